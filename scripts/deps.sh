@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program needs to build, run and test.
+# Installs only what is missing; a no-op when everything is present.
+set -euo pipefail
+
+PACKAGES=(
+  cmake ninja-build ccache g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
+  libqscintilla2-qt6-dev
+  libcurl4-openssl-dev
+  qt6-webengine-dev
+  libzip-dev libfreexl-dev
+  qtkeychain-qt6-dev
+  googletest libgtest-dev libgmock-dev
+  python3 python3-pyftpdlib python3-openssl
+  fonts-dejavu-core
+  xauth xvfb
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "deps.sh: missing packages: ${missing[*]}; run as root to install them" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,46 @@
+#include "mainwindow/ui/progress_window.h"
+
+#include "workbook/host.h"
+
+#include <QAction>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Tool), gauge_(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral(" Прогресс"));
+    gauge_->setObjectName(QStringLiteral("Gauge1"));
+    gauge_->setRange(0, 100);
+    gauge_->setValue(0);
+    gauge_->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: #87CEEB; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gauge_);
+    resize(420, 60);
+
+    auto* esc = new QAction(this);
+    esc->setObjectName(QStringLiteral("Esc"));
+    esc->setShortcut(Qt::Key_Escape);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
+}
+
+void ProgressWindow::setValue(int percent)
+{
+    gauge_->setValue(qBound(0, percent, 100));
+}
+
+int ProgressWindow::value() const
+{
+    return gauge_->value();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event)
+{
+    t_MainGaugeStop = true;
+    QWidget::closeEvent(event);
+}
+
+}  // namespace korvel

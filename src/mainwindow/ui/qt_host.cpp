@@ -1,0 +1,114 @@
+#include "mainwindow/ui/qt_host.h"
+
+#include "mainwindow/ui/progress_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace korvel {
+
+QtHost::QtHost(QWidget* parentWindow) : parent_(parentWindow) {}
+
+QtHost::~QtHost()
+{
+    delete progress_;
+}
+
+void QtHost::setParentWindow(QWidget* parentWindow)
+{
+    parent_ = parentWindow;
+}
+
+void QtHost::message(const QString& text)
+{
+    QMessageBox::information(parent_, QStringLiteral("KORVEL"), text);
+}
+
+bool QtHost::confirm(const QString& text)
+{
+    return QMessageBox::question(parent_, QStringLiteral("Подтверждение"), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+Host::Answer QtHost::ask(const QString& text)
+{
+    switch (QMessageBox::question(parent_, QStringLiteral("Подтверждение"), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+ProgressWindow* QtHost::progressWindow()
+{
+    if (!progress_)
+        progress_ = new ProgressWindow(parent_);
+    return progress_;
+}
+
+void QtHost::showProgress()
+{
+    t_MainGaugeStop = false;
+    progressWindow()->setValue(0);
+    progressWindow()->show();
+}
+
+void QtHost::setProgress(int percent)
+{
+    progressWindow()->setValue(percent);
+}
+
+void QtHost::closeProgress()
+{
+    if (progress_ && progress_->isVisible())
+        progress_->close();
+    t_MainGaugeStop = true;
+}
+
+bool QtHost::isProgressVisible() const
+{
+    return progress_ && progress_->isVisible();
+}
+
+void QtHost::pump()
+{
+    QCoreApplication::processEvents();
+}
+
+QString QtHost::clipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+void QtHost::setClipboardText(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+QString QtHost::chooseOpenFile(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent_, caption, QString(), filter);
+}
+
+QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent_, caption, QString(), filter);
+}
+
+QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName)
+{
+    return QFileDialog::getSaveFileName(parent_, caption, suggestedName, filter);
+}
+
+QString QtHost::chooseFolder(const QString& caption)
+{
+    return QFileDialog::getExistingDirectory(parent_, caption);
+}
+
+}  // namespace korvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "workbook/host.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace korvel {
+
+class ProgressWindow;
+
+// The program's host: message boxes, questions, the progress window, the clipboard and file dialogs.
+class QtHost final : public Host {
+public:
+    explicit QtHost(QWidget* parentWindow = nullptr);
+    ~QtHost() override;
+
+    void setParentWindow(QWidget* parentWindow);
+
+    void message(const QString& text) override;
+    bool confirm(const QString& text) override;
+    Answer ask(const QString& text) override;
+    void showProgress() override;
+    void setProgress(int percent) override;
+    void closeProgress() override;
+    bool isProgressVisible() const override;
+    void pump() override;
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+    QString chooseOpenFile(const QString& caption, const QString& filter) override;
+    QStringList chooseOpenFiles(const QString& caption, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName) override;
+    QString chooseFolder(const QString& caption) override;
+
+    ProgressWindow* progressWindow();
+
+private:
+    QPointer<QWidget> parent_;
+    ProgressWindow* progress_ = nullptr;
+};
+
+}  // namespace korvel

@@ -1,0 +1,103 @@
+#include "mainwindow/ui/sheet_view.h"
+
+#include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/grid_model.h"
+#include "workbook/string_grid.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+SheetView::SheetView(StringGrid& grid, QWidget* parent)
+    : QWidget(parent),
+      grid_(grid),
+      editor_(new CellEditorWidget),
+      view_(new QTableView),
+      splitter_(new QSplitter(Qt::Vertical)),
+      model_(new GridModel(grid, this))
+{
+    editor_->setObjectName(QStringLiteral("SynEdit"));
+    editor_->setMaximumWidth(1920);
+    editor_->setEnabled(false);
+    view_->setObjectName(QStringLiteral("StringGrid"));
+    view_->setModel(model_);
+    view_->setWordWrap(false);
+    // Uniform row heights keep a million rows scrolling smoothly.
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    view_->verticalHeader()->setMinimumWidth(42);
+    view_->horizontalHeader()->setDefaultSectionSize(150);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+
+    splitter_->setObjectName(QStringLiteral("Splitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(editor_);
+    splitter_->addWidget(view_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({37 + 20, 600});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter_);
+
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { takeSelectionFromView(); });
+    connect(model_, &GridModel::selectionSet, this, [this] { showGridSelection(); });
+    connect(editor_, &CellEditorWidget::userEdited, this, [this](const QString& t) { writeEditedCell(t); });
+}
+
+void SheetView::takeSelectionFromView()
+{
+    if (syncing_)
+        return;
+    const QModelIndex current = view_->selectionModel()->currentIndex();
+    if (!current.isValid())
+        return;
+    const int col = GridModel::gridCol(current), row = GridModel::gridRow(current);
+    syncing_ = true;
+    grid_.setCurrentCell(col, row);
+    const QItemSelection selection = view_->selectionModel()->selection();
+    if (!selection.isEmpty()) {
+        const QItemSelectionRange& range = selection.first();
+        const int left = range.left() + 1, right = range.right() + 1;
+        const int top = range.top() + 1, bottom = range.bottom() + 1;
+        grid_.setSelection({col == left ? right : left, row == top ? bottom : top, col, row});
+    }
+    syncing_ = false;
+    loadeditcelltext(editor_, grid_);
+    emit cellSelected(col, row);
+}
+
+void SheetView::showGridSelection()
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    const GridRect rect = grid_.selection();
+    QItemSelectionModel* sm = view_->selectionModel();
+    if (rect.isEmpty() || rect.Right < 1 || rect.Bottom < 1) {
+        sm->clearSelection();
+    } else {
+        const QModelIndex anchor = model_->index(std::max(grid_.anchorRow(), 1) - 1, std::max(grid_.anchorCol(), 1) - 1);
+        const QModelIndex current = model_->index(std::max(grid_.row(), 1) - 1, std::max(grid_.col(), 1) - 1);
+        sm->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        sm->select(QItemSelection(anchor, current), QItemSelectionModel::ClearAndSelect);
+    }
+    syncing_ = false;
+}
+
+void SheetView::writeEditedCell(const QString& text)
+{
+    const int col = grid_.col(), row = grid_.row();
+    if (col < 1 || row < 1)
+        return;
+    grid_.setCell(col, row, text);
+    emit cellEdited(col, row);
+}
+
+}  // namespace korvel

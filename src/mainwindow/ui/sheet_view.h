@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QSplitter;
+class QTableView;
+
+namespace korvel {
+
+class CellEditorWidget;
+class GridModel;
+class StringGrid;
+
+// One sheet's widgets: the cell editor above the grid view, with a splitter between them. The view
+// and the editor follow the grid's current cell; the user's typing in the editor writes that cell.
+class SheetView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SheetView(StringGrid& grid, QWidget* parent = nullptr);
+
+    StringGrid& grid() { return grid_; }
+    QTableView* gridView() const { return view_; }
+    CellEditorWidget* cellEditor() const { return editor_; }
+    QSplitter* splitter() const { return splitter_; }
+    GridModel* model() const { return model_; }
+
+signals:
+    // The user moved the current cell with the mouse or the keyboard.
+    void cellSelected(int col, int row);
+    // The user typed into the cell editor; the cell is already written.
+    void cellEdited(int col, int row);
+
+private:
+    void takeSelectionFromView();
+    void showGridSelection();
+    void writeEditedCell(const QString& text);
+
+    StringGrid& grid_;
+    CellEditorWidget* editor_;
+    QTableView* view_;
+    QSplitter* splitter_;
+    GridModel* model_;
+    bool syncing_ = false;
+};
+
+}  // namespace korvel

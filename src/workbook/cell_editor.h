@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace korvel {
+
+class StringGrid;
+
+// The cell editor above a sheet's grid as core code drives it. Text set through this interface is
+// never an edit: it does not write back into the grid or mark the sheet changed.
+class CellEditor {
+public:
+    virtual ~CellEditor() = default;
+    virtual QString editorText() const = 0;
+    // Sets the text and forgets the editor's own undo history.
+    virtual void setEditorText(const QString& text) = 0;
+    virtual bool isEditorEnabled() const = 0;
+    virtual void setEditorEnabled(bool enabled) = 0;
+};
+
+// Disables the editor and empties it. A null editor is ignored by these three.
+void disableeditcelltext(CellEditor* SE);
+// Shows the current cell of SG in SE: empty for a cell in row 0 or column 0 (enabled state kept);
+// otherwise the cell's text, and a disabled editor is enabled.
+void loadeditcelltext(CellEditor* SE, const StringGrid& SG);
+// loadeditcelltext, then enables SE.
+void enableeditcelltext(CellEditor* SE, const StringGrid& SG);
+
+}  // namespace korvel

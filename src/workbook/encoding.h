@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Text encodings of the files the program reads and writes: strict UTF-8, "ANSI" (Windows-1251, the
+// code page of the program's users) and byte-order marks.
+namespace korvel {
+
+enum class Bom { None, Utf8, Utf16LE, Utf16BE };
+
+// The byte-order mark at the start of `bytes`.
+Bom detectBom(const QByteArray& bytes);
+// Length in bytes of that mark (0 for none).
+int bomLength(Bom bom);
+
+// Strict UTF-8: a leading byte-order mark is skipped; any invalid sequence gives std::nullopt.
+std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);
+// UTF-16 after a byte-order mark of that kind; an odd trailing byte is dropped.
+QString decodeUtf16(const QByteArray& bytes, Bom bom);
+// Windows-1251; every byte maps to one character.
+QString decodeAnsi(const QByteArray& bytes);
+// Reads "ANSI" text the way the program's readers do: a UTF-8 or UTF-16 byte-order mark decides the
+// encoding, otherwise Windows-1251.
+QString decodeAnsiOrBom(const QByteArray& bytes);
+
+// Windows-1251; characters it cannot hold become "?".
+QByteArray encodeAnsi(const QString& text);
+QByteArray encodeUtf8(const QString& text, bool withBom);
+
+}  // namespace korvel

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace korvel {
+
+// A rectangle of cell indexes; (-1, -1, -1, -1) means nothing is selected.
+struct GridRect {
+    int Left = -1;
+    int Top = -1;
+    int Right = -1;
+    int Bottom = -1;
+
+    bool isEmpty() const { return Left < 0 || Top < 0; }
+    bool contains(int col, int row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
+    friend bool operator==(const GridRect&, const GridRect&) = default;
+};
+
+// Told about changes of a grid. Inside a bulk update only gridChanged() comes, once, at its end.
+class GridObserver {
+public:
+    virtual ~GridObserver() = default;
+    virtual void gridCellChanged(int col, int row) = 0;
+    // Sizes, many cells, or anything else changed.
+    virtual void gridChanged() = 0;
+    virtual void gridSelectionChanged() = 0;
+};
+
+// The data of one sheet's grid: ColCount × RowCount cells addressed as (column, row), row 0 and
+// column 0 holding the column and row numbers as ordinary cells, the selection, and the frozen rows.
+//
+// Storage: each row keeps its cells in one UTF-16 buffer with end offsets, trailing empty cells not
+// stored, so a row of a big catalogue costs little more than its text; a write replaces only its
+// row's buffer.
+class StringGrid {
+public:
+    explicit StringGrid(int colCount = 0, int rowCount = 0);
+    // Copies cells, sizes, selection and frozen rows; observers stay with their grid.
+    StringGrid(const StringGrid& other);
+    StringGrid& operator=(const StringGrid& other);
+    ~StringGrid() = default;
+
+    int colCount() const { return colCount_; }
+    int rowCount() const { return int(rows_.size()); }
+    // Growing adds empty cells; shrinking drops the cells beyond. Row 0 / column 0 are not renumbered.
+    void setColCount(int count);
+    void setRowCount(int count);
+    void setSize(int colCount, int rowCount);
+
+    // "" outside the grid.
+    QString cell(int col, int row) const;
+    // A view valid until the row is written again; empty outside the grid.
+    QStringView cellView(int col, int row) const;
+    bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
+    // Ignored outside the grid.
+    void setCell(int col, int row, const QString& text);
+
+    // The cells of a row from column 0 (trailing empty cells left out).
+    QStringList rowCells(int row) const;
+    // Replaces a whole row with `cells` from column 0 (cells beyond ColCount are dropped).
+    void setRowCells(int row, const QStringList& cells);
+    // Loader fast path: `text` holds the row's cells from column 0 one after another, `ends` their end
+    // offsets. Cells beyond ColCount are dropped.
+    void setRowData(int row, QString text, std::vector<std::uint32_t> ends);
+    void clearRow(int row);
+    // Highest column of `row` holding a non-empty cell (column 0 included); -1 when none.
+    int lastFilledColumn(int row) const;
+
+    // Inserts an empty cell at `col` of `row`; the cells right of it move one column right and the
+    // last column's cell falls off.
+    void insertCell(int row, int col);
+    // Removes the cell at `col` of `row`; the cells right of it move one column left.
+    void removeCell(int row, int col);
+    // Inserts `count` empty rows before `at` (RowCount grows); removes `count` rows from `at`.
+    void insertRows(int at, int count);
+    void removeRows(int at, int count);
+
+    // The whole column (cells) goes to `to`; the columns between shift by one. Likewise for rows.
+    void moveColumn(int from, int to);
+    void moveRow(int from, int to);
+
+    // Selection spanned by the anchor and the current cell.
+    GridRect selection() const;
+    // Anchor at the top-left, current cell at the bottom-right.
+    void setSelection(const GridRect& rect);
+    // Moves the current cell; with `extend` the anchor stays, otherwise it follows.
+    void setCurrentCell(int col, int row, bool extend = false);
+    int col() const { return currentCol_; }
+    int row() const { return currentRow_; }
+    int anchorCol() const { return anchorCol_; }
+    int anchorRow() const { return anchorRow_; }
+
+    // Fixed rows at the top, the row of column numbers included (1 normally).
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int count);
+
+    // Bulk updates nest; observers hear gridChanged() once when the outermost one ends.
+    void beginUpdate();
+    void endUpdate();
+    bool isUpdating() const { return updateDepth_ > 0; }
+
+    void addObserver(GridObserver* observer);
+    void removeObserver(GridObserver* observer);
+
+private:
+    struct Row {
+        QString text;
+        std::vector<std::uint32_t> ends;  // end offset of each stored cell
+    };
+
+    static QStringView cellOf(const Row& r, int col);
+    static void trimTrailingEmpty(Row& r);
+    void truncateRow(Row& r) const;
+    void notifyCell(int col, int row);
+    void notifyChanged();
+    void notifySelection();
+
+    std::vector<Row> rows_;
+    int colCount_ = 0;
+    int anchorCol_ = -1, anchorRow_ = -1;
+    int currentCol_ = -1, currentRow_ = -1;
+    int fixedRows_ = 1;
+    int updateDepth_ = 0;
+    bool changedInUpdate_ = false;
+    std::vector<GridObserver*> observers_;
+};
+
+// Holds a bulk update of a grid for its scope.
+class GridUpdate {
+public:
+    explicit GridUpdate(StringGrid& grid) : grid_(grid) { grid_.beginUpdate(); }
+    ~GridUpdate() { grid_.endUpdate(); }
+    GridUpdate(const GridUpdate&) = delete;
+    GridUpdate& operator=(const GridUpdate&) = delete;
+
+private:
+    StringGrid& grid_;
+};
+
+}  // namespace korvel

@@ -1,0 +1,304 @@
+#include "workbook/text_helpers.h"
+
+#include "workbook/letter_case.h"
+#include "workbook/regexp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace korvel {
+
+bool isBlankChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\r' || u == u'\n' || u == u'\t' || u == 0x00A0;
+}
+
+bool isDigitChar(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isEngLetterChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+bool isRusLetterChar(QChar c)
+{
+    return c.unicode() >= 0x0410 && c.unicode() <= 0x044F;
+}
+
+bool isLetterChar(QChar c)
+{
+    if (isEngLetterChar(c) || isRusLetterChar(c))
+        return true;
+    // Ё (U+0401) belongs here like ё: without it sentence case and word splitting break Russian words.
+    static constexpr std::array<char16_t, 42> extra = {
+        0x0451, 0x0456, 0x0457, 0x0454, 0x0406, 0x0407, 0x0404, 0x0401,
+        0x0101, 0x012B, 0x016B, 0x1E5B, 0x1E5D, 0x1E37, 0x1E45, 0x00F1, 0x1E49, 0x1E6D, 0x1E47,
+        0x1E0D, 0x015B, 0x00E7, 0x1E63, 0x1E25, 0x1E41, 0x1E43,
+        0x0100, 0x012A, 0x016A, 0x1E5A, 0x1E5C, 0x1E3A, 0x1E44, 0x00D1, 0x1E6C, 0x1E0C, 0x1E46,
+        0x015A, 0x00C7, 0x1E62, 0x1E24, 0x1E40};
+    return std::find(extra.begin(), extra.end(), c.unicode()) != extra.end();
+}
+
+QString ClearStringTails(const QString& Str)
+{
+    qsizetype begin = 0, end = Str.size();
+    while (begin < end && isBlankChar(Str[begin]))
+        ++begin;
+    if (begin == end)
+        return {};
+    while (end > begin && isBlankChar(Str[end - 1]))
+        --end;
+    if (begin == 0 && end == Str.size())
+        return Str;
+    return Str.mid(begin, end - begin);
+}
+
+bool IsItSpacer(const QString& Character)
+{
+    return Character.size() == 1 && isBlankChar(Character[0]);
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QString joinLines(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString ALLSpacesClear(const QString& Str)
+{
+    QStringList lines = splitLines(Str);
+    for (QString& line : lines)
+        line = ClearStringTails(line);
+    return ClearStringTails(joinLines(lines));
+}
+
+QString RemoveAllLineBreaksFeeds(const QString& Str)
+{
+    QString r = Str;
+    r.remove(u'\r');
+    r.remove(u'\n');
+    return r;
+}
+
+QString DeleteDoubledChars(const QString& Str, QChar CharToDelete)
+{
+    QString r;
+    r.reserve(Str.size());
+    for (qsizetype i = 0; i < Str.size(); ++i) {
+        if (Str[i] == CharToDelete && !r.isEmpty() && r.back() == CharToDelete)
+            continue;
+        r += Str[i];
+    }
+    return r;
+}
+
+QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QString& ReplaceWith,
+                    bool DOReplaceAll, bool DOIgnoreCase)
+{
+    if (ReplaceWhat.isEmpty())
+        return Str;
+    const QString what = DOIgnoreCase ? AnsiLowerCase(ReplaceWhat) : ReplaceWhat;
+    const QString scanned = DOIgnoreCase ? AnsiLowerCase(Str) : Str;
+    const QChar* text = scanned.constData();
+    const QChar* pattern = what.constData();
+    const qsizetype n = scanned.size(), m = what.size();
+    const QChar first = pattern[0];
+
+    qsizetype copiedUpTo = 0;
+    QString result;
+    bool replaced = false;
+    for (qsizetype i = 0; i + m <= n;) {
+        if (text[i] == first && std::equal(pattern, pattern + m, text + i)) {
+            if (!replaced) {
+                result.reserve(n + std::max<qsizetype>(0, ReplaceWith.size() - m) * 4);
+                replaced = true;
+            }
+            result.append(QStringView(Str).mid(copiedUpTo, i - copiedUpTo));
+            result.append(ReplaceWith);
+            i += m;
+            copiedUpTo = i;
+            if (!DOReplaceAll)
+                break;
+        } else {
+            ++i;
+        }
+    }
+    if (!replaced)
+        return Str;
+    result.append(QStringView(Str).mid(copiedUpTo));
+    return result;
+}
+
+int GETNextPos(const QString& SEntry, const QString& Str, int StartPos)
+{
+    if (SEntry.isEmpty())
+        return 0;
+    const qsizetype at = Str.indexOf(SEntry, std::max(StartPos, 1) - 1);
+    return at < 0 ? 0 : int(at + 1);
+}
+
+int GETPosFromEnd(const QString& What, const QString& Str)
+{
+    if (What.isEmpty())
+        return int(Str.size() + 1);
+    const qsizetype at = Str.lastIndexOf(What);
+    return at < 0 ? 0 : int(at + 1);
+}
+
+QString GETAndCutPartOfTheString_NEW(const QString& Str, const QString& Separator, QString& PartVALUE)
+{
+    const qsizetype at = Separator.isEmpty() ? -1 : Str.indexOf(Separator);
+    if (at < 0) {
+        PartVALUE = Str;
+        return {};
+    }
+    PartVALUE = Str.left(at);
+    return Str.mid(at + Separator.size());
+}
+
+QString StrPlusStr(const QString& First, const QString& Separator, const QString& Second)
+{
+    const QString second = ClearStringTails(Second);
+    if (second.isEmpty())
+        return First;
+    if (First.isEmpty())
+        return second;
+    return First + Separator + second;
+}
+
+bool isletter(const QString& str)
+{
+    return !str.isEmpty() && isLetterChar(str[0]);
+}
+
+bool IsEngLetter(const QString& str)
+{
+    return !str.isEmpty() && isEngLetterChar(str[0]);
+}
+
+bool IsRusLetter(const QString& str)
+{
+    return !str.isEmpty() && isRusLetterChar(str[0]);
+}
+
+bool IsNumber(const QString& Str)
+{
+    // A string comparison with "0" and "9": exactly the digits for one character.
+    return !Str.isEmpty() && Str >= QStringLiteral("0") && Str <= QStringLiteral("9");
+}
+
+bool IsINTEGERIDValue(const QString& CACHE)
+{
+    return std::all_of(CACHE.begin(), CACHE.end(), [](QChar c) {
+        return isDigitChar(c) || c == u'_' || c == u'-' || c == u' ';
+    });
+}
+
+bool IsItAnURL(const QString& Str)
+{
+    const QString s = AnsiLowerCase(ClearStringTails(Str));
+    if (s.startsWith(QStringLiteral("http:")) || s.startsWith(QStringLiteral("https:")))
+        return true;
+    const qsizetype dot = s.indexOf(u'.'), slash = s.indexOf(u'/');
+    return dot >= 0 && slash >= 0 && dot < slash;
+}
+
+int GETINTEGERFromString(const QString& Str)
+{
+    qint64 value = 0;
+    bool any = false;
+    for (QChar c : Str) {
+        if (!isDigitChar(c))
+            continue;
+        any = true;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return -1;
+    }
+    return any ? int(value) : -1;
+}
+
+QString BooleanToString(bool BV)
+{
+    return BV ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool StringToBoolean(const QString& SV)
+{
+    return SV == u"1";
+}
+
+QString GETCurDir()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+void CreatePath(const QString& Folder)
+{
+    for (int attempt = 0; attempt < 11 && !QDir(Folder).exists(); ++attempt) {
+        if (!QDir().mkpath(Folder))
+            return;
+    }
+}
+
+bool IsTheKeyCtrlDown()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+bool isRegExpEntry(const QString& entry, QString* expression)
+{
+    const qsizetype at = entry.indexOf(QStringLiteral("re:"));
+    if (at < 0)
+        return false;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (!isBlankChar(entry[i]))
+            return false;
+    }
+    if (expression)
+        *expression = entry.mid(at + 3);
+    return true;
+}
+
+bool checkentrywithregexp(const QString& str, const QString& regexp)
+{
+    QString expression;
+    if (!isRegExpEntry(regexp, &expression))
+        return false;
+    return userRegExpSearch(makeUserRegExp(expression), str);
+}
+
+}  // namespace korvel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+// Text helpers used by every part of the program. None of them reports an error: bad input gives the
+// documented result. Positions count from 1, as in the rule language and the tool windows.
+namespace korvel {
+
+// Character classes of one UTF-16 unit.
+bool isBlankChar(QChar c);   // space, CR, LF, tab, no-break space
+bool isDigitChar(QChar c);   // 0-9
+bool isEngLetterChar(QChar c);
+bool isRusLetterChar(QChar c);  // А-я without Ё and ё
+bool isLetterChar(QChar c);     // Latin, Cyrillic and the extra letters (ё, Ё, і, ñ ...); never "_"
+
+// Trimming and blank characters.
+QString ClearStringTails(const QString& Str);
+bool IsItSpacer(const QString& Character);
+QString ALLSpacesClear(const QString& Str);
+QString RemoveAllLineBreaksFeeds(const QString& Str);
+QString DeleteDoubledChars(const QString& Str, QChar CharToDelete);
+
+// Lines end at CR LF, a lone CR or a lone LF; a break at the very end starts no further line.
+QStringList splitLines(const QString& text);
+// Lines joined with CR LF.
+QString joinLines(const QStringList& lines);
+
+// Replacing, splitting and searching.
+QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QString& ReplaceWith,
+                    bool DOReplaceAll, bool DOIgnoreCase);
+int GETNextPos(const QString& SEntry, const QString& Str, int StartPos);
+int GETPosFromEnd(const QString& What, const QString& Str);
+QString GETAndCutPartOfTheString_NEW(const QString& Str, const QString& Separator, QString& PartVALUE);
+QString StrPlusStr(const QString& First, const QString& Separator, const QString& Second);
+
+// Character and value tests; the letter tests look at the first character only.
+bool isletter(const QString& str);
+bool IsEngLetter(const QString& str);
+bool IsRusLetter(const QString& str);
+bool IsNumber(const QString& Str);
+bool IsINTEGERIDValue(const QString& CACHE);
+bool IsItAnURL(const QString& Str);
+
+// Conversions.
+int GETINTEGERFromString(const QString& Str);
+QString BooleanToString(bool BV);
+bool StringToBoolean(const QString& SV);
+
+// Environment.
+// The folder of the running program, ending with "/".
+QString GETCurDir();
+// Creates Folder with its parents; gives up silently after 11 attempts or at the first error.
+void CreatePath(const QString& Folder);
+// True while a Ctrl key is held down.
+bool IsTheKeyCtrlDown();
+
+// True when `regexp` is a "re:" entry whose expression matches anywhere in `str`.
+bool checkentrywithregexp(const QString& str, const QString& regexp);
+// True when only blank characters stand before the first "re:" of `entry`; `expression` gets the rest.
+bool isRegExpEntry(const QString& entry, QString* expression = nullptr);
+
+}  // namespace korvel

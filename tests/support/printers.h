@@ -1,0 +1,27 @@
+#pragma once
+
+// Readable GoogleTest output for Qt values.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(QStringView s, std::ostream* os)
+{
+    *os << '"' << s.toString().toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < l.size(); ++i)
+        *os << (i ? ", " : "") << '"' << l[i].toStdString() << '"';
+    *os << '}';
+}

@@ -1,0 +1,104 @@
+#include "support/recording_host.h"
+
+namespace korvel {
+
+RecordingHost::RecordingHost()
+{
+    setHost(this);
+}
+
+RecordingHost::~RecordingHost()
+{
+    setHost(nullptr);
+}
+
+Host::Answer RecordingHost::nextAnswer(Answer fallback)
+{
+    if (answers.empty())
+        return fallback;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+void RecordingHost::message(const QString& text)
+{
+    messages << text;
+}
+
+bool RecordingHost::confirm(const QString& text)
+{
+    questions << text;
+    return nextAnswer(Answer::No) == Answer::Yes;
+}
+
+Host::Answer RecordingHost::ask(const QString& text)
+{
+    questions << text;
+    return nextAnswer(Answer::Cancel);
+}
+
+void RecordingHost::showProgress()
+{
+    t_MainGaugeStop = false;
+    progressVisible = true;
+    progressValue = 0;
+    ++progressShows;
+}
+
+void RecordingHost::setProgress(int percent)
+{
+    progressValue = percent;
+}
+
+void RecordingHost::closeProgress()
+{
+    progressVisible = false;
+    t_MainGaugeStop = true;
+}
+
+bool RecordingHost::isProgressVisible() const
+{
+    return progressVisible;
+}
+
+void RecordingHost::pump()
+{
+    ++pumps;
+    if (stopAfterPumps >= 0 && pumps >= stopAfterPumps)
+        t_MainGaugeStop = true;
+}
+
+QString RecordingHost::clipboardText()
+{
+    return clipboard;
+}
+
+void RecordingHost::setClipboardText(const QString& text)
+{
+    clipboard = text;
+}
+
+QString RecordingHost::chooseOpenFile(const QString&, const QString&)
+{
+    return openFiles.isEmpty() ? QString() : openFiles.takeFirst();
+}
+
+QStringList RecordingHost::chooseOpenFiles(const QString&, const QString&)
+{
+    QStringList all = openFiles;
+    openFiles.clear();
+    return all;
+}
+
+QString RecordingHost::chooseSaveFile(const QString&, const QString&, const QString&)
+{
+    return saveFile;
+}
+
+QString RecordingHost::chooseFolder(const QString&)
+{
+    return folder;
+}
+
+}  // namespace korvel

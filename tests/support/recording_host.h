@@ -1,0 +1,53 @@
+#pragma once
+
+#include "workbook/host.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+
+namespace korvel {
+
+// A host for tests: keeps every message and question with its exact text, answers questions from a
+// queue (No / Cancel when the queue is empty), counts pumps and can raise the progress window's stop
+// after a given number of pumps. Installs itself as the current host for its lifetime.
+class RecordingHost final : public Host {
+public:
+    RecordingHost();
+    ~RecordingHost() override;
+
+    QStringList messages;
+    QStringList questions;
+    std::deque<Answer> answers;
+    int pumps = 0;
+    // When >= 0: t_MainGaugeStop is set at that pump.
+    int stopAfterPumps = -1;
+    bool progressVisible = false;
+    int progressValue = 0;
+    int progressShows = 0;
+    QString clipboard;
+    QStringList openFiles;   // answers of the open choosers, first one first
+    QString saveFile;        // answer of the save chooser
+    QString folder;          // answer of the folder chooser
+
+    void message(const QString& text) override;
+    bool confirm(const QString& text) override;
+    Answer ask(const QString& text) override;
+    void showProgress() override;
+    void setProgress(int percent) override;
+    void closeProgress() override;
+    bool isProgressVisible() const override;
+    void pump() override;
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+    QString chooseOpenFile(const QString& caption, const QString& filter) override;
+    QStringList chooseOpenFiles(const QString& caption, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName) override;
+    QString chooseFolder(const QString& caption) override;
+
+private:
+    Answer nextAnswer(Answer fallback);
+};
+
+}  // namespace korvel

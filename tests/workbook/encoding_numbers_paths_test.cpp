@@ -1,0 +1,121 @@
+#include "workbook/encoding.h"
+#include "workbook/letter_case.h"
+#include "workbook/numbers.h"
+#include "workbook/paths.h"
+
+#include "support/temp_config.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace korvel;
+
+namespace {
+
+TEST(Encoding, InvalidUtf8FailsInsteadOfReplacing)
+{
+    EXPECT_FALSE(decodeUtf8Strict(QByteArray("ab\xFF" "c")).has_value());
+    EXPECT_FALSE(decodeUtf8Strict(QByteArray("\xD0")).has_value());          // cut sequence
+    EXPECT_FALSE(decodeUtf8Strict(QByteArray("\xC0\xAF")).has_value());      // overlong "/"
+    EXPECT_EQ(decodeUtf8Strict(QByteArray("\xD0\xAF")).value(), u"Я");
+}
+
+TEST(Encoding, ByteOrderMarks)
+{
+    EXPECT_EQ(detectBom(QByteArray("\xEF\xBB\xBFx")), Bom::Utf8);
+    EXPECT_EQ(detectBom(QByteArray("\xFF\xFEx\0", 4)), Bom::Utf16LE);
+    EXPECT_EQ(detectBom(QByteArray("\xFE\xFF\0x", 4)), Bom::Utf16BE);
+    EXPECT_EQ(detectBom(QByteArray("x")), Bom::None);
+    EXPECT_EQ(decodeUtf8Strict(QByteArray("\xEF\xBB\xBF\xD0\xAF")).value(), u"Я");  // the mark is skipped
+    EXPECT_EQ(decodeAnsiOrBom(QByteArray("\xFF\xFE\x2F\x04", 4)), u"Я");
+    EXPECT_EQ(decodeAnsiOrBom(QByteArray("\xFE\xFF\x04\x2F", 4)), u"Я");
+    EXPECT_EQ(decodeAnsiOrBom(QByteArray("\xEF\xBB\xBF\xD0\xAF")), u"Я");
+    EXPECT_EQ(decodeAnsiOrBom(QByteArray("\xDF")), u"Я");
+}
+
+TEST(Encoding, Windows1251RoundTripOfRussianText)
+{
+    const QString text = u"Ёлка «Зимняя» №5 — цена 1 200 ₽ ёжик"_qs;
+    const QByteArray bytes = encodeAnsi(text);
+    EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(QString(decodeAnsi(bytes)), u"Ёлка «Зимняя» №5 — цена 1 200 ? ёжик");
+    EXPECT_EQ(encodeAnsi(u"Я"_qs), QByteArray("\xDF"));
+    EXPECT_EQ(encodeAnsi(u"中"_qs), QByteArray("?"));
+}
+
+TEST(Encoding, Utf8WithAndWithoutMark)
+{
+    EXPECT_EQ(encodeUtf8(u"Я"_qs, false), QByteArray("\xD0\xAF"));
+    EXPECT_EQ(encodeUtf8(u"Я"_qs, true), QByteArray("\xEF\xBB\xBF\xD0\xAF"));
+}
+
+TEST(LetterCase, OneUnitToOne)
+{
+    const QString s = u"ПРИВЕТ Ёжик ABC ß İ"_qs;
+    EXPECT_EQ(AnsiLowerCase(s).size(), s.size());
+    EXPECT_EQ(AnsiLowerCase(u"ПРИВЕТ Ёжик ABC"_qs), u"привет ёжик abc");
+    EXPECT_EQ(AnsiUpperCase(u"привет ёжик abc ß"_qs), u"ПРИВЕТ ЁЖИК ABC ß");
+}
+
+TEST(Numbers, GeneralFormatWith15Digits)
+{
+    const std::pair<double, QString> cases[] = {
+        {0.1 + 0.2, u"0,3"_qs},     {2.5, u"2,5"_qs},        {-1234.5, u"-1234,5"_qs},
+        {100, u"100"_qs},           {0, u"0"_qs},            {0.0001, u"0,0001"_qs},
+        {0.00001, u"1E-5"_qs},      {1e15, u"1E15"_qs},      {123456789012345.0, u"123456789012345"_qs},
+        {1.5e20, u"1,5E20"_qs},     {1.0 / 3, u"0,333333333333333"_qs},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(formatNumber(value), text) << value;
+}
+
+TEST(Numbers, ParseWantsCommaDecimals)
+{
+    EXPECT_EQ(parseNumber(u" 2,5 "_qs).value(), 2.5);
+    EXPECT_EQ(parseNumber(u"-3"_qs).value(), -3.0);
+    EXPECT_FALSE(parseNumber(u"2.5"_qs).has_value());
+    EXPECT_FALSE(parseNumber(u"abc"_qs).has_value());
+    EXPECT_FALSE(parseNumber(u""_qs).has_value());
+}
+
+TEST(Numbers, RoundHalfToEven)
+{
+    EXPECT_EQ(roundToInt(2.5), 2);
+    EXPECT_EQ(roundToInt(3.5), 4);
+    EXPECT_EQ(roundToInt(-2.5), -2);
+    EXPECT_EQ(roundToInt(2.6), 3);
+    EXPECT_EQ(roundToInt(1e20), 2147483647);
+}
+
+TEST(Paths, PlatformRules)
+{
+    EXPECT_EQ(toPlatformPath(u"C:\\Content\\a.csv"_qs), u"C:/Content/a.csv");
+    EXPECT_TRUE(isAbsolutePath(u"/home/x"_qs));
+    EXPECT_FALSE(isAbsolutePath(u"rules/a.txt"_qs));
+    EXPECT_EQ(folderOf(u"/a/b/c.csv"_qs), u"/a/b/");
+    EXPECT_EQ(folderOf(u"c.csv"_qs), u"");
+    EXPECT_EQ(fileNameOf(u"/a/b/c.csv"_qs), u"c.csv");
+    EXPECT_EQ(resolvePath(u"sub\\r.txt"_qs, u"/base"_qs), u"/base/sub/r.txt");
+    EXPECT_EQ(resolvePath(u"/abs/r.txt"_qs, u"/base/"_qs), u"/abs/r.txt");
+    EXPECT_TRUE(staysInside(u"img/a.jpg"_qs));
+    EXPECT_FALSE(staysInside(u"../a.jpg"_qs));
+    EXPECT_FALSE(staysInside(u"img\\..\\..\\a.jpg"_qs));
+    EXPECT_FALSE(staysInside(u"/etc/passwd"_qs));
+    EXPECT_TRUE(contentDir().endsWith(u"/Content/"));
+}
+
+TEST(Paths, ConfigFolderFollowsTheEnvironment)
+{
+    TempConfig config;
+    EXPECT_EQ(configDir(), config.path());
+    qputenv("KORVEL_CONFIG_DIR", (config.path() + QStringLiteral("nested")).toUtf8());
+    const QString nested = configDir();
+    EXPECT_TRUE(QDir(nested).exists());
+    EXPECT_EQ(QFileInfo(nested).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+}  // namespace

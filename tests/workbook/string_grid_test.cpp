@@ -1,0 +1,111 @@
+#include "workbook/string_grid.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvel;
+
+namespace {
+
+struct CountingObserver : GridObserver {
+    int cells = 0, changes = 0, selections = 0;
+    void gridCellChanged(int, int) override { ++cells; }
+    void gridChanged() override { ++changes; }
+    void gridSelectionChanged() override { ++selections; }
+};
+
+TEST(StringGrid, CellsAnywhereInARow)
+{
+    StringGrid g(5, 3);
+    g.setCell(3, 1, u"c"_qs);
+    g.setCell(1, 1, u"a"_qs);
+    g.setCell(2, 1, u"bb"_qs);
+    g.setCell(2, 1, u"b"_qs);
+    EXPECT_EQ(g.rowCells(1), (QStringList{u""_qs, u"a"_qs, u"b"_qs, u"c"_qs}));
+    g.setCell(3, 1, QString());
+    EXPECT_EQ(g.lastFilledColumn(1), 2);
+    g.setCell(1, 1, QString());
+    g.setCell(2, 1, QString());
+    EXPECT_EQ(g.lastFilledColumn(1), -1);
+    EXPECT_EQ(g.cell(9, 9), u"");
+    g.setCell(9, 1, u"x"_qs);  // outside: ignored
+    EXPECT_EQ(g.lastFilledColumn(1), -1);
+}
+
+TEST(StringGrid, ShrinkingDropsCellsAndGrowingGivesEmptyOnes)
+{
+    StringGrid g(4, 2);
+    g.setRowCells(1, {u"0"_qs, u"a"_qs, u"b"_qs, u"c"_qs});
+    g.setColCount(2);
+    g.setColCount(4);
+    EXPECT_EQ(g.cell(1, 1), u"a");
+    EXPECT_EQ(g.cell(2, 1), u"");
+    EXPECT_EQ(g.cell(3, 1), u"");
+}
+
+TEST(StringGrid, InsertAndRemoveCellsShiftTheRow)
+{
+    StringGrid g(4, 2);
+    g.setRowCells(1, {u"0"_qs, u"a"_qs, u"b"_qs, u"c"_qs});
+    g.insertCell(1, 2);
+    EXPECT_EQ(g.rowCells(1), (QStringList{u"0"_qs, u"a"_qs, u""_qs, u"b"_qs}));  // "c" fell off
+    g.removeCell(1, 1);
+    EXPECT_EQ(g.rowCells(1), (QStringList{u"0"_qs, u""_qs, u"b"_qs}));
+}
+
+TEST(StringGrid, CopyKeepsDataButNotObservers)
+{
+    StringGrid g(3, 3);
+    CountingObserver o;
+    g.addObserver(&o);
+    g.setCell(1, 1, u"x"_qs);
+    StringGrid copy(g);
+    copy.setCell(1, 1, u"y"_qs);
+    EXPECT_EQ(g.cell(1, 1), u"x");
+    EXPECT_EQ(o.cells, 1);
+    g.removeObserver(&o);
+}
+
+TEST(StringGrid, BulkUpdateNotifiesOnceAtTheEnd)
+{
+    StringGrid g(3, 3);
+    CountingObserver o;
+    g.addObserver(&o);
+    {
+        GridUpdate outer(g);
+        GridUpdate inner(g);
+        g.setCell(1, 1, u"a"_qs);
+        g.setRowCount(10);
+        EXPECT_EQ(o.changes, 0);
+    }
+    EXPECT_EQ(o.cells, 0);
+    EXPECT_EQ(o.changes, 1);
+    g.removeObserver(&o);
+}
+
+TEST(StringGrid, SelectionFromAnchorAndCurrentCell)
+{
+    StringGrid g(10, 10);
+    EXPECT_TRUE(g.selection().isEmpty());
+    g.setCurrentCell(5, 6);
+    g.setCurrentCell(2, 3, true);
+    EXPECT_EQ(g.selection(), (GridRect{2, 3, 5, 6}));
+    g.setSelection({1, 1, 4, 4});
+    EXPECT_EQ(g.col(), 4);
+    EXPECT_EQ(g.anchorRow(), 1);
+}
+
+TEST(StringGrid, MoveColumnAndRow)
+{
+    StringGrid g(4, 3);
+    g.setRowCells(1, {u"1"_qs, u"a"_qs, u"b"_qs, u"c"_qs});
+    g.moveColumn(1, 3);
+    EXPECT_EQ(g.rowCells(1), (QStringList{u"1"_qs, u"b"_qs, u"c"_qs, u"a"_qs}));
+    g.setRowCells(2, {u"2"_qs, u"x"_qs});
+    g.moveRow(2, 1);
+    EXPECT_EQ(g.cell(1, 1), u"x");
+    EXPECT_EQ(g.cell(3, 2), u"a");
+}
+
+}  // namespace
