@@ -1,7 +1,11 @@
 #include "workbook/workbook_reader.h"
 #include "workbook/workbook_values.h"
 
+#include "workbook/biff_value_cells.h"
+#include "workbook/compound_file.h"
 #include "workbook/numbers.h"
+
+#include <QFile>
 
 #include <freexl.h>
 
@@ -44,6 +48,16 @@ QString xlsCellText(const FreeXL_CellValue& v)
     }
 }
 
+// Formula results and boolean and error constants, which FreeXL leaves out or reads as numbers.
+QHash<quint32, QString> valueCellsOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(1) << 30))
+        return {};
+    const std::optional<QByteArray> stream = compoundFileStream(f.readAll(), QStringLiteral("Workbook"));
+    return stream ? biffValueCells(*stream) : QHash<quint32, QString>();
+}
+
 }  // namespace
 
 WorkbookReadResult readXlsRows(const QString& path, const WorkbookRowSink& sink)
@@ -74,11 +88,19 @@ WorkbookReadResult readXlsRows(const QString& path, const WorkbookRowSink& sink)
         result.error = freexlErrorText(rc);
         return result;
     }
+    const QHash<quint32, QString> valueCells = valueCellsOf(path);
+    for (auto it = valueCells.begin(); it != valueCells.end(); ++it) {
+        rows = std::max(rows, (it.key() >> 16) + 1);
+        cols = std::max<unsigned short>(cols, quint16(it.key() & 0xFFFF) + 1);
+    }
     for (unsigned int r = 0; r < rows; ++r) {
         QStringList cells;
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v;
-            const QString text = freexl_get_cell_value(xls.handle, r, c, &v) == FREEXL_OK ? xlsCellText(v) : QString();
+            const auto own = valueCells.constFind(biffCellKey(r, c));
+            const QString text = own != valueCells.constEnd()                                      ? own.value()
+                                 : freexl_get_cell_value(xls.handle, r, c, &v) == FREEXL_OK ? xlsCellText(v)
+                                                                                           : QString();
             if (!text.isEmpty()) {
                 while (cells.size() < c)
                     cells << QString();
