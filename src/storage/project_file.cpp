@@ -204,6 +204,26 @@ void LoadOpenedFileList(const QString& List, int ActiveTabIndex)
     sheets->activateTab(ActiveTabIndex);
 }
 
+namespace {
+const QString kProjectFilter = QStringLiteral("KORVEL Project File (*.cproj)");
+}
+
+bool loadProjectFromChosenFile()
+{
+    const QString file = host().chooseOpenFile(QStringLiteral("Загрузить проект"), kProjectFilter);
+    return !file.isEmpty() && LoadPROjectFromAFile(file);
+}
+
+bool saveProjectToChosenFile()
+{
+    QString file = host().chooseSaveFile(QStringLiteral("Сохранить проект"), kProjectFilter, QString());
+    if (file.isEmpty())
+        return false;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".cproj");
+    return SavePROjectToAFile(file);
+}
+
 bool loadProjectAtStartUp()
 {
     const ReadFailure failure = loadProject(projectCacheFile());

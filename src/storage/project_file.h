@@ -56,6 +56,12 @@ QString GETOpenedFileList();
 // (the first tab when that one does not exist). Never reports.
 void LoadOpenedFileList(const QString& List, int ActiveTabIndex);
 
+// The File menu's "Загрузить проект" and "Сохранить проект": a project file chosen through the host
+// (filter "KORVEL Project File (*.cproj)"; a saved name without an extension gets ".cproj"), then
+// LoadPROjectFromAFile or SavePROjectToAFile. False when the user cancels or the file fails.
+bool loadProjectFromChosenFile();
+bool saveProjectToChosenFile();
+
 // Start-up: LoadPROjectFromAFile(projectCacheFile()), remembering whether an existing file failed to read.
 bool loadProjectAtStartUp();
 // Shut-down: when the start-up read failed for any reason but a missing file, the old file is first

@@ -329,7 +329,7 @@ WorkbookReadResult readSheet(XlsxPackage& pkg, const QString& part, const SheetC
         if (xml.isStartElement() && xml.name() == u"row") {
             bool ok = false;
             const int r = xml.attributes().value(QLatin1StringView("r")).toInt(&ok);
-            rowNumber = ok && r > rowNumber ? r : rowNumber + 1;
+            rowNumber = ok && r >= 1 && r <= 1048576 ? r : rowNumber + 1;
             cells.clear();
             nextCol = 1;
             inRow = true;

@@ -244,6 +244,23 @@ TEST_F(ProjectFileFixture, OptionsFileCarriesOnlyItsTagsAndNeverReports)
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
+TEST_F(ProjectFileFixture, MenuCommandsUseTheChosenFile)
+{
+    windows.bind(u"F3_EDIT1"_qs, SettingKind::Text, u";"_qs);
+    EXPECT_FALSE(saveProjectToChosenFile());  // cancelled
+    rec.saveFile = dir.path() + u"mine"_qs;
+    ASSERT_TRUE(saveProjectToChosenFile());
+    EXPECT_TRUE(QFile::exists(dir.path() + u"mine.cproj"_qs));
+
+    windows.values[u"F3_EDIT1"_qs] = u"x"_qs;
+    EXPECT_FALSE(loadProjectFromChosenFile());  // cancelled
+    EXPECT_EQ(windows.values[u"F3_EDIT1"_qs], u"x");
+    rec.openFiles = {dir.path() + u"mine.cproj"_qs};
+    ASSERT_TRUE(loadProjectFromChosenFile());
+    EXPECT_EQ(windows.values[u"F3_EDIT1"_qs], u";");
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
 TEST_F(ProjectFileFixture, OpenedFileListSkipsClosedAndUnnamedSheets)
 {
     sheets.files = {{u"/a.csv"_qs, true}, {u""_qs, true}, {u"/b.csv"_qs, false}, {u"/c.csv"_qs, true}};
