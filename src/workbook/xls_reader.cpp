@@ -64,7 +64,7 @@ WorkbookReadResult readXlsRows(const QString& path, const WorkbookRowSink& sink)
 {
     WorkbookReadResult result;
     XlsHandle xls;
-    int rc = freexl_open(path.toLocal8Bit().constData(), &xls.handle);
+    int rc = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
     if (rc != FREEXL_OK) {
         result.error = freexlErrorText(rc);
         return result;

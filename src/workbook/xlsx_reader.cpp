@@ -4,6 +4,7 @@
 #include "workbook/numbers.h"
 
 #include <QHash>
+#include <QFile>
 #include <QIODevice>
 #include <QXmlStreamReader>
 
@@ -70,7 +71,7 @@ public:
     {
         budget_.left = maxUnpacked;
         int code = 0;
-        zip_.reset(zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, &code));
+        zip_.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
         if (!zip_) {
             zip_error_t ze;
             zip_error_init_with_code(&ze, code);

@@ -94,7 +94,7 @@ struct WorkbookFixture : ::testing::Test {
 
 TEST_F(WorkbookFixture, XlsxImportFillsTheGridWithTheTextsAUserSees)
 {
-    const QString file = dir.path() + u"book.xlsx"_qs;
+    const QString file = dir.path() + u"прайс книга.xlsx"_qs;
     writeZip(file, workbookParts(kRows));
     StringGrid grid(33, 33);
     grid.setCell(5, 20, u"old"_qs);
