@@ -1,0 +1,432 @@
+#include "workbook/csv_reader.h"
+
+#include "workbook/encoding.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/host.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+const QString kInvalidUtf8 = QStringLiteral("Invalid UTF-8 byte sequence");
+
+// Reads the whole file in one encoding; false with `error` set when it cannot.
+bool readWholeFile(const QString& FN, int EncodingIndex, QString& text, QString& error)
+{
+    QFile file(FN);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (EncodingIndex == 3) {
+        std::optional<QString> decoded = decodeUtf8Strict(bytes);
+        if (!decoded) {
+            error = kInvalidUtf8;
+            return false;
+        }
+        text = std::move(*decoded);
+    } else {
+        text = decodeAnsiOrBom(bytes);
+    }
+    return true;
+}
+
+int otherEncoding(int EncodingIndex)
+{
+    return EncodingIndex == 3 ? 2 : 3;
+}
+
+// Collects the cells of one grid row in one buffer and hands the row to the grid in one piece.
+class RowWriter {
+public:
+    RowWriter(StringGrid& grid, const QString& container)
+        : grid_(grid), container_(container), doubled_(container + container)
+    {
+    }
+
+    void store(int X, int Y, QStringView value)
+    {
+        if (Y != row_) {
+            flush();
+            start(Y);
+        }
+        // Cells arrive left to right; pad a gap, if any, with empty cells.
+        while (ends_.size() < std::size_t(X))
+            ends_.push_back(std::uint32_t(text_.size()));
+        if (ends_.size() > std::size_t(X))
+            return;
+        appendUndoubled(value);
+        ends_.push_back(std::uint32_t(text_.size()));
+    }
+
+    void flush()
+    {
+        if (row_ < 0)
+            return;
+        // An exact-size copy: the reused buffer's spare capacity stays here.
+        grid_.setRowData(row_, QString(text_.constData(), text_.size()),
+                         std::vector<std::uint32_t>(ends_.begin(), ends_.end()));
+        row_ = -1;
+    }
+
+private:
+    void start(int Y)
+    {
+        row_ = Y;
+        text_.clear();
+        ends_.clear();
+        text_.append(grid_.cellView(0, Y));
+        ends_.push_back(std::uint32_t(text_.size()));
+    }
+
+    // Every doubled container becomes one, left to right.
+    void appendUndoubled(QStringView value)
+    {
+        if (container_.isEmpty()) {
+            text_.append(value);
+            return;
+        }
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype at = value.indexOf(doubled_, from);
+            if (at < 0) {
+                text_.append(value.mid(from));
+                return;
+            }
+            text_.append(value.mid(from, at - from));
+            text_.append(container_);
+            from = at + doubled_.size();
+        }
+    }
+
+    StringGrid& grid_;
+    const QString container_;
+    const QString doubled_;
+    QString text_;
+    std::vector<std::uint32_t> ends_;
+    int row_ = -1;
+};
+
+// The shared read and parse of both loaders. `complete` is false when the user stopped the parse.
+bool readAndParse(const QString& FN, int EncodingIndex, const QString& Separator, const QString& Container,
+                  StringGrid& SG, bool tableFile, QString& colorText, bool& complete)
+{
+    complete = false;
+    ClearGrid(SG, 33, 33);
+    QString text, error;
+    LoadFileToStrSL(FN, EncodingIndex, text, error);
+    if (!error.isEmpty()) {
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN + QStringLiteral(" (") + error
+                       + QStringLiteral(")!"));
+        return false;
+    }
+    if (tableFile)
+        text = GETKORVELFileMetaData(text, colorText);
+    complete = LoadCSVStringToStringGridTable(text, Separator, Container, SG);
+    return true;
+}
+
+}  // namespace
+
+void normaliseLineBreaks(QString& text)
+{
+    const qsizetype n = text.size();
+    bool clean = true;
+    for (qsizetype i = 0; i < n && clean; ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            clean = false;
+        } else if (c == u'\r') {
+            clean = i + 1 < n && text[i + 1] == u'\n';
+            ++i;
+        }
+    }
+    if (!clean) {
+        QString out;
+        out.reserve(n + n / 16 + 2);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            out.append(QStringView(text).mid(start, i - start));
+            out.append(u"\r\n");
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        out.append(QStringView(text).mid(start));
+        text = std::move(out);
+    }
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text.append(u"\r\n");
+}
+
+void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText)
+{
+    int encoding = EncodingIndex;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ResStr.clear();
+        ErrorText.clear();
+        if (!readWholeFile(FN, encoding, ResStr, ErrorText)) {
+            ResStr.clear();
+            host().message(QStringLiteral("Ошибка чтения файла: ") + ErrorText
+                           + QStringLiteral("\r\nЗапуск повторной попытки загрузки с кодировкой ANSI!"));
+        }
+        normaliseLineBreaks(ResStr);
+        if (!ResStr.isEmpty())
+            return;
+        encoding = otherEncoding(encoding);
+    }
+}
+
+void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText)
+{
+    int encoding = EncodingIndex;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ResStr.clear();
+        ErrorText.clear();
+        QFile file(FN);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ErrorText = file.errorString();
+        } else {
+            QByteArray bytes = file.readAll();
+            if (encoding == 3 && detectBom(bytes) == Bom::Utf8)
+                bytes.remove(0, 3);
+            qsizetype start = 0;
+            const qsizetype n = bytes.size();
+            auto takeLine = [&](qsizetype end) {
+                const QByteArray line = bytes.mid(start, end - start);
+                QString decoded;
+                if (encoding == 3) {
+                    std::optional<QString> utf8 = decodeUtf8Strict(line);
+                    if (!utf8) {
+                        ErrorText = kInvalidUtf8;
+                        return;
+                    }
+                    decoded = std::move(*utf8);
+                } else {
+                    decoded = decodeAnsi(line);
+                }
+                if (ResStr.isEmpty())
+                    ResStr = decoded;
+                else
+                    ResStr += QStringLiteral("\r\n") + decoded;
+            };
+            for (qsizetype i = 0; i < n; ++i) {
+                const char c = bytes[i];
+                if (c != '\r' && c != '\n')
+                    continue;
+                takeLine(i);
+                if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                    ++i;
+                start = i + 1;
+            }
+            if (start < n)
+                takeLine(n);
+        }
+        if (!ResStr.isEmpty())
+            return;
+        encoding = otherEncoding(encoding);
+    }
+}
+
+bool TryReadUTF8(const QString& FN)
+{
+    QFile file(FN);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // 100 characters take at most 400 bytes; feed them one by one to stop after the 100th character.
+    const QByteArray head = file.read(400);
+    QStringDecoder decoder(QStringConverter::Utf8);
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < head.size() && characters < 100; ++i) {
+        const QString part = decoder.decode(QByteArrayView(head).sliced(i, 1));
+        characters += part.size();
+        if (decoder.hasError())
+            return false;
+    }
+    return true;
+}
+
+bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator, const QString& Container,
+                                    StringGrid& SG)
+{
+    const QString S = Separator.isEmpty() ? QStringLiteral(";") : Separator;
+    const QString& C = Container;
+    const QString CC = C + C;
+    const QStringView T(Str);
+    const qsizetype N = T.size();
+    const qsizetype sl = S.size(), cl = C.size();
+    const QChar s0 = S[0];
+    const bool hasC = cl > 0;
+    const QChar c0 = hasC ? C[0] : QChar();
+    auto startsAt = [&](qsizetype pos, QStringView what) {
+        return pos + what.size() <= N && T.mid(pos, what.size()) == what;
+    };
+
+    host().setProgress(0);
+    host().showProgress();
+    RowWriter rows(SG, C);
+    GridUpdate update(SG);
+
+    int X = 1, Y = 1;
+    qsizetype i = 0, SS = 0;
+    QStringView V;
+    qsizetype nextPump = 1199;
+    auto store = [&](QStringView value) { rows.store(X, Y, value); };
+    auto pending = [&] { return V.isEmpty() ? T.mid(SS, std::max<qsizetype>(0, i - SS)) : V; };
+
+    while (i < N && !t_MainGaugeStop) {
+        if (i >= nextPump) {
+            host().setProgress(int(std::nearbyint(double(i + 1) / double(N) * 100.0)));
+            host().pump();
+            nextPump = ((i + 1) / 1200 + 1) * 1200 - 1;
+        }
+        const QChar ch = T[i];
+        if (ch != s0 && ch != u'\r' && (!hasC || ch != c0) && i != N - 1) {
+            ++i;
+            continue;
+        }
+        if (T[i] == s0 && (sl == 1 || startsAt(i, S))) {
+            if (X >= SG.colCount() - 1) {
+                SG.setColCount(SG.colCount() + 1);
+                SG.setCell(SG.colCount() - 1, 0, QString::number(SG.colCount() - 1));
+            }
+            store(pending());
+            V = {};
+            SS = i + sl;
+            i += sl - 1;
+            ++X;
+        }
+        if (T[i] == u'\r' && i + 1 < N && T[i + 1] == u'\n') {
+            if (Y > SG.rowCount() - 3) {
+                SG.setRowCount(SG.rowCount() + 1);
+                SG.setCell(0, SG.rowCount() - 1, QString::number(SG.rowCount() - 1));
+            }
+            store(pending());
+            SS = i + 2;
+            V = {};
+            ++i;
+            X = 1;
+            ++Y;
+        }
+        if (hasC && T[i] == c0 && startsAt(i, C)) {
+            // The value runs to the next single container; doubled ones belong to it.
+            qsizetype j = i + cl;
+            while (j < N) {
+                j = T.indexOf(c0, j);
+                if (j < 0)
+                    break;
+                if (startsAt(j, CC)) {
+                    j += 2 * cl;
+                } else if (startsAt(j, C)) {
+                    V = T.mid(i + cl, j - i - cl);
+                    SS = j + cl;
+                    i = j + cl - 1;
+                    break;
+                } else {
+                    ++j;
+                }
+            }
+        }
+        if (i == N - 1) {
+            if (V.isEmpty())
+                V = T.mid(SS, std::max<qsizetype>(0, N - SS));
+            store(V);
+        }
+        ++i;
+    }
+    const bool complete = i >= N;
+    rows.flush();
+    host().closeProgress();
+    return complete;
+}
+
+bool LoadCSVFileToStringGrid(const QString& FN, int EncodingIndex, const QString& Separator,
+                             const QString& Container, StringGrid& SG)
+{
+    Sheets& model = sheets();
+    const int index = model.indexOfGrid(&SG);
+    QString colorText;
+    bool complete = false;
+    try {
+        if (!readAndParse(FN, EncodingIndex, Separator, Container, SG, IsKORVELFile(FN), colorText, complete))
+            return false;
+    } catch (const std::bad_alloc&) {
+        host().closeProgress();
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN
+                       + QStringLiteral(" (Out of memory)!"));
+        return false;
+    }
+    if (!complete) {
+        // A part of the file must never be saved over the whole of it: the sheet stays unnamed.
+        model.markChanged(index);
+        return false;
+    }
+    model.bindFile(index, FN);
+    model.data(index).IsBlank = QStringLiteral("0");
+    if (!colorText.isEmpty())
+        model.StrToColorArray(index, colorText);
+    return true;
+}
+
+bool LoadCSVFileToaStringGrid(const QString& FN, int EncodingIndex, const QString& Separator,
+                              const QString& Container, StringGrid& SG)
+{
+    QString colorText;
+    bool complete = false;
+    try {
+        if (!readAndParse(FN, EncodingIndex, Separator, Container, SG, false, colorText, complete))
+            return false;
+    } catch (const std::bad_alloc&) {
+        host().closeProgress();
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN
+                       + QStringLiteral(" (Out of memory)!"));
+        return false;
+    }
+    return complete;
+}
+
+bool IsKORVELFile(const QString& FN)
+{
+    return FN.endsWith(QStringLiteral(".korv"));
+}
+
+QString GETKORVELFileMetaData(const QString& Str, QString& ColorArrayStr)
+{
+    ColorArrayStr.clear();
+    static const QString open = QStringLiteral("[KORVELFILEDATA]");
+    static const QString close = QStringLiteral("[/KORVELFILEDATA]");
+    const qsizetype p1 = Str.indexOf(open);
+    if (p1 < 0)
+        return Str;
+    const qsizetype p2 = Str.indexOf(close);
+    if (p2 < 0 || p1 >= p2)
+        return Str;
+    const QString inner = Str.mid(p1 + open.size(), p2 - p1 - open.size());
+    QString rest = Str;
+    rest.remove(p1, p2 + close.size() - p1);
+    const qsizetype c1 = inner.indexOf(QStringLiteral("[COLORARRAY]"));
+    const qsizetype c2 = inner.indexOf(QStringLiteral("[/COLORARRAY]"));
+    if (c1 >= 0 && c2 >= 0 && c1 < c2)
+        ColorArrayStr = inner.mid(c1 + 12, c2 - c1 - 12);
+    return rest;
+}
+
+}  // namespace korvel
