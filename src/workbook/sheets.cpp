@@ -31,8 +31,12 @@ Sheets::~Sheets()
 
 Sheets& sheets()
 {
+    if (currentSheets)
+        return *currentSheets;
+    // The empty stand-in must not install itself.
     static Sheets fallback;
-    return currentSheets ? *currentSheets : fallback;
+    currentSheets = nullptr;
+    return fallback;
 }
 
 void Sheets::setEditor(int index, CellEditor* editor)
