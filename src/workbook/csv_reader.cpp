@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -59,7 +60,8 @@ public:
     {
     }
 
-    void store(int X, int Y, QStringView value)
+    // `mayHoldDoubled` false: the value is known to hold no doubled container.
+    void store(int X, int Y, QStringView value, bool mayHoldDoubled)
     {
         if (Y != row_) {
             flush();
@@ -70,7 +72,10 @@ public:
             ends_.push_back(std::uint32_t(text_.size()));
         if (ends_.size() > std::size_t(X))
             return;
-        appendUndoubled(value);
+        if (mayHoldDoubled && !container_.isEmpty())
+            appendUndoubled(value);
+        else
+            append(value);
         ends_.push_back(std::uint32_t(text_.size()));
     }
 
@@ -79,37 +84,35 @@ public:
         if (row_ < 0)
             return;
         // An exact-size copy: the reused buffer's spare capacity stays here.
-        grid_.setRowData(row_, QString(text_.constData(), text_.size()),
+        grid_.setRowData(row_, QString(reinterpret_cast<const QChar*>(text_.data()), qsizetype(text_.size())),
                          std::vector<std::uint32_t>(ends_.begin(), ends_.end()));
         row_ = -1;
     }
 
 private:
+    void append(QStringView value) { text_.append(value.utf16(), std::size_t(value.size())); }
+
     void start(int Y)
     {
         row_ = Y;
         text_.clear();
         ends_.clear();
-        text_.append(grid_.cellView(0, Y));
+        append(grid_.cellView(0, Y));
         ends_.push_back(std::uint32_t(text_.size()));
     }
 
     // Every doubled container becomes one, left to right.
     void appendUndoubled(QStringView value)
     {
-        if (container_.isEmpty()) {
-            text_.append(value);
-            return;
-        }
         qsizetype from = 0;
         for (;;) {
             const qsizetype at = value.indexOf(doubled_, from);
             if (at < 0) {
-                text_.append(value.mid(from));
+                append(value.mid(from));
                 return;
             }
-            text_.append(value.mid(from, at - from));
-            text_.append(container_);
+            append(value.mid(from, at - from));
+            append(container_);
             from = at + doubled_.size();
         }
     }
@@ -117,7 +120,7 @@ private:
     StringGrid& grid_;
     const QString container_;
     const QString doubled_;
-    QString text_;
+    std::u16string text_;
     std::vector<std::uint32_t> ends_;
     int row_ = -1;
 };
@@ -145,32 +148,28 @@ bool readAndParse(const QString& FN, int EncodingIndex, const QString& Separator
 
 void normaliseLineBreaks(QString& text)
 {
-    const qsizetype n = text.size();
+    const QStringView view(text);
+    const qsizetype n = view.size();
     bool clean = true;
-    for (qsizetype i = 0; i < n && clean; ++i) {
-        const QChar c = text[i];
-        if (c == u'\n') {
-            clean = false;
-        } else if (c == u'\r') {
-            clean = i + 1 < n && text[i + 1] == u'\n';
-            ++i;
-        }
-    }
+    for (qsizetype p = view.indexOf(u'\n'); clean && p >= 0; p = view.indexOf(u'\n', p + 1))
+        clean = p > 0 && view[p - 1] == u'\r';
+    for (qsizetype p = view.indexOf(u'\r'); clean && p >= 0; p = view.indexOf(u'\r', p + 1))
+        clean = p + 1 < n && view[p + 1] == u'\n';
     if (!clean) {
         QString out;
         out.reserve(n + n / 16 + 2);
         qsizetype start = 0;
         for (qsizetype i = 0; i < n; ++i) {
-            const QChar c = text[i];
+            const QChar c = view[i];
             if (c != u'\r' && c != u'\n')
                 continue;
-            out.append(QStringView(text).mid(start, i - start));
+            out.append(view.mid(start, i - start));
             out.append(u"\r\n");
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            if (c == u'\r' && i + 1 < n && view[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
-        out.append(QStringView(text).mid(start));
+        out.append(view.mid(start));
         text = std::move(out);
     }
     if (!text.isEmpty() && !text.endsWith(u'\n'))
@@ -277,7 +276,9 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
     const bool hasC = cl > 0;
     const QChar c0 = hasC ? C[0] : QChar();
     auto startsAt = [&](qsizetype pos, QStringView what) {
-        return pos + what.size() <= N && T.mid(pos, what.size()) == what;
+        if (pos + what.size() > N || T[pos] != what[0])
+            return false;
+        return what.size() == 1 || T.mid(pos, what.size()) == what;
     };
 
     host().setProgress(0);
@@ -289,7 +290,13 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
     qsizetype i = 0, SS = 0;
     QStringView V;
     qsizetype nextPump = 1199;
-    auto store = [&](QStringView value) { rows.store(X, Y, value); };
+    // A doubled container can only stand in a value whose container scan skipped one, or after a
+    // container that never closed.
+    bool doubledInValue = false, unclosedSeen = false;
+    auto store = [&](QStringView value) {
+        rows.store(X, Y, value, doubledInValue || unclosedSeen);
+        doubledInValue = false;
+    };
     auto pending = [&] { return V.isEmpty() ? T.mid(SS, std::max<qsizetype>(0, i - SS)) : V; };
 
     while (i < N && !t_MainGaugeStop) {
@@ -329,21 +336,28 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
         if (hasC && T[i] == c0 && startsAt(i, C)) {
             // The value runs to the next single container; doubled ones belong to it.
             qsizetype j = i + cl;
+            bool closed = false, skipped = false;
             while (j < N) {
                 j = T.indexOf(c0, j);
                 if (j < 0)
                     break;
                 if (startsAt(j, CC)) {
                     j += 2 * cl;
+                    skipped = true;
                 } else if (startsAt(j, C)) {
                     V = T.mid(i + cl, j - i - cl);
                     SS = j + cl;
                     i = j + cl - 1;
+                    closed = true;
                     break;
                 } else {
                     ++j;
                 }
             }
+            if (closed)
+                doubledInValue = skipped;
+            else
+                unclosedSeen = true;
         }
         if (i == N - 1) {
             if (V.isEmpty())

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <new>
+#include <string>
 
 namespace korvel {
 
@@ -41,34 +42,49 @@ bool isIntegerIdValue(QStringView text)
     return true;
 }
 
-// Encodes and writes text pieces; remembers the first failure.
+// Collects the output text and encodes and writes it in pieces; remembers the first failure.
 class ChunkWriter {
 public:
     ChunkWriter(QSaveFile& file, bool utf8) : file_(file), utf8_(utf8) {}
 
-    QString& buffer() { return buffer_; }
     bool ok() const { return ok_; }
+    qsizetype size() const { return qsizetype(buffer_.size()); }
+
+    ChunkWriter& operator<<(QStringView text)
+    {
+        buffer_.append(text.utf16(), std::size_t(text.size()));
+        return *this;
+    }
+
+    // The text from `from` on, taken out of the buffer.
+    QString takeFrom(qsizetype from)
+    {
+        QString tail(reinterpret_cast<const QChar*>(buffer_.data() + from), size() - from);
+        buffer_.resize(std::size_t(from));
+        return tail;
+    }
 
     void writeIfFull()
     {
-        if (buffer_.size() >= kChunk)
+        if (size() >= kChunk)
             writeOut();
     }
 
     void writeOut()
     {
-        if (buffer_.isEmpty() || !ok_)
+        if (buffer_.empty() || !ok_)
             return;
-        const QByteArray bytes = utf8_ ? buffer_.toUtf8() : encodeAnsi(buffer_);
+        const QStringView text(buffer_.data(), size());
+        const QByteArray bytes = utf8_ ? text.toUtf8() : encodeAnsi(text.toString());
         ok_ = file_.write(bytes) == bytes.size();
-        buffer_.clear();
+        buffer_.clear();  // keeps the capacity for the next piece
     }
 
 private:
     QSaveFile& file_;
     bool utf8_;
     bool ok_ = true;
-    QString buffer_;
+    std::u16string buffer_;
 };
 
 }  // namespace
@@ -103,10 +119,9 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
             ChunkWriter out(file, utf8);
             if (utf8 && WriteBOM)
                 file.write("\xEF\xBB\xBF");
-            QString& line = out.buffer();
             if (tableFile) {
-                line += QStringLiteral("[KORVELFILEDATA][COLORARRAY]") + model.ColorArrayToStr(index)
-                        + QStringLiteral("[/COLORARRAY][/KORVELFILEDATA]");
+                out << QStringLiteral("[KORVELFILEDATA][COLORARRAY]") << model.ColorArrayToStr(index)
+                    << QStringLiteral("[/COLORARRAY][/KORVELFILEDATA]");
             }
             t_MainGaugeStop = false;
             int shownPercent = 0;
@@ -122,39 +137,38 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                 int k = std::min(L, SG.lastFilledColumn(r));
                 while (k >= 1 && trimmed(SG.cellView(k, r)).isEmpty())
                     --k;
-                const qsizetype lineStart = line.size();
+                const qsizetype lineStart = out.size();
                 for (int c = 1; c <= k; ++c) {
                     if (c > 1)
-                        line += Separator;
+                        out << Separator;
                     const QStringView value = trimmed(SG.cellView(c, r));
                     if ((SelectiveNoContainers && isIntegerIdValue(value)) || Container.isEmpty()) {
-                        line += value;
+                        out << value;
                         continue;
                     }
-                    line += Container;
-                    if (value.contains(QStringView(Container))) {
+                    const bool holdsContainer = Container.size() == 1 ? value.contains(Container[0])
+                                                                      : value.contains(QStringView(Container));
+                    if (holdsContainer) {
                         QString copy = value.toString();
                         copy.replace(Container, doubled);
-                        line += copy;
+                        out << Container << copy << Container;
                     } else {
-                        line += value;
+                        out << Container << value << Container;
                     }
-                    line += Container;
                 }
                 if (tableFile) {
                     // In a table file the row's own line breaks become CR LF as well.
-                    QString row = line.mid(lineStart);
-                    line.truncate(lineStart);
+                    QString row = out.takeFrom(lineStart);
                     normaliseLineBreaks(row);
                     if (row.endsWith(QStringLiteral("\r\n")))
                         row.chop(2);
-                    line += row;
+                    out << row;
                 }
-                line += QStringLiteral("\r\n");
+                out << u"\r\n";
                 out.writeIfFull();
             }
             if (tableFile && R == 0)
-                line += QStringLiteral("\r\n");
+                out << u"\r\n";
             out.writeOut();
             const bool stopped = r <= R;
             if (out.ok() && !stopped)
