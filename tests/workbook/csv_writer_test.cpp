@@ -1,3 +1,4 @@
+#include "workbook/csv_options.h"
 #include "workbook/csv_reader.h"
 #include "workbook/csv_writer.h"
 #include "workbook/encoding.h"
@@ -165,6 +166,20 @@ TEST_F(CsvWriter, MissingFoldersAreCreatedAndNamesNormalised)
     ASSERT_TRUE(SaveCSVFileFromStringGrid(file, 3, u";"_qs, u"\""_qs, false, grid(), false));
     EXPECT_EQ(dir.readFile(u"a/b/c.csv"_qs), "\"v\"\r\n");
     EXPECT_EQ(model.data(index).FileName, dir.path() + u"a/b/c.csv"_qs);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvOptions, SaveEncodingType)
+{
+    const CsvOptions saved = csvOptions();
+    for (const auto& [chosen, expected] : std::vector<std::pair<int, int>>{{1, 3}, {2, 2}, {3, 3}}) {
+        csvOptions().saveEncoding = chosen;
+        EXPECT_EQ(GETSaveEncodingType(), expected) << chosen;
+    }
+    csvOptions() = saved;
 }
 
 }  // namespace
