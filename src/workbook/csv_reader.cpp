@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <new>
 #include <vector>
@@ -79,10 +80,14 @@ public:
         ends_.push_back(std::uint32_t(text_.size()));
     }
 
+    // The highest row handed to the grid so far (0 before the first).
+    int lastFlushed() const { return lastFlushed_; }
+
     void flush()
     {
         if (row_ < 0)
             return;
+        lastFlushed_ = std::max(lastFlushed_, row_);
         // An exact-size copy: the reused buffer's spare capacity stays here.
         grid_.setRowData(row_, QString(reinterpret_cast<const QChar*>(text_.data()), qsizetype(text_.size())),
                          std::vector<std::uint32_t>(ends_.begin(), ends_.end()));
@@ -97,8 +102,25 @@ private:
         row_ = Y;
         text_.clear();
         ends_.clear();
-        append(grid_.cellView(0, Y));
+        // Rows the parse appended are numbered here rather than one cell write each.
+        const QStringView number = grid_.cellView(0, Y);
+        if (number.isEmpty())
+            appendNumber(Y);
+        else
+            append(number);
         ends_.push_back(std::uint32_t(text_.size()));
+    }
+
+    void appendNumber(int value)
+    {
+        char16_t digits[12];
+        int n = 0;
+        do {
+            digits[n++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (n > 0)
+            text_.push_back(digits[--n]);
     }
 
     // Every doubled container becomes one, left to right.
@@ -123,6 +145,7 @@ private:
     std::u16string text_;
     std::vector<std::uint32_t> ends_;
     int row_ = -1;
+    int lastFlushed_ = 0;
 };
 
 // The shared read and parse of both loaders. `complete` is false when the user stopped the parse.
@@ -150,11 +173,27 @@ void normaliseLineBreaks(QString& text)
 {
     const QStringView view(text);
     const qsizetype n = view.size();
-    bool clean = true;
-    for (qsizetype p = view.indexOf(u'\n'); clean && p >= 0; p = view.indexOf(u'\n', p + 1))
-        clean = p > 0 && view[p - 1] == u'\r';
-    for (qsizetype p = view.indexOf(u'\r'); clean && p >= 0; p = view.indexOf(u'\r', p + 1))
-        clean = p + 1 < n && view[p + 1] == u'\n';
+    // One branch-free pass (the compiler vectorises it): a LF without CR before it, or a CR without
+    // LF after it.
+    // Four units at a time, looked at closely only where a CR or LF stands among them.
+    const char16_t* d = view.utf16();
+    bool lone = n > 0 && (d[0] == u'\n' || d[n - 1] == u'\r');
+    auto hasUnit = [](std::uint64_t w, std::uint64_t pattern) {
+        const std::uint64_t x = w ^ pattern;
+        return ((x - 0x0001000100010001ULL) & ~x & 0x8000800080008000ULL) != 0;
+    };
+    qsizetype p = 1;
+    for (; !lone && p + 4 <= n; p += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, d + p, 8);
+        if (!hasUnit(w, 0x000D000D000D000DULL) && !hasUnit(w, 0x000A000A000A000AULL))
+            continue;
+        for (qsizetype k = p; k < p + 4; ++k)
+            lone |= ((d[k] == u'\n') & (d[k - 1] != u'\r')) | ((d[k - 1] == u'\r') & (d[k] != u'\n'));
+    }
+    for (; !lone && p < n; ++p)
+        lone |= ((d[p] == u'\n') & (d[p - 1] != u'\r')) | ((d[p - 1] == u'\r') & (d[p] != u'\n'));
+    const bool clean = !lone;
     if (!clean) {
         QString out;
         out.reserve(n + n / 16 + 2);
@@ -276,14 +315,19 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
     const bool hasC = cl > 0;
     const QChar c0 = hasC ? C[0] : QChar();
     auto startsAt = [&](qsizetype pos, QStringView what) {
-        if (pos + what.size() > N || T[pos] != what[0])
+        if (pos + what.size() > N)
             return false;
-        return what.size() == 1 || T.mid(pos, what.size()) == what;
+        for (qsizetype k = 0; k < what.size(); ++k) {
+            if (T[pos + k] != what[k])
+                return false;
+        }
+        return true;
     };
 
     host().setProgress(0);
     host().showProgress();
     RowWriter rows(SG, C);
+    const int initialRows = SG.rowCount();
     GridUpdate update(SG);
 
     int X = 1, Y = 1;
@@ -324,7 +368,6 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
         if (T[i] == u'\r' && i + 1 < N && T[i + 1] == u'\n') {
             if (Y > SG.rowCount() - 3) {
                 SG.setRowCount(SG.rowCount() + 1);
-                SG.setCell(0, SG.rowCount() - 1, QString::number(SG.rowCount() - 1));
             }
             store(pending());
             SS = i + 2;
@@ -338,8 +381,13 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
             qsizetype j = i + cl;
             bool closed = false, skipped = false;
             while (j < N) {
-                j = T.indexOf(c0, j);
-                if (j < 0)
+                // Most values are short: look at a few characters before the library search.
+                const qsizetype near = std::min(N, j + 24);
+                while (j < near && T[j] != c0)
+                    ++j;
+                if (j == near)
+                    j = T.indexOf(c0, j);
+                if (j < 0 || j >= N)
                     break;
                 if (startsAt(j, CC)) {
                     j += 2 * cl;
@@ -368,6 +416,9 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
     }
     const bool complete = i >= N;
     rows.flush();
+    // Appended rows that received no cell still get their number.
+    for (int r = std::max(rows.lastFlushed() + 1, initialRows); r < SG.rowCount(); ++r)
+        SG.setCell(0, r, QString::number(r));
     host().closeProgress();
     return complete;
 }
