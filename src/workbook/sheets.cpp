@@ -393,6 +393,13 @@ void CheckUndoButtonEnability()
     sheets().CheckUndoButtonEnability();
 }
 
+void LoadeditCelltext2()
+{
+    Sheets& model = sheets();
+    if (StringGrid* grid = model.GETActiveStringGrid())
+        loadeditcelltext(model.editor(model.t_ActiveDataEntryIndex()), *grid);
+}
+
 void ColorizeSGCells(int Y, int X, int ColorIndex, bool NeedToRepaint)
 {
     sheets().ColorizeSGCells(Y, X, ColorIndex, NeedToRepaint);

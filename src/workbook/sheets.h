@@ -162,6 +162,8 @@ bool MakeSGSnapShot(StringGrid& SG1, StringGrid* SG2, int ActiveDataEntryIndex);
 void RestoreSGSnapShot(CellEditor* SE, StringGrid& SG, const StringGrid& SG2);
 void ResetUndoButtonState(int ActiveDataEntryIndex);
 void CheckUndoButtonEnability();
+// Shows the active grid's current cell in the active sheet's cell editor.
+void LoadeditCelltext2();
 void ColorizeSGCells(int Y, int X, int ColorIndex, bool NeedToRepaint);
 QString ColorArrayToStr(int Index);
 // Rebuilds the active sheet's overlay from a colour array text.

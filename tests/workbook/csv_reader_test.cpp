@@ -280,3 +280,22 @@ TEST_F(SheetLoad, PlainGridLoadTouchesNoSheet)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StrictUtf8, ValidAndInvalidSequences)
+{
+    const QString mixed = u"0123456789abcdefЦена 1 234,50 ₽ 𝄞 ok ёЁ"_qs;
+    EXPECT_EQ(decodeUtf8Strict(mixed.toUtf8()).value(), mixed);
+    EXPECT_EQ(decodeUtf8Strict(QByteArray()).value(), u"");
+    for (const QByteArray& bad : {QByteArray("\xE0\x80\xAF"),           // overlong three-byte "/"
+                                  QByteArray("\xED\xA0\x80"),           // a surrogate
+                                  QByteArray("\xF4\x90\x80\x80"),       // above U+10FFFF
+                                  QByteArray("\xF0\x9D\x84"),           // cut four-byte sequence
+                                  QByteArray("abcdefgh\x80 tail"),      // stray continuation after ASCII
+                                  QByteArray("\xD0\xA6\xD0"),           // cut inside Cyrillic
+                                  QByteArray("\xF8\x88\x80\x80\x80")})  // five-byte form
+        EXPECT_FALSE(decodeUtf8Strict(bad).has_value()) << bad.toHex().toStdString();
+}
+
+}  // namespace

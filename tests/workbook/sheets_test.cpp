@@ -183,6 +183,9 @@ TEST_F(SheetModel, ChangeFrameAndUndo)
     EXPECT_TRUE(editorWasDisabled);
     EXPECT_EQ(editor.text, u"after");
     EXPECT_TRUE(editor.enabled);
+    editor.text.clear();
+    LoadeditCelltext2();
+    EXPECT_EQ(editor.text, u"after");
     EXPECT_EQ(model.data(0).HasChanges, u"1");
     EXPECT_EQ(model.data(0).IsBlank, u"0");
     EXPECT_EQ(model.data(0).HasSnapShot, u"1");
