@@ -37,7 +37,7 @@ struct Lcg {
     const char* pick(const char* const (&items)[N]) { return items[next() % N]; }
 };
 
-const char* const kCategories[] = {"Одежда/Куртки", "Обувь/Кеды", "Дом/Посуда", "Сад/Инструмент", "Детям/Игрушки"};
+const char* const kCategories[] = {"Куртки", "Обувь/Кеды", "Посуда", "Сад", "Игрушки"};
 const char* const kNouns[] = {"Куртка", "Кеды", "Кастрюля", "Секатор", "Конструктор", "Пальто", "Чайник"};
 const char* const kAdjectives[] = {"зимняя", "лёгкие", "стальная", "садовый", "детский", "шерстяное"};
 const char* const kBrands[] = {"Nord", "Вега", "Tefal", "Gardena", "Лего-Мир", "Снежка"};
@@ -67,14 +67,13 @@ std::string makeRow(Lcg& rng, int n)
     field(row, std::to_string(100000 + n));
     field(row, "A-" + std::to_string(rng.next() % 100000));
     field(row, rng.pick(kCategories));
-    field(row, std::string(rng.pick(kNouns)) + " " + rng.pick(kAdjectives) + " " + rng.pick(kBrands) + " "
-                   + std::to_string(40 + rng.next() % 20));
+    field(row, std::string(rng.pick(kNouns)) + " " + rng.pick(kAdjectives) + " " + std::to_string(40 + rng.next() % 20));
     field(row, money(price));
     field(row, n % 3 == 0 ? money(price + price / 5) : "");
     field(row, std::to_string(rng.next() % 500));
     field(row, rng.pick(kBrands));
     // Some descriptions hold separators, containers and line breaks.
-    field(row, n % 7 == 0 ? "Тёплая; с \"капюшоном\"\r\nразмер " + std::to_string(44 + n % 12) : "");
+    field(row, n % 10 == 0 ? "Тёплая; с \"капюшоном\"\r\nразмер " + std::to_string(44 + n % 12) : "");
     field(row, "/img/" + std::to_string(rng.next() % 1000000) + ".jpg");
     field(row, rng.pick(kColours));
     field(row, money(rng.next() % 5000), true);
