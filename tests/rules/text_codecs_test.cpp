@@ -131,3 +131,36 @@ TEST(TextCodecs, Base64)
 }
 
 }  // namespace
+
+#include "rules/coder_dispatch.h"
+
+namespace {
+
+TEST(CoderDispatch, NamesSelectConversions)
+{
+    const struct {
+        QString name, input, expected;
+    } cases[] = {
+        {u"  URLEncode_UTF8  "_qs, u"a b"_qs, u"a%20b"_qs},
+        {u"urlencode"_qs, u"a b"_qs, u"a b"_qs},  // no such name
+        {u"urlencode_ansi+"_qs, u"я я"_qs, u"%FF+%FF"_qs},
+        {u"htmldecode"_qs, u"a&amp;b"_qs, u"a&b"_qs},
+        {u"urldecode_1"_qs, u"%2541"_qs, u"%41"_qs},
+        {u"urldecode_2"_qs, u"%E0"_qs, u"%E0"_qs},    // failed conversion: unchanged
+        {u"urldecode_3"_qs, u"%D1%8F"_qs, u"я"_qs},
+        {u"base64encode"_qs, u"abc"_qs, u"YWJj"_qs},
+        {u"BASE64DECODE"_qs, u"YWJj"_qs, u"abc"_qs},
+        {u"base64decode_utf8"_qs, u"/w=="_qs, u"/w=="_qs},
+        {u"jsondecode"_qs, u"\\u0410"_qs, u"А"_qs},
+        {u"jsonencode"_qs, u"А/"_qs, u"\\u0410\\/"_qs},
+        {u"jsonencode_all"_qs, u"1"_qs, u"\\u0031"_qs},
+        {u"jsonencode_escape_only"_qs, u"А/"_qs, u"А\\/"_qs},
+        {u"urlencode_utf8+"_qs, u"a b"_qs + QChar(0xD800), u"a b"_qs + QChar(0xD800)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PROCeedSREncodingFUNction(c.input, c.name), c.expected) << c.name.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(PROCeedSREncodingFUNction(QString(), c.name), QString()) << c.name.toStdString();
+}
+
+}  // namespace
