@@ -1,5 +1,9 @@
 #include "rules/rule_dispatch.h"
 
+#include "rules/block_rules.h"
+#include "rules/copy_macro.h"
+#include "rules/html_extraction.h"
+#include "rules/keyword_handlers.h"
 #include "rules/rule_variables.h"
 
 #include <array>
@@ -34,22 +38,22 @@ const std::array<DispatchRow, 18> rows = {{
     {"{SETVARIABLE(", [](const RuleLine& r) { return findHas(r, u"{SETVARIABLE("); }, setVariableRow},
     {"[SETTEXT]", [](const RuleLine& r) { return r.setText; }, setTextRow},
     {"[ADDTEXT]", [](const RuleLine& r) { return r.addText; }, addTextRow},
-    {"[FILTERSTRINGS]", [](const RuleLine& r) { return findHas(r, u"[FILTERSTRINGS]"); }, nullptr},
-    {"[SECTORNAME]", [](const RuleLine& r) { return findHas(r, u"[SECTORNAME]"); }, nullptr},
-    {"[PURGE]", [](const RuleLine& r) { return r.firstparam == u"[PURGE]"; }, nullptr},
-    {"[ELEMENTS]", [](const RuleLine& r) { return findHas(r, u"[ELEMENTS]"); }, nullptr},
-    {"[DELSTRDUP]", [](const RuleLine& r) { return findHas(r, u"[DELSTRDUP]"); }, nullptr},
-    {"[DELEMPTYSTRINGS]", [](const RuleLine& r) { return findHas(r, u"[DELEMPTYSTRINGS]"); }, nullptr},
-    {"{AUTO}", [](const RuleLine& r) { return findHas(r, u"{AUTO}"); }, nullptr},
-    {"{INJECT_CSV}", [](const RuleLine& r) { return findHas(r, u"{INJECT_CSV}"); }, nullptr},
-    {"{JSONDECODE}", [](const RuleLine& r) { return findHas(r, u"{JSONDECODE}"); }, nullptr},
-    {"{BASE64DECODE}", [](const RuleLine& r) { return findHas(r, u"{BASE64DECODE}"); }, nullptr},
-    {"[JSON]", [](const RuleLine& r) { return findHas(r, u"[JSON]"); }, nullptr},
-    {"[CODER]", [](const RuleLine& r) { return findHas(r, u"[CODER]"); }, nullptr, true},
-    {"[CREATEARRAY]", [](const RuleLine& r) { return findHas(r, u"[CREATEARRAY]"); }, nullptr},
+    {"[FILTERSTRINGS]", [](const RuleLine& r) { return findHas(r, u"[FILTERSTRINGS]"); }, filterStringsHandler},
+    {"[SECTORNAME]", [](const RuleLine& r) { return findHas(r, u"[SECTORNAME]"); }, sectorNameHandler},
+    {"[PURGE]", [](const RuleLine& r) { return r.firstparam == u"[PURGE]"; }, purgeHandler},
+    {"[ELEMENTS]", [](const RuleLine& r) { return findHas(r, u"[ELEMENTS]"); }, elementsHandler},
+    {"[DELSTRDUP]", [](const RuleLine& r) { return findHas(r, u"[DELSTRDUP]"); }, deleteDuplicatesHandler},
+    {"[DELEMPTYSTRINGS]", [](const RuleLine& r) { return findHas(r, u"[DELEMPTYSTRINGS]"); }, deleteEmptyHandler},
+    {"{AUTO}", [](const RuleLine& r) { return findHas(r, u"{AUTO}"); }, tagsGroupHandler},
+    {"{INJECT_CSV}", [](const RuleLine& r) { return findHas(r, u"{INJECT_CSV}"); }, injectCsvHandler},
+    {"{JSONDECODE}", [](const RuleLine& r) { return findHas(r, u"{JSONDECODE}"); }, jsonDecodeHandler},
+    {"{BASE64DECODE}", [](const RuleLine& r) { return findHas(r, u"{BASE64DECODE}"); }, base64DecodeHandler},
+    {"[JSON]", [](const RuleLine& r) { return findHas(r, u"[JSON]"); }, jsonHandler},
+    {"[CODER]", [](const RuleLine& r) { return findHas(r, u"[CODER]"); }, coderHandler, true},
+    {"[CREATEARRAY]", [](const RuleLine& r) { return findHas(r, u"[CREATEARRAY]"); }, createArrayHandler},
     {"[PASTEARRAYMATCHINGKEYS]", [](const RuleLine& r) { return findHas(r, u"[PASTEARRAYMATCHINGKEYS]"); },
-     nullptr},
-    {"{plaintext}", [](const RuleLine& r) { return findHas(r, u"{plaintext}"); }, nullptr},
+     pasteArrayHandler},
+    {"{plaintext}", [](const RuleLine& r) { return findHas(r, u"{plaintext}"); }, plainTextHandler},
 }};
 
 }  // namespace
@@ -61,7 +65,14 @@ std::span<const DispatchRow> ruleDispatchTable()
 
 const RuleStepHooks& ruleStepHooks()
 {
-    static const RuleStepHooks hooks;
+    static const RuleStepHooks hooks{
+        .COPY_MACRO = COPY_MACRO,
+        .WordModeReplace = WordModeReplace,
+        .AvoidRe_ModeReplace = AvoidRe_ModeReplace,
+        .ElevateRandomWordsMACRO = ElevateRandomWordsMACRO,
+        .IfHasProceed = IfHasProceed,
+        .GETMainContentForExtendedReplaceFunction = GETMainContentForExtendedReplaceFunction,
+    };
     return hooks;
 }
 
