@@ -10,7 +10,7 @@ namespace {
 
 // A range without an upper bound from the caller adds at most this many numbers, so that a typing
 // slip such as "1-2000000000" cannot exhaust memory.
-constexpr qint64 kMaxRangeCount = 1'000'000;
+constexpr qint64 kMaxRangeCount = 100'000;
 
 }  // namespace
 
