@@ -95,9 +95,9 @@ TEST(RuleModifiers, FlowTags)
         {"{reset_if_nil} brings the starting text back", u"a|\r\n{reset_if_nil}"_qs, u"a"_qs, true, u"a"_qs},
         {"{reset_if_nil} leaves a text", u"a|b\r\n{reset_if_nil}"_qs, u"a"_qs, true, u"b"_qs},
         {"{save_and_exit} lets its own line run", u"a|b{save_and_exit}\r\nb|c"_qs, u"a"_qs, true, u"b"_qs},
-        {"after {save_and_exit} a block is still read, then the run stops",
-         u"a|b{save_and_exit}\r\n[WORDMODE]\r\nb|c\r\n[/WORDMODE]\r\n{break_if_nil}\r\nb|d"_qs, u"a"_qs, true,
-         u"b"_qs},
+        {"after {save_and_exit} a block still runs (blocks come before the stop), then the run stops",
+         u"a|b{save_and_exit}\r\n[WORDMODE]\r\nb|c\r\n[/WORDMODE]\r\n{break_if_nil}\r\nc|d"_qs, u"a"_qs, true,
+         u"c"_qs},
     });
 }
 

@@ -29,10 +29,22 @@ TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
         u"(a+)+"_qs, u"$1"_qs, u"${2}"_qs, u"x*"_qs, u"[CLEARSPACES]"_qs, u"[WORDMODE]"_qs, u"[/WORDMODE]"_qs,
         u"[PURGE]"_qs, u"{ifhas}"_qs, u"[RANDOMWORD]"_qs, u"[LOADFROMFILE]:"_qs, u"<"_qs, u">"_qs, u"a"_qs,
         u"b"_qs, u"&amp;"_qs, u"&#"_qs, u"ж"_qs, u" "_qs, u"\r\n"_qs, u"("_qs, u"["_qs, u"{"_qs,
+        // Block, line, list, extraction, macro and codec keywords.
+        u"[/WORDMODE]"_qs, u"[AVOID_RE]"_qs, u"[/AVOID_RE]"_qs, u"[/RANDOMWORD]"_qs, u"{then}"_qs, u"{else}"_qs,
+        u"[FILTERSTRINGS]"_qs, u"{fsep}"_qs, u"[STEMPLATE]"_qs, u"[SECTORNAME]"_qs, u"[INSERTTO]"_qs,
+        u"[INSERTTEMPLATE]"_qs, u"[NUMBERS]"_qs, u"[ELEMENTS]"_qs, u"(*)"_qs, u"multi"_qs, u"cutcounted"_qs,
+        u"[DELSTRDUP]"_qs, u"[DELEMPTYSTRINGS]"_qs, u"{INJECT_CSV}"_qs, u"{JSONDECODE}"_qs, u"{BASE64DECODE}"_qs,
+        u"[JSON]"_qs, u"{container}"_qs, u"{/container}"_qs, u"{path}"_qs, u"{/path}"_qs, u"[CODER]"_qs,
+        u"urldecode_1"_qs, u"base64encode"_qs, u"[CREATEARRAY]"_qs, u"[PASTEARRAYMATCHINGKEYS]"_qs,
+        u"[ELEMENTGRAN]"_qs, u"[/ELEMENTGRAN]"_qs, u"{plaintext}"_qs, u"{AUTO}"_qs, u"{ALL}"_qs, u"{GETMETHOD}"_qs,
+        u"[GETHTML]:"_qs, u"|||"_qs, u"[AUTO]"_qs, u"[JSONAUTO]"_qs, u"[ALTERNATE]"_qs, u"[COPY:"_qs, u"[/COPY]"_qs,
+        u"{LENGTH}"_qs, u"]"_qs, u"}"_qs, u")"_qs,
     };
     static const QStringList textParts = {u"<b>"_qs, u"</b>"_qs, u"<img alt=1>"_qs, u"a"_qs, u"b"_qs, u"ab"_qs,
                                           u"Жук"_qs, u"&lt;"_qs, u" "_qs, u"\r\n"_qs, u"\n"_qs, u"("_qs, u")"_qs,
-                                          u"{skip}"_qs, u"|"_qs, u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_qs, u"."_qs};
+                                          u"{skip}"_qs, u"|"_qs, u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_qs, u"."_qs,
+                                          u"[COPY:1|2]"_qs, u"[/COPY]"_qs, u"{\"items\":["_qs, u"]}"_qs,
+                                          u"<div>"_qs, u"</div>"_qs, u"<!--"_qs, u"%D1%8F"_qs, u"\\u0041"_qs};
     std::mt19937 random(20261212);
     auto pick = [&random](const QStringList& list) {
         return list[std::uniform_int_distribution<qsizetype>(0, list.size() - 1)(random)];
