@@ -30,17 +30,17 @@ QList<BlockRule> parseBlockRules(const QString& rules)
 
 QSet<QChar> wordCharacters(const QString& openingLine)
 {
-    QString spec = openingLine;
-    spec.remove(QStringLiteral("[WORDMODE]"));
-    if (spec.isEmpty())
-        spec = QStringLiteral("{LETTERS}{NUMBERS}");
-    spec.replace(QStringLiteral("{LETTERS}"),
+    QString characters = openingLine;
+    characters.remove(QStringLiteral("[WORDMODE]"));
+    if (characters.isEmpty())
+        characters = QStringLiteral("{LETTERS}{NUMBERS}");
+    characters.replace(QStringLiteral("{LETTERS}"),
                  QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщьъыэюяabcdefghijklmnopqrstuvwxyz"));
-    spec.replace(QStringLiteral("{ENGLETTERS}"), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-    spec.replace(QStringLiteral("{RUSLETTERS}"), QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщьъыэюя"));
-    spec.replace(QStringLiteral("{NUMBERS}"), QStringLiteral("0123456789"));
+    characters.replace(QStringLiteral("{ENGLETTERS}"), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    characters.replace(QStringLiteral("{RUSLETTERS}"), QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщьъыэюя"));
+    characters.replace(QStringLiteral("{NUMBERS}"), QStringLiteral("0123456789"));
     QSet<QChar> set;
-    for (QChar c : spec)
+    for (QChar c : characters)
         set.insert(lowerUnit(c));
     return set;
 }

@@ -1,6 +1,5 @@
 #include "rules/logic_evaluator.h"
 
-#include "workbook/letter_case.h"
 #include "workbook/numbers.h"
 #include "workbook/text_helpers.h"
 
@@ -41,7 +40,6 @@ QString formatPlain(double value)
     const int magnitude = int(std::floor(std::log10(std::fabs(value))));
     const int decimals = std::clamp(14 - magnitude, 0, 18);
     text = QLocale::c().toString(value, 'f', decimals);
-    text.remove(u',');  // the C locale groups nothing, but stay safe
     if (text.contains(u'.')) {
         while (text.endsWith(u'0'))
             text.chop(1);
