@@ -1,0 +1,80 @@
+#pragma once
+
+// What the fuzz targets share: a failed property stops the run with a message, the input is cut into
+// fields, and files go to one private temporary folder that lives as long as the process.
+#include "workbook/string_grid.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace korvel::fuzz {
+
+// Reports a property that does not hold; libFuzzer keeps the input as a crash.
+[[noreturn]] inline void fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "property failed: %s %s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+inline void check(bool holds, const char* what, const QString& detail = {})
+{
+    if (!holds)
+        fail(what, detail);
+}
+
+// Reads the input front to back: single bytes, short length-prefixed fields, then the rest.
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    // Up to `n` bytes (fewer at the end of the input).
+    QByteArray bytes(std::size_t n)
+    {
+        n = std::min(n, size_ - pos_);
+        QByteArray out(reinterpret_cast<const char*>(data_ + pos_), qsizetype(n));
+        pos_ += n;
+        return out;
+    }
+    QByteArray rest() { return bytes(size_ - pos_); }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// The process's private folder for the files a target writes, ending with "/".
+inline QString scratchDir()
+{
+    static QTemporaryDir dir;
+    return dir.path() + u'/';
+}
+
+inline QString writeScratchFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = scratchDir() + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail("cannot write scratch file", path);
+    return path;
+}
+
+// Milliseconds spent in `call`.
+template <typename F>
+double millisecondsOf(F&& call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace korvel::fuzz
