@@ -24,9 +24,14 @@ void setOverlayColor(ColorOverlay& overlay, int Y, int X, int ColorIndex)
 
 QString overlayToText(const ColorOverlay& overlay)
 {
+    // Trailing empty rows paint nothing and are left out: the reader adds one after the last "." it
+    // reads, so writing them would make the text grow by one row with every load and save.
+    std::size_t rows = overlay.size();
+    while (rows > 0 && overlay[rows - 1].empty())
+        --rows;
     QString text;
-    for (const auto& row : overlay) {
-        for (const std::int32_t value : row) {
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (const std::int32_t value : overlay[r]) {
             text += QString::number(value);
             text += u',';
         }

@@ -16,7 +16,8 @@ int overlayColor(const ColorOverlay& overlay, int Y, int X);
 // Sets entry (Y, X), growing the overlay with empty rows and the row with zeros as needed.
 void setOverlayColor(ColorOverlay& overlay, int Y, int X, int ColorIndex);
 
-// The colour array text: for each row "v," per entry, then "."; the empty text for no rows.
+// The colour array text: for each row up to the last non-empty one "v," per entry, then "."; the empty
+// text when no row has an entry.
 QString overlayToText(const ColorOverlay& overlay);
 // Reads a colour array text into `overlay` (emptied first). On a value that is not a decimal integer
 // it stops there, keeps what was read and returns false with `error` naming the value; never raises.

@@ -246,6 +246,16 @@ TEST_F(SheetModel, ColourOverlay)
     EXPECT_TRUE(overlayFromText(u"-2,."_qs, overlay, error));
     EXPECT_EQ(overlay, (ColorOverlay{{-2}, {}}));
     EXPECT_EQ(overlayToText(ColorOverlay{}), u"");
+    // The reader's trailing empty row is not written back: the text stays the same from save to save.
+    EXPECT_EQ(overlayToText(ColorOverlay{{}, {0, 0, 3}, {0, 2}, {}}), u".0,0,3,.0,2,.");
+    EXPECT_EQ(overlayToText(ColorOverlay{{}, {}}), u"");
+    const QString saved = u".0,7,.,."_qs;
+    QString text = saved;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        EXPECT_TRUE(overlayFromText(text, overlay, error));
+        text = overlayToText(overlay);
+    }
+    EXPECT_EQ(text, u".0,7,.");
 
     StrToColorArray(u"1,x,."_qs);
     EXPECT_EQ(model.colors(0), (ColorOverlay{{1}}));
