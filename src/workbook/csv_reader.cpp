@@ -186,7 +186,8 @@ void normaliseLineBreaks(QString& text)
     for (; !lone && p + 4 <= n; p += 4) {
         std::uint64_t w;
         std::memcpy(&w, d + p, 8);
-        if (!hasUnit(w, 0x000D000D000D000DULL) && !hasUnit(w, 0x000A000A000A000AULL))
+        // The unit before these four counts too: a CR there pairs with the first of them.
+        if (!hasUnit(w, 0x000D000D000D000DULL) && !hasUnit(w, 0x000A000A000A000AULL) && d[p - 1] != u'\r')
             continue;
         for (qsizetype k = p; k < p + 4; ++k)
             lone |= ((d[k] == u'\n') & (d[k - 1] != u'\r')) | ((d[k - 1] == u'\r') & (d[k] != u'\n'));

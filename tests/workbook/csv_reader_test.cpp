@@ -172,6 +172,29 @@ TEST(CsvReader, EncodingsAndRetry)
     EXPECT_EQ(text, u"a\r\nb\r\nc\r\nd\r\n");
 }
 
+TEST(LineBreaks, LoneBreakAtAnyPositionBecomesCrLf)
+{
+    // The check runs four units at a time: a lone CR or LF must be found wherever it stands.
+    for (const char16_t lone : {u'\r', u'\n'}) {
+        for (int at = 0; at < 14; ++at) {
+            QString text(14, u'x');
+            text[at] = QChar(lone);
+            QString expected = text.left(at) + u"\r\n"_qs + text.mid(at + 1);
+            if (!expected.endsWith(u'\n'))
+                expected += u"\r\n"_qs;
+            normaliseLineBreaks(text);
+            EXPECT_EQ(text, expected) << "break at " << at;
+        }
+    }
+    for (int at = 0; at < 13; ++at) {
+        QString text(14, u'x');
+        text.replace(at, 2, u"\r\n"_qs);
+        const QString expected = text.endsWith(u'\n') ? text : text + u"\r\n"_qs;
+        normaliseLineBreaks(text);
+        EXPECT_EQ(text, expected) << "CR LF at " << at;
+    }
+}
+
 TEST(CsvReader, LineByLineReaderAndUtf8Probe)
 {
     RecordingHost host;
