@@ -148,7 +148,16 @@ QString decodeUtf16(const QByteArray& bytes, Bom bom)
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     const qsizetype skip = bomLength(bom);
     const qsizetype even = (bytes.size() - skip) & ~qsizetype(1);
-    return decoder.decode(QByteArrayView(bytes).sliced(skip, even));
+    QString text = decoder.decode(QByteArrayView(bytes).sliced(skip, even));
+    // The decoder passes unpaired surrogates through; they would turn into "?" on the next save, so
+    // they show as U+FFFD from the start, as invalid UTF-8 does.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 QString decodeAnsi(const QByteArray& bytes)

@@ -18,7 +18,8 @@ int bomLength(Bom bom);
 
 // Strict UTF-8: a leading byte-order mark is skipped; any invalid sequence gives std::nullopt.
 std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);
-// UTF-16 after a byte-order mark of that kind; an odd trailing byte is dropped.
+// UTF-16 after a byte-order mark of that kind; an odd trailing byte is dropped and an unpaired
+// surrogate becomes U+FFFD.
 QString decodeUtf16(const QByteArray& bytes, Bom bom);
 // Windows-1251; every byte maps to one character.
 QString decodeAnsi(const QByteArray& bytes);

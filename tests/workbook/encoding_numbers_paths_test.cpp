@@ -37,6 +37,15 @@ TEST(Encoding, ByteOrderMarks)
     EXPECT_EQ(decodeAnsiOrBom(QByteArray("\xDF")), u"Я");
 }
 
+TEST(Encoding, Utf16UnpairedSurrogatesBecomeReplacementCharacters)
+{
+    // Big-endian: a lone high surrogate before "A", a valid pair, a lone low surrogate, a high one last.
+    const QByteArray be("\xFE\xFF\xD8\x00\x00\x41\xD8\x3D\xDE\x00\xDC\x00\xD8\x01", 14);
+    EXPECT_EQ(decodeUtf16(be, Bom::Utf16BE), u"\uFFFDA\U0001F600\uFFFD\uFFFD"_qs);
+    const QByteArray le("\xFF\xFE\x00\xDC\x42\x00", 6);
+    EXPECT_EQ(decodeAnsiOrBom(le), u"\uFFFDB"_qs);
+}
+
 TEST(Encoding, Windows1251RoundTripOfRussianText)
 {
     const QString text = u"Ёлка «Зимняя» №5 — цена 1 200 ₽ ёжик"_qs;
