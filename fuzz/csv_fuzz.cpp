@@ -52,7 +52,8 @@ void checkPlainSplit(const QString& text, const QString& separator, const String
 
 // Whether the format can carry these cells with these options: a single-character container that is
 // no line break and stands in no separator, or no container and no value holding a separator or a
-// line break. A value written bare holds neither separator nor container either.
+// line break (nor the start of one at its end). A value written bare holds neither separator nor
+// container either.
 bool roundTripDefined(const QList<QStringList>& rows, const QString& S, const QString& C, bool bare)
 {
     if (S.contains(u'\r') || S.contains(u'\n'))
@@ -62,7 +63,8 @@ bool roundTripDefined(const QList<QStringList>& rows, const QString& S, const QS
     for (const QStringList& cells : rows) {
         for (const QString& v : cells) {
             const bool plain = C.isEmpty() || (bare && isBareValue(v));
-            if (plain && (v.contains(S) || v.contains(u'\r') || v.contains(u'\n')
+            // The next separator found after a plain value must be the one written after it.
+            if (plain && ((v + S).indexOf(S) != v.size() || v.contains(u'\r') || v.contains(u'\n')
                           || (!C.isEmpty() && v.contains(C))))
                 return false;
         }

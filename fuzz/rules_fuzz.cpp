@@ -1,6 +1,9 @@
 // The rule engine: `extendedreplace` with a rule list and a text from the input.
-// What must hold: every call returns, within a time bound, and its step log starts with the input.
-// Input: one flag byte (bit 0 ignore case, bit 1 step log), the rule list, a NUL byte, the text.
+// What must hold: every call returns within a time bound, and its step log starts with the input. A
+// rule list may ask for a text many times longer than its input (a line that inserts a word between
+// all characters, then another), so the bound grows with the longest text a rule line produced: a
+// fixed 2 s plus a fixed time per character of that text.
+// Input: one flag byte (bit 0 ignore case), the rule list, a NUL byte, the text.
 // Rule files named by "[LOADFROMFILE]:" are read from the configuration folder; an input naming a file
 // outside it is left out (a device or a pipe there would block any reader).
 #include "fuzz_support.h"
@@ -16,8 +19,9 @@ using namespace korvel::fuzz;
 
 namespace {
 
-// A single call may take this long under the sanitizers.
+// A call may take this long under the sanitizers, plus the time per character of its longest text.
 constexpr double kTimeBoundMs = 2000;
+constexpr double kMsPerCharacter = 0.02;
 
 bool namesOnlyConfigFiles(const QString& rules)
 {
@@ -32,6 +36,16 @@ bool namesOnlyConfigFiles(const QString& rules)
     return true;
 }
 
+qsizetype longestStepText()
+{
+    qsizetype longest = 0;
+    for (const QStringList& entry : t_ExtendedReplaceLoggingModeDATA) {
+        for (const QString& text : entry)
+            longest = std::max(longest, text.size());
+    }
+    return longest;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -44,23 +58,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input in(data, size);
-    const std::uint8_t flags = in.byte();
+    const bool ignorecase = in.byte() & 1;
     const QByteArray rest = in.rest();
     const qsizetype nul = rest.indexOf('\0');
     const QString rules = QString::fromUtf8(nul < 0 ? rest : rest.left(nul));
     const QString text = nul < 0 ? QString() : QString::fromUtf8(rest.mid(nul + 1));
     if (!namesOnlyConfigFiles(rules))
         return 0;
-    const bool ignorecase = flags & 1;
-    const bool logging = flags & 2;
 
     QString result;
-    const double ms = millisecondsOf([&] { result = extendedreplace(text, rules, ignorecase, logging, false); });
-    check(ms < kTimeBoundMs, "extendedreplace too slow", QString::number(ms) + QStringLiteral(" ms"));
-    if (logging) {
-        check(!t_ExtendedReplaceLoggingModeDATA.isEmpty()
-                  && t_ExtendedReplaceLoggingModeDATA.first() == QStringList{text},
-              "step log does not start with the input");
-    }
+    const double ms = millisecondsOf([&] { result = extendedreplace(text, rules, ignorecase, true, false); });
+    const QList<QStringList>& log = t_ExtendedReplaceLoggingModeDATA;
+    check(!log.isEmpty() && log.first() == QStringList{text}, "step log does not start with the input");
+    const qsizetype longest = std::max(longestStepText(), result.size());
+    check(ms < kTimeBoundMs + kMsPerCharacter * double(longest), "extendedreplace too slow",
+          QStringLiteral("%1 ms, longest text %2").arg(ms).arg(longest));
     return 0;
 }
