@@ -219,10 +219,13 @@ void normaliseLineBreaks(QString& text)
 void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText)
 {
     int encoding = EncodingIndex;
+    bool read = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         ResStr.clear();
         ErrorText.clear();
-        if (!readWholeFile(FN, encoding, ResStr, ErrorText)) {
+        if (readWholeFile(FN, encoding, ResStr, ErrorText)) {
+            read = true;
+        } else {
             ResStr.clear();
             host().message(QStringLiteral("Ошибка чтения файла: ") + ErrorText
                            + QStringLiteral("\r\nЗапуск повторной попытки загрузки с кодировкой ANSI!"));
@@ -232,6 +235,9 @@ void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QStr
             return;
         encoding = otherEncoding(encoding);
     }
+    // A file read as empty text (a byte-order mark alone) is no error, whatever the other encoding said.
+    if (read)
+        ErrorText.clear();
 }
 
 void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText)

@@ -265,6 +265,19 @@ TEST_F(SheetLoad, LoadBindsTheFile)
     EXPECT_FALSE(host.progressVisible);
 }
 
+TEST_F(SheetLoad, FileOfAByteOrderMarkAloneIsAnEmptyTable)
+{
+    // Read as empty in the chosen encoding, then tried in the other one, where it is no valid text.
+    for (const int encoding : {1, 2}) {
+        const QString file = dir.writeFile(u"bom.csv"_qs, "\xFE\xFF");
+        EXPECT_TRUE(LoadCSVFileToStringGrid(file, encoding, u";"_qs, u"\""_qs, grid())) << encoding;
+        EXPECT_EQ(GETLastRow(grid()), 0);
+        EXPECT_EQ(model.data(index).FileName, file);
+    }
+    const QString file = dir.writeFile(u"bom8.csv"_qs, "\xEF\xBB\xBF");
+    EXPECT_TRUE(LoadCSVFileToStringGrid(file, 3, u";"_qs, u"\""_qs, grid()));
+}
+
 TEST_F(SheetLoad, UnreadableFileIsNotBound)
 {
     EXPECT_FALSE(LoadCSVFileToStringGrid(dir.path() + u"missing.csv"_qs, 3, u";"_qs, u"\""_qs, grid()));
