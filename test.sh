@@ -14,6 +14,7 @@ cmake --build "$BUILD_DIR"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$jobs")
 
 if [ "${KORVEL_SKIP_SANITIZERS:-0}" != 1 ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
   ASAN_DIR=${ASAN_BUILD_DIR:-build-asan}
   [ -f "$ASAN_DIR/build.ninja" ] ||
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$ASAN_DIR" -G Ninja -DKORVEL_SANITIZE=ON

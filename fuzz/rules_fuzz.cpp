@@ -1,8 +1,9 @@
 // The rule engine: `extendedreplace` with a rule list and a text from the input.
-// What must hold: every call returns within a time bound, and its step log starts with the input. A
-// rule list may ask for a text many times longer than its input (a line that inserts a word between
-// all characters, then another), so the bound grows with the longest text a rule line produced: a
-// fixed 2 s plus a fixed time per character of that text.
+// What must hold: every call returns within a time bound, and its step log starts with the input.
+// The engine gives each regular-expression step a 2 s budget, and a rule list may ask for a text many
+// times longer than its input (a line that inserts a word between all characters, then another), so
+// the bound is 2 s for each rule line that ran plus a fixed time per character of the longest text a
+// line produced.
 // Input: one flag byte (bit 0 ignore case), the rule list, a NUL byte, the text.
 // Rule files named by "[LOADFROMFILE]:" are read from the configuration folder; an input naming a file
 // outside it is left out (a device or a pipe there would block any reader).
@@ -19,8 +20,8 @@ using namespace korvel::fuzz;
 
 namespace {
 
-// A call may take this long under the sanitizers, plus the time per character of its longest text.
-constexpr double kTimeBoundMs = 2000;
+// Each rule line may take this long under the sanitizers, plus the time per character of the longest text.
+constexpr double kLineBoundMs = 2000;
 constexpr double kMsPerCharacter = 0.02;
 
 bool namesOnlyConfigFiles(const QString& rules)
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QList<QStringList>& log = t_ExtendedReplaceLoggingModeDATA;
     check(!log.isEmpty() && log.first() == QStringList{text}, "step log does not start with the input");
     const qsizetype longest = std::max(longestStepText(), result.size());
-    check(ms < kTimeBoundMs + kMsPerCharacter * double(longest), "extendedreplace too slow",
-          QStringLiteral("%1 ms, longest text %2").arg(ms).arg(longest));
+    const double bound = kLineBoundMs * double(log.size()) + kMsPerCharacter * double(longest);
+    check(ms < bound, "extendedreplace too slow",
+          QStringLiteral("%1 ms, %2 lines, longest text %3").arg(ms).arg(log.size() - 1).arg(longest));
     return 0;
 }

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build ccache g++ pkg-config clang-14 libclang-rt-14-dev
+  cmake ninja-build ccache g++ pkg-config
+  clang-14 libclang-rt-14-dev llvm-14  # sanitized build, libFuzzer, llvm-symbolizer for the reports
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   libqscintilla2-qt6-dev
   libcurl4-openssl-dev

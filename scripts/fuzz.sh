@@ -10,6 +10,7 @@ shift $(($# < 2 ? $# : 2))
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-asan}
 [ -f "$BUILD_DIR/build.ninja" ] || CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD_DIR" -G Ninja -DKORVEL_SANITIZE=ON
 cmake --build "$BUILD_DIR" --target "fuzz_$target"
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 work="$BUILD_DIR/fuzz-work/$target"
 mkdir -p "$work/corpus" "$work/artifacts"
 exec "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
