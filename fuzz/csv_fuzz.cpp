@@ -87,17 +87,7 @@ void checkRoundTrip(const StringGrid& source, const QString& S, const QString& C
 
     StringGrid& back = *model->grid(sheetIndex);
     check(LoadCSVFileToStringGrid(path, 3, S, C, back), "reading the written file failed");
-    for (int r = 1; r <= rows.size(); ++r) {
-        const QStringList& cells = rows[r - 1];
-        for (int c = 1; c <= std::max<int>(int(cells.size()), back.colCount()); ++c) {
-            const QString expected = c <= cells.size() ? crlfBreaks(cells[c - 1]) : QString();
-            if (back.cellView(c, r) != expected)
-                fail("round trip", QStringLiteral("(%1, %2) wrote [%3] read [%4]")
-                                       .arg(c).arg(r).arg(expected, back.cell(c, r)));
-        }
-    }
-    for (int r = int(rows.size()) + 1; r < back.rowCount(); ++r)
-        check(back.lastFilledColumn(r) <= 0, "round trip: row beyond the table", QString::number(r));
+    checkReadBack(rows, back);
 }
 
 }  // namespace

@@ -76,4 +76,21 @@ inline QList<QStringList> writtenCells(const StringGrid& grid)
     return rows;
 }
 
+// `back` holds the written cells as the file reader gives them (a line break in a value as CR LF) and
+// nothing below them.
+inline void checkReadBack(const QList<QStringList>& rows, const StringGrid& back)
+{
+    for (int r = 1; r <= rows.size(); ++r) {
+        const QStringList& cells = rows[r - 1];
+        for (int c = 1; c <= std::max<int>(int(cells.size()), back.colCount()); ++c) {
+            const QString expected = c <= cells.size() ? crlfBreaks(cells[c - 1]) : QString();
+            if (back.cellView(c, r) != expected)
+                fail("round trip", QStringLiteral("(%1, %2) wrote [%3] read [%4]")
+                                       .arg(c).arg(r).arg(expected, back.cell(c, r)));
+        }
+    }
+    for (int r = int(rows.size()) + 1; r < back.rowCount(); ++r)
+        check(back.lastFilledColumn(r) <= 0, "round trip: row beyond the table", QString::number(r));
+}
+
 }  // namespace korvel::fuzz
