@@ -14,6 +14,7 @@ class QToolBar;
 
 namespace korvel {
 
+class FileCommands;
 class SheetView;
 
 // The main window "Form1": the sheets as tabs of the page control "PageControl1", each a cell editor
@@ -22,7 +23,8 @@ class SheetView;
 class MainWindow : public QMainWindow, private SheetsObserver {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Without `startWithBlankSheet` no sheet exists until the start-up loading makes one.
+    explicit MainWindow(QWidget* parent = nullptr, bool startWithBlankSheet = true);
     ~MainWindow() override;
 
     Sheets& sheetModel() { return sheets_; }
@@ -31,6 +33,7 @@ public:
     SheetView* sheetView(int index) const;
     // The picture of a tab whose sheet has unsaved changes.
     const QIcon& changedIcon() const { return changedIcon_; }
+    FileCommands* fileCommands() const { return fileCommands_; }
 
     // "Загрузить один или несколько CSV" with the given files (the chooser when empty).
     void loadFiles(const QStringList& files = {});
@@ -61,6 +64,7 @@ private:
     std::map<int, SheetView*> views_;
     QIcon changedIcon_;
     bool settingTab_ = false;
+    FileCommands* fileCommands_ = nullptr;
 };
 
 }  // namespace korvel
