@@ -71,10 +71,8 @@ void ProgramSession::runStartUp()
     startUp.openInNewSheet = [](const QString& name) { openFileInNewSheet(name); };
     startUp.createBlankSheet = [&model] { model.CreateBlankSheet(); };
     startUp.tabCount = [&model] { return int(model.tabs().size()); };
-    // The window is drawn once, with every reopened sheet in place.
-    window_.setUpdatesEnabled(false);
+    // The window is not frozen meanwhile: the project loader may show a message over it.
     runStartUpLoading(commandLineFile_, startUp, t_FileOpenedFromParamStr_Mode);
-    window_.setUpdatesEnabled(true);
 }
 
 bool ProgramSession::confirmClose()
