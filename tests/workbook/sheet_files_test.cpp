@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <zip.h>
+
 using namespace korvel;
 
 namespace {
@@ -133,6 +135,49 @@ TEST_F(SheetFiles, OpenFileInNewSheetNeverReusesTheActiveOne)
     EXPECT_EQ(model.count(), 2);
     EXPECT_EQ(model.data(0).IsBlank, u"1");
     EXPECT_EQ(model.data(1).HasSnapShot, u"0");
+}
+
+// A one-sheet XLSX workbook with the given rows of the sheet's XML.
+void writeWorkbook(const QString& path, const QByteArray& rows)
+{
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QList<std::pair<const char*, QByteArray>> parts = {
+        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+        {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rel
+                            + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns:r=\"" + rel + "\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+                            "r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rel
+                                           + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
+    };
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : parts) {
+        zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST_F(SheetFiles, WorkbookImportReusesABlankSheetAndLeavesItChangedWithoutAName)
+{
+    model.CreateBlankSheet();
+    const QString book = dir.path() + u"book.xlsx"_qs;
+    writeWorkbook(book, "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Имя</t></is></c>"
+                        "<c r=\"D1\"><v>2.5</v></c></row>");
+    ASSERT_TRUE(importWorkbookIntoSheet(book));
+    EXPECT_EQ(model.count(), 1);
+    EXPECT_EQ(cell(0, 1, 1), u"Имя");
+    EXPECT_EQ(cell(0, 4, 1), u"2,5");
+    EXPECT_EQ(model.data(0).HasChanges, u"1");
+    EXPECT_EQ(model.data(0).FileName, u"");
+    EXPECT_EQ(model.caption(0), u"Unnamed.csv");
+
+    // The changed sheet is not reused.
+    ASSERT_TRUE(importWorkbookIntoSheet(book));
+    EXPECT_EQ(model.count(), 2);
 }
 
 }  // namespace
