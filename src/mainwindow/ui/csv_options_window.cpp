@@ -1,5 +1,6 @@
 #include "mainwindow/ui/csv_options_window.h"
 
+#include "mainwindow/ui/window_placement.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/csv_options.h"
 
@@ -134,6 +135,8 @@ void CsvOptionsWindow::storeOptions()
 
 void CsvOptionsWindow::showWindow()
 {
+    if (!isVisible())
+        centreOnOwner(this);
     show();
     raise();
     activateWindow();

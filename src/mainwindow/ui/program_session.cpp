@@ -24,7 +24,7 @@ bool t_ChromiumModuleIsOnline()
 
 ProgramSession::ProgramSession(MainWindow& window, QString commandLineFileName)
     : QObject(&window), window_(window), commandLineFile_(std::move(commandLineFileName)),
-      updateSettings_(loadUpdateCheckSettings())
+      updateSettings_(loadUpdateCheckSettings()), timer1_(this)
 {
     setObjectName(QStringLiteral("ProgramSession"));
     Sheets& model = window.sheetModel();

@@ -16,7 +16,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -249,6 +253,53 @@ TEST_F(Session, ProjectMenuItemsSaveAndLoadAChosenFile)
     // The project's tables are opened in addition to those already open.
     EXPECT_EQ(p.tabTexts(), (QStringList{a, a}));
     EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(Session, TheUpdateCheckStartsOnShowRepeatsOnTimer1AndAsksOnce)
+{
+    // The loopback version service answers with a newer version.
+    dir.writeFile(u"answer.txt"_qs, "2099");
+    QProcess server;
+    server.start(u"/usr/bin/python3"_qs, {QStringLiteral(KORVEL_FIXTURES "/update_server.py"), dir.path() + u"answer.txt"_qs});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const int port = QString::fromUtf8(server.readLine()).section(u' ', 1).trimmed().toInt();
+    ASSERT_GT(port, 0);
+    dir.writeFile(u"update.ini"_qs, "address=http://127.0.0.1:" + QByteArray::number(port) + "/KORVEL/ver7.php\n");
+    writeProject(QString());
+
+    Program p;
+    auto* timer1 = p.session->findChild<QTimer*>(u"Timer1"_qs);
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 900000);
+    p.window.show();
+    const QString question = u"Вышла новая версия (2099)! Хотите ли вы обновить программу?"_qs;
+    QDeadlineTimer deadline(15000);
+    while (!rec.questions.contains(question) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(rec.questions, QStringList{question});
+    EXPECT_TRUE(p.session->updateCheck()->newVersionNotified());
+
+    // A later check (the next tick) asks nothing.
+    QByteArray log = server.readAll();
+    p.session->updateCheck()->start();
+    while (log.count("GET ") < 2 && !deadline.hasExpired()) {
+        server.waitForReadyRead(50);
+        log += server.readAll();
+    }
+    ASSERT_EQ(log.count("GET "), 2);
+    QDeadlineTimer settle(300);  // let the answer reach the main thread
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(rec.questions.size(), 1);
+
+    ASSERT_TRUE(p.window.close());  // the checks end with the program
+    EXPECT_EQ(p.session->updateCheck(), nullptr);
+    EXPECT_FALSE(timer1->isActive());
+    server.kill();
+    server.waitForFinished();
 }
 
 }  // namespace
