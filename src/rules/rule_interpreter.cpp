@@ -8,6 +8,7 @@
 #include "workbook/text_helpers.h"
 
 #include <array>
+#include <optional>
 
 namespace korvel {
 
@@ -195,19 +196,41 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
     return LineEnd::Next;
 }
 
-QStringList ruleLines(const QString& replaceparams, bool& clearSpaces)
+// The rule list cut into lines, with the whole-list conventions applied.
+struct PreparedRules {
+    QStringList lines;
+    bool clearSpaces = false;
+};
+
+PreparedRules prepareRules(const QString& replaceparams)
 {
+    PreparedRules prepared;
     QString list = replaceparams;
     if (list.contains(QStringLiteral("[LOADFROMFILE]:")))
         list = includeRuleFiles(list);
-    clearSpaces = list.contains(QStringLiteral("[CLEARSPACES]"));
-    if (clearSpaces)
+    prepared.clearSpaces = list.contains(QStringLiteral("[CLEARSPACES]"));
+    if (prepared.clearSpaces)
         list.remove(QStringLiteral("[CLEARSPACES]"));
     list.replace(QStringLiteral("{break}"), kCrLf, Qt::CaseInsensitive);
     list.replace(QStringLiteral("{parenthesis}"), QStringLiteral(")"), Qt::CaseInsensitive);
-    QStringList lines = splitLines(list);
-    lines.removeIf([](const QString& line) { return line.startsWith(u'|'); });
-    return lines;
+    prepared.lines = splitLines(list);
+    prepared.lines.removeIf([](const QString& line) { return line.startsWith(u'|'); });
+    return prepared;
+}
+
+// Callers run one list over many cells: the lines of the latest list are kept per thread. A list with
+// rule files is prepared afresh each time, since the files and their cache may change between calls.
+PreparedRules preparedRules(const QString& replaceparams)
+{
+    thread_local std::optional<QString> lastList;
+    thread_local PreparedRules lastPrepared;
+    if (replaceparams.contains(QStringLiteral("[LOADFROMFILE]:")))
+        return prepareRules(replaceparams);
+    if (!lastList || *lastList != replaceparams) {
+        lastPrepared = prepareRules(replaceparams);
+        lastList = replaceparams;
+    }
+    return lastPrepared;
 }
 
 }  // namespace
@@ -226,8 +249,8 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
     call.str = str;
     call.ignorecase = ignorecase;
     try {
-        bool clearSpaces = false;
-        const QStringList lines = ruleLines(replaceparams, clearSpaces);
+        const PreparedRules prepared = preparedRules(replaceparams);
+        const QStringList& lines = prepared.lines;
         const RuleStepHooks& hooks = ruleStepHooks();
         if (hooks.COPY_MACRO && call.str.contains(QStringLiteral("[COPY:")))
             call.str = hooks.COPY_MACRO(call.str);
@@ -245,7 +268,7 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
             if (end == LineEnd::Stop)
                 break;
         }
-        if (clearSpaces)
+        if (prepared.clearSpaces)
             call.str = ALLSpacesClear(call.str);
     } catch (...) {
         // Out of memory on a runaway rule: the text as it stands is still an answer.
