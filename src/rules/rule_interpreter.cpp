@@ -182,13 +182,14 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
 
     if (!rule.firstparam.isEmpty()) {
         const QString before = call.str;
+        const bool doNothing = rule.secondparam.contains(QStringLiteral("[DONOTHING]"));
         try {
             fillRecallValues(call, rule.firstparam, rule.secondparam);
             runRuleStep(call, rule, m);
         } catch (...) {
             call.str = before;  // the failed step is abandoned; the run goes on
         }
-        if (rule.secondparam.contains(QStringLiteral("[DONOTHING]")))
+        if (doNothing)
             call.str = before;
     }
     checkOneRuleGroup(call);
