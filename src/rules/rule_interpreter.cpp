@@ -18,6 +18,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A step that would leave a text beyond this many characters (256 MB) is abandoned like a failed
+// one: rules that grow the text line after line cannot exhaust the memory.
+constexpr qsizetype kMaxTextSize = qsizetype(1) << 27;
+
 // Everything one call keeps from line to line; it ends with the call.
 struct Call {
     QString str;
@@ -189,7 +193,7 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
         } catch (...) {
             call.str = before;  // the failed step is abandoned; the run goes on
         }
-        if (doNothing)
+        if (doNothing || call.str.size() > kMaxTextSize)
             call.str = before;
     }
     checkOneRuleGroup(call);

@@ -1,6 +1,7 @@
 #include "rules/rule_interpreter.h"
 
 #include "support/printers.h"
+#include "support/temp_config.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace {
 // quickly, whatever the rules and the text.
 TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
 {
+    const TempConfig config;  // rule-file lines resolve into a folder of the test's own
     static const QStringList words = {
         u"|"_qs, u"{skip}"_qs, u"{get}"_qs, u"{multiget}"_qs, u"{skip(1)}"_qs, u"{skip(0)}"_qs, u"{prevskip}"_qs,
         u"{prevget}"_qs, u"{prevskip(2)}"_qs, u"[ONCE]"_qs, u"[CASE]"_qs, u"[REV]"_qs, u"[GREEDY_OFF]"_qs,
