@@ -173,6 +173,8 @@ private:
     QString onTargetPlain(const QString& target)
     {
         const bool ignoreCase = settings_.ignoreCase;
+        if (!find_.contains(u'{'))  // every wildcard and whole-text word is written in braces
+            return FastReplace(target, find_, replace_, !settings_.once, ignoreCase);
         if (find_.contains(QStringLiteral("{skip}")) || find_.contains(QStringLiteral("{get}"))) {
             values_.PrevSkipVALUE.clear();
             values_.PrevGETVALUE.clear();
