@@ -28,9 +28,9 @@ TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
         u"{intag}"_qs, u"{intag+}"_qs, u"{avoidhtmltags}"_qs, u"[SEGMENT]"_qs, u"{start}"_qs, u"{/start}"_qs,
         u"{end}"_qs, u"{/end}"_qs, u"{SETVARIABLE("_qs, u"{VARIABLE("_qs, u")}"_qs, u")}:"_qs, u"{ctext}"_qs,
         u"{sep}"_qs, u"{br}"_qs, u"{CR_13}"_qs, u"{NBS}"_qs, u"{originaltext}"_qs, u"{break}"_qs, u"re:"_qs,
-        u"(a+)+"_qs, u"$1"_qs, u"${2}"_qs, u"x*"_qs, u"[CLEARSPACES]"_qs, u"[WORDMODE]"_qs, u"[/WORDMODE]"_qs,
-        u"[PURGE]"_qs, u"{ifhas}"_qs, u"[RANDOMWORD]"_qs, u"[LOADFROMFILE]:"_qs, u"<"_qs, u">"_qs, u"a"_qs,
-        u"b"_qs, u"&amp;"_qs, u"&#"_qs, u"ж"_qs, u" "_qs, u"\r\n"_qs, u"("_qs, u"["_qs, u"{"_qs,
+        u"(a+)+"_qs, u"re:(a+)+$|"_qs, u"$1"_qs, u"${2}"_qs, u"x*"_qs, u"[CLEARSPACES]"_qs, u"[WORDMODE]"_qs,
+        u"[/WORDMODE]"_qs, u"[PURGE]"_qs, u"{ifhas}"_qs, u"[RANDOMWORD]"_qs, u"[LOADFROMFILE]:"_qs, u"<"_qs,
+        u">"_qs, u"a"_qs, u"b"_qs, u"&amp;"_qs, u"&#"_qs, u"ж"_qs, u" "_qs, u"\r\n"_qs, u"("_qs, u"["_qs, u"{"_qs,
     };
     static const QStringList textParts = {u"<b>"_qs, u"</b>"_qs, u"<img alt=1>"_qs, u"a"_qs, u"b"_qs, u"ab"_qs,
                                           u"Жук"_qs, u"&lt;"_qs, u" "_qs, u"\r\n"_qs, u"\n"_qs, u"("_qs, u")"_qs,
@@ -52,6 +52,8 @@ TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
         QString text;
         for (int p = count(40); p >= 0; --p)
             text += pick(textParts);
+        if (iteration % 200 == 0)
+            text = text.repeated(8'000 / std::max<qsizetype>(text.size(), 1) + 1);  // now and then a long page
         QElapsedTimer clock;
         clock.start();
         const QString result = extendedreplace(text, rules, iteration % 2 == 0, iteration % 7 == 0, iteration % 3 == 0);
