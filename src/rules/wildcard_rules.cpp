@@ -132,6 +132,8 @@ QString runMatcher(const QString& str, const QString& pattern, const QString& se
             break;
         pos = next;
     }
+    // Also after [ONCE] (or a leading "{skip}"), "{multiget}" answers with what it collected, never with
+    // the text missing the matched stretch.
     if (madeMultiget)
         return collected.join(kCrLf);
     if (hasGet)

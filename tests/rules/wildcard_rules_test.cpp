@@ -63,6 +63,8 @@ TEST(WildcardRules, Matchers)
          u"a=bX"_qs, u"c"_qs, u""_qs},
         {"reverse multiget from the end", u">{get}<"_qs, u"{multiget}"_qs, u"<a><b>"_qs, false, false,
          true, true, u"b\r\na"_qs, u""_qs, u"a"_qs},
+        {"multiget with once gives the first capture", u"[{get}]"_qs, u"{multiget}"_qs, u"x[1]y[2]"_qs, false, true,
+         true, false, u"1"_qs, u""_qs, u"1"_qs},
         {"once", u"<{skip}>"_qs, u"-"_qs, u"<a><b>"_qs, false, true, true, false, u"-<b>"_qs, u"a"_qs, u""_qs},
         {"no match leaves the text", u"<{skip}>"_qs, u"-"_qs, u"<a"_qs, false, false, true, false, u"<a"_qs, u""_qs,
          u""_qs},
