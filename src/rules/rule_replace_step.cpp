@@ -133,29 +133,35 @@ public:
     }
 
 private:
+    // The span finders read the text only from the position they are given, and the next search
+    // starts right after the result put in the last span's place: so the spans can be found in the
+    // target as it came and the result built piece by piece, in one pass over a long page.
     std::optional<QString> onScoped(const QString& target)
     {
         if (scope_.kind == ScopeKind::None)
             return onTarget(target);
-        QString text = target;
+        QStringList pieces;
+        qsizetype copied = 0;
         int from = 1;
         while (true) {
             int pos = 0, length = 0;
             bool found = false;
-            findSpan(text, scope_, from, pos, length, found);
+            findSpan(target, scope_, from, pos, length, found);
             if (!found)
                 break;
-            std::optional<QString> r = onTarget(text.mid(pos - 1, length));
+            std::optional<QString> r = onTarget(target.mid(pos - 1, length));
             if (!r)
                 return std::nullopt;
-            const qsizetype remainingBefore = text.size() - from;
-            text.replace(pos - 1, length, *r);
-            from = pos + int(r->size());
-            // Each span moves the search on through the rest of the text; stop should it ever not.
-            if (text.size() - from >= remainingBefore)
-                break;
+            pieces << target.mid(copied, pos - 1 - copied) << *r;
+            copied = pos - 1 + length;
+            if (pos + length <= from)
+                break;  // the search always moves on; stop should a span ever not
+            from = pos + length;
         }
-        return text;
+        if (pieces.isEmpty())
+            return target;
+        pieces << target.mid(copied);
+        return pieces.join(QString());
     }
 
     std::optional<QString> onTarget(const QString& target)
