@@ -6,12 +6,16 @@
 #include "workbook/regexp.h"
 #include "workbook/text_helpers.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 
 namespace korvel {
 
 namespace {
+
+// A "re:" step that runs longer than this fails and leaves the text as it was.
+constexpr qint64 kRegExpBudgetMs = 2000;
 
 const QString kTextStart = QStringLiteral("{textstart}");
 const QString kTextEnd = QStringLiteral("{textend}");
@@ -110,8 +114,10 @@ public:
         : find_(find), replace_(replace), settings_(settings), values_(values)
     {
         scope_ = readScope(find_);
-        if (find_.startsWith(QStringLiteral("re:")))
+        if (find_.startsWith(QStringLiteral("re:"))) {
             regExp_ = cachedRegExp(find_.mid(3));
+            clock_.start();
+        }
     }
 
     std::optional<QString> run(const QString& text)
@@ -166,8 +172,11 @@ private:
 
     std::optional<QString> onTarget(const QString& target)
     {
-        if (regExp_)
-            return userRegExpReplace(*regExp_, target, replace_);
+        if (regExp_) {
+            // One time budget for the whole step, however many lines or spans it visits.
+            const qint64 left = kRegExpBudgetMs - clock_.elapsed();
+            return left > 0 ? userRegExpReplace(*regExp_, target, replace_, int(left)) : std::nullopt;
+        }
         QString result = onTargetPlain(target);
         if (!values_.PrevSkipVALUE.isEmpty())
             values_.PrevSkipVALUECACHE = GETPrevSkipVALUEFromDATAStr(values_.PrevSkipVALUE, 0);
@@ -225,6 +234,7 @@ private:
     WildcardValues& values_;
     Scope scope_;
     std::optional<QRegularExpression> regExp_;
+    QElapsedTimer clock_;
 };
 
 }  // namespace
