@@ -68,7 +68,8 @@ TEST(SortKeys, NumberReader)
         {u"-5"_qs, -5},           {u"5-10"_qs, 510},      {u"1.234,56"_qs, 1.23456}, {u"1e5"_qs, 15},
         {u"10 руб."_qs, 10},      {u" 9,5 "_qs, 9.5},     {u"1.200"_qs, 1.2},        {u"--5"_qs, -5},
         {u"цена: -3,5"_qs, -3.5}, {u",5"_qs, 5},          {u"1,2,3"_qs, 1.23},       {u"5-"_qs, 5},
-        {u"- 5"_qs, -5}, /* blanks go before the walk */         {u"0,000001"_qs, 1e-6},
+        {u"0,000001"_qs, 1e-6},
+        {u"- 5"_qs, -5},  // blanks are dropped before the walk
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(GETFloatFromString(c.key, true), c.value) << c.key.toStdString();
