@@ -1,6 +1,7 @@
 #include "mainwindow/table_multi_search.h"
 
 #include "mainwindow/table_search.h"
+#include "workbook/cell_editor.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
@@ -45,6 +46,15 @@ bool MultiSearchInTable(const StringGrid& SG, int sheet, const MultiSearchSettin
         if (!entry.rows.isEmpty())
             results.t_SRData << entry;
     }
+    return true;
+}
+
+bool SelectMultiSearchRow(StringGrid& SG, CellEditor* SE, int sheet, const MultiSearchResults& results, int row)
+{
+    if (results.sheet != sheet || row < 1 || row >= SG.rowCount() || SG.colCount() < 2)
+        return false;
+    SG.setSelection(GridRect{1, row, SG.colCount() - 1, row});
+    enableeditcelltext(SE, SG);
     return true;
 }
 

@@ -12,6 +12,7 @@
 // deletion of every row that holds a found term.
 namespace korvel {
 
+class CellEditor;
 class StringGrid;
 
 // The multi-search window's controls.
@@ -50,6 +51,10 @@ QStringList MultiSearchTerms(const QString& text);
 // at or beyond the column count shows kMultiSearchColumnOutside and gives false; nothing else is reported.
 bool MultiSearchInTable(const StringGrid& SG, int sheet, const MultiSearchSettings& settings,
                         MultiSearchResults& results);
+
+// Selects columns 1 .. ColCount - 1 of grid row `row` and reloads the cell editor, when the results
+// belong to `sheet` and the row is inside the grid; false (nothing changed, nothing reported) otherwise.
+bool SelectMultiSearchRow(StringGrid& SG, CellEditor* SE, int sheet, const MultiSearchResults& results, int row);
 
 // Moves the rows of SG that `drop` does not mark (index = grid row; rows beyond it are kept) up in their
 // order over the marked ones, from row 1 to the last row, and empties the rows freed at the bottom; the

@@ -61,6 +61,17 @@ TEST(MultiSearch, FindsTermsWithTheirRows)
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
+TEST(MultiSearch, SelectsARowOfItsOwnSheet)
+{
+    StringGrid g = makeGrid(6, {});
+    const MultiSearchResults results{3, {{u"other"_qs, {2, 5}}}};
+    EXPECT_TRUE(SelectMultiSearchRow(g, nullptr, 3, results, 5));
+    EXPECT_EQ(g.selection(), (GridRect{1, 5, 3, 5}));
+    EXPECT_FALSE(SelectMultiSearchRow(g, nullptr, 4, results, 2));  // another sheet
+    EXPECT_FALSE(SelectMultiSearchRow(g, nullptr, 3, results, 99));
+    EXPECT_EQ(g.selection(), (GridRect{1, 5, 3, 5}));
+}
+
 TEST(MultiSearch, ColumnOutsideTheGrid)
 {
     RecordingHost recorder;

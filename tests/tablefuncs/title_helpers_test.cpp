@@ -17,7 +17,8 @@ QString q(const char16_t* text)
 
 TEST(TitleWords, RunsOfLettersAndDigitsLowerCasedWithYoFolded)
 {
-    EXPECT_EQ(titleWords(u"Apple iPhone-12, 128GB"_qs), (QStringList{u"apple"_qs, u"iphone"_qs, u"12"_qs, u"128gb"_qs}));
+    EXPECT_EQ(titleWords(u"Apple iPhone-12, 128GB"_qs),
+              (QStringList{u"apple"_qs, u"iphone"_qs, u"12"_qs, u"128gb"_qs}));
     EXPECT_EQ(titleWords(u"Зелёный ЁЖ_7"_qs), (QStringList{u"зеленый"_qs, u"еж"_qs, u"7"_qs}));
     EXPECT_TRUE(titleWords(u" -_/.,"_qs).isEmpty());
     EXPECT_EQ(letterRuns(u"7GB и 2x"_qs), (QStringList{u"GB"_qs, u"и"_qs, u"x"_qs}));
