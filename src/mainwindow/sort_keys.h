@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 // Keys and order functions of the row sort.
 namespace korvel {
 
 // One grid row taking part in a sort: its key text exactly as the grid holds it ("" for a blank key)
-// and the texts of all its cells from column 0, so that the row is written back unchanged.
+// and the grid row it stands in; the sort moves that whole row, column 0 included, unchanged.
 struct TListSGRow {
     QString Key;
-    QStringList Row;
+    int Row = 0;
 };
 
 // The number in a sort key: "." read as ",", only digits, "-" and "," kept, a "-" before the first

@@ -115,14 +115,15 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
 
     range.sheet = sheet;
     range.t_PrevSGSortDiapasonStartValue = s;
-    std::vector<TListSGRow> main, other, blank;
+    std::vector<TListSGRow> main, other;
+    std::vector<int> blank;
     for (int r = s; r <= e; ++r) {
         const QStringView key = SG.cellView(c, r);
         if (isBlankKey(key)) {
-            blank.push_back({QString(), SG.rowCells(r)});
+            blank.push_back(r);
             continue;
         }
-        TListSGRow item{key.toString(), SG.rowCells(r)};
+        TListSGRow item{key.toString(), r};
         if (!isFilterMode(mode) || keyMatches(mode, AnsiLowerCase(ClearStringTails(item.Key)), v))
             main.push_back(std::move(item));
         else
@@ -132,17 +133,18 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
     if (e < s)
         return false;
 
-    const std::vector<qsizetype> order = sortedOrder(main, mode);
+    std::vector<int> sourceRows;
+    sourceRows.reserve(std::size_t(e - s + 1));
+    for (qsizetype i : sortedOrder(main, mode))
+        sourceRows.push_back(main[std::size_t(i)].Row);
+    for (const TListSGRow& item : other)
+        sourceRows.push_back(item.Row);
+    sourceRows.insert(sourceRows.end(), blank.begin(), blank.end());
+
     if (beforeWrite)
         beforeWrite();
     GridUpdate update(SG);
-    int r = s;
-    for (qsizetype i : order)
-        SG.setRowCells(r++, main[i].Row);
-    for (const std::vector<TListSGRow>* rest : {&other, &blank}) {
-        for (const TListSGRow& item : *rest)
-            SG.setRowCells(r++, item.Row);
-    }
+    SG.reorderRows(s, sourceRows);
     for (int row = s; row <= e; ++row)
         SG.setCell(0, row, QString::number(row));
     return true;

@@ -61,24 +61,20 @@ bool SelectMultiSearchRow(StringGrid& SG, CellEditor* SE, int sheet, const Multi
 std::optional<int> CompactGridRows(StringGrid& SG, const std::vector<bool>& drop)
 {
     const int last = GETLastRow(SG);
-    int removed = 0;
+    std::vector<int> kept, dropped;
     try {
-        int write = 1;
-        for (int r = 1; r <= last; ++r) {
-            if (std::size_t(r) < drop.size() && drop[r]) {
-                ++removed;
-                continue;
-            }
-            if (write != r)
-                SG.setRowCells(write, SG.rowCells(r));
-            ++write;
-        }
-        for (int r = write; r <= last; ++r)
+        for (int r = 1; r <= last; ++r)
+            (std::size_t(r) < drop.size() && drop[std::size_t(r)] ? dropped : kept).push_back(r);
+        const int removed = int(dropped.size());
+        kept.insert(kept.end(), dropped.begin(), dropped.end());
+        if (!SG.reorderRows(1, kept))
+            return std::nullopt;
+        for (int r = last - removed + 1; r <= last; ++r)
             SG.clearRow(r);
+        return removed;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    return removed;
 }
 
 RowDeletion DeleteMultiSearchRows(StringGrid& SG, int sheet, MultiSearchResults& results,
