@@ -137,18 +137,24 @@ TableSearchResult step(StringGrid& SG, CellEditor* SE, const TableSearchSettings
 
 bool cellMatchesSearch(QStringView cell, const QString& loweredText, bool fullMatch)
 {
-    if (fullMatch) {
-        if (cell.size() != loweredText.size())
-            return false;
-        for (qsizetype i = 0; i < cell.size(); ++i) {
-            if (lowerUnit(cell[i]) != loweredText[i])
+    const qsizetype m = loweredText.size();
+    if (fullMatch ? cell.size() != m : (m == 0 || cell.size() < m))
+        return false;
+    // Compared unit by unit, so that a scan over a big table lower-cases without allocating.
+    const auto matchesAt = [&](qsizetype at) {
+        for (qsizetype k = 0; k < m; ++k) {
+            if (lowerUnit(cell[at + k]) != loweredText[k])
                 return false;
         }
         return true;
+    };
+    if (fullMatch)
+        return matchesAt(0);
+    for (qsizetype at = 0; at + m <= cell.size(); ++at) {
+        if (matchesAt(at))
+            return true;
     }
-    if (loweredText.isEmpty() || cell.size() < loweredText.size())
-        return false;
-    return AnsiLowerCase(cell.toString()).contains(loweredText);
+    return false;
 }
 
 TableSearchResult FindInTable(StringGrid& SG, CellEditor* SE, const TableSearchSettings& settings,
