@@ -14,6 +14,9 @@ int main(int argc, char* argv[])
     korvel::QtHost host(&window);
     korvel::setHost(&host);
     window.show();
+    const QStringList files = QApplication::arguments().mid(1);
+    if (!files.isEmpty())
+        window.loadFiles(files);
     const int code = QApplication::exec();
     korvel::setHost(nullptr);
     return code;

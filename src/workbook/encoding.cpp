@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace korvel {
@@ -62,11 +65,80 @@ int bomLength(Bom bom)
 
 std::optional<QString> decodeUtf8Strict(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // Written out rather than through QStringDecoder: big catalogues decode several times faster with
+    // the ASCII fast path, and the exact output size is known up front.
     const qsizetype skip = detectBom(bytes) == Bom::Utf8 ? 3 : 0;
-    QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
-    if (decoder.hasError())
-        return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + skip;
+    const auto* const end = reinterpret_cast<const unsigned char*>(bytes.constData()) + bytes.size();
+
+    // Every byte that is no continuation byte starts one UTF-16 unit; a 4-byte sequence gives two.
+    // Counted eight bytes at a time: a continuation byte has bits 10, a four-byte lead bits 11110.
+    qsizetype units = end - p;
+    const unsigned char* q = p;
+    constexpr std::uint64_t high = 0x8080808080808080ULL;
+    for (; end - q >= 8; q += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, q, 8);
+        const std::uint64_t continuations = w & high & ~(w << 1);
+        const std::uint64_t fourByteLeads = w & (w << 1) & (w << 2) & (w << 3) & ~(w << 4) & high;
+        units += qsizetype(std::popcount(fourByteLeads)) - qsizetype(std::popcount(continuations));
+    }
+    for (; q < end; ++q)
+        units += ((*q & 0xC0) == 0x80 ? -1 : 0) + (*q >= 0xF0 && *q < 0xF8 ? 1 : 0);
+    QString text(units, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const outEnd = out + units;
+
+    auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            std::uint64_t word;
+            if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & high) == 0)) {
+                for (int k = 0; k < 8; ++k)
+                    out[k] = char16_t(p[k]);
+                p += 8;
+                out += 8;
+            } else {
+                *out++ = char16_t(c);
+                ++p;
+            }
+        } else if (c < 0xC2) {
+            return std::nullopt;  // a stray continuation byte or an overlong two-byte form
+        } else if (c < 0xE0) {
+            if (end - p < 2 || !continuation(p[1]))
+                return std::nullopt;
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            // Cyrillic text is a run of two-byte sequences.
+            while (end - p >= 2 && p[0] >= 0xC2 && p[0] < 0xE0 && continuation(p[1])) {
+                *out++ = char16_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+                p += 2;
+            }
+        } else if (c < 0xF0) {
+            if (end - p < 3 || !continuation(p[1]) || !continuation(p[2]))
+                return std::nullopt;
+            const char32_t cp = char32_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                return std::nullopt;
+            *out++ = char16_t(cp);
+            p += 3;
+        } else if (c < 0xF5) {
+            if (end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+                return std::nullopt;
+            const char32_t cp = char32_t(((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6)
+                                         | (p[3] & 0x3F));
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return std::nullopt;
+            *out++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (out != outEnd)
+        return std::nullopt;  // cannot happen for input that decoded without error
     return text;
 }
 

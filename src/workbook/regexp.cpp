@@ -1,5 +1,7 @@
 #include "workbook/regexp.h"
 
+#include <QElapsedTimer>
+
 namespace korvel {
 
 namespace {
@@ -49,7 +51,76 @@ QString widenCyrillicRanges(const QString& pattern)
     return out;
 }
 
+// The replacement of one match with its group references filled in.
+void appendSubstituted(QString& out, const QString& replacement, const QRegularExpressionMatch& match)
+{
+    const qsizetype n = replacement.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = replacement[i];
+        if (c == u'\\' && i + 1 < n && (replacement[i + 1] == u'$' || replacement[i + 1] == u'\\')) {
+            out += replacement[++i];
+            continue;
+        }
+        if (c != u'$' || i + 1 >= n) {
+            out += c;
+            continue;
+        }
+        const QChar next = replacement[i + 1];
+        if (next == u'&') {
+            out += match.capturedView(0);
+            ++i;
+        } else if (next >= u'0' && next <= u'9') {
+            out += match.capturedView(next.unicode() - u'0');
+            ++i;
+        } else if (next == u'{') {
+            const qsizetype close = replacement.indexOf(u'}', i + 2);
+            bool ok = false;
+            const int group = close < 0 ? -1 : replacement.mid(i + 2, close - i - 2).toInt(&ok);
+            if (!ok || group < 0) {
+                out += c;
+                continue;
+            }
+            out += match.capturedView(group);
+            i = close;
+        } else {
+            out += c;
+        }
+    }
+}
+
 }  // namespace
+
+std::optional<QString> userRegExpReplace(const QRegularExpression& re, const QString& text,
+                                         const QString& replacement, int budgetMs)
+{
+    if (!re.isValid())
+        return std::nullopt;
+    QElapsedTimer clock;
+    clock.start();
+    QString out;
+    qsizetype copied = 0, from = 0;
+    while (from <= text.size()) {
+        const QRegularExpressionMatch match = re.match(text, from);
+        if (!match.isValid())
+            return std::nullopt;  // the engine gave up (backtracking or stack limit)
+        if (!match.hasMatch())
+            break;
+        const qsizetype start = match.capturedStart(0), end = match.capturedEnd(0);
+        out += QStringView(text).mid(copied, start - copied);
+        appendSubstituted(out, replacement, match);
+        copied = end;
+        // An empty match moves on by one character (both units of a surrogate pair) so the loop advances.
+        from = end > start ? end
+                           : end + ((end + 1 < text.size() && text[end].isHighSurrogate()
+                                     && text[end + 1].isLowSurrogate()) ? 2 : 1);
+        if (clock.elapsed() > budgetMs)
+            return std::nullopt;
+    }
+    if (copied == 0 && out.isEmpty())
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
+}
 
 QRegularExpression makeUserRegExp(const QString& pattern, bool ignoreCase)
 {

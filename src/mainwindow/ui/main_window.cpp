@@ -1,27 +1,90 @@
 #include "mainwindow/ui/main_window.h"
 
+#include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/sheet_view.h"
-#include "workbook/grid_primitives.h"
-#include "workbook/string_grid.h"
+#include "workbook/host.h"
+#include "workbook/sheet_files.h"
 
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace korvel {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), pages_(new QTabWidget(this))
+namespace {
+
+// A red dot: the tab of a sheet with unsaved changes.
+QIcon makeChangedIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(220, 40, 40));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(3, 3, 10, 10);
+    return QIcon(pixmap);
+}
+
+const QString kFileFilter = QStringLiteral("CSV Files (*.csv);;KORVEL Files (*.korv);;All Files (*)");
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), pages_(new QTabWidget(this)), changedIcon_(makeChangedIcon())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KORVEL 2.098"));
     pages_->setObjectName(QStringLiteral("PageControl1"));
     setCentralWidget(pages_);
     resize(1200, 800);
-    addBlankSheet();
+    buildToolBar();
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
+    sheets_.setObserver(this);
+    sheets_.CreateBlankSheet();
 }
 
 MainWindow::~MainWindow()
 {
+    sheets_.setObserver(nullptr);
     // The tabs observe the grids: they go first.
     delete pages_;
+}
+
+void MainWindow::buildToolBar()
+{
+    toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setMovable(false);
+    connect(addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Загрузить один или несколько CSV"),
+                          QStyle::SP_DialogOpenButton),
+            &QAction::triggered, this, [this] { loadFiles(); });
+    connect(addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Сохранить CSV"), QStyle::SP_DialogSaveButton),
+            &QAction::triggered, this, [this] { saveActiveSheet(); });
+    connect(addToolButton(QStringLiteral("ToolButton8"), QStringLiteral("Создать новый файл"), QStyle::SP_FileIcon),
+            &QAction::triggered, this, [this] { newSheet(); });
+    connect(addToolButton(QStringLiteral("ToolButton10"), QStringLiteral("Закрыть файл"),
+                          QStyle::SP_DialogCloseButton),
+            &QAction::triggered, this, [this] { closeSheet(); });
+    undoAction_ = addToolButton(QStringLiteral("ToolButton14"), QStringLiteral("Отменить применение последней функции"),
+                                QStyle::SP_ArrowBack);
+    undoAction_->setEnabled(false);
+    connect(undoAction_, &QAction::triggered, this, [this] { undo(); });
+}
+
+QAction* MainWindow::addToolButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon)
+{
+    QAction* action = toolBar_->addAction(style()->standardIcon(icon), hint);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    if (QWidget* button = toolBar_->widgetForAction(action))
+        button->setObjectName(name);
+    return action;
 }
 
 SheetView* MainWindow::activeSheetView() const
@@ -29,13 +92,124 @@ SheetView* MainWindow::activeSheetView() const
     return qobject_cast<SheetView*>(pages_->currentWidget());
 }
 
-void MainWindow::addBlankSheet()
+SheetView* MainWindow::sheetView(int index) const
 {
-    auto grid = std::make_unique<StringGrid>();
-    ClearGrid(*grid, 33, 33);
-    auto* view = new SheetView(*grid, pages_);
-    grids_.push_back(std::move(grid));
-    pages_->setCurrentIndex(pages_->addTab(view, QStringLiteral("Unnamed.csv")));
+    const auto it = views_.find(index);
+    return it == views_.end() ? nullptr : it->second;
+}
+
+void MainWindow::sheetCreated(int index, int tab)
+{
+    auto* view = new SheetView(*sheets_.grid(index));
+    views_[index] = view;
+    sheets_.setEditor(index, view->cellEditor());
+    // The user's typing in the cell editor is a change of the sheet.
+    connect(view, &SheetView::cellEdited, this, [this, index] { sheets_.markChanged(index); });
+    settingTab_ = true;
+    pages_->insertTab(tab, view, sheets_.caption(index));
+    settingTab_ = false;
+}
+
+void MainWindow::sheetClosed(int index)
+{
+    SheetView* view = sheetView(index);
+    if (!view)
+        return;
+    if (view->cellEditor()->hasFocus())
+        pages_->setFocus();
+    settingTab_ = true;
+    pages_->removeTab(pages_->indexOf(view));
+    settingTab_ = false;
+    views_.erase(index);
+    // Synchronously: the grid it shows goes right after this.
+    delete view;
+}
+
+void MainWindow::activeTabChanged(int tab, int)
+{
+    settingTab_ = true;
+    pages_->setCurrentIndex(tab);
+    settingTab_ = false;
+}
+
+void MainWindow::captionChanged(int index, const QString& caption)
+{
+    if (SheetView* view = sheetView(index))
+        pages_->setTabText(pages_->indexOf(view), caption);
+}
+
+void MainWindow::changedMarkChanged(int index, bool changed)
+{
+    if (SheetView* view = sheetView(index))
+        pages_->setTabIcon(pages_->indexOf(view), changed ? changedIcon_ : QIcon());
+}
+
+void MainWindow::undoButtonEnabled(bool enabled)
+{
+    undoAction_->setEnabled(enabled);
+}
+
+void MainWindow::repaintRequested(int index)
+{
+    if (SheetView* view = sheetView(index))
+        view->gridView()->viewport()->update();
+}
+
+void MainWindow::tabActivatedByUser(int tab)
+{
+    if (settingTab_ || tab < 0)
+        return;
+    if (!sheets_.PageControl1Change(tab)) {
+        // Refused (a file is being read or written): back to the sheet that stays active.
+        settingTab_ = true;
+        pages_->setCurrentIndex(sheets_.activeTab());
+        settingTab_ = false;
+    }
+}
+
+void MainWindow::newSheet()
+{
+    if (!host().isProgressVisible())
+        sheets_.CreateBlankSheet();
+}
+
+void MainWindow::closeSheet()
+{
+    setUpdatesEnabled(false);
+    sheets_.ToolButton10Click();
+    setUpdatesEnabled(true);
+}
+
+void MainWindow::undo()
+{
+    sheets_.ToolButton14Click();
+}
+
+void MainWindow::loadFiles(const QStringList& files)
+{
+    const QStringList chosen =
+        files.isEmpty() ? host().chooseOpenFiles(QStringLiteral("Загрузить CSV"), kFileFilter) : files;
+    for (const QString& file : chosen) {
+        if (host().isProgressVisible())
+            return;
+        loadFileIntoSheet(file);
+    }
+}
+
+void MainWindow::saveActiveSheet()
+{
+    const int index = sheets_.GETActiveDataIndex();
+    if (!sheets_.grid(index) || host().isProgressVisible())
+        return;
+    const SheetDataEntry& state = sheets_.data(index);
+    if (!state.FileName.isEmpty() && QFileInfo::exists(state.FileName)) {
+        if (state.HasChanges == u"1")
+            saveSheetToFile(index, state.FileName);
+        return;
+    }
+    const QString name = host().chooseSaveFile(QStringLiteral("Сохранить CSV"), kFileFilter, kUnnamedSheet);
+    if (!name.isEmpty())
+        saveSheetToFile(index, name);
 }
 
 }  // namespace korvel

@@ -1,31 +1,66 @@
 #pragma once
 
+#include "workbook/sheets.h"
+
+#include <QIcon>
 #include <QMainWindow>
+#include <QStyle>
 
-#include <memory>
+#include <map>
 
+class QAction;
 class QTabWidget;
+class QToolBar;
 
 namespace korvel {
 
 class SheetView;
-class StringGrid;
 
-// The main window: sheets as tabs of the page control, each a cell editor above a grid.
-class MainWindow : public QMainWindow {
+// The main window "Form1": the sheets as tabs of the page control "PageControl1", each a cell editor
+// above its grid, and the tool bar with the sheet commands. It owns the sheet model and shows what
+// the model tells it; the commands call the model.
+class MainWindow : public QMainWindow, private SheetsObserver {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    Sheets& sheetModel() { return sheets_; }
     QTabWidget* pageControl() const { return pages_; }
     SheetView* activeSheetView() const;
+    SheetView* sheetView(int index) const;
+    // The picture of a tab whose sheet has unsaved changes.
+    const QIcon& changedIcon() const { return changedIcon_; }
+
+    // "Загрузить один или несколько CSV" with the given files (the chooser when empty).
+    void loadFiles(const QStringList& files = {});
+    // "Сохранить CSV": a named sheet whose file exists is written when changed; otherwise a name is
+    // asked for.
+    void saveActiveSheet();
 
 private:
-    void addBlankSheet();
+    void sheetCreated(int index, int tab) override;
+    void sheetClosed(int index) override;
+    void activeTabChanged(int tab, int index) override;
+    void captionChanged(int index, const QString& caption) override;
+    void changedMarkChanged(int index, bool changed) override;
+    void undoButtonEnabled(bool enabled) override;
+    void repaintRequested(int index) override;
 
+    void buildToolBar();
+    QAction* addToolButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon);
+    void tabActivatedByUser(int tab);
+    void newSheet();
+    void closeSheet();
+    void undo();
+
+    Sheets sheets_;
     QTabWidget* pages_;
-    std::vector<std::unique_ptr<StringGrid>> grids_;
+    QToolBar* toolBar_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    std::map<int, SheetView*> views_;
+    QIcon changedIcon_;
+    bool settingTab_ = false;
 };
 
 }  // namespace korvel

@@ -1,0 +1,209 @@
+#include "rules/line_rules.h"
+
+#include "workbook/letter_case.h"
+#include "workbook/regexp.h"
+#include "workbook/text_helpers.h"
+
+#include <QSet>
+#include <optional>
+#include <QStringList>
+
+namespace korvel {
+
+namespace {
+
+struct FilterEntry {
+    QString text;  // lower-cased plain entry, or the expression without "re:"
+    bool regExp = false;
+};
+
+bool entryMatches(const FilterEntry& entry, const QString& lowerLine)
+{
+    return entry.regExp ? CheckEntryOnlyWithRegExpr(lowerLine, entry.text) : lowerLine.contains(entry.text);
+}
+
+QString fillTemplate(const QString& pattern, const QString& line, const QString& key)
+{
+    // One pass, so a line holding "{USEDKEY}" is not filled again.
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        if (QStringView(pattern).mid(i).startsWith(u"{STR}")) {
+            out += line;
+            i += 5;
+        } else if (QStringView(pattern).mid(i).startsWith(u"{USEDKEY}")) {
+            out += key;
+            i += 9;
+        } else {
+            out += pattern[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool IsStrRegExpr(const QString& Str)
+{
+    return isRegExpEntry(Str);
+}
+
+bool CheckEntryOnlyWithRegExpr(const QString& Str, const QString& RegExpr)
+{
+    QString expression = RegExpr;
+    isRegExpEntry(RegExpr, &expression);
+    return userRegExpSearch(makeUserRegExp(expression), Str);
+}
+
+QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMode)
+{
+    static const QString open = QStringLiteral("[STEMPLATE]"), close = QStringLiteral("[/STEMPLATE]");
+    QString list = Filters;
+    std::optional<QString> pattern;
+    const qsizetype at = list.indexOf(open);
+    const qsizetype end = at < 0 ? -1 : list.indexOf(close, at + open.size());
+    if (end >= 0) {
+        pattern = list.mid(at + open.size(), end - at - open.size());
+        list.remove(at, end + close.size() - at);
+    }
+    list.replace(QStringLiteral("{fsep}"), QStringLiteral("\r\n"));
+    QList<FilterEntry> entries;
+    for (const QString& line : splitLines(list)) {
+        QString expression;
+        if (isRegExpEntry(line, &expression))
+            entries.append({expression, true});
+        else if (!line.isEmpty())
+            entries.append({AnsiLowerCase(line), false});
+    }
+    if (entries.isEmpty())
+        return Str;
+
+    QStringList kept;
+    for (const QString& line : splitLines(Str)) {
+        const QString lower = AnsiLowerCase(line);
+        QString usedKey;
+        bool any = false, every = true;
+        for (const FilterEntry& entry : entries) {
+            if (entryMatches(entry, lower)) {
+                if (!any)
+                    usedKey = entry.text;
+                any = true;
+            } else {
+                every = false;
+            }
+        }
+        if (!ClearMode) {
+            if (any && !line.isEmpty())
+                kept << (pattern ? fillTemplate(*pattern, line, usedKey) : line);
+        } else if (every || line.isEmpty()) {
+            if (pattern)
+                kept << fillTemplate(*pattern, line, usedKey);
+        } else {
+            kept << line;
+        }
+    }
+    return joinLines(kept);
+}
+
+QString PasteSectorNameToEntries(const QString& DATAStr, const QString& Str)
+{
+    static const QString sectorTag = QStringLiteral("[SECTORNAME]"), insertTag = QStringLiteral("[INSERTTO]"),
+                         templateTag = QStringLiteral("[INSERTTEMPLATE]");
+    const qsizetype a = DATAStr.indexOf(sectorTag);
+    const qsizetype b = a < 0 ? -1 : DATAStr.indexOf(insertTag, a + sectorTag.size());
+    const qsizetype c = b < 0 ? -1 : DATAStr.indexOf(templateTag, b + insertTag.size());
+    if (c < 0)
+        return Str;
+    const QString startBoundary = AnsiLowerCase(DATAStr.left(a));
+    const QString endBoundary = AnsiLowerCase(DATAStr.mid(a + sectorTag.size(), b - a - sectorTag.size()));
+    const QString insertPoint = AnsiLowerCase(DATAStr.mid(b + insertTag.size(), c - b - insertTag.size()));
+    QString pattern = DATAStr.mid(c + templateTag.size());
+    if (startBoundary.isEmpty() || endBoundary.isEmpty() || insertPoint.isEmpty())
+        return Str;
+    if (!pattern.contains(QStringLiteral("{SECTORNAME}")))
+        pattern = QStringLiteral("{SECTORNAME}");
+
+    QString s = Str;
+    QString lower = AnsiLowerCase(Str);
+    QString name;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (QStringView(lower).mid(i).startsWith(startBoundary)) {
+            name.clear();
+            const qsizetype nameStart = i + startBoundary.size();
+            const qsizetype end = lower.indexOf(endBoundary, nameStart + 1);
+            if (end >= 0) {
+                name = ClearStringTails(s.mid(nameStart, end - nameStart));
+                i = end + endBoundary.size();
+            }
+        }
+        if (!name.isEmpty() && QStringView(lower).mid(i).startsWith(insertPoint)) {
+            const QString insertion = QString(pattern).replace(QStringLiteral("{SECTORNAME}"), name);
+            s.insert(i, insertion);
+            lower.insert(i, AnsiLowerCase(insertion));
+            i += insertion.size() + insertPoint.size();
+        }
+    }
+    return s;
+}
+
+QString PurgeString(const QString& Str, const QString& Params)
+{
+    QString extras = Params;
+    auto takeClass = [&extras](const QString& name) {
+        const bool on = extras.contains(name);
+        extras.remove(name);
+        return on;
+    };
+    const bool letters = takeClass(QStringLiteral("[LETTERS]"));
+    const bool engLetters = takeClass(QStringLiteral("[ENGLETTERS]"));
+    const bool rusLetters = takeClass(QStringLiteral("[RUSLETTERS]"));
+    const bool numbers = takeClass(QStringLiteral("[NUMBERS]"));
+    extras.replace(QStringLiteral("{br}"), QStringLiteral("\r"));
+
+    QString out;
+    out.reserve(Str.size());
+    for (QChar c : Str) {
+        if (c == u'\n')
+            continue;
+        const bool keep = (letters && isLetterChar(c)) || (engLetters && isEngLetterChar(c))
+            || (rusLetters && isRusLetterChar(c)) || (numbers && isDigitChar(c)) || extras.contains(c);
+        if (keep)
+            out += c;
+    }
+    return out.replace(QStringLiteral("\r"), QStringLiteral("\r\n"));
+}
+
+QString DeleteStringDuplicates(const QString& Str)
+{
+    QSet<QString> seen;
+    QStringList kept;
+    for (const QString& line : splitLines(Str)) {
+        const QString key = AnsiLowerCase(ClearStringTails(line));
+        if (key.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        kept << line;
+    }
+    return joinLines(kept);
+}
+
+QString DeleteEmptyStrings(const QString& Str)
+{
+    QStringList kept;
+    for (const QString& line : splitLines(Str)) {
+        if (!ClearStringTails(line).isEmpty())
+            kept << line;
+    }
+    return joinLines(kept);
+}
+
+QString MakePlainText(const QString& Str)
+{
+    QString s = Str;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    s = DeleteDoubledChars(s, u' ');
+    s.replace(QStringLiteral(" ,"), QStringLiteral(","));
+    s.replace(QStringLiteral(" ."), QStringLiteral("."));
+    return ClearStringTails(s);
+}
+
+}  // namespace korvel

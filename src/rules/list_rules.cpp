@@ -1,0 +1,269 @@
+#include "rules/list_rules.h"
+
+#include "rules/scope_rules.h"
+#include "workbook/letter_case.h"
+#include "workbook/text_helpers.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace korvel {
+
+namespace {
+
+const QString PAIR_SEP = QStringLiteral("(*)");
+
+struct BoundaryPair {
+    QString start, end;
+};
+
+// A boundary pair read from the first opening/closing marker pair of the rule line.
+BoundaryPair readPair(const QString& rule, const QString& open, const QString& close)
+{
+    const QString inside = GETBoundariedPartOfTheString(rule, open, close);
+    const qsizetype at = inside.indexOf(PAIR_SEP);
+    if (at < 0)
+        return {};
+    BoundaryPair pair{inside.left(at), inside.mid(at + PAIR_SEP.size())};
+    for (QString* part : {&pair.start, &pair.end}) {
+        part->replace(QStringLiteral("{br}"), QStringLiteral("\r\n"));
+        part->replace(QStringLiteral("{sep}"), QStringLiteral("|"));
+    }
+    return pair;
+}
+
+struct Element {
+    qsizetype begin = 0, size = 0;
+};
+
+// The next element at or after `from`: from its start boundary through its end boundary.
+std::optional<Element> nextElement(const QString& s, const BoundaryPair& pair, qsizetype from)
+{
+    const qsizetype at = s.indexOf(pair.start, from);
+    // Without an end after this start, no later start has one either.
+    const qsizetype end = at < 0 ? -1 : s.indexOf(pair.end, at + pair.start.size());
+    if (end < 0)
+        return std::nullopt;
+    return Element{at, end + pair.end.size() - at};
+}
+
+// Marker texts inside element texts and keys are escaped, so that the table reads back entry by entry.
+QString escapeMarkers(const QString& text)
+{
+    return QString(text).replace(u'[', QStringLiteral("[LB]"));
+}
+
+QString unescapeMarkers(const QString& text)
+{
+    return QString(text).replace(QStringLiteral("[LB]"), QStringLiteral("["));
+}
+
+struct TableEntry {
+    QString element, key;
+};
+
+QList<TableEntry> readTable(const QString& table)
+{
+    static const QString markers[] = {
+        QStringLiteral("[ARRAYDATAELEMENT]"), QStringLiteral("[ELEMENTTEXT]"), QStringLiteral("[/ELEMENTTEXT]"),
+        QStringLiteral("[KEYVALUE]"), QStringLiteral("[/KEYVALUE]"), QStringLiteral("[/ARRAYDATAELEMENT]")};
+    QList<TableEntry> entries;
+    qsizetype pos = 0;
+    while (true) {
+        qsizetype at[6];
+        for (int m = 0; m < 6; ++m) {
+            at[m] = table.indexOf(markers[m], m == 0 ? pos : at[m - 1] + markers[m - 1].size());
+            if (at[m] < 0)
+                return entries;
+        }
+        const qsizetype textStart = at[1] + markers[1].size(), keyStart = at[3] + markers[3].size();
+        entries.append({unescapeMarkers(table.mid(textStart, at[2] - textStart)),
+                        unescapeMarkers(table.mid(keyStart, at[4] - keyStart))});
+        pos = at[5] + markers[5].size();
+    }
+}
+
+// The template with both placeholders filled in one pass.
+QString fillPaste(const QString& pattern, const QString& textToPaste, const QString& element)
+{
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        if (QStringView(pattern).mid(i).startsWith(u"{TEXTTOPASTE}")) {
+            out += textToPaste;
+            i += 13;
+        } else if (QStringView(pattern).mid(i).startsWith(u"{ELEMENT}")) {
+            out += element;
+            i += 9;
+        } else {
+            out += pattern[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString PROceedElementsInner(const QString& Str, const QString& Sep, int COUNT, const QString& OperationType)
+{
+    const bool takeAfter = OperationType == u"cutcounted" || OperationType == u"getuncounted";
+    const bool takeBefore = OperationType == u"getcounted" || OperationType == u"cutuncounted";
+    if (Str.isEmpty() || (!takeAfter && !takeBefore))
+        return Str;
+    const int wanted = std::max(COUNT, 1);
+    int found = 0;
+    for (qsizetype at = Sep.isEmpty() ? -1 : Str.indexOf(Sep); at >= 0; at = Str.indexOf(Sep, at + 1)) {
+        if (++found == wanted)
+            return takeAfter ? Str.mid(at + Sep.size()) : Str.left(at);
+    }
+    return takeAfter ? QString() : Str;
+}
+
+QString PROceedElements(const QString& Str, const QString& Params)
+{
+    QString rest = Params.mid(10);
+    rest.replace(QStringLiteral("{br}"), QStringLiteral("\r\n"));
+    QString fields[6];
+    for (int f = 0; f < 5; ++f)
+        rest = GETAndCutPartOfTheString_NEW(rest, PAIR_SEP, fields[f]);
+    fields[5] = rest;
+    const QString& sectionStart = fields[0];
+    const QString& sectionEnd = fields[1];
+    const QString& sep = fields[2];
+    bool ok = false;
+    const int count = ClearStringTails(fields[3]).toInt(&ok);
+    if (!ok)
+        return Str;
+    const bool multi = ClearStringTails(fields[4]) == u"multi";
+    const QString operation = AnsiLowerCase(ClearStringTails(fields[5]));
+    const bool collect = operation == u"getcounted" || operation == u"getuncounted";
+
+    QString s = Str;
+    QString collection;
+    if (sectionStart.isEmpty() || sectionEnd.isEmpty()) {
+        s = PROceedElementsInner(s, sep, count, operation);
+        collection = StrPlusStr(collection, sep, s);
+    } else {
+        for (qsizetype from = 0;;) {
+            const qsizetype at = s.indexOf(sectionStart, from);
+            if (at < 0)
+                break;
+            const qsizetype inner = at + sectionStart.size();
+            const qsizetype end = s.indexOf(sectionEnd, inner);
+            if (end < 0)
+                break;  // without an end after this start, no later start has one either
+            const QString result = PROceedElementsInner(s.mid(inner, end - inner), sep, count, operation);
+            s.replace(inner, end - inner, result);
+            if (collect)
+                collection = StrPlusStr(collection, sep, result);
+            if (!multi)
+                break;
+            // Moving on by at least one character, so an empty result cannot hold the search in place.
+            from = at + std::max<qsizetype>(result.size(), 1);
+        }
+    }
+    return collect ? collection : s;
+}
+
+QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRSTParam, const QString& SecondParam)
+{
+    const QString container = ClearStringTails(QString(FIRSTParam).remove(QStringLiteral("{INJECT_CSV}")));
+    const QString separator = ClearStringTails(SecondParam);
+    if (container.isEmpty() || separator.isEmpty())
+        return Str;
+    const qsizetype n = Str.size(), c = container.size();
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n;) {
+        if (QStringView(Str).mid(i).startsWith(container)) {
+            QString cell;
+            qsizetype j = i + c;
+            bool closed = false;
+            while (j < n) {
+                if (QStringView(Str).mid(j).startsWith(container)) {
+                    if (QStringView(Str).mid(j + c).startsWith(container)) {
+                        cell += container;  // a doubled container stands for one
+                        j += 2 * c;
+                        continue;
+                    }
+                    closed = true;
+                    j += c;
+                    break;
+                }
+                cell += Str[j++];
+            }
+            if (!closed)
+                return out + container + cell;  // an unclosed cell ends the conversion
+            out += cell;
+            i = j;
+        } else if (Str[i] == u' ') {
+            ++i;
+        } else if (QStringView(Str).mid(i).startsWith(u"\r\n")) {
+            out += QStringLiteral("[CSVLB]");
+            i += 2;
+        } else if (QStringView(Str).mid(i).startsWith(separator)) {
+            out += QStringLiteral("[CSVCS]");
+            i += separator.size();
+        } else {
+            out += Str[i++];
+        }
+    }
+    return out;
+}
+
+QString CreateElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr)
+{
+    const BoundaryPair element = readPair(ParamStr, QStringLiteral("[ELEMENTGRAN]"), QStringLiteral("[/ELEMENTGRAN]"));
+    const BoundaryPair key = readPair(ParamStr, QStringLiteral("[KEYGRAN]"), QStringLiteral("[/KEYGRAN]"));
+    if (element.start.isEmpty() || element.end.isEmpty())
+        return {};
+    QString table;
+    for (std::optional<Element> e = nextElement(Str, element, 0); e; e = nextElement(Str, element, e->begin + e->size)) {
+        const QString text = Str.mid(e->begin, e->size);
+        table += QStringLiteral("[ARRAYDATAELEMENT][ELEMENTTEXT]") + escapeMarkers(text)
+            + QStringLiteral("[/ELEMENTTEXT][KEYVALUE]") + escapeMarkers(GETBoundariedPartOfTheString(text, key.start, key.end))
+            + QStringLiteral("[/KEYVALUE][/ARRAYDATAELEMENT]");
+    }
+    return table;
+}
+
+QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr, const QString& DATAStr,
+                                                 bool PasteMode)
+{
+    if (!PasteMode)
+        return Str;
+    QList<TableEntry> entries;
+    for (const TableEntry& entry : readTable(DATAStr)) {
+        const QString text = ALLSpacesClear(entry.element);
+        if (!text.isEmpty())
+            entries.append({text, AnsiLowerCase(ClearStringTails(entry.key))});
+    }
+    QString pattern = GETBoundariedPartOfTheString(ParamStr, QStringLiteral("[TEMPLATE]"), QStringLiteral("[/TEMPLATE]"));
+    if (pattern.contains(QStringLiteral("{TEXTTOPASTE}"))) {
+        pattern.replace(QStringLiteral("{br}"), QStringLiteral("\r\n"));
+        pattern.replace(QStringLiteral("{sep}"), QStringLiteral("|"));
+    } else {
+        pattern = QStringLiteral("{TEXTTOPASTE} {ELEMENT}");
+    }
+    const BoundaryPair element = readPair(ParamStr, QStringLiteral("[ELEMENTGRAN]"), QStringLiteral("[/ELEMENTGRAN]"));
+    const BoundaryPair key = readPair(ParamStr, QStringLiteral("[KEYGRAN]"), QStringLiteral("[/KEYGRAN]"));
+    if (element.start.isEmpty() || element.end.isEmpty() || entries.isEmpty())
+        return Str;
+
+    QString s = Str;
+    for (std::optional<Element> e = nextElement(s, element, 0); e;) {
+        QString result = s.mid(e->begin, e->size);
+        const QString elementKey = AnsiLowerCase(ClearStringTails(GETBoundariedPartOfTheString(result, key.start, key.end)));
+        if (!elementKey.isEmpty()) {
+            for (const TableEntry& entry : entries) {
+                if (entry.key == elementKey)
+                    result = fillPaste(pattern, entry.element, result);
+            }
+            s.replace(e->begin, e->size, result);
+        }
+        e = nextElement(s, element, e->begin + result.size());
+    }
+    return s;
+}
+
+}  // namespace korvel

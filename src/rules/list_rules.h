@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Rules that work on separated lists and keyed elements inside a text: [ELEMENTS], {INJECT_CSV},
+// [CREATEARRAY] and [PASTEARRAYMATCHINGKEYS]. Each takes a text and returns a text; none raises or
+// reports.
+namespace korvel {
+
+// The text with the first N items of its sections taken or cut, or the collected items, as the find
+// part Params ("[ELEMENTS]" and six fields separated by "(*)") says; unchanged when N is no number.
+QString PROceedElements(const QString& Str, const QString& Params);
+// One section processed by the operation ("getcounted", "getuncounted", "cutcounted", "cutuncounted")
+// at the COUNT-th separator; any other operation leaves it unchanged.
+QString PROceedElementsInner(const QString& Str, const QString& Sep, int COUNT, const QString& OperationType);
+// The CSV text Str as clipboard table text ("[CSVCS]" between cells, "[CSVLB]" between rows), with the
+// container named in FIRSTParam and the separator in SecondParam; unchanged when either is empty.
+QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRSTParam, const QString& SecondParam);
+// A new element table of the elements and keys that the rule line ParamStr describes; empty when its
+// element boundaries are missing.
+QString CreateElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr);
+// Str with every element whose key matches an entry of the table DATAStr wrapped by the template;
+// unchanged without PasteMode, boundaries or entries.
+QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr, const QString& DATAStr,
+                                                 bool PasteMode);
+
+}  // namespace korvel

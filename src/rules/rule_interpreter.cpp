@@ -1,0 +1,256 @@
+#include "rules/rule_interpreter.h"
+
+#include "rules/rule_dispatch.h"
+#include "rules/rule_file_cache.h"
+#include "rules/rule_modifiers.h"
+#include "rules/rule_replace_step.h"
+#include "rules/rule_variables.h"
+#include "workbook/text_helpers.h"
+
+#include <array>
+
+namespace korvel {
+
+QList<QStringList> t_ExtendedReplaceLoggingModeDATA;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Everything one call keeps from line to line; it ends with the call.
+struct Call {
+    QString str;
+    QString OriginalStr2;
+    OneRuleGroup group;
+    bool iSaveAndExitMode = false;
+    WildcardValues wildcard;
+    RuleContext context;
+    bool ignorecase = false;
+};
+
+enum class LineEnd { Next, Stop };
+
+bool isBlank(const QString& text)
+{
+    return ClearStringTails(text).isEmpty();
+}
+
+bool hasMarks(const QString& s)
+{
+    return s.contains(u'{') || s.contains(u'[');
+}
+
+// Lines that are not split at "|": the whole line is the find part.
+bool keepsWholeLine(const QString& line, const LineModifiers& m)
+{
+    static const std::array<QString, 6> words = {
+        QStringLiteral("{SETVARIABLE("), QStringLiteral("[SECTORNAME]"), QStringLiteral("[DELSTRDUP]"),
+        QStringLiteral("[DELEMPTYSTRINGS]"), QStringLiteral("[CREATEARRAY]"),
+        QStringLiteral("[PASTEARRAYMATCHINGKEYS]")};
+    if (m.setText || m.addText)
+        return true;
+    if (!hasMarks(line))
+        return false;
+    for (const QString& word : words) {
+        if (line.contains(word))
+            return true;
+    }
+    return false;
+}
+
+// A "[WORDMODE]" or "[AVOID_RE]" block opened at line k: runs it and moves k to its closing line.
+bool runBlock(Call& call, const QStringList& lines, qsizetype& k)
+{
+    const QString& line = lines[k];
+    const bool wordMode = line.startsWith(QStringLiteral("[WORDMODE]"));
+    if (!wordMode && !line.startsWith(QStringLiteral("[AVOID_RE]")))
+        return false;
+    const QString closing = wordMode ? QStringLiteral("[/WORDMODE]") : QStringLiteral("[/AVOID_RE]");
+    QString rules;
+    qsizetype j = k + 1;
+    for (; j < lines.size() && !lines[j].startsWith(closing); ++j)
+        rules += kCrLf + lines[j];
+    k = j;
+    if (rules.isEmpty())
+        return true;
+    const RuleStepHooks& hooks = ruleStepHooks();
+    if (wordMode && hooks.WordModeReplace)
+        call.str = hooks.WordModeReplace(call.str, line, rules);
+    else if (!wordMode && hooks.AvoidRe_ModeReplace)
+        call.str = hooks.AvoidRe_ModeReplace(call.str, rules);
+    return true;
+}
+
+// Recall values and variable references, filled into both parts in their fixed order.
+void fillRecallValues(const Call& call, QString& find, QString& replace)
+{
+    for (QString* part : {&find, &replace}) {
+        if (!part->contains(u'{'))
+            continue;
+        part->replace(QStringLiteral("{prevskip}"), call.wildcard.PrevSkipVALUECACHE);
+        part->replace(QStringLiteral("{prevget}"), call.wildcard.PrevGETVALUECACHE);
+    }
+    for (QString* part : {&find, &replace}) {
+        if (part->contains(QStringLiteral("{prevskip(")))
+            *part = ApplyPrevSkipIndexedVALUEToFoEParam(call.wildcard.PrevSkipVALUE, *part);
+    }
+    for (QString* part : {&find, &replace}) {
+        if (part->contains(QStringLiteral("{VARIABLE(")))
+            *part = ApplyRuleVariables(*part, call.context.FRVARIABLES);
+    }
+}
+
+// Dispatch on the find part, or the replace step when no keyword row matches.
+void runRuleStep(Call& call, const RuleLine& rule, const LineModifiers& m)
+{
+    if (hasMarks(rule.firstparam) || rule.setText || rule.addText) {
+        for (const DispatchRow& row : ruleDispatchTable()) {
+            if (!row.matches(rule))
+                continue;
+            if (row.handler && row.underLock) {
+                std::lock_guard lock(t_SRSection);
+                call.str = row.handler(call.str, rule, call.context);
+            } else if (row.handler) {
+                call.str = row.handler(call.str, rule, call.context);
+            }
+            return;
+        }
+    }
+    const ReplaceSettings settings{rule.ignorecase, m.once, m.reverse, m.greedy, m.lineMode};
+    if (std::optional<QString> result = runReplaceStep(call.str, rule.firstparam, rule.secondparam, settings,
+                                                       call.wildcard))
+        call.str = std::move(*result);
+}
+
+void checkOneRuleGroup(Call& call)
+{
+    if (call.group.OneRuleMode && call.str != call.group.OriginalStr)
+        call.group.OneRuleModeIsDone = true;
+}
+
+// Steps of one rule line; k may move on past a block.
+LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
+{
+    if (runBlock(call, lines, k))
+        return LineEnd::Next;
+    QString line = lines[k];
+    const RuleStepHooks& hooks = ruleStepHooks();
+    if (hasMarks(line)) {
+        if (hooks.ElevateRandomWordsMACRO && line.contains(QStringLiteral("[RANDOMWORD]")))
+            line = hooks.ElevateRandomWordsMACRO(line);
+        if (line.contains(QStringLiteral("{ifhas}"))) {
+            line = ApplyRuleVariables(line, call.context.FRVARIABLES, true);
+            if (hooks.IfHasProceed)
+                line = hooks.IfHasProceed(line, call.str);
+        }
+        // Flow tags: a line that ends or stops here applies no post-processing flags.
+        if (line.contains(QStringLiteral("{reset_if_nil}"))) {
+            if (isBlank(call.str))
+                call.str = call.OriginalStr2;
+            return LineEnd::Next;
+        }
+        if (line.contains(QStringLiteral("{break_if_not_nil}")) && !isBlank(call.str))
+            return LineEnd::Stop;
+        if (line.contains(QStringLiteral("{break_if_nil}")) && isBlank(call.str))
+            return LineEnd::Stop;
+    }
+    if (call.iSaveAndExitMode)
+        return LineEnd::Stop;
+    if (line.startsWith(QStringLiteral("[GETHTML]:"))) {
+        if (hooks.GETMainContentForExtendedReplaceFunction)
+            call.str = hooks.GETMainContentForExtendedReplaceFunction(line, call.str);
+        return LineEnd::Next;
+    }
+
+    const LineModifiers m = readLineModifiers(line, call.str, call.group, call.iSaveAndExitMode);
+    RuleLine rule;
+    rule.Element = line;
+    rule.setText = m.setText;
+    rule.addText = m.addText;
+    rule.ignorecase = call.ignorecase && !m.caseSensitive;
+    if (keepsWholeLine(line, m)) {
+        rule.firstparam = line;
+    } else if (const qsizetype bar = line.indexOf(u'|'); bar >= 0) {
+        rule.firstparam = line.left(bar);
+        rule.secondparam = line.mid(bar + 1);
+    } else {
+        rule.secondparam = line;
+    }
+    rule.firstparam = applyRuleEscapes(rule.firstparam, call.OriginalStr2);
+    rule.secondparam = applyRuleEscapes(rule.secondparam, call.OriginalStr2);
+
+    if (!rule.firstparam.isEmpty()) {
+        const QString before = call.str;
+        try {
+            fillRecallValues(call, rule.firstparam, rule.secondparam);
+            runRuleStep(call, rule, m);
+        } catch (...) {
+            call.str = before;  // the failed step is abandoned; the run goes on
+        }
+        if (rule.secondparam.contains(QStringLiteral("[DONOTHING]")))
+            call.str = before;
+    }
+    checkOneRuleGroup(call);
+    call.str = applyPostFlags(call.str, m.postFlags);
+    return LineEnd::Next;
+}
+
+QStringList ruleLines(const QString& replaceparams, bool& clearSpaces)
+{
+    QString list = replaceparams;
+    if (list.contains(QStringLiteral("[LOADFROMFILE]:")))
+        list = includeRuleFiles(list);
+    clearSpaces = list.contains(QStringLiteral("[CLEARSPACES]"));
+    if (clearSpaces)
+        list.remove(QStringLiteral("[CLEARSPACES]"));
+    list.replace(QStringLiteral("{break}"), kCrLf, Qt::CaseInsensitive);
+    list.replace(QStringLiteral("{parenthesis}"), QStringLiteral(")"), Qt::CaseInsensitive);
+    QStringList lines = splitLines(list);
+    lines.removeIf([](const QString& line) { return line.startsWith(u'|'); });
+    return lines;
+}
+
+}  // namespace
+
+QString extendedreplace(const QString& str, const QString& replaceparams, bool ignorecase,
+                        bool i_ExtendedReplaceLoggingMode, bool MakeResetSRFileCACHE)
+{
+    if (MakeResetSRFileCACHE) {
+        std::lock_guard lock(t_SRSection);
+        MakeResetSRFileCACHEPROc();
+    }
+    if (i_ExtendedReplaceLoggingMode)
+        t_ExtendedReplaceLoggingModeDATA = {QStringList{str}};
+
+    Call call;
+    call.str = str;
+    call.ignorecase = ignorecase;
+    try {
+        bool clearSpaces = false;
+        const QStringList lines = ruleLines(replaceparams, clearSpaces);
+        const RuleStepHooks& hooks = ruleStepHooks();
+        if (hooks.COPY_MACRO && call.str.contains(QStringLiteral("[COPY:")))
+            call.str = hooks.COPY_MACRO(call.str);
+        call.OriginalStr2 = call.str;
+
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            qsizetype logEntry = -1;
+            if (i_ExtendedReplaceLoggingMode) {
+                t_ExtendedReplaceLoggingModeDATA.append({lines[k], call.str, QString()});
+                logEntry = t_ExtendedReplaceLoggingModeDATA.size() - 1;
+            }
+            const LineEnd end = runLine(call, lines, k);
+            if (logEntry >= 0)
+                t_ExtendedReplaceLoggingModeDATA[logEntry][2] = call.str;
+            if (end == LineEnd::Stop)
+                break;
+        }
+        if (clearSpaces)
+            call.str = ALLSpacesClear(call.str);
+    } catch (...) {
+        // Out of memory on a runaway rule: the text as it stands is still an answer.
+    }
+    return call.str;
+}
+
+}  // namespace korvel

@@ -1,0 +1,112 @@
+#include "rules/rule_modifiers.h"
+
+#include "rules/html_entities.h"
+#include "rules/letter_case_rules.h"
+#include "rules/transliteration.h"
+#include "workbook/letter_case.h"
+
+#include <array>
+
+namespace korvel {
+
+namespace {
+
+// Removes every occurrence of `word` (exact case); true when there was one.
+bool takeWord(QString& line, QStringView word)
+{
+    if (!line.contains(word))
+        return false;
+    line.remove(word.toString());
+    return true;
+}
+
+struct FlagWord {
+    const char16_t* word;
+    PostFlag flag;
+};
+
+constexpr std::array<FlagWord, 7> kPostFlagWords = {{
+    {u"{case_fix}", PostCaseFix}, {u"{case_fix_up}", PostCaseFixUp}, {u"{case_fix_up_all}", PostCaseFixUpAll},
+    {u"{totranslit}", PostToTranslit}, {u"{htmldecode}", PostHtmlDecode}, {u"{case_up}", PostCaseUp},
+    {u"{case_down}", PostCaseDown},
+}};
+
+}  // namespace
+
+LineModifiers readLineModifiers(QString& line, const QString& text, OneRuleGroup& group, bool& stopRequest)
+{
+    LineModifiers m;
+    // Every modifier is written in brackets or braces: a line without them carries none.
+    const bool mayCarry = line.contains(u'[') || line.contains(u'{');
+    if (mayCarry) {
+        m.lineMode = takeWord(line, u"[LINEMODE]");
+        if (takeWord(line, u"{save_and_exit}"))
+            stopRequest = true;
+        m.setText = takeWord(line, u"[SETTEXT]");
+        m.addText = takeWord(line, u"[ADDTEXT]");
+        if (!group.OneRuleMode && takeWord(line, u"[ONERULE]")) {
+            group.OneRuleMode = true;
+            group.OneRuleModeIsDone = false;
+            group.OriginalStr = text;
+        }
+        if (group.OneRuleMode && takeWord(line, u"[/ONERULE]")) {
+            group.OneRuleMode = false;
+            group.OneRuleModeIsDone = false;
+            group.OriginalStr.clear();
+        }
+    }
+    if (group.OneRuleMode && group.OneRuleModeIsDone) {
+        line.clear();
+        return LineModifiers{};
+    }
+    if (!mayCarry)
+        return m;
+    m.once = takeWord(line, u"[ONCE]");
+    m.caseSensitive = takeWord(line, u"[CASE]");
+    m.reverse = takeWord(line, u"[REV]");
+    m.greedy = !takeWord(line, u"[GREEDY_OFF]");
+    for (const FlagWord& f : kPostFlagWords) {
+        if (takeWord(line, f.word))
+            m.postFlags |= f.flag;
+    }
+    return m;
+}
+
+QString applyRuleEscapes(const QString& part, const QString& OriginalStr2)
+{
+    if (!part.contains(u'{'))
+        return part;
+    QString r = part;
+    r.replace(QStringLiteral("{sep}"), QStringLiteral("|"), Qt::CaseInsensitive);
+    r.replace(QStringLiteral("{CR_13}"), QStringLiteral("\r"));
+    r.replace(QStringLiteral("{LF_10}"), QStringLiteral("\n"));
+    r.replace(QStringLiteral("{NBS}"), QString(QChar(0x00A0)));
+    r.replace(QStringLiteral("{br}"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
+    r.replace(QStringLiteral("{br2}"), QStringLiteral("\r\n"));
+    r.replace(QStringLiteral("{originaltext}"), OriginalStr2);
+    return r;
+}
+
+QString applyPostFlags(const QString& text, unsigned postFlags)
+{
+    if (postFlags == 0)
+        return text;
+    QString r = text;
+    if (postFlags & PostCaseFix)
+        r = FIXRegister2(r, false, false);
+    if (postFlags & PostCaseFixUp)
+        r = FIXRegister2UpFirst(r);
+    if (postFlags & PostCaseFixUpAll)
+        r = FIXRegister2UpAll(r);
+    if (postFlags & PostCaseDown)
+        r = AnsiLowerCase(r);
+    if (postFlags & PostCaseUp)
+        r = AnsiUpperCase(r);
+    if (postFlags & PostToTranslit)
+        r = rustotranslit(r);
+    if (postFlags & PostHtmlDecode)
+        r = HTMLDecode3(r);
+    return r;
+}
+
+}  // namespace korvel

@@ -1,0 +1,231 @@
+#include "rules/rule_replace_step.h"
+
+#include "rules/scope_rules.h"
+#include "rules/wildcard_rules.h"
+#include "workbook/letter_case.h"
+#include "workbook/regexp.h"
+#include "workbook/text_helpers.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace korvel {
+
+namespace {
+
+const QString kTextStart = QStringLiteral("{textstart}");
+const QString kTextEnd = QStringLiteral("{textend}");
+const QString kText = QStringLiteral("{text}");
+
+enum class ScopeKind { None, Tag, OutsideTags, Segment };
+
+struct Scope {
+    ScopeKind kind = ScopeKind::None;
+    QString tag;
+    bool plus = false;
+    QString start, end;
+};
+
+// Reads the scope words out of the find part; [SEGMENT] wins over {avoidhtmltags}, which wins over
+// the tag scope.
+Scope readScope(QString& find)
+{
+    Scope scope;
+    if (!find.contains(u'{') && !find.contains(u'['))
+        return scope;
+    bool tagScope = false, outside = false, segment = false;
+    for (const QString& word : {QStringLiteral("{intag}"), QStringLiteral("{intag+}")}) {
+        const qsizetype at = find.indexOf(word);
+        if (at < 0)
+            continue;
+        scope.tag = find.left(at);
+        scope.plus = word.size() == 8;
+        find = find.mid(at + word.size());
+        tagScope = true;
+        break;
+    }
+    if (find.contains(QStringLiteral("{avoidhtmltags}"))) {
+        find.remove(QStringLiteral("{avoidhtmltags}"));
+        outside = true;
+    }
+    if (find.contains(QStringLiteral("[SEGMENT]"))) {
+        find.remove(QStringLiteral("[SEGMENT]"));
+        scope.start = GETBoundariedPartOfTheString(find, QStringLiteral("{start}"), QStringLiteral("{/start}"));
+        scope.end = GETBoundariedPartOfTheString(find, QStringLiteral("{end}"), QStringLiteral("{/end}"));
+        find = CutBoundariedPartOfTheString(find, QStringLiteral("{start}"), QStringLiteral("{/start}"));
+        find = CutBoundariedPartOfTheString(find, QStringLiteral("{end}"), QStringLiteral("{/end}"));
+        segment = true;
+    }
+    scope.kind = segment ? ScopeKind::Segment : outside ? ScopeKind::OutsideTags : tagScope ? ScopeKind::Tag
+                                                                                          : ScopeKind::None;
+    return scope;
+}
+
+void findSpan(const QString& text, const Scope& scope, int from, int& pos, int& length, bool& found)
+{
+    switch (scope.kind) {
+    case ScopeKind::Tag:
+        GETReplaceInTagCoords(text, scope.tag, from, pos, length, found, scope.plus);
+        break;
+    case ScopeKind::OutsideTags:
+        GETAvoidHTMLSegmentCoords(text, from, pos, length, found);
+        break;
+    case ScopeKind::Segment:
+        GETSegmentReplaceCoords(text, scope.start, scope.end, from, pos, length, found);
+        break;
+    case ScopeKind::None:
+        found = false;
+        break;
+    }
+}
+
+// Compiled "re:" expressions, kept per thread: compiling is far dearer than matching a cell.
+QRegularExpression cachedRegExp(const QString& pattern)
+{
+    thread_local QHash<QString, QRegularExpression> cache;
+    auto it = cache.constFind(pattern);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    return *cache.insert(pattern, makeUserRegExp(pattern));  // a shared copy: cheap
+}
+
+bool equalsMaybeIgnoringCase(QStringView a, QStringView b, bool ignoreCase)
+{
+    if (a.size() != b.size())
+        return false;
+    if (!ignoreCase)
+        return a == b;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lowerUnit(a[i]) != lowerUnit(b[i]))
+            return false;
+    }
+    return true;
+}
+
+class ReplaceStep {
+public:
+    ReplaceStep(const QString& find, const QString& replace, const ReplaceSettings& settings, WildcardValues& values)
+        : find_(find), replace_(replace), settings_(settings), values_(values)
+    {
+        scope_ = readScope(find_);
+        if (find_.startsWith(QStringLiteral("re:")))
+            regExp_ = cachedRegExp(find_.mid(3));
+    }
+
+    std::optional<QString> run(const QString& text)
+    {
+        if (!settings_.lineMode)
+            return onScoped(text);
+        const QStringList lines = splitLines(text);
+        if (lines.isEmpty())
+            return onScoped(text);
+        QStringList out;
+        out.reserve(lines.size());
+        for (const QString& line : lines) {
+            std::optional<QString> r = onScoped(line);
+            if (!r)
+                return std::nullopt;
+            out << *r;
+        }
+        return joinLines(out);
+    }
+
+private:
+    std::optional<QString> onScoped(const QString& target)
+    {
+        if (scope_.kind == ScopeKind::None)
+            return onTarget(target);
+        QString text = target;
+        int from = 1;
+        while (true) {
+            int pos = 0, length = 0;
+            bool found = false;
+            findSpan(text, scope_, from, pos, length, found);
+            if (!found)
+                break;
+            std::optional<QString> r = onTarget(text.mid(pos - 1, length));
+            if (!r)
+                return std::nullopt;
+            const qsizetype remainingBefore = text.size() - from;
+            text.replace(pos - 1, length, *r);
+            from = pos + int(r->size());
+            // Each span moves the search on through the rest of the text; stop should it ever not.
+            if (text.size() - from >= remainingBefore)
+                break;
+        }
+        return text;
+    }
+
+    std::optional<QString> onTarget(const QString& target)
+    {
+        if (regExp_)
+            return userRegExpReplace(*regExp_, target, replace_);
+        QString result = onTargetPlain(target);
+        if (!values_.PrevSkipVALUE.isEmpty())
+            values_.PrevSkipVALUECACHE = GETPrevSkipVALUEFromDATAStr(values_.PrevSkipVALUE, 0);
+        if (!values_.PrevGETVALUE.isEmpty())
+            values_.PrevGETVALUECACHE = values_.PrevGETVALUE;
+        return result;
+    }
+
+    QString onTargetPlain(const QString& target)
+    {
+        const bool ignoreCase = settings_.ignoreCase;
+        if (find_.contains(QStringLiteral("{skip}")) || find_.contains(QStringLiteral("{get}"))) {
+            values_.PrevSkipVALUE.clear();
+            values_.PrevGETVALUE.clear();
+            const auto matcher = settings_.reverse ? StringReplaceWithSkipGETRevMode : StringReplaceWithSkipGET;
+            return matcher(target, find_, replace_, ignoreCase, settings_.once, settings_.greedy, values_.PrevSkipVALUE,
+                           values_.PrevGETVALUE);
+        }
+        const bool fromStart = find_.startsWith(kTextStart), toEnd = find_.endsWith(kTextEnd);
+        if (fromStart && toEnd && find_.size() >= kTextStart.size() + kTextEnd.size()) {
+            const QStringView middle = QStringView(find_).mid(kTextStart.size(), find_.size() - kTextStart.size()
+                                                                                   - kTextEnd.size());
+            return equalsMaybeIgnoringCase(target, middle, ignoreCase) ? replace_ : target;
+        }
+        if (fromStart) {
+            const QStringView head = QStringView(find_).mid(kTextStart.size());
+            if (target.size() >= head.size() && equalsMaybeIgnoringCase(QStringView(target).left(head.size()), head,
+                                                                         ignoreCase))
+                return replace_ + target.mid(head.size());
+            return target;
+        }
+        if (toEnd) {
+            const QStringView tail = QStringView(find_).left(find_.size() - kTextEnd.size());
+            if (target.size() >= tail.size()
+                && equalsMaybeIgnoringCase(QStringView(target).right(tail.size()), tail, ignoreCase))
+                return target.left(target.size() - tail.size()) + replace_;
+            return target;
+        }
+        if (find_ == kText) {
+            if (ClearStringTails(target).isEmpty())
+                return target;
+            QString r = replace_;
+            return r.replace(kText, target);
+        }
+        if (find_ == u"{niltext}")
+            return ClearStringTails(target).isEmpty() ? replace_ : target;
+        return FastReplace(target, find_, replace_, !settings_.once, ignoreCase);
+    }
+
+    QString find_;
+    const QString& replace_;
+    const ReplaceSettings& settings_;
+    WildcardValues& values_;
+    Scope scope_;
+    std::optional<QRegularExpression> regExp_;
+};
+
+}  // namespace
+
+std::optional<QString> runReplaceStep(const QString& text, const QString& firstparam, const QString& secondparam,
+                                      const ReplaceSettings& settings, WildcardValues& values)
+{
+    ReplaceStep step(firstparam, secondparam, settings, values);
+    return step.run(text);
+}
+
+}  // namespace korvel

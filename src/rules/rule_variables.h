@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// Rule variables ("{SETVARIABLE(" name ")}:" value, "{VARIABLE(" name ")}") and the indexed recall
+// references of the rule language.
+namespace korvel {
+
+using RuleVariables = QList<std::pair<QString, QString>>;
+
+// Sets the variable named on a "{SETVARIABLE(" line; "{ctext}" in the value becomes `text`. An empty
+// name or a line without ")}:" sets nothing. Never raises.
+void SetRuleVariable(const QString& line, const QString& text, RuleVariables& variables);
+
+// `part` with every "{VARIABLE(" name ")}" replaced by the value (empty for an unknown name); a value
+// is not expanded again. With `cleanAllSpaces` the name is cleaned by ALLSpacesClear, else trimmed.
+QString ApplyRuleVariables(const QString& part, const RuleVariables& variables, bool cleanAllSpaces = false);
+
+// `part` with each `opener` N ")}" reference replaced by the N-th value of `values` (joined by
+// "[PSVALUESEP]"; 1 the first, 0 the last, empty for a bad index); scanning goes on after the value.
+QString applyIndexedReferences(const QString& part, const QString& opener, const QString& values);
+
+// "{prevskip(" N ")}" references filled from the skipped values of the latest wildcard step.
+QString ApplyPrevSkipIndexedVALUEToFoEParam(const QString& PrevSkipVALUE, const QString& Str);
+
+}  // namespace korvel

@@ -1,0 +1,333 @@
+#include "rules/wildcard_rules.h"
+
+#include "rules/rule_variables.h"
+#include "workbook/letter_case.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+const QString kSkip = QStringLiteral("{skip}");
+const QString kGet = QStringLiteral("{get}");
+const QString kMultiget = QStringLiteral("{multiget}");
+const QString kCrLf = QStringLiteral("\r\n");
+
+enum class Wild { None, Skip, Get };
+
+struct Segment {
+    QString literal;
+    Wild after = Wild::None;
+};
+
+// A folded pattern cut into its leading wildcard and literal segments, each with the wildcard after it.
+struct Pattern {
+    Wild leading = Wild::None;
+    std::vector<Segment> segments;
+};
+
+Pattern parsePattern(QString pattern)
+{
+    Pattern result;
+    if (pattern.startsWith(kSkip)) {
+        result.leading = Wild::Skip;
+        pattern.remove(0, kSkip.size());
+    } else if (pattern.startsWith(kGet)) {
+        result.leading = Wild::Get;
+        pattern.remove(0, kGet.size());
+    }
+    while (!pattern.isEmpty()) {
+        const qsizetype skipAt = pattern.indexOf(kSkip), getAt = pattern.indexOf(kGet);
+        Segment segment;
+        qsizetype at = -1, length = 0;
+        if (skipAt >= 0 && (getAt < 0 || skipAt < getAt)) {
+            at = skipAt, length = kSkip.size(), segment.after = Wild::Skip;
+        } else if (getAt >= 0) {
+            at = getAt, length = kGet.size(), segment.after = Wild::Get;
+        }
+        if (at < 0) {
+            segment.literal = pattern;
+            pattern.clear();
+        } else {
+            segment.literal = pattern.left(at);
+            pattern.remove(0, at + length);
+        }
+        result.segments.push_back(segment);
+    }
+    return result;
+}
+
+// Values and the replacement of one match.
+struct Match {
+    qsizetype start = -1, end = -1;  // the matched stretch [start, end)
+    QStringList skips;
+    QString capture;
+};
+
+QString fillReplacement(const QString& secondparam, const Match& match)
+{
+    QString replacement = secondparam;
+    replacement.replace(kSkip, match.skips.isEmpty() ? QString() : match.skips.last());
+    replacement.replace(kGet, match.capture);
+    return ApplySkipIndexedVALUEToFoEParam(match.skips.join(QStringView(kSkipValueSeparator)), replacement);
+}
+
+// Whole-text patterns "{get}" and "{skip}".
+bool wholeTextPattern(const QString& str, const QString& pattern, const QString& secondparam, QString& result,
+                      QString& skipOut, QString& getOut)
+{
+    if (pattern == kGet) {
+        result = secondparam;
+        result.replace(kGet, str);
+        result.remove(kSkip);
+        getOut = str;
+        return true;
+    }
+    if (pattern == kSkip) {
+        result = secondparam;
+        result.replace(kSkip, str);
+        result.remove(kGet);
+        skipOut = str;
+        return true;
+    }
+    return false;
+}
+
+// The shared loop of both matchers; `findMatch` finds the next match from the search position.
+template <typename FindMatch, typename NextPos>
+QString runMatcher(const QString& str, const QString& pattern, const QString& secondparam, bool ignorecase,
+                   bool once, QStringList& allSkips, QString& getOut, qsizetype startPos, FindMatch findMatch,
+                   NextPos nextPos)
+{
+    QString text = str;
+    QString work = ignorecase ? AnsiLowerCase(str) : str;
+    const bool hasGet = pattern.contains(kGet);
+    const bool multiget = secondparam.contains(kMultiget);
+    QStringList collected;
+    bool madeMultiget = false;
+    qsizetype pos = startPos;
+    while (true) {
+        Match match;
+        bool forceOnce = false;
+        if (!findMatch(work, text, pos, match, allSkips, getOut, forceOnce))
+            break;
+        once = once || forceOnce;
+        QString replacement = fillReplacement(secondparam, match);
+        if (multiget) {
+            replacement.replace(kMultiget, match.capture);
+            if (!match.capture.isEmpty())
+                collected << replacement;
+            madeMultiget = true;
+            replacement.clear();
+        } else if (hasGet) {
+            return replacement;
+        }
+        text.replace(match.start, match.end - match.start, replacement);
+        work.replace(match.start, match.end - match.start, ignorecase ? AnsiLowerCase(replacement) : replacement);
+        const qsizetype next = nextPos(match, replacement.size());
+        if (once || next < 0 || next > text.size())
+            break;
+        pos = next;
+    }
+    if (madeMultiget)
+        return collected.join(kCrLf);
+    if (hasGet)
+        return {};
+    return text;
+}
+
+}  // namespace
+
+QString DelSkipGETChain(const QString& Str)
+{
+    static const QString pairs[4][2] = {
+        {QStringLiteral("{skip}{skip}"), kSkip}, {QStringLiteral("{get}{get}"), kGet},
+        {QStringLiteral("{skip}{get}"), kSkip}, {QStringLiteral("{get}{skip}"), kSkip}};
+    QString result = Str;
+    while (result.contains(QStringLiteral("}{"))) {
+        bool folded = false;
+        for (const auto& pair : pairs) {
+            if (result.contains(pair[0])) {
+                result.replace(pair[0], pair[1]);
+                folded = true;
+                break;
+            }
+        }
+        if (!folded)
+            break;
+    }
+    return result;
+}
+
+QString StringReplaceWithSkipRev(const QString& Str, const QString& firstparam, const QString& secondparam,
+                                 bool ignorecase, QString& PrevSkipVALUEOut)
+{
+    PrevSkipVALUEOut.clear();
+    const QString literal = firstparam.left(firstparam.size() - kSkip.size());
+    const qsizetype at = ignorecase ? AnsiLowerCase(Str).lastIndexOf(AnsiLowerCase(literal)) : Str.lastIndexOf(literal);
+    if (at < 0)
+        return Str;
+    PrevSkipVALUEOut = Str.mid(at + literal.size());
+    QString replacement = secondparam;
+    replacement.replace(kSkip, PrevSkipVALUEOut);
+    return Str.left(at) + replacement;
+}
+
+QString StringReplaceWithGETRev(const QString& Str, const QString& firstparam, const QString& secondparam,
+                                bool ignorecase, QString& PrevGETVALUEOut)
+{
+    PrevGETVALUEOut.clear();
+    const QString literal = firstparam.left(firstparam.size() - kGet.size());
+    const qsizetype at = ignorecase ? AnsiLowerCase(Str).lastIndexOf(AnsiLowerCase(literal)) : Str.lastIndexOf(literal);
+    if (at < 0)
+        return {};
+    PrevGETVALUEOut = Str.mid(at + literal.size());
+    if (!secondparam.contains(kGet))
+        return {};
+    QString result = secondparam;
+    result.replace(kGet, PrevGETVALUEOut);
+    return result;
+}
+
+QString GETPrevSkipVALUEFromDATAStr(const QString& Str, int valueindex)
+{
+    const QStringList values = Str.split(QString::fromUtf16(kSkipValueSeparator));
+    if (valueindex == 0)
+        return values.last();
+    if (valueindex < 0 || valueindex > values.size())
+        return {};
+    return values[valueindex - 1];
+}
+
+QString ApplySkipIndexedVALUEToFoEParam(const QString& PrevSkipVALUE, const QString& Str)
+{
+    if (!Str.contains(QStringLiteral("{skip(")))
+        return Str;
+    return applyIndexedReferences(Str, QStringLiteral("{skip("), PrevSkipVALUE);
+}
+
+QString StringReplaceWithSkipGET(const QString& str, const QString& firstparam, const QString& secondparam,
+                                 bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
+                                 QString& PrevGETVALUEOut)
+{
+    PrevSkipVALUEOut.clear();
+    PrevGETVALUEOut.clear();
+    QString pattern = DelSkipGETChain(firstparam);
+    if (pattern.endsWith(kSkip) && pattern != kSkip)
+        return StringReplaceWithSkipRev(str, pattern, secondparam, ignorecase, PrevSkipVALUEOut);
+    if (pattern.endsWith(kGet) && pattern != kGet)
+        return StringReplaceWithGETRev(str, pattern, secondparam, ignorecase, PrevGETVALUEOut);
+    if (ignorecase)
+        pattern = AnsiLowerCase(pattern);
+    QString result;
+    if (wholeTextPattern(str, pattern, secondparam, result, PrevSkipVALUEOut, PrevGETVALUEOut))
+        return result;
+
+    const Pattern parsed = parsePattern(pattern);
+    const qsizetype gap = GreedyMode ? 0 : 1;
+    QStringList allSkips;
+    auto findMatch = [&](const QString& work, const QString& text, qsizetype pos, Match& match, QStringList& skips,
+                         QString& getOut, bool& forceOnce) {
+        Wild open = parsed.leading;
+        qsizetype openStart = 0;
+        if (open != Wild::None)
+            match.start = 0;
+        forceOnce = open == Wild::Skip;
+        for (size_t k = 0; k < parsed.segments.size(); ++k) {
+            const Segment& segment = parsed.segments[k];
+            const qsizetype p = work.indexOf(segment.literal, pos);
+            if (p < 0 || segment.literal.isEmpty())
+                return false;
+            if (match.start < 0)
+                match.start = p;
+            if (open != Wild::None) {
+                const QString value = text.mid(openStart, p - openStart);
+                if (open == Wild::Skip) {
+                    skips << value;
+                    match.skips << value;
+                } else {
+                    match.capture = value;
+                    getOut = value;
+                }
+            }
+            open = segment.after;
+            openStart = p + segment.literal.size();
+            pos = openStart + gap;
+            match.end = openStart;
+        }
+        return match.start >= 0;
+    };
+    auto nextPos = [](const Match& match, qsizetype inserted) { return match.start + inserted; };
+    result = runMatcher(str, pattern, secondparam, ignorecase, once, allSkips, PrevGETVALUEOut, 0, findMatch, nextPos);
+    PrevSkipVALUEOut = allSkips.join(QStringView(kSkipValueSeparator));
+    return result;
+}
+
+QString StringReplaceWithSkipGETRevMode(const QString& str, const QString& firstparam, const QString& secondparam,
+                                        bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
+                                        QString& PrevGETVALUEOut)
+{
+    PrevSkipVALUEOut.clear();
+    PrevGETVALUEOut.clear();
+    QString pattern = DelSkipGETChain(firstparam);
+    if (pattern.endsWith(kSkip) && pattern != kSkip)
+        return StringReplaceWithSkipRev(str, pattern, secondparam, ignorecase, PrevSkipVALUEOut);
+    if (pattern.endsWith(kGet) && pattern != kGet)
+        return StringReplaceWithGETRev(str, pattern, secondparam, ignorecase, PrevGETVALUEOut);
+    if (ignorecase)
+        pattern = AnsiLowerCase(pattern);
+    QString result;
+    if (wholeTextPattern(str, pattern, secondparam, result, PrevSkipVALUEOut, PrevGETVALUEOut))
+        return result;
+
+    const Pattern parsed = parsePattern(pattern);
+    const qsizetype gap = GreedyMode ? 0 : 1;
+    QStringList allSkips;
+    // `limit` is the position at which the next literal must have ended at the latest (exclusive end).
+    auto findMatch = [&](const QString& work, const QString& text, qsizetype limit, Match& match,
+                         QStringList& skips, QString& getOut, bool& forceOnce) {
+        Wild open = parsed.leading;
+        qsizetype openEnd = text.size();  // a wildcard covers [end of the newer literal, openEnd)
+        if (open != Wild::None)
+            match.end = text.size();
+        forceOnce = open == Wild::Skip;
+        for (size_t k = 0; k < parsed.segments.size(); ++k) {
+            const Segment& segment = parsed.segments[k];
+            const qsizetype from = limit - segment.literal.size();
+            if (from < 0 || segment.literal.isEmpty())
+                return false;
+            const qsizetype p = work.lastIndexOf(segment.literal, from);
+            if (p < 0)
+                return false;
+            const qsizetype literalEnd = p + segment.literal.size();
+            if (match.end < 0)
+                match.end = literalEnd;
+            if (open != Wild::None) {
+                const QString value = text.mid(literalEnd, openEnd - literalEnd);
+                if (open == Wild::Skip) {
+                    skips << value;
+                    match.skips << value;
+                } else {
+                    match.capture = value;
+                    getOut = value;
+                }
+            }
+            open = segment.after;
+            openEnd = p;
+            limit = p - gap;
+            match.start = p;
+        }
+        return match.start >= 0;
+    };
+    // The search goes on leftwards, ending before the start of the match just made.
+    auto nextPos = [](const Match& match, qsizetype) { return match.start; };
+    result = runMatcher(str, pattern, secondparam, ignorecase, once, allSkips, PrevGETVALUEOut, str.size(), findMatch,
+                        nextPos);
+    PrevSkipVALUEOut = allSkips.join(QStringView(kSkipValueSeparator));
+    return result;
+}
+
+}  // namespace korvel

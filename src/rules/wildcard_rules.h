@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Wildcard rules: find parts made of literals and the wildcards "{skip}" (a run the replace part may
+// reinsert) and "{get}" (a run that is captured). The matcher searches the literals in turn, always
+// taking the nearest next occurrence, without backtracking. None of these functions raises.
+namespace korvel {
+
+// Separator of the skipped values of one call.
+inline constexpr char16_t kSkipValueSeparator[] = u"[PSVALUESEP]";
+
+// Forward matcher: the text with every match replaced (or, for a pattern with "{get}", the replace
+// part filled from the first capture, empty without a match). The out values are the skipped values
+// joined by "[PSVALUESEP]" and the last capture.
+QString StringReplaceWithSkipGET(const QString& str, const QString& firstparam, const QString& secondparam,
+                                 bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
+                                 QString& PrevGETVALUEOut);
+// Reverse matcher: the same, scanning from the end of the text towards its start.
+QString StringReplaceWithSkipGETRevMode(const QString& str, const QString& firstparam, const QString& secondparam,
+                                        bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
+                                        QString& PrevGETVALUEOut);
+
+// The pattern with adjacent wildcards folded into one ("{get}" next to "{skip}" becomes "{skip}").
+QString DelSkipGETChain(const QString& Str);
+// Tail matcher for a pattern ending in "{skip}": the text from the last occurrence of the literal on
+// is replaced by the replace part with "{skip}" as the tail; unchanged without an occurrence.
+QString StringReplaceWithSkipRev(const QString& Str, const QString& firstparam, const QString& secondparam,
+                                 bool ignorecase, QString& PrevSkipVALUEOut);
+// Tail matcher for a pattern ending in "{get}": the replace part with "{get}" as the tail after the
+// last occurrence of the literal; empty without an occurrence or without "{get}" in the replace part.
+QString StringReplaceWithGETRev(const QString& Str, const QString& firstparam, const QString& secondparam,
+                                bool ignorecase, QString& PrevGETVALUEOut);
+
+// The valueindex-th value of a skipped-values list: 1 the first, 0 the last, empty beyond the count.
+QString GETPrevSkipVALUEFromDATAStr(const QString& Str, int valueindex);
+// `Str` with each "{skip(" N ")}" replaced by the N-th value of `PrevSkipVALUE`.
+QString ApplySkipIndexedVALUEToFoEParam(const QString& PrevSkipVALUE, const QString& Str);
+
+}  // namespace korvel

@@ -1,0 +1,252 @@
+#include "storage/project_file.h"
+
+#include "storage/settings_registry.h"
+#include "storage/settings_tags.h"
+#include "workbook/encoding.h"
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/text_helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace korvel {
+
+namespace {
+
+const ProjectSheets* installedSheets = nullptr;
+bool startUpReadFailed = false;
+
+const QString kActiveTab = QStringLiteral("F1_ACTIVETAB");
+const QString kFileList = QStringLiteral("F1_FILELIST");
+
+bool isSheetTag(const QString& tag)
+{
+    return tag == kActiveTab || tag == kFileList;
+}
+
+// The bound settings of `order` as items (the sheet tags are left to the caller).
+QStringList settingsItems(const QStringList& order)
+{
+    QStringList items;
+    const SettingsRegistry& registry = settingsRegistry();
+    for (const QString& tag : order) {
+        const SettingBinding* b = isSheetTag(tag) ? nullptr : registry.find(tag);
+        if (!b || !b->read)
+            continue;
+        if (const std::optional<QString> value = b->read())
+            items << makeSettingsItem(tag, *value);
+    }
+    return items;
+}
+
+void applySettingsItems(const QStringList& order, const QHash<QString, QString>& items)
+{
+    const SettingsRegistry& registry = settingsRegistry();
+    for (const QString& tag : order) {
+        const auto it = items.constFind(tag);
+        if (it == items.constEnd() || isSheetTag(tag))
+            continue;
+        // Found again each time: applying a value may build or remove other bindings.
+        if (const SettingBinding* b = registry.find(tag); b && b->apply)
+            b->apply(it.value());
+    }
+}
+
+// Writes the items in UTF-8 with a byte-order mark, CR LF after each, readable by the owner only.
+bool writeItems(const QString& path, const QStringList& items, QString& error)
+{
+    QString text;
+    for (const QString& item : items)
+        text += item + QStringLiteral("\r\n");
+    const QByteArray bytes = encodeUtf8(text, true);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    restrictToOwner(path);
+    return true;
+}
+
+enum class ReadFailure { None, Missing, Other };
+
+// The file's text with every line followed by CR LF, as the items were written.
+ReadFailure readItemsText(const QString& path, QString& text, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return file.exists() ? ReadFailure::Other : ReadFailure::Missing;
+    }
+    const std::optional<QString> decoded = decodeUtf8Strict(file.readAll());
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return ReadFailure::Other;
+    }
+    if (!decoded) {
+        error = QStringLiteral("файл не в кодировке UTF-8");
+        return ReadFailure::Other;
+    }
+    text.clear();
+    for (const QString& line : splitLines(*decoded))
+        text += line + QStringLiteral("\r\n");
+    return ReadFailure::None;
+}
+
+ReadFailure loadProject(const QString& FN)
+{
+    const QString name = ClearStringTails(FN);
+    QString text, error;
+    const ReadFailure failure = readItemsText(name, text, error);
+    if (failure != ReadFailure::None) {
+        host().message(QStringLiteral("Не удалось загрузить файл проекта ") + name + QStringLiteral(" (") + error
+                       + QStringLiteral(")!"));
+        return failure;
+    }
+    const QHash<QString, QString> items = readSettingsItems(text);
+    applySettingsItems(projectLoadOrder(), items);
+
+    const ProjectSheets* sheets = installedSheets;
+    if (sheets && !(sheets->fileOpenedFromParamStrMode && sheets->fileOpenedFromParamStrMode())) {
+        const std::optional<int> tab = settingValueToInt(items.value(kActiveTab));
+        if (items.contains(kFileList))
+            LoadOpenedFileList(items.value(kFileList), tab.value_or(0));
+    }
+    return ReadFailure::None;
+}
+
+}  // namespace
+
+void setProjectSheets(const ProjectSheets* sheets)
+{
+    installedSheets = sheets;
+}
+
+QString projectCacheFile()
+{
+    return configDir() + QStringLiteral("projcache.cproj");
+}
+
+QString programOptionsFile()
+{
+    return configDir() + QStringLiteral("main_options.cmain");
+}
+
+bool SavePROjectToAFile(const QString& FN)
+{
+    const QString name = ClearStringTails(FN);
+    QStringList items = settingsItems(projectSaveOrder());
+    if (const ProjectSheets* sheets = installedSheets) {
+        if (sheets->activeTabIndex)
+            items << makeSettingsItem(kActiveTab, QString::number(sheets->activeTabIndex()));
+        if (sheets->sheets)
+            items << makeSettingsItem(kFileList, GETOpenedFileList());
+    }
+    QString error;
+    if (!writeItems(name, items, error)) {
+        host().message(QStringLiteral("Не удалось сохранить файл проекта ") + name + QStringLiteral(" (") + error
+                       + QStringLiteral(")!"));
+        return false;
+    }
+    return true;
+}
+
+bool LoadPROjectFromAFile(const QString& FN)
+{
+    return loadProject(FN) == ReadFailure::None;
+}
+
+void SavePROgramOptions()
+{
+    QString error;
+    writeItems(programOptionsFile(), settingsItems(optionsOrder()), error);
+}
+
+void LoadPROgramOptions()
+{
+    QString text, error;
+    if (readItemsText(programOptionsFile(), text, error) == ReadFailure::None)
+        applySettingsItems(optionsOrder(), readSettingsItems(text));
+}
+
+QString GETOpenedFileList()
+{
+    QStringList names;
+    if (installedSheets && installedSheets->sheets) {
+        for (const ProjectSheets::SheetFile& s : installedSheets->sheets())
+            if (s.IsOpen && !s.FileName.isEmpty())
+                names << s.FileName;
+    }
+    return names.join(QStringLiteral("\r\n"));
+}
+
+void LoadOpenedFileList(const QString& List, int ActiveTabIndex)
+{
+    const ProjectSheets* sheets = installedSheets;
+    if (!sheets || !sheets->openInNewSheet)
+        return;
+    for (const QString& name : splitLines(List))
+        if (!name.isEmpty() && QFileInfo(name).isFile())
+            sheets->openInNewSheet(name);
+    const int tabs = sheets->tabCount ? sheets->tabCount() : 0;
+    if (tabs <= 0 || !sheets->activateTab)
+        return;
+    // A tab beyond the last one, or none (a negative index), selects the first tab.
+    if (ActiveTabIndex < 0 || ActiveTabIndex >= tabs)
+        ActiveTabIndex = 0;
+    sheets->activateTab(ActiveTabIndex);
+}
+
+namespace {
+const QString kProjectFilter = QStringLiteral("KORVEL Project File (*.cproj)");
+}
+
+bool loadProjectFromChosenFile()
+{
+    const QString file = host().chooseOpenFile(QStringLiteral("Загрузить проект"), kProjectFilter);
+    return !file.isEmpty() && LoadPROjectFromAFile(file);
+}
+
+bool saveProjectToChosenFile()
+{
+    QString file = host().chooseSaveFile(QStringLiteral("Сохранить проект"), kProjectFilter, QString());
+    if (file.isEmpty())
+        return false;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".cproj");
+    return SavePROjectToAFile(file);
+}
+
+bool loadProjectAtStartUp()
+{
+    const ReadFailure failure = loadProject(projectCacheFile());
+    startUpReadFailed = failure == ReadFailure::Other;
+    return failure == ReadFailure::None;
+}
+
+bool saveProjectAtShutDown()
+{
+    const QString file = projectCacheFile();
+    if (startUpReadFailed && QFile::exists(file)) {
+        // The file that could not be read may still be worth something to its owner.
+        const QString backup = file + QStringLiteral(".bak");
+        QFile::remove(backup);
+        if (!QFile::copy(file, backup)) {
+            host().message(QStringLiteral("Не удалось сохранить файл проекта ") + file
+                           + QStringLiteral(" (не удалось сохранить копию ") + backup + QStringLiteral(")!"));
+            return false;
+        }
+        restrictToOwner(backup);
+        startUpReadFailed = false;
+    }
+    return SavePROjectToAFile(file);
+}
+
+}  // namespace korvel

@@ -1,0 +1,497 @@
+#include "workbook/csv_reader.h"
+
+#include "workbook/encoding.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/host.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <new>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+const QString kInvalidUtf8 = QStringLiteral("Invalid UTF-8 byte sequence");
+
+// Reads the whole file in one encoding; false with `error` set when it cannot.
+bool readWholeFile(const QString& FN, int EncodingIndex, QString& text, QString& error)
+{
+    QFile file(FN);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (EncodingIndex == 3) {
+        std::optional<QString> decoded = decodeUtf8Strict(bytes);
+        if (!decoded) {
+            error = kInvalidUtf8;
+            return false;
+        }
+        text = std::move(*decoded);
+    } else {
+        text = decodeAnsiOrBom(bytes);
+    }
+    return true;
+}
+
+int otherEncoding(int EncodingIndex)
+{
+    return EncodingIndex == 3 ? 2 : 3;
+}
+
+// Collects the cells of one grid row in one buffer and hands the row to the grid in one piece.
+class RowWriter {
+public:
+    RowWriter(StringGrid& grid, const QString& container)
+        : grid_(grid), container_(container), doubled_(container + container)
+    {
+    }
+
+    // `mayHoldDoubled` false: the value is known to hold no doubled container.
+    void store(int X, int Y, QStringView value, bool mayHoldDoubled)
+    {
+        if (Y != row_) {
+            flush();
+            start(Y);
+        }
+        // Cells arrive left to right; pad a gap, if any, with empty cells.
+        while (ends_.size() < std::size_t(X))
+            ends_.push_back(std::uint32_t(text_.size()));
+        if (ends_.size() > std::size_t(X))
+            return;
+        if (mayHoldDoubled && !container_.isEmpty())
+            appendUndoubled(value);
+        else
+            append(value);
+        ends_.push_back(std::uint32_t(text_.size()));
+    }
+
+    // The highest row handed to the grid so far (0 before the first).
+    int lastFlushed() const { return lastFlushed_; }
+
+    void flush()
+    {
+        if (row_ < 0)
+            return;
+        lastFlushed_ = std::max(lastFlushed_, row_);
+        // An exact-size copy: the reused buffer's spare capacity stays here.
+        grid_.setRowData(row_, QString(reinterpret_cast<const QChar*>(text_.data()), qsizetype(text_.size())),
+                         std::vector<std::uint32_t>(ends_.begin(), ends_.end()));
+        row_ = -1;
+    }
+
+private:
+    void append(QStringView value) { text_.append(value.utf16(), std::size_t(value.size())); }
+
+    void start(int Y)
+    {
+        row_ = Y;
+        text_.clear();
+        ends_.clear();
+        // Rows the parse appended are numbered here rather than one cell write each.
+        const QStringView number = grid_.cellView(0, Y);
+        if (number.isEmpty())
+            appendNumber(Y);
+        else
+            append(number);
+        ends_.push_back(std::uint32_t(text_.size()));
+    }
+
+    void appendNumber(int value)
+    {
+        char16_t digits[12];
+        int n = 0;
+        do {
+            digits[n++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (n > 0)
+            text_.push_back(digits[--n]);
+    }
+
+    // Every doubled container becomes one, left to right.
+    void appendUndoubled(QStringView value)
+    {
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype at = value.indexOf(doubled_, from);
+            if (at < 0) {
+                append(value.mid(from));
+                return;
+            }
+            append(value.mid(from, at - from));
+            append(container_);
+            from = at + doubled_.size();
+        }
+    }
+
+    StringGrid& grid_;
+    const QString container_;
+    const QString doubled_;
+    std::u16string text_;
+    std::vector<std::uint32_t> ends_;
+    int row_ = -1;
+    int lastFlushed_ = 0;
+};
+
+// The shared read and parse of both loaders. `complete` is false when the user stopped the parse.
+bool readAndParse(const QString& FN, int EncodingIndex, const QString& Separator, const QString& Container,
+                  StringGrid& SG, bool tableFile, QString& colorText, bool& complete)
+{
+    complete = false;
+    ClearGrid(SG, 33, 33);
+    QString text, error;
+    LoadFileToStrSL(FN, EncodingIndex, text, error);
+    if (!error.isEmpty()) {
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN + QStringLiteral(" (") + error
+                       + QStringLiteral(")!"));
+        return false;
+    }
+    if (tableFile)
+        text = GETKORVELFileMetaData(text, colorText);
+    complete = LoadCSVStringToStringGridTable(text, Separator, Container, SG);
+    return true;
+}
+
+}  // namespace
+
+void normaliseLineBreaks(QString& text)
+{
+    const QStringView view(text);
+    const qsizetype n = view.size();
+    // One branch-free pass (the compiler vectorises it): a LF without CR before it, or a CR without
+    // LF after it.
+    // Four units at a time, looked at closely only where a CR or LF stands among them.
+    const char16_t* d = view.utf16();
+    bool lone = n > 0 && (d[0] == u'\n' || d[n - 1] == u'\r');
+    auto hasUnit = [](std::uint64_t w, std::uint64_t pattern) {
+        const std::uint64_t x = w ^ pattern;
+        return ((x - 0x0001000100010001ULL) & ~x & 0x8000800080008000ULL) != 0;
+    };
+    qsizetype p = 1;
+    for (; !lone && p + 4 <= n; p += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, d + p, 8);
+        if (!hasUnit(w, 0x000D000D000D000DULL) && !hasUnit(w, 0x000A000A000A000AULL))
+            continue;
+        for (qsizetype k = p; k < p + 4; ++k)
+            lone |= ((d[k] == u'\n') & (d[k - 1] != u'\r')) | ((d[k - 1] == u'\r') & (d[k] != u'\n'));
+    }
+    for (; !lone && p < n; ++p)
+        lone |= ((d[p] == u'\n') & (d[p - 1] != u'\r')) | ((d[p - 1] == u'\r') & (d[p] != u'\n'));
+    const bool clean = !lone;
+    if (!clean) {
+        QString out;
+        out.reserve(n + n / 16 + 2);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = view[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            out.append(view.mid(start, i - start));
+            out.append(u"\r\n");
+            if (c == u'\r' && i + 1 < n && view[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        out.append(view.mid(start));
+        text = std::move(out);
+    }
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text.append(u"\r\n");
+}
+
+void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText)
+{
+    int encoding = EncodingIndex;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ResStr.clear();
+        ErrorText.clear();
+        if (!readWholeFile(FN, encoding, ResStr, ErrorText)) {
+            ResStr.clear();
+            host().message(QStringLiteral("Ошибка чтения файла: ") + ErrorText
+                           + QStringLiteral("\r\nЗапуск повторной попытки загрузки с кодировкой ANSI!"));
+        }
+        normaliseLineBreaks(ResStr);
+        if (!ResStr.isEmpty())
+            return;
+        encoding = otherEncoding(encoding);
+    }
+}
+
+void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText)
+{
+    int encoding = EncodingIndex;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ResStr.clear();
+        ErrorText.clear();
+        QFile file(FN);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ErrorText = file.errorString();
+        } else {
+            QByteArray bytes = file.readAll();
+            if (encoding == 3 && detectBom(bytes) == Bom::Utf8)
+                bytes.remove(0, 3);
+            qsizetype start = 0;
+            const qsizetype n = bytes.size();
+            auto takeLine = [&](qsizetype end) {
+                const QByteArray line = bytes.mid(start, end - start);
+                QString decoded;
+                if (encoding == 3) {
+                    std::optional<QString> utf8 = decodeUtf8Strict(line);
+                    if (!utf8) {
+                        ErrorText = kInvalidUtf8;
+                        return;
+                    }
+                    decoded = std::move(*utf8);
+                } else {
+                    decoded = decodeAnsi(line);
+                }
+                if (ResStr.isEmpty())
+                    ResStr = decoded;
+                else
+                    ResStr += QStringLiteral("\r\n") + decoded;
+            };
+            for (qsizetype i = 0; i < n; ++i) {
+                const char c = bytes[i];
+                if (c != '\r' && c != '\n')
+                    continue;
+                takeLine(i);
+                if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                    ++i;
+                start = i + 1;
+            }
+            if (start < n)
+                takeLine(n);
+        }
+        if (!ResStr.isEmpty())
+            return;
+        encoding = otherEncoding(encoding);
+    }
+}
+
+bool TryReadUTF8(const QString& FN)
+{
+    QFile file(FN);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // 100 characters take at most 400 bytes; feed them one by one to stop after the 100th character.
+    const QByteArray head = file.read(400);
+    QStringDecoder decoder(QStringConverter::Utf8);
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < head.size() && characters < 100; ++i) {
+        const QString part = decoder.decode(QByteArrayView(head).sliced(i, 1));
+        characters += part.size();
+        if (decoder.hasError())
+            return false;
+    }
+    return true;
+}
+
+bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator, const QString& Container,
+                                    StringGrid& SG)
+{
+    const QString S = Separator.isEmpty() ? QStringLiteral(";") : Separator;
+    const QString& C = Container;
+    const QString CC = C + C;
+    const QStringView T(Str);
+    const qsizetype N = T.size();
+    const qsizetype sl = S.size(), cl = C.size();
+    const QChar s0 = S[0];
+    const bool hasC = cl > 0;
+    const QChar c0 = hasC ? C[0] : QChar();
+    auto startsAt = [&](qsizetype pos, QStringView what) {
+        if (pos + what.size() > N)
+            return false;
+        for (qsizetype k = 0; k < what.size(); ++k) {
+            if (T[pos + k] != what[k])
+                return false;
+        }
+        return true;
+    };
+
+    host().setProgress(0);
+    host().showProgress();
+    RowWriter rows(SG, C);
+    const int initialRows = SG.rowCount();
+    GridUpdate update(SG);
+
+    int X = 1, Y = 1;
+    qsizetype i = 0, SS = 0;
+    QStringView V;
+    qsizetype nextPump = 1199;
+    // A doubled container can only stand in a value whose container scan skipped one, or after a
+    // container that never closed.
+    bool doubledInValue = false, unclosedSeen = false;
+    auto store = [&](QStringView value) {
+        rows.store(X, Y, value, doubledInValue || unclosedSeen);
+        doubledInValue = false;
+    };
+    auto pending = [&] { return V.isEmpty() ? T.mid(SS, std::max<qsizetype>(0, i - SS)) : V; };
+
+    while (i < N && !t_MainGaugeStop) {
+        if (i >= nextPump) {
+            host().setProgress(int(std::nearbyint(double(i + 1) / double(N) * 100.0)));
+            host().pump();
+            nextPump = ((i + 1) / 1200 + 1) * 1200 - 1;
+        }
+        const QChar ch = T[i];
+        if (ch != s0 && ch != u'\r' && (!hasC || ch != c0) && i != N - 1) {
+            ++i;
+            continue;
+        }
+        if (T[i] == s0 && (sl == 1 || startsAt(i, S))) {
+            if (X >= SG.colCount() - 1) {
+                SG.setColCount(SG.colCount() + 1);
+                SG.setCell(SG.colCount() - 1, 0, QString::number(SG.colCount() - 1));
+            }
+            store(pending());
+            V = {};
+            SS = i + sl;
+            i += sl - 1;
+            ++X;
+        }
+        if (T[i] == u'\r' && i + 1 < N && T[i + 1] == u'\n') {
+            if (Y > SG.rowCount() - 3) {
+                SG.setRowCount(SG.rowCount() + 1);
+            }
+            store(pending());
+            SS = i + 2;
+            V = {};
+            ++i;
+            X = 1;
+            ++Y;
+        }
+        if (hasC && T[i] == c0 && startsAt(i, C)) {
+            // The value runs to the next single container; doubled ones belong to it.
+            qsizetype j = i + cl;
+            bool closed = false, skipped = false;
+            while (j < N) {
+                // Most values are short: look at a few characters before the library search.
+                const qsizetype near = std::min(N, j + 24);
+                while (j < near && T[j] != c0)
+                    ++j;
+                if (j == near)
+                    j = T.indexOf(c0, j);
+                if (j < 0 || j >= N)
+                    break;
+                if (startsAt(j, CC)) {
+                    j += 2 * cl;
+                    skipped = true;
+                } else if (startsAt(j, C)) {
+                    V = T.mid(i + cl, j - i - cl);
+                    SS = j + cl;
+                    i = j + cl - 1;
+                    closed = true;
+                    break;
+                } else {
+                    ++j;
+                }
+            }
+            if (closed)
+                doubledInValue = skipped;
+            else
+                unclosedSeen = true;
+        }
+        if (i == N - 1) {
+            if (V.isEmpty())
+                V = T.mid(SS, std::max<qsizetype>(0, N - SS));
+            store(V);
+        }
+        ++i;
+    }
+    const bool complete = i >= N;
+    rows.flush();
+    // Appended rows that received no cell still get their number.
+    for (int r = std::max(rows.lastFlushed() + 1, initialRows); r < SG.rowCount(); ++r)
+        SG.setCell(0, r, QString::number(r));
+    host().closeProgress();
+    return complete;
+}
+
+bool LoadCSVFileToStringGrid(const QString& FN, int EncodingIndex, const QString& Separator,
+                             const QString& Container, StringGrid& SG)
+{
+    Sheets& model = sheets();
+    const int index = model.indexOfGrid(&SG);
+    QString colorText;
+    bool complete = false;
+    try {
+        if (!readAndParse(FN, EncodingIndex, Separator, Container, SG, IsKORVELFile(FN), colorText, complete))
+            return false;
+    } catch (const std::bad_alloc&) {
+        host().closeProgress();
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN
+                       + QStringLiteral(" (Out of memory)!"));
+        return false;
+    }
+    if (!complete) {
+        // A part of the file must never be saved over the whole of it: the sheet stays unnamed.
+        model.markChanged(index);
+        return false;
+    }
+    model.bindFile(index, FN);
+    model.data(index).IsBlank = QStringLiteral("0");
+    if (!colorText.isEmpty())
+        model.StrToColorArray(index, colorText);
+    return true;
+}
+
+bool LoadCSVFileToaStringGrid(const QString& FN, int EncodingIndex, const QString& Separator,
+                              const QString& Container, StringGrid& SG)
+{
+    QString colorText;
+    bool complete = false;
+    try {
+        if (!readAndParse(FN, EncodingIndex, Separator, Container, SG, false, colorText, complete))
+            return false;
+    } catch (const std::bad_alloc&) {
+        host().closeProgress();
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN
+                       + QStringLiteral(" (Out of memory)!"));
+        return false;
+    }
+    return complete;
+}
+
+bool IsKORVELFile(const QString& FN)
+{
+    return FN.endsWith(QStringLiteral(".korv"));
+}
+
+QString GETKORVELFileMetaData(const QString& Str, QString& ColorArrayStr)
+{
+    ColorArrayStr.clear();
+    static const QString open = QStringLiteral("[KORVELFILEDATA]");
+    static const QString close = QStringLiteral("[/KORVELFILEDATA]");
+    const qsizetype p1 = Str.indexOf(open);
+    if (p1 < 0)
+        return Str;
+    const qsizetype p2 = Str.indexOf(close);
+    if (p2 < 0 || p1 >= p2)
+        return Str;
+    const QString inner = Str.mid(p1 + open.size(), p2 - p1 - open.size());
+    QString rest = Str;
+    rest.remove(p1, p2 + close.size() - p1);
+    const qsizetype c1 = inner.indexOf(QStringLiteral("[COLORARRAY]"));
+    const qsizetype c2 = inner.indexOf(QStringLiteral("[/COLORARRAY]"));
+    if (c1 >= 0 && c2 >= 0 && c1 < c2)
+        ColorArrayStr = inner.mid(c1 + 12, c2 - c1 - 12);
+    return rest;
+}
+
+}  // namespace korvel

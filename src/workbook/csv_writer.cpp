@@ -1,0 +1,192 @@
+#include "workbook/csv_writer.h"
+
+#include "workbook/csv_reader.h"
+#include "workbook/encoding.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+#include "workbook/text_helpers.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <cmath>
+#include <new>
+#include <string>
+
+namespace korvel {
+
+namespace {
+
+// Text is encoded and written in pieces of about this many characters.
+constexpr qsizetype kChunk = 1 << 20;
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isBlankChar(text[begin]))
+        ++begin;
+    while (end > begin && isBlankChar(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isIntegerIdValue(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!isDigitChar(c) && c != u'_' && c != u'-' && c != u' ')
+            return false;
+    }
+    return true;
+}
+
+// Collects the output text and encodes and writes it in pieces; remembers the first failure.
+class ChunkWriter {
+public:
+    ChunkWriter(QSaveFile& file, bool utf8) : file_(file), utf8_(utf8) {}
+
+    bool ok() const { return ok_; }
+    qsizetype size() const { return qsizetype(buffer_.size()); }
+
+    ChunkWriter& operator<<(QStringView text)
+    {
+        buffer_.append(text.utf16(), std::size_t(text.size()));
+        return *this;
+    }
+
+    // The text from `from` on, taken out of the buffer.
+    QString takeFrom(qsizetype from)
+    {
+        QString tail(reinterpret_cast<const QChar*>(buffer_.data() + from), size() - from);
+        buffer_.resize(std::size_t(from));
+        return tail;
+    }
+
+    void writeIfFull()
+    {
+        if (size() >= kChunk)
+            writeOut();
+    }
+
+    void writeOut()
+    {
+        if (buffer_.empty() || !ok_)
+            return;
+        const QStringView text(buffer_.data(), size());
+        const QByteArray bytes = utf8_ ? text.toUtf8() : encodeAnsi(text.toString());
+        ok_ = file_.write(bytes) == bytes.size();
+        buffer_.clear();  // keeps the capacity for the next piece
+    }
+
+private:
+    QSaveFile& file_;
+    bool utf8_;
+    bool ok_ = true;
+    std::u16string buffer_;
+};
+
+}  // namespace
+
+bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QString& Separator,
+                               const QString& Container, bool SelectiveNoContainers, const StringGrid& SG,
+                               bool WriteBOM)
+{
+    host().setProgress(0);
+    host().showProgress();
+    const int R = GETLastRow(SG);
+    const int L = GETLastColumn(SG);
+    const QString name = ClearStringTails(toPlatformPath(FN));
+    const QString failure = QStringLiteral("Не удалось сохранить файл ") + name
+                            + QStringLiteral("!\r\n(Файл слишком большой / кончилось место на диске / вы открыли "
+                                             "файл с таким именем в сторонней программе, что заблокировало "
+                                             "запись в него)");
+    const QString folder = folderOf(name);
+    if (!folder.isEmpty() && !QDir(folder).exists())
+        CreatePath(folder);
+
+    Sheets& model = sheets();
+    const int index = model.indexOfGrid(&SG);
+    const bool tableFile = IsKORVELFile(name);
+    const bool utf8 = EncodingIndex == 3;
+    const QString doubled = Container + Container;
+
+    bool written = false;
+    try {
+        QSaveFile file(name);
+        if (file.open(QIODevice::WriteOnly)) {
+            ChunkWriter out(file, utf8);
+            if (utf8 && WriteBOM)
+                file.write("\xEF\xBB\xBF");
+            if (tableFile) {
+                out << QStringLiteral("[KORVELFILEDATA][COLORARRAY]") << model.ColorArrayToStr(index)
+                    << QStringLiteral("[/COLORARRAY][/KORVELFILEDATA]");
+            }
+            t_MainGaugeStop = false;
+            int shownPercent = 0;
+            int r = 1;
+            for (; r <= R && !t_MainGaugeStop; ++r) {
+                const int percent = int(std::nearbyint(double(r) / double(R) * 100.0));
+                if (percent != shownPercent) {
+                    host().setProgress(percent);
+                    shownPercent = percent;
+                }
+                if (r % 1200 == 0)
+                    host().pump();
+                int k = std::min(L, SG.lastFilledColumn(r));
+                while (k >= 1 && trimmed(SG.cellView(k, r)).isEmpty())
+                    --k;
+                const qsizetype lineStart = out.size();
+                for (int c = 1; c <= k; ++c) {
+                    if (c > 1)
+                        out << Separator;
+                    const QStringView value = trimmed(SG.cellView(c, r));
+                    if ((SelectiveNoContainers && isIntegerIdValue(value)) || Container.isEmpty()) {
+                        out << value;
+                        continue;
+                    }
+                    const bool holdsContainer = Container.size() == 1 ? value.contains(Container[0])
+                                                                      : value.contains(QStringView(Container));
+                    if (holdsContainer) {
+                        QString copy = value.toString();
+                        copy.replace(Container, doubled);
+                        out << Container << copy << Container;
+                    } else {
+                        out << Container << value << Container;
+                    }
+                }
+                if (tableFile) {
+                    // In a table file the row's own line breaks become CR LF as well.
+                    QString row = out.takeFrom(lineStart);
+                    normaliseLineBreaks(row);
+                    if (row.endsWith(QStringLiteral("\r\n")))
+                        row.chop(2);
+                    out << row;
+                }
+                out << u"\r\n";
+                out.writeIfFull();
+            }
+            if (tableFile && R == 0)
+                out << u"\r\n";
+            out.writeOut();
+            const bool stopped = r <= R;
+            if (out.ok() && !stopped)
+                written = file.commit();
+            else
+                file.cancelWriting();
+        }
+    } catch (const std::bad_alloc&) {
+        written = false;
+    }
+
+    host().closeProgress();
+    if (!written) {
+        host().message(failure);
+        return false;
+    }
+    model.bindFile(index, name);
+    return true;
+}
+
+}  // namespace korvel

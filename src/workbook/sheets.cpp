@@ -1,0 +1,429 @@
+#include "workbook/sheets.h"
+
+#include "workbook/cell_editor.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/host.h"
+
+#include <new>
+
+namespace korvel {
+
+namespace {
+
+const QString kYes = QStringLiteral("1");
+const QString kNo = QStringLiteral("0");
+
+Sheets* currentSheets = nullptr;
+std::function<void()> makePasteHook;
+
+}  // namespace
+
+Sheets::Sheets()
+{
+    currentSheets = this;
+}
+
+Sheets::~Sheets()
+{
+    if (currentSheets == this)
+        currentSheets = nullptr;
+}
+
+Sheets& sheets()
+{
+    if (currentSheets)
+        return *currentSheets;
+    // The empty stand-in must not install itself.
+    static Sheets fallback;
+    currentSheets = nullptr;
+    return fallback;
+}
+
+void Sheets::setEditor(int index, CellEditor* editor)
+{
+    if (validIndex(index))
+        sheets_[std::size_t(index)].editor = editor;
+}
+
+StringGrid* Sheets::grid(int index) const
+{
+    return validIndex(index) ? sheets_[std::size_t(index)].grid.get() : nullptr;
+}
+
+StringGrid* Sheets::twin(int index) const
+{
+    return validIndex(index) ? sheets_[std::size_t(index)].twin.get() : nullptr;
+}
+
+CellEditor* Sheets::editor(int index) const
+{
+    return validIndex(index) ? sheets_[std::size_t(index)].editor : nullptr;
+}
+
+ColorOverlay& Sheets::colors(int index)
+{
+    static ColorOverlay none;
+    none.clear();
+    return validIndex(index) ? sheets_[std::size_t(index)].colors : none;
+}
+
+SheetDataEntry& Sheets::data(int index)
+{
+    static SheetDataEntry none;
+    none = SheetDataEntry{};
+    none.IsOpen = kNo;
+    return validIndex(index) ? sheets_[std::size_t(index)].data : none;
+}
+
+int Sheets::indexOfGrid(const StringGrid* SG) const
+{
+    if (!SG)
+        return -1;
+    for (int i = 0; i < count(); ++i) {
+        if (sheets_[std::size_t(i)].grid.get() == SG)
+            return i;
+    }
+    return -1;
+}
+
+int Sheets::tabOfSheet(int index) const
+{
+    for (int t = 0; t < int(tabs_.size()); ++t) {
+        if (tabs_[std::size_t(t)] == index)
+            return t;
+    }
+    return -1;
+}
+
+QString Sheets::caption(int index) const
+{
+    if (!validIndex(index) || sheets_[std::size_t(index)].data.FileName.isEmpty())
+        return kUnnamedSheet;
+    return sheets_[std::size_t(index)].data.FileName;
+}
+
+int Sheets::CreateBlankSheet()
+{
+    const int index = count();
+    Sheet sheet;
+    sheet.grid = std::make_unique<StringGrid>();
+    ClearGrid(*sheet.grid, 33, 33);
+    sheet.twin = std::make_unique<StringGrid>();
+    sheets_.push_back(std::move(sheet));
+    tabs_.push_back(index);
+    const int tab = int(tabs_.size()) - 1;
+    activeDataEntryIndex_ = index;
+    activeTab_ = tab;
+    if (observer_) {
+        observer_->sheetCreated(index, tab);
+        observer_->activeTabChanged(tab, index);
+    }
+    CheckUndoButtonEnability();
+    MakePasteF50FN();
+    return index;
+}
+
+StringGrid* Sheets::GETActiveStringGrid() const
+{
+    if (activeTab_ < 0 || activeTab_ >= int(tabs_.size()))
+        return nullptr;
+    return grid(tabs_[std::size_t(activeTab_)]);
+}
+
+int Sheets::GETActiveDataIndex() const
+{
+    const StringGrid* active = GETActiveStringGrid();
+    return active ? indexOfGrid(active) : count();
+}
+
+bool Sheets::PageControl1Changing() const
+{
+    return !host().isProgressVisible();
+}
+
+void Sheets::activateTab(int tab)
+{
+    activeTab_ = tab;
+    activeDataEntryIndex_ = GETActiveDataIndex();
+    if (observer_ && tab >= 0)
+        observer_->activeTabChanged(tab, activeDataEntryIndex_);
+}
+
+bool Sheets::PageControl1Change(int tab)
+{
+    if (tab == activeTab_)
+        return true;
+    if (!PageControl1Changing() || tab < 0 || tab >= int(tabs_.size()))
+        return false;
+    activateTab(tab);
+    CheckUndoButtonEnability();
+    MakePasteF50FN();
+    return true;
+}
+
+bool Sheets::ToolButton10Click()
+{
+    // A sheet being read or written stays until the progress window is gone.
+    if (host().isProgressVisible() || activeTab_ < 0)
+        return false;
+    const int closing = tabs_[std::size_t(activeTab_)];
+    Sheet& sheet = sheets_[std::size_t(closing)];
+    if (sheet.data.HasChanges == kYes
+        && !host().confirm(QStringLiteral("Файл ") + caption(closing)
+                           + QStringLiteral(" не сохранен. Подтверждаете закрытие?")))
+        return false;
+
+    const int p = activeTab_;
+    sheet.editor = nullptr;
+    if (observer_)
+        observer_->sheetClosed(closing);
+    sheet.grid.reset();
+    sheet.twin.reset();
+    sheet.data.IsOpen = kNo;
+    tabs_.erase(tabs_.begin() + p);
+
+    if (tabs_.empty()) {
+        activeTab_ = -1;
+        CreateBlankSheet();
+        return true;
+    }
+    // The tab that followed takes its place (the first one when it was the last); from the third
+    // position on the left neighbour is taken instead.
+    int next = p < int(tabs_.size()) ? p : 0;
+    if (p >= 2)
+        next = p - 1;
+    activateTab(next);
+    CheckUndoButtonEnability();
+    MakePasteF50FN();
+    return true;
+}
+
+void Sheets::markChanged(int index)
+{
+    if (!validIndex(index))
+        return;
+    SheetDataEntry& d = sheets_[std::size_t(index)].data;
+    const bool wasMarked = d.HasChanges == kYes;
+    d.HasChanges = kYes;
+    if (d.IsBlank == kYes)
+        d.IsBlank = kNo;
+    if (!wasMarked && observer_)
+        observer_->changedMarkChanged(index, true);
+}
+
+void Sheets::WriteHasChangesToDataArray()
+{
+    markChanged(activeDataEntryIndex_);
+}
+
+bool Sheets::MakeSGSnapShot(StringGrid& SG1, StringGrid* SG2, int ActiveDataEntryIndex)
+{
+    SheetDataEntry& d = data(ActiveDataEntryIndex);
+    d.HasSnapShot = kNo;
+    bool copied = false;
+    if (SG2) {
+        try {
+            // Rows are shared with the grid until either side writes them.
+            *SG2 = SG1;
+            copied = true;
+        } catch (const std::bad_alloc&) {
+            copied = false;
+        }
+    }
+    if (copied)
+        d.HasSnapShot = kYes;
+    CheckUndoButtonEnability();
+    return copied;
+}
+
+void Sheets::RestoreSGSnapShot(CellEditor* SE, StringGrid& SG, const StringGrid& SG2)
+{
+    disableeditcelltext(SE);
+    const GridRect selection = SG.selection();
+    const int anchorCol = SG.anchorCol(), anchorRow = SG.anchorRow();
+    const int currentCol = SG.col(), currentRow = SG.row();
+    {
+        GridUpdate update(SG);
+        ClearSGSelection(SG);
+        SG = SG2;
+    }
+    if (selection.isEmpty()) {
+        ClearSGSelection(SG);
+    } else {
+        SG.setCurrentCell(anchorCol, anchorRow);
+        SG.setCurrentCell(currentCol, currentRow, true);
+    }
+    enableeditcelltext(SE, SG);
+    ResetUndoButtonState(activeDataEntryIndex_);
+}
+
+void Sheets::ResetUndoButtonState(int ActiveDataEntryIndex)
+{
+    if (validIndex(ActiveDataEntryIndex))
+        sheets_[std::size_t(ActiveDataEntryIndex)].data.HasSnapShot = kNo;
+    CheckUndoButtonEnability();
+}
+
+void Sheets::CheckUndoButtonEnability()
+{
+    const bool enabled = validIndex(activeDataEntryIndex_)
+                         && sheets_[std::size_t(activeDataEntryIndex_)].data.HasSnapShot == kYes;
+    if (observer_)
+        observer_->undoButtonEnabled(enabled);
+}
+
+bool Sheets::ToolButton14Click()
+{
+    const int index = activeDataEntryIndex_;
+    StringGrid* active = GETActiveStringGrid();
+    if (!active || !validIndex(index) || sheets_[std::size_t(index)].data.HasSnapShot != kYes)
+        return false;
+    if (observer_)
+        observer_->undoButtonEnabled(false);
+    host().pump();
+    // The pump may have let the user close or switch the sheet.
+    if (GETActiveStringGrid() != active || sheets_[std::size_t(index)].data.HasSnapShot != kYes) {
+        CheckUndoButtonEnability();
+        return false;
+    }
+    Sheet& sheet = sheets_[std::size_t(index)];
+    RestoreSGSnapShot(sheet.editor, *sheet.grid, *sheet.twin);
+    WriteHasChangesToDataArray();
+    return true;
+}
+
+bool Sheets::changeActiveSheet(const std::function<void(StringGrid&)>& writes)
+{
+    StringGrid* active = GETActiveStringGrid();
+    const int index = activeDataEntryIndex_;
+    if (!active || !validIndex(index) || grid(index) != active)
+        return false;
+    CellEditor* editor = sheets_[std::size_t(index)].editor;
+    MakeSGSnapShot(*active, twin(index), index);
+    disableeditcelltext(editor);
+    {
+        GridUpdate update(*active);
+        writes(*active);
+    }
+    enableeditcelltext(editor, *active);
+    markChanged(index);
+    return true;
+}
+
+void Sheets::bindFile(int index, const QString& FN)
+{
+    if (!validIndex(index))
+        return;
+    SheetDataEntry& d = sheets_[std::size_t(index)].data;
+    d.FileName = FN;
+    const bool wasMarked = d.HasChanges == kYes;
+    d.HasChanges = kNo;
+    if (observer_) {
+        observer_->captionChanged(index, caption(index));
+        if (wasMarked)
+            observer_->changedMarkChanged(index, false);
+    }
+}
+
+void Sheets::ColorizeSGCells(int Y, int X, int ColorIndex, bool NeedToRepaint)
+{
+    const int index = activeDataEntryIndex_;
+    if (!validIndex(index))
+        return;
+    Sheet& sheet = sheets_[std::size_t(index)];
+    setOverlayColor(sheet.colors, Y, X, ColorIndex);
+    sheet.data.HasColors = kYes;
+    if (NeedToRepaint) {
+        markChanged(index);
+        if (observer_)
+            observer_->repaintRequested(index);
+    }
+}
+
+QString Sheets::ColorArrayToStr(int Index) const
+{
+    return validIndex(Index) ? overlayToText(sheets_[std::size_t(Index)].colors) : QString();
+}
+
+void Sheets::StrToColorArray(int index, const QString& Str)
+{
+    if (!validIndex(index))
+        return;
+    Sheet& sheet = sheets_[std::size_t(index)];
+    sheet.data.HasColors = kYes;
+    QString error;
+    if (!overlayFromText(Str, sheet.colors, error))
+        host().message(QStringLiteral("Error loading color array (") + error + QStringLiteral(")!"));
+    if (observer_)
+        observer_->repaintRequested(index);
+}
+
+StringGrid* GETActiveStringGrid()
+{
+    return sheets().GETActiveStringGrid();
+}
+
+int GETActiveDataIndex()
+{
+    return sheets().GETActiveDataIndex();
+}
+
+void WriteHasChangesToDataArray()
+{
+    sheets().WriteHasChangesToDataArray();
+}
+
+bool MakeSGSnapShot(StringGrid& SG1, StringGrid* SG2, int ActiveDataEntryIndex)
+{
+    return sheets().MakeSGSnapShot(SG1, SG2, ActiveDataEntryIndex);
+}
+
+void RestoreSGSnapShot(CellEditor* SE, StringGrid& SG, const StringGrid& SG2)
+{
+    sheets().RestoreSGSnapShot(SE, SG, SG2);
+}
+
+void ResetUndoButtonState(int ActiveDataEntryIndex)
+{
+    sheets().ResetUndoButtonState(ActiveDataEntryIndex);
+}
+
+void CheckUndoButtonEnability()
+{
+    sheets().CheckUndoButtonEnability();
+}
+
+void LoadeditCelltext2()
+{
+    Sheets& model = sheets();
+    if (StringGrid* grid = model.GETActiveStringGrid())
+        loadeditcelltext(model.editor(model.t_ActiveDataEntryIndex()), *grid);
+}
+
+void ColorizeSGCells(int Y, int X, int ColorIndex, bool NeedToRepaint)
+{
+    sheets().ColorizeSGCells(Y, X, ColorIndex, NeedToRepaint);
+}
+
+QString ColorArrayToStr(int Index)
+{
+    return sheets().ColorArrayToStr(Index);
+}
+
+void StrToColorArray(const QString& Str)
+{
+    sheets().StrToColorArray(sheets().t_ActiveDataEntryIndex(), Str);
+}
+
+void MakePasteF50FN()
+{
+    if (makePasteHook)
+        makePasteHook();
+}
+
+void setMakePasteF50FNHook(std::function<void()> hook)
+{
+    makePasteHook = std::move(hook);
+}
+
+}  // namespace korvel

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "workbook/colour_overlay.h"
+#include "workbook/string_grid.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The open tables of the main window. Every sheet has a grid, a hidden twin grid holding the one-level
+// undo copy, a cell editor (owned by the window, reached through CellEditor), a colour overlay and a
+// state entry of six "1"/"0" strings, all at one sheet index that is never reused. The tabs show the
+// open sheets in order; the active sheet is the one on the active tab.
+namespace korvel {
+
+class CellEditor;
+
+// Six strings per sheet; flags are "1" or "0".
+struct SheetDataEntry {
+    QString FileName;              // full path; "" for a sheet never loaded or saved ("Unnamed.csv")
+    QString HasChanges = QStringLiteral("0");
+    QString IsBlank = QStringLiteral("1");
+    QString HasSnapShot = QStringLiteral("0");
+    QString IsOpen = QStringLiteral("1");
+    QString HasColors = QStringLiteral("0");
+};
+
+// The caption of a sheet without a file.
+inline const QString kUnnamedSheet = QStringLiteral("Unnamed.csv");
+
+// How the window hears about the model. The model calls these on the main thread; every call is a
+// notice, never a question. A window installs itself with Sheets::setObserver().
+class SheetsObserver {
+public:
+    virtual ~SheetsObserver() = default;
+    // A sheet was appended at `index` and its tab inserted at tab position `tab`: build its widgets
+    // and hand its cell editor back with Sheets::setEditor().
+    virtual void sheetCreated(int index, int tab) = 0;
+    // The sheet's tab is about to go: free its widgets (the model forgets the editor first).
+    virtual void sheetClosed(int index) = 0;
+    // The tab at position `tab` (sheet `index`) is now the active one.
+    virtual void activeTabChanged(int tab, int index) = 0;
+    virtual void captionChanged(int index, const QString& caption) = 0;
+    // The tab picture: `changed` true shows the "changed" mark.
+    virtual void changedMarkChanged(int index, bool changed) = 0;
+    virtual void undoButtonEnabled(bool enabled) = 0;
+    // The sheet's look changed without a cell change (its colour overlay).
+    virtual void repaintRequested(int index) = 0;
+};
+
+class Sheets {
+public:
+    // Installs itself as the process-wide model (sheets()) for its lifetime.
+    Sheets();
+    ~Sheets();
+    Sheets(const Sheets&) = delete;
+    Sheets& operator=(const Sheets&) = delete;
+
+    void setObserver(SheetsObserver* observer) { observer_ = observer; }
+    // The window hands over the cell editor of a sheet it built (nullptr when it frees it).
+    void setEditor(int index, CellEditor* editor);
+
+    // Sheets ever created: the length of the six per-sheet arrays.
+    int count() const { return int(sheets_.size()); }
+    // Per-sheet entries (t_SheetsArray, t_CACHESheetsArray, t_SEArray, t_ColorsArray,
+    // t_SheetsDataArray); the grids and the editor are null for a closed sheet or an index out of range.
+    StringGrid* grid(int index) const;
+    StringGrid* twin(int index) const;
+    CellEditor* editor(int index) const;
+    ColorOverlay& colors(int index);
+    SheetDataEntry& data(int index);
+    // The sheet index whose grid is `SG`; -1 when no open sheet has it.
+    int indexOfGrid(const StringGrid* SG) const;
+
+    // The open sheets in tab order, and the active tab's position (-1 when there is no tab).
+    const std::vector<int>& tabs() const { return tabs_; }
+    int activeTab() const { return activeTab_; }
+    int tabOfSheet(int index) const;
+    // "Unnamed.csv" or the file name.
+    QString caption(int index) const;
+
+    int t_ActiveDataEntryIndex() const { return activeDataEntryIndex_; }
+
+    // Opens a new blank sheet (33 × 33, numbered) on a new last tab and makes it active; returns its index.
+    int CreateBlankSheet();
+    // The grid on the active tab; null when none.
+    StringGrid* GETActiveStringGrid() const;
+    // Its sheet index; count() when no sheet lies on the active tab.
+    int GETActiveDataIndex() const;
+
+    // Whether the active tab may change now: not while the progress window is shown.
+    bool PageControl1Changing() const;
+    // The user activated the tab at `tab`; refused (false, nothing changed) while PageControl1Changing
+    // says no.
+    bool PageControl1Change(int tab);
+    // Closes the active sheet, asking first when it has unsaved changes; false when refused or declined.
+    // Never while the progress window is shown. Closing the last tab opens a new blank sheet.
+    bool ToolButton10Click();
+
+    // Marks the active sheet changed: HasChanges "1", IsBlank "0", the tab's changed mark.
+    void WriteHasChangesToDataArray();
+    // The same for any sheet.
+    void markChanged(int index);
+    // Copies SG1 into its twin SG2 and offers the undo; false (HasSnapShot "0") when the copy failed.
+    bool MakeSGSnapShot(StringGrid& SG1, StringGrid* SG2, int ActiveDataEntryIndex);
+    // Copies the twin back into SG (sizes and cells; selection and scroll kept) and withdraws the undo.
+    void RestoreSGSnapShot(CellEditor* SE, StringGrid& SG, const StringGrid& SG2);
+    // HasSnapShot := "0" for the sheet, then CheckUndoButtonEnability.
+    void ResetUndoButtonState(int ActiveDataEntryIndex);
+    // Tells the window whether the undo button is on for the active sheet.
+    void CheckUndoButtonEnability();
+    // The undo tool button: restores the active sheet's copy and marks the sheet changed; false when
+    // there is none to restore.
+    bool ToolButton14Click();
+
+    // The change frame every tool that changes many cells of the active sheet runs: snapshot, editor
+    // disabled, `writes` on the active grid (one bulk update), editor reloaded, sheet marked changed.
+    // False (and nothing run) when there is no active sheet. A failed snapshot still runs the writes
+    // but offers no undo.
+    bool changeActiveSheet(const std::function<void(StringGrid&)>& writes);
+
+    // Binds sheet `index` to a file: FileName, caption, HasChanges "0" and the mark cleared.
+    void bindFile(int index, const QString& FN);
+    // Sets overlay entry (Y, X) of the active sheet, HasColors "1"; with NeedToRepaint also marks the
+    // sheet changed and asks for a repaint.
+    void ColorizeSGCells(int Y, int X, int ColorIndex, bool NeedToRepaint);
+    // The colour array text of sheet Index; "" for an index out of range.
+    QString ColorArrayToStr(int Index) const;
+    // Rebuilds the overlay of sheet `index` from a colour array text (HasColors "1"); a bad value
+    // stops the reading with the message "Error loading color array (...)!".
+    void StrToColorArray(int index, const QString& Str);
+
+private:
+    struct Sheet {
+        std::unique_ptr<StringGrid> grid;
+        std::unique_ptr<StringGrid> twin;
+        CellEditor* editor = nullptr;
+        ColorOverlay colors;
+        SheetDataEntry data;
+    };
+
+    void activateTab(int tab);
+    bool validIndex(int index) const { return index >= 0 && index < count(); }
+
+    std::vector<Sheet> sheets_;
+    std::vector<int> tabs_;
+    int activeTab_ = -1;
+    int activeDataEntryIndex_ = -1;
+    SheetsObserver* observer_ = nullptr;
+};
+
+// The process-wide sheet model (the last one constructed); an empty one while none exists.
+Sheets& sheets();
+
+// The sheet operations under the names every tool uses; each works on sheets().
+StringGrid* GETActiveStringGrid();
+int GETActiveDataIndex();
+void WriteHasChangesToDataArray();
+bool MakeSGSnapShot(StringGrid& SG1, StringGrid* SG2, int ActiveDataEntryIndex);
+void RestoreSGSnapShot(CellEditor* SE, StringGrid& SG, const StringGrid& SG2);
+void ResetUndoButtonState(int ActiveDataEntryIndex);
+void CheckUndoButtonEnability();
+// Shows the active grid's current cell in the active sheet's cell editor.
+void LoadeditCelltext2();
+void ColorizeSGCells(int Y, int X, int ColorIndex, bool NeedToRepaint);
+QString ColorArrayToStr(int Index);
+// Rebuilds the active sheet's overlay from a colour array text.
+void StrToColorArray(const QString& Str);
+
+// Puts the active sheet's file name into the file manager's save-name fields. Does nothing until the
+// file manager window installs its hook; the hook itself checks that the window is shown.
+void MakePasteF50FN();
+void setMakePasteF50FNHook(std::function<void()> hook);
+
+}  // namespace korvel

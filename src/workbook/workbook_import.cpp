@@ -1,0 +1,131 @@
+#include "workbook/workbook_import.h"
+
+#include "workbook/grid_primitives.h"
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/text_helpers.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace korvel {
+
+namespace {
+
+bool isZipArchive(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArrayLiteral("PK\x03\x04");
+}
+
+bool looksLikeXls(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+}
+
+}  // namespace
+
+WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
+{
+    if (isZipArchive(path))
+        return readXlsxRows(path, sink, limits);
+    if (looksLikeXls(path) || path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        return readXlsRows(path, sink);
+    return readXlsxRows(path, sink, limits);
+}
+
+QList<QStringList> readWorkbookTable(const QString& path, QString* error, const WorkbookReadLimits& limits)
+{
+    QList<QStringList> rows;
+    const WorkbookReadResult r = readWorkbookRows(
+        path,
+        [&](int row, const QStringList& cells, int) {
+            while (rows.size() < row)
+                rows << QStringList();
+            QStringList& target = rows[row - 1];
+            target = cells;
+            while (!target.isEmpty() && target.last().isEmpty())
+                target.removeLast();
+            return true;
+        },
+        limits);
+    if (!r.ok) {
+        if (error)
+            *error = r.error;
+        return {};
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const WorkbookReadLimits& limits)
+{
+    Host& h = host();
+    h.showProgress();
+    h.setProgress(0);
+    int lastRow = 0, lastCol = 0, rowsDone = 0;
+    WorkbookReadResult result;
+    {
+        // One bulk update stands for the hidden grid of the import: the view repaints once at the end.
+        GridUpdate update(AGrid);
+        ClearGrid(AGrid, 2, 2);
+        result = readWorkbookRows(
+            AXLSFile,
+            [&](int row, const QStringList& cells, int percent) {
+                if (AGrid.rowCount() < row + 2)
+                    AGrid.setRowCount(row + 2);
+                if (AGrid.colCount() < int(cells.size()) + 2)
+                    AGrid.setColCount(int(cells.size()) + 2);
+                for (int c = 0; c < cells.size(); ++c) {
+                    if (cells[c].isEmpty())
+                        continue;
+                    AGrid.setCell(c + 1, row, cells[c]);
+                    lastCol = std::max(lastCol, c + 1);
+                    lastRow = row;
+                }
+                // Every 300 rows the progress moves and the stop button gets its chance.
+                if (row / 300 != rowsDone / 300) {
+                    h.setProgress(percent);
+                    h.pump();
+                }
+                rowsDone = row;
+                return !t_MainGaugeStop;
+            },
+            limits);
+        if (result.ok) {
+            // A1 to the last used cell, one spare row and column, as the grid of a loaded table.
+            // (An empty worksheet's last used cell is A1.)
+            const int usedRows = std::max(lastRow, 1), usedCols = std::max(lastCol, 1);
+            const int rowsRead = result.stopped ? rowsDone : usedRows + 1;
+            AGrid.setSize(usedCols + 1, rowsRead + 2);
+            ReNumerateColsAndRows(AGrid);
+        } else {
+            ClearGrid(AGrid, 2, 2);
+        }
+    }
+    // Hidden, not closed: the stop flag keeps its value.
+    const bool stop = t_MainGaugeStop;
+    h.closeProgress();
+    t_MainGaugeStop = stop;
+    if (!result.ok)
+        h.message(QStringLiteral("Ошибка открытия XLSX файла (") + result.error + QStringLiteral(")!"));
+    return result.ok;
+}
+
+QString GETUnocuppiedCSVFNFromXLSXFN(const QString& FN)
+{
+    QString name = toPlatformPath(ClearStringTails(FN));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype slash = name.lastIndexOf(u'/');
+    if (dot >= 0 && slash >= 0 && slash < dot)
+        name.truncate(dot);
+    QString candidate = name + QStringLiteral(".csv");
+    for (int i = 1; QFile::exists(candidate); ++i)
+        candidate = name + u'_' + QString::number(i) + QStringLiteral(".csv");
+    return candidate;
+}
+
+}  // namespace korvel

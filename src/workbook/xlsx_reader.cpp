@@ -1,0 +1,449 @@
+#include "workbook/workbook_reader.h"
+#include "workbook/workbook_values.h"
+
+#include "workbook/numbers.h"
+
+#include <QHash>
+#include <QFile>
+#include <QIODevice>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <memory>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+// The unpacked bytes a workbook may still deliver; shared by all its parts.
+struct UnpackBudget {
+    std::int64_t left = 0;
+    bool exceeded = false;
+};
+
+// One zip entry as a sequential device; it fails once the workbook's unpacking budget is spent.
+class ZipEntryDevice final : public QIODevice {
+public:
+    ZipEntryDevice(zip_file_t* file, std::int64_t size, UnpackBudget& budget)
+        : file_(file), size_(size), budget_(budget)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    ~ZipEntryDevice() override { zip_fclose(file_); }
+
+    bool isSequential() const override { return true; }
+    int percentRead() const { return size_ > 0 ? int(std::min<std::int64_t>(100, read_ * 100 / size_)) : 0; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (budget_.exceeded)
+            return -1;
+        const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
+        if (n < 0)
+            return -1;
+        budget_.left -= n;
+        if (budget_.left < 0) {
+            budget_.exceeded = true;
+            return -1;
+        }
+        read_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* file_;
+    std::int64_t size_;
+    std::int64_t read_ = 0;
+    UnpackBudget& budget_;
+};
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+class XlsxPackage {
+public:
+    bool open(const QString& path, std::int64_t maxUnpacked, QString& error)
+    {
+        budget_.left = maxUnpacked;
+        int code = 0;
+        zip_.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
+        if (!zip_) {
+            zip_error_t ze;
+            zip_error_init_with_code(&ze, code);
+            error = QString::fromLocal8Bit(zip_error_strerror(&ze));
+            zip_error_fini(&ze);
+            return false;
+        }
+        return true;
+    }
+
+    bool has(const QString& name) const { return zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0; }
+
+    // The entry as a device, or nullptr (with `error`) when it is missing or larger than the budget.
+    std::unique_ptr<ZipEntryDevice> entry(const QString& name, QString& error)
+    {
+        const zip_int64_t index = zip_name_locate(zip_.get(), name.toUtf8().constData(), 0);
+        zip_stat_t st;
+        if (index < 0 || zip_stat_index(zip_.get(), zip_uint64_t(index), 0, &st) != 0) {
+            error = QStringLiteral("в книге нет части ") + name;
+            return nullptr;
+        }
+        const std::int64_t size = (st.valid & ZIP_STAT_SIZE) ? std::int64_t(st.size) : 0;
+        if (size > budget_.left) {
+            budget_.exceeded = true;
+            error = tooLargeText();
+            return nullptr;
+        }
+        zip_file_t* file = zip_fopen_index(zip_.get(), zip_uint64_t(index), 0);
+        if (!file) {
+            error = QString::fromLocal8Bit(zip_strerror(zip_.get()));
+            return nullptr;
+        }
+        return std::make_unique<ZipEntryDevice>(file, size, budget_);
+    }
+
+    // Why a part could not be parsed: the budget, or the XML reader's own message.
+    QString failure(const QXmlStreamReader& xml, const QString& part) const
+    {
+        if (budget_.exceeded)
+            return tooLargeText();
+        return part + QStringLiteral(": ") + xml.errorString();
+    }
+
+    static QString tooLargeText()
+    {
+        return QStringLiteral("книга распаковывается в слишком большой объём данных");
+    }
+
+private:
+    std::unique_ptr<zip_t, ZipCloser> zip_;
+    UnpackBudget budget_;
+};
+
+// "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
+QString relsOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+// A relationship target made a package path: absolute targets start at the root, others at the
+// folder of the part that names them.
+QString resolveTarget(const QString& fromPart, const QString& target)
+{
+    QString base = target.startsWith(u'/') ? QString() : fromPart.left(fromPart.lastIndexOf(u'/') + 1);
+    QStringList parts;
+    for (const QString& p : (base + target).split(u'/', Qt::SkipEmptyParts)) {
+        if (p == QStringLiteral(".."))
+            parts.removeLast();
+        else if (p != QStringLiteral("."))
+            parts << p;
+    }
+    return parts.join(u'/');
+}
+
+struct Relationship {
+    QString type;
+    QString target;
+};
+
+QHash<QString, Relationship> readRelationships(XlsxPackage& pkg, const QString& part, QString& error)
+{
+    QHash<QString, Relationship> rels;
+    const QString name = relsOf(part);
+    if (!pkg.has(name))
+        return rels;
+    auto dev = pkg.entry(name, error);
+    if (!dev)
+        return rels;
+    QXmlStreamReader xml(dev.get());
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"Relationship") {
+            const auto a = xml.attributes();
+            rels.insert(a.value(QLatin1StringView("Id")).toString(),
+                        {a.value(QLatin1StringView("Type")).toString(), resolveTarget(part, a.value(QLatin1StringView("Target")).toString())});
+        }
+    }
+    if (xml.hasError())
+        error = pkg.failure(xml, name);
+    return rels;
+}
+
+QString targetOfType(const QHash<QString, Relationship>& rels, QStringView typeEnd)
+{
+    for (const Relationship& r : rels)
+        if (r.type.endsWith(typeEnd))
+            return r.target;
+    return {};
+}
+
+// The text of an <si> or <is> element: its own <t> and the <t> of its runs, phonetic runs left out.
+QString readStringItem(QXmlStreamReader& xml)
+{
+    QString text;
+    const QString end = xml.name().toString();
+    int skipDepth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (skipDepth > 0 || xml.name() == u"rPh")
+                ++skipDepth;
+            else if (xml.name() == u"t")
+                text += xml.readElementText();
+        } else if (xml.isEndElement()) {
+            if (skipDepth > 0)
+                --skipDepth;
+            else if (xml.name() == end)
+                break;
+        }
+    }
+    return text;
+}
+
+bool readSharedStrings(XlsxPackage& pkg, const QString& part, QStringList& strings, QString& error)
+{
+    auto dev = pkg.entry(part, error);
+    if (!dev)
+        return false;
+    QXmlStreamReader xml(dev.get());
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"si")
+            strings << readStringItem(xml);
+    }
+    if (xml.hasError()) {
+        error = pkg.failure(xml, part);
+        return false;
+    }
+    return true;
+}
+
+// For each cell style index: whether its number format shows a date.
+bool readDateStyles(XlsxPackage& pkg, const QString& part, std::vector<bool>& dateStyles, QString& error)
+{
+    auto dev = pkg.entry(part, error);
+    if (!dev)
+        return false;
+    QXmlStreamReader xml(dev.get());
+    QHash<int, QString> codes;
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto a = xml.attributes();
+            if (xml.name() == u"numFmt")
+                codes.insert(a.value(QLatin1StringView("numFmtId")).toInt(), a.value(QLatin1StringView("formatCode")).toString());
+            else if (xml.name() == u"cellXfs")
+                inCellXfs = true;
+            else if (inCellXfs && xml.name() == u"xf") {
+                const int id = a.value(QLatin1StringView("numFmtId")).toInt();
+                dateStyles.push_back(isDateNumberFormat(id, codes.value(id)));
+            }
+        } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
+            inCellXfs = false;
+        }
+    }
+    if (xml.hasError()) {
+        error = pkg.failure(xml, part);
+        return false;
+    }
+    return true;
+}
+
+// "BC12" -> column 55, row 12; false when it is no cell reference.
+bool parseCellRef(QStringView ref, int& col, int& row)
+{
+    qsizetype i = 0;
+    int c = 0;
+    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
+        c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+        if (c > 16384)
+            return false;
+        ++i;
+    }
+    bool ok = false;
+    const int r = ref.mid(i).toInt(&ok);
+    if (c == 0 || !ok || r < 1 || r > 1048576)
+        return false;
+    col = c;
+    row = r;
+    return true;
+}
+
+struct SheetContext {
+    const QStringList& sharedStrings;
+    const std::vector<bool>& dateStyles;
+    bool date1904 = false;
+};
+
+// The text a cell shows; empty for an error value or a value that cannot be read.
+QString cellText(const QString& type, const QString& value, const QString& inlineText, int style,
+                 const SheetContext& ctx)
+{
+    if (type == u"inlineStr")
+        return inlineText;
+    if (type == u"s") {
+        bool ok = false;
+        const int i = value.toInt(&ok);
+        return ok && i >= 0 && i < ctx.sharedStrings.size() ? ctx.sharedStrings.at(i) : QString();
+    }
+    if (type == u"str")
+        return value;
+    if (type == u"b")
+        return value.isEmpty() ? QString() : booleanCellText(value.trimmed() != u"0");
+    if (type == u"d")
+        return isoDateCellText(value);
+    if (type == u"e" || value.isEmpty())
+        return {};
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return {};
+    const bool isDate = style >= 0 && size_t(style) < ctx.dateStyles.size() && ctx.dateStyles[size_t(style)];
+    return isDate ? dateCellText(number, ctx.date1904) : formatNumber(number);
+}
+
+WorkbookReadResult readSheet(XlsxPackage& pkg, const QString& part, const SheetContext& ctx,
+                             const WorkbookRowSink& sink)
+{
+    WorkbookReadResult result;
+    auto dev = pkg.entry(part, result.error);
+    if (!dev)
+        return result;
+    QXmlStreamReader xml(dev.get());
+    QStringList cells;
+    int rowNumber = 0;
+    int nextCol = 1;
+    bool inRow = false;
+    auto flushRow = [&]() {
+        inRow = false;
+        return sink(rowNumber, cells, dev->percentRead());
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"row") {
+            bool ok = false;
+            const int r = xml.attributes().value(QLatin1StringView("r")).toInt(&ok);
+            rowNumber = ok && r >= 1 && r <= 1048576 ? r : rowNumber + 1;
+            cells.clear();
+            nextCol = 1;
+            inRow = true;
+        } else if (xml.isStartElement() && xml.name() == u"c" && inRow) {
+            const auto a = xml.attributes();
+            const QString type = a.value(QLatin1StringView("t")).toString();
+            bool styleOk = false;
+            int style = a.value(QLatin1StringView("s")).toInt(&styleOk);
+            if (!styleOk)
+                style = -1;
+            int col = nextCol, row = rowNumber;
+            const QStringView ref = a.value(QLatin1StringView("r"));
+            if (!ref.isEmpty() && (!parseCellRef(ref, col, row) || row != rowNumber))
+                col = -1;  // a reference outside this row: the cell is left out
+            QString value, inlineText;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == u"v")
+                    value = xml.readElementText();
+                else if (xml.isStartElement() && xml.name() == u"is")
+                    inlineText = readStringItem(xml);
+                else if (xml.isEndElement() && xml.name() == u"c")
+                    break;
+            }
+            if (col < 1)
+                continue;
+            nextCol = col + 1;
+            const QString text = cellText(type, value, inlineText, style, ctx);
+            if (!text.isEmpty()) {
+                while (cells.size() < col)
+                    cells << QString();
+                cells[col - 1] = text;
+            }
+        } else if (xml.isEndElement() && xml.name() == u"row" && inRow) {
+            if (!flushRow()) {
+                result.ok = true;
+                result.stopped = true;
+                return result;
+            }
+        }
+    }
+    if (xml.hasError()) {
+        result.error = pkg.failure(xml, part);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace
+
+WorkbookReadResult readXlsxRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
+{
+    WorkbookReadResult result;
+    XlsxPackage pkg;
+    if (!pkg.open(path, limits.maxUnpackedBytes, result.error))
+        return result;
+
+    const auto rootRels = readRelationships(pkg, QString(), result.error);
+    if (!result.error.isEmpty())
+        return result;
+    QString workbookPart = targetOfType(rootRels, u"/officeDocument");
+    if (workbookPart.isEmpty())
+        workbookPart = QStringLiteral("xl/workbook.xml");
+    const auto wbRels = readRelationships(pkg, workbookPart, result.error);
+    if (!result.error.isEmpty())
+        return result;
+
+    // The first worksheet in workbook order (chart sheets are no worksheets), and the date system.
+    QString sheetPart;
+    bool date1904 = false;
+    {
+        auto dev = pkg.entry(workbookPart, result.error);
+        if (!dev)
+            return result;
+        QXmlStreamReader xml(dev.get());
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == u"workbookPr") {
+                const QStringView v = xml.attributes().value(QLatin1StringView("date1904"));
+                date1904 = v == u"1" || v == u"true";
+            } else if (xml.name() == u"sheet") {
+                for (const auto& a : xml.attributes()) {
+                    const Relationship rel = wbRels.value(a.value().toString());
+                    if (a.name() == u"id" && rel.type.endsWith(u"/worksheet"))
+                        sheetPart = rel.target;
+                }
+                if (!sheetPart.isEmpty())
+                    break;
+            }
+        }
+        if (xml.hasError()) {
+            result.error = pkg.failure(xml, workbookPart);
+            return result;
+        }
+    }
+    if (sheetPart.isEmpty()) {
+        result.error = QStringLiteral("в книге нет листов");
+        return result;
+    }
+
+    QStringList sharedStrings;
+    const QString stringsPart = targetOfType(wbRels, u"/sharedStrings");
+    if (!stringsPart.isEmpty() && pkg.has(stringsPart) && !readSharedStrings(pkg, stringsPart, sharedStrings, result.error))
+        return result;
+    std::vector<bool> dateStyles;
+    const QString stylesPart = targetOfType(wbRels, u"/styles");
+    if (!stylesPart.isEmpty() && pkg.has(stylesPart) && !readDateStyles(pkg, stylesPart, dateStyles, result.error))
+        return result;
+
+    return readSheet(pkg, sheetPart, SheetContext{sharedStrings, dateStyles, date1904}, sink);
+}
+
+}  // namespace korvel

@@ -1,0 +1,85 @@
+#include "rules/list_rules.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvel;
+
+namespace {
+
+TEST(ListRules, Elements)
+{
+    const struct {
+        QString params, input, expected;
+    } cases[] = {
+        {u"[ELEMENTS](*)(*),(*)2(*)(*)getuncounted"_qs, u"a,b,c,d"_qs, u"c,d"_qs},
+        {u"[ELEMENTS](*)(*),(*)2(*)(*)getcounted"_qs, u"a,b,c,d"_qs, u"a,b"_qs},
+        {u"[ELEMENTS](*)(*),(*)0(*)(*)getcounted"_qs, u"a,b,c,d"_qs, u"a"_qs},
+        {u"[ELEMENTS](*)(*),(*)9(*)(*)getuncounted"_qs, u"a,b"_qs, u""_qs},
+        {u"[ELEMENTS](*)(*),(*)9(*)(*)cutuncounted"_qs, u"a,b"_qs, u"a,b"_qs},
+        {u"[ELEMENTS](*)(*),(*)abc(*)(*)getcounted"_qs, u"a,b"_qs, u"a,b"_qs},  // N is no number
+        {u"[ELEMENTS](*)(*),(*)1(*)(*)other"_qs, u"a,b"_qs, u"a,b"_qs},
+        // Sections: the inner text replaced; "cutcounted" returns the whole text.
+        {u"[ELEMENTS]<p>(*)</p>(*),(*)2(*)(*)cutcounted"_qs, u"x<p>a,b,c,d</p><p>e,f,g</p>"_qs,
+         u"x<p>c,d</p><p>e,f,g</p>"_qs},
+        {u"[ELEMENTS]<p>(*)</p>(*),(*)2(*)multi(*)CUTCOUNTED"_qs, u"x<p>a,b,c,d</p><p>e,f,g</p>"_qs,
+         u"x<p>c,d</p><p>g</p>"_qs},
+        {u"[ELEMENTS]<p>(*)</p>(*),(*)1(*) multi (*)getuncounted"_qs, u"<p>a, b</p><p>c,d</p>"_qs, u"b,d"_qs},
+        // Overlapping separators each count.
+        {u"[ELEMENTS](*)(*)aa(*)2(*)(*)getuncounted"_qs, u"xaaay"_qs, u"y"_qs},
+        // "multi" with empty results still moves on, and a section end equal to the start opens the next.
+        {u"[ELEMENTS]|(*)|(*),(*)5(*)multi(*)cutcounted"_qs, u"|a|b|c|"_qs, u"||||"_qs},
+        {u"[ELEMENTS]<p>(*)</p>(*),(*)1(*)multi(*)cutcounted"_qs, u"<p></p><p>a,b</p><p>"_qs,
+         u"<p></p><p>b</p><p>"_qs},
+        // "{br}" in the fields is a line break.
+        {u"[ELEMENTS](*)(*){br}(*)1(*)(*)getcounted"_qs, u"a\r\nb"_qs, u"a"_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PROceedElements(c.input, c.params), c.expected) << c.params.toStdString();
+}
+
+TEST(ListRules, InjectCsv)
+{
+    EXPECT_EQ(InjectCSVDataToPROcessingSource(u"\"a; b\r\nc\" ; d e \r\n\"x\"\"y\";z"_qs, u" \"{INJECT_CSV} "_qs,
+                                              u" ; "_qs),
+              u"a; b\r\nc[CSVCS]de[CSVLB]x\"y[CSVCS]z"_qs);
+    // An unclosed quoted cell ends the conversion; its doubled containers are already reduced.
+    EXPECT_EQ(InjectCSVDataToPROcessingSource(u"a;\"b\"\"c ;d"_qs, u"\"{INJECT_CSV}"_qs, u";"_qs),
+              u"a[CSVCS]\"b\"c ;d"_qs);
+    EXPECT_EQ(InjectCSVDataToPROcessingSource(u"a;b"_qs, u"{INJECT_CSV}"_qs, u";"_qs), u"a;b");
+    EXPECT_EQ(InjectCSVDataToPROcessingSource(u"a;b"_qs, u"\"{INJECT_CSV}"_qs, u"  "_qs), u"a;b");
+}
+
+TEST(ListRules, ElementTable)
+{
+    const QString create = u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"_qs;
+    const QString source = u"<i>k=1; one</i> <i>k=2;  </i> <i>no key</i> <i>k=1;uno</i> <i>k=3;[/ELEMENTTEXT]</i>"_qs;
+    const QString table = CreateElementsArrayDATAStrForReplFUNction(source, create);
+    EXPECT_TRUE(table.startsWith(u"[ARRAYDATAELEMENT][ELEMENTTEXT]<i>k=1; one</i>[/ELEMENTTEXT][KEYVALUE]1"));
+
+    const QString paste = u"[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]#(*)#[/KEYGRAN]"
+                          "[TEMPLATE]{ELEMENT}+{TEXTTOPASTE}[/TEMPLATE]"_qs;
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>,<b>#2#</b>,<b>#9#</b>,<b>#3#</b>"_qs, paste, table, true),
+              u"<b>#1#</b>+<i>k=1; one</i>+<i>k=1;uno</i>,<b>#2#</b>+<i>k=2;  </i>,<b>#9#</b>,"
+              "<b>#3#</b>+<i>k=3;[/ELEMENTTEXT]</i>"_qs);
+    // The default template, and no pasting without PasteMode, table, or boundaries.
+    const QString plainPaste = u"[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]#(*)#[/KEYGRAN]"_qs;
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b> <b>#3#</b>"_qs, plainPaste, table, true),
+              u"<i>k=1;uno</i> <i>k=1; one</i> <b>#1#</b> <i>k=3;[/ELEMENTTEXT]</i> <b>#3#</b>"_qs);
+    // An element text that is only blanks is never pasted.
+    const QString blankTable = u"[ARRAYDATAELEMENT][ELEMENTTEXT] \r\n [/ELEMENTTEXT][KEYVALUE]1[/KEYVALUE]"
+                               "[/ARRAYDATAELEMENT]"_qs;
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, plainPaste, blankTable, true), u"<b>#1#</b>");
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, table, false), u"<b>#1#</b>");
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, QString(), true), u"<b>#1#</b>");
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, u"[PASTEARRAYMATCHINGKEYS]"_qs, table, true),
+              u"<b>#1#</b>");
+    EXPECT_TRUE(CreateElementsArrayDATAStrForReplFUNction(source, u"[CREATEARRAY][ELEMENTGRAN]<i>[/ELEMENTGRAN]"_qs)
+                    .isEmpty());
+    // A corrupt table reads up to its last complete entry and ends.
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, table.left(table.size() - 5), true),
+              u"<b>#1#</b>+<i>k=1; one</i>+<i>k=1;uno</i>"_qs);
+}
+
+}  // namespace

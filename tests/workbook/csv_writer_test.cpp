@@ -1,0 +1,185 @@
+#include "workbook/csv_options.h"
+#include "workbook/csv_reader.h"
+#include "workbook/csv_writer.h"
+#include "workbook/encoding.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace korvel;
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("Не удалось сохранить файл ");
+
+class CsvWriter : public ::testing::Test {
+protected:
+    RecordingHost host;
+    TempConfig dir;
+    Sheets model;
+    int index = model.CreateBlankSheet();
+    StringGrid& grid() { return *model.grid(index); }
+
+    // Saves the sheet and returns the file's bytes ("<failed>" when the save failed).
+    QByteArray save(const QString& name, bool bare = false, const QString& separator = u";"_qs,
+                    const QString& container = u"\""_qs, int encoding = 3, bool bom = false)
+    {
+        const QString file = dir.path() + name;
+        if (!SaveCSVFileFromStringGrid(file, encoding, separator, container, bare, grid(), bom))
+            return "<failed>";
+        return dir.readFile(name);
+    }
+};
+
+TEST_F(CsvWriter, Cases)
+{
+    grid().setCell(1, 1, u" a "_qs);
+    grid().setCell(2, 1, u"c\"d"_qs);
+    grid().setCell(3, 1, u"  "_qs);
+    grid().setCell(1, 3, u"0012"_qs);
+    grid().setCell(3, 3, u"12-34"_qs);
+    grid().setCell(4, 3, u"a b"_qs);
+    EXPECT_EQ(save(u"plain.csv"_qs), "\"a\";\"c\"\"d\"\r\n\r\n\"0012\";\"\";\"12-34\";\"a b\"\r\n");
+    EXPECT_EQ(save(u"bare.csv"_qs, true), "\"a\";\"c\"\"d\"\r\n\r\n0012;;12-34;\"a b\"\r\n");
+    EXPECT_EQ(save(u"nocontainer.csv"_qs, false, u"||"_qs, QString()), "a||c\"d\r\n\r\n0012||||12-34||a b\r\n");
+    EXPECT_EQ(save(u"noseparator.csv"_qs, true, QString()), "\"a\"\"c\"\"d\"\r\n\r\n001212-34\"a b\"\r\n");
+    // Row 0 and column 0 are never written; the sheet is bound to the file written.
+    EXPECT_EQ(model.data(index).FileName, dir.path() + u"noseparator.csv"_qs);
+    EXPECT_EQ(model.data(index).HasChanges, u"0");
+    EXPECT_EQ(host.progressShows, 4);
+    EXPECT_FALSE(host.progressVisible);
+}
+
+TEST_F(CsvWriter, EmptyGridAndTableFile)
+{
+    EXPECT_EQ(save(u"empty.csv"_qs), "");
+    EXPECT_EQ(save(u"empty.korv"_qs), "[KORVELFILEDATA][COLORARRAY][/COLORARRAY][/KORVELFILEDATA]\r\n");
+}
+
+TEST_F(CsvWriter, Encodings)
+{
+    grid().setCell(1, 1, u"Цена"_qs);
+    grid().setCell(2, 1, u"€ ✓"_qs);
+    EXPECT_EQ(save(u"ansi.csv"_qs, false, u";"_qs, u"\""_qs, 2), "\"\xD6\xE5\xED\xE0\";\"\x88 ?\"\r\n");
+    EXPECT_EQ(save(u"auto.csv"_qs, false, u";"_qs, u"\""_qs, 1), "\"\xD6\xE5\xED\xE0\";\"\x88 ?\"\r\n");
+    EXPECT_EQ(save(u"bom.csv"_qs, false, u";"_qs, u"\""_qs, 3, true),
+              "\xEF\xBB\xBF" + encodeUtf8(u"\"Цена\";\"€ ✓\"\r\n"_qs, false));
+}
+
+TEST_F(CsvWriter, TableFileRoundTripWithColours)
+{
+    grid().setCell(1, 1, u"x\ny"_qs);
+    grid().setCell(2, 2, u"z"_qs);
+    model.ColorizeSGCells(2, 2, 5, false);
+    model.ColorizeSGCells(1, 1, 1, false);
+    EXPECT_EQ(model.data(index).HasColors, u"1");
+    const QByteArray bytes = save(u"t.korv"_qs);
+    EXPECT_EQ(bytes.toStdString(), "[KORVELFILEDATA][COLORARRAY].0,1,.0,0,5,.[/COLORARRAY][/KORVELFILEDATA]\"x\r\ny\"\r\n\"\";\"z\"\r\n");
+
+    const int other = model.CreateBlankSheet();
+    ASSERT_TRUE(LoadCSVFileToStringGrid(dir.path() + u"t.korv"_qs, 3, u";"_qs, u"\""_qs, *model.grid(other)));
+    EXPECT_EQ(model.grid(other)->cell(1, 1), u"x\r\ny");
+    EXPECT_EQ(model.grid(other)->cell(2, 2), u"z");
+    EXPECT_EQ(model.data(other).HasColors, u"1");
+    // The text's final "." adds one empty row.
+    EXPECT_EQ(model.colors(other), (ColorOverlay{{}, {0, 1}, {0, 0, 5}, {}}));
+
+    // The same text in a ".csv" file is no table file: the block stays in the first cell.
+    dir.writeFile(u"t.csv"_qs, "[KORVELFILEDATA][COLORARRAY].0,1,.[/COLORARRAY][/KORVELFILEDATA]a;b\r\n");
+    const int third = model.CreateBlankSheet();
+    ASSERT_TRUE(LoadCSVFileToStringGrid(dir.path() + u"t.csv"_qs, 3, u";"_qs, u"\""_qs, *model.grid(third)));
+    EXPECT_TRUE(model.grid(third)->cell(1, 1).startsWith(u"[KORVELFILEDATA]"));
+    EXPECT_EQ(model.data(third).HasColors, u"0");
+}
+
+TEST_F(CsvWriter, BadColourTextStillLoads)
+{
+    const QString file =
+        dir.writeFile(u"bad.korv"_qs, "[KORVELFILEDATA][COLORARRAY]1,x,.[/COLORARRAY][/KORVELFILEDATA]a\r\n");
+    EXPECT_TRUE(LoadCSVFileToStringGrid(file, 3, u";"_qs, u"\""_qs, grid()));
+    EXPECT_EQ(grid().cell(1, 1), u"a");
+    EXPECT_EQ(model.colors(index), (ColorOverlay{{1}}));
+    EXPECT_EQ(model.data(index).HasColors, u"1");
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith(u"Error loading color array ("));
+}
+
+TEST_F(CsvWriter, SavingAnotherSheetBindsThatSheet)
+{
+    grid().setCell(1, 1, u"first"_qs);
+    model.ColorizeSGCells(1, 1, 2, false);
+    model.markChanged(index);
+    const int active = model.CreateBlankSheet();
+    model.grid(active)->setCell(1, 1, u"second"_qs);
+    model.ColorizeSGCells(1, 1, 7, false);
+    ASSERT_EQ(model.t_ActiveDataEntryIndex(), active);
+
+    const QString file = dir.path() + u"first.korv"_qs;
+    ASSERT_TRUE(SaveCSVFileFromStringGrid(file, 3, u";"_qs, u"\""_qs, false, grid(), false));
+    EXPECT_EQ(dir.readFile(u"first.korv"_qs),
+              "[KORVELFILEDATA][COLORARRAY].0,2,.[/COLORARRAY][/KORVELFILEDATA]\"first\"\r\n");
+    EXPECT_EQ(model.data(index).FileName, file);
+    EXPECT_EQ(model.data(index).HasChanges, u"0");
+    EXPECT_EQ(model.caption(index), file);
+    EXPECT_TRUE(model.data(active).FileName.isEmpty());
+    EXPECT_EQ(model.caption(active), kUnnamedSheet);
+    EXPECT_EQ(model.t_ActiveDataEntryIndex(), active);
+}
+
+TEST_F(CsvWriter, FailedOrStoppedSaveKeepsTheFileAndTheState)
+{
+    const QString target = dir.writeFile(u"keep.csv"_qs, "old contents\r\n");
+    grid().setRowCount(3001);
+    for (int r = 1; r <= 3000; ++r)
+        grid().setCell(1, r, u"row"_qs);
+    model.markChanged(index);
+
+    host.stopAfterPumps = 1;
+    EXPECT_FALSE(SaveCSVFileFromStringGrid(target, 3, u";"_qs, u"\""_qs, false, grid(), false));
+    EXPECT_EQ(dir.readFile(u"keep.csv"_qs), "old contents\r\n");
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith(kSaveFailed + target + u"!\r\n(Файл слишком большой"_qs));
+    EXPECT_EQ(model.data(index).HasChanges, u"1");
+    EXPECT_TRUE(model.data(index).FileName.isEmpty());
+
+    // A target that cannot be written at all: a folder stands where the file would go.
+    host.stopAfterPumps = -1;
+    QDir(dir.path()).mkdir(u"folder.csv"_qs);
+    EXPECT_FALSE(SaveCSVFileFromStringGrid(dir.path() + u"folder.csv"_qs, 3, u";"_qs, u"\""_qs, false, grid(), false));
+    EXPECT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(model.data(index).HasChanges, u"1");
+    EXPECT_FALSE(host.progressVisible);
+}
+
+TEST_F(CsvWriter, MissingFoldersAreCreatedAndNamesNormalised)
+{
+    grid().setCell(1, 1, u"v"_qs);
+    const QString file = u"  "_qs + dir.path() + u"a\\b/c.csv "_qs;
+    ASSERT_TRUE(SaveCSVFileFromStringGrid(file, 3, u";"_qs, u"\""_qs, false, grid(), false));
+    EXPECT_EQ(dir.readFile(u"a/b/c.csv"_qs), "\"v\"\r\n");
+    EXPECT_EQ(model.data(index).FileName, dir.path() + u"a/b/c.csv"_qs);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvOptions, SaveEncodingType)
+{
+    const CsvOptions saved = csvOptions();
+    for (const auto& [chosen, expected] : std::vector<std::pair<int, int>>{{1, 3}, {2, 2}, {3, 3}}) {
+        csvOptions().saveEncoding = chosen;
+        EXPECT_EQ(GETSaveEncodingType(), expected) << chosen;
+    }
+    csvOptions() = saved;
+}
+
+}  // namespace

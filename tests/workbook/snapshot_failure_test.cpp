@@ -1,0 +1,82 @@
+// An undo snapshot that runs out of memory part-way must not be offered. Global allocation is
+// replaced in this test binary so that a test can make the next allocations fail.
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include "support/recording_host.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+int allocationsLeft = -1;  // -1: unlimited
+}
+
+void* operator new(std::size_t size)
+{
+    if (allocationsLeft == 0)
+        throw std::bad_alloc();
+    if (allocationsLeft > 0)
+        --allocationsLeft;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace korvel;
+
+namespace {
+
+TEST(Snapshot, FailingPartWayOffersNoUndo)
+{
+    RecordingHost host;
+    Sheets model;
+    const int index = model.CreateBlankSheet();
+    StringGrid& grid = *model.grid(index);
+    for (int r = 1; r < 33; ++r)
+        grid.setCell(1, r, QString::number(r));
+
+    // A first good snapshot, then one that fails after a few rows were copied.
+    ASSERT_TRUE(MakeSGSnapShot(grid, model.twin(index), index));
+    EXPECT_EQ(model.data(index).HasSnapShot, u"1");
+    model.grid(index)->setCell(1, 1, u"changed"_qs);
+    grid.setRowCount(100);
+    for (int r = 33; r < 100; ++r)
+        grid.setCell(1, r, QString::number(r));
+    allocationsLeft = 5;
+    const bool copied = MakeSGSnapShot(grid, model.twin(index), index);
+    allocationsLeft = -1;
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(model.data(index).HasSnapShot, u"0");
+    EXPECT_FALSE(model.ToolButton14Click());
+    EXPECT_EQ(grid.cell(1, 1), u"changed");
+
+    // The change frame still runs its writes and marks the sheet changed.
+    allocationsLeft = 5;
+    int runs = 0;
+    const bool framed = model.changeActiveSheet([&](StringGrid&) {
+        allocationsLeft = -1;
+        ++runs;
+    });
+    allocationsLeft = -1;
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(model.data(index).HasSnapShot, u"0");
+    EXPECT_EQ(model.data(index).HasChanges, u"1");
+}
+
+}  // namespace

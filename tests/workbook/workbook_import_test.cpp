@@ -1,0 +1,233 @@
+#include "workbook/grid_primitives.h"
+#include "workbook/workbook_import.h"
+#include "workbook/workbook_reader.h"
+#include "workbook/workbook_values.h"
+
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include "support/printers.h"
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QList>
+
+#include <zip.h>
+
+#include <utility>
+
+using namespace korvel;
+
+namespace {
+
+// Writes a zip archive of the given entries (name, content) with libzip.
+void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries)
+{
+    int err = 0;
+    zip_t* z = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        ASSERT_NE(src, nullptr);
+        ASSERT_GE(zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+QByteArray sheetXml(const QByteArray& rows)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+           + rows + "</sheetData></worksheet>";
+}
+
+// A workbook whose first sheet in workbook order is stored as sheet2.xml; sheet1.xml is the second.
+QList<std::pair<QString, QByteArray>> workbookParts(const QByteArray& firstSheetRows)
+{
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    return {
+        {u"[Content_Types].xml"_qs, "<?xml version=\"1.0\"?><Types/>"},
+        {u"_rels/.rels"_qs, "<Relationships><Relationship Id=\"rId1\" Type=\"" + rel
+                                + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {u"xl/workbook.xml"_qs,
+         "<workbook xmlns:r=\"" + rel.chopped(1) + "\"><workbookPr/><sheets>"
+         "<sheet name=\"First\" sheetId=\"2\" r:id=\"rId7\"/><sheet name=\"Second\" sheetId=\"1\" r:id=\"rId1\"/>"
+         "</sheets></workbook>"},
+        {u"xl/_rels/workbook.xml.rels"_qs,
+         "<Relationships>"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId7\" Type=\"" + rel + "worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"" + rel + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "<Relationship Id=\"rId4\" Type=\"" + rel + "styles\" Target=\"styles.xml\"/>"
+         "</Relationships>"},
+        {u"xl/sharedStrings.xml"_qs,
+         "<sst><si><t>Артикул</t></si><si><r><t>Цена </t></r><r><t>руб.</t></r>"
+         "<rPh><t>phonetic</t></rPh></si><si><t xml:space=\"preserve\"> a &amp; b </t></si></sst>"},
+        // Style 1: built-in date; 2: custom date-time; 3: custom number; 4: quoted "d" is no date.
+        {u"xl/styles.xml"_qs,
+         "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\\ hh:mm\"/>"
+         "<numFmt numFmtId=\"165\" formatCode=\"0.00\"/><numFmt numFmtId=\"166\" formatCode=\"0&quot;d&quot;\"/>"
+         "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
+         "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/></cellXfs></styleSheet>"},
+        {u"xl/worksheets/sheet1.xml"_qs, sheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>wrong sheet</t></is></c></row>")},
+        {u"xl/worksheets/sheet2.xml"_qs, sheetXml(firstSheetRows)},
+    };
+}
+
+const QByteArray kRows =
+    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+    "<c r=\"C1\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r></is></c><c r=\"D1\" t=\"s\"><v>2</v></c></row>"
+    "<row r=\"2\"><c r=\"A2\"><v>1.5</v></c><c r=\"B2\" t=\"b\"><v>1</v></c><c r=\"C2\" t=\"b\"><v>0</v></c>"
+    "<c r=\"D2\"><v>1000000000000000</v></c></row>"
+    // Row 3 is left out of the file. Row 4: dates, a number format and a quoted "d".
+    "<row r=\"4\"><c r=\"A4\" s=\"1\"><v>45292</v></c><c r=\"B4\" s=\"2\"><v>45292.75</v></c>"
+    "<c r=\"C4\" s=\"3\"><v>2.5</v></c><c r=\"D4\" s=\"4\"><v>7</v></c></row>"
+    // Row 5: an error value and an unreadable number, then cells without references go on.
+    "<row r=\"5\"><c r=\"A5\" t=\"e\"><v>#DIV/0!</v></c><c r=\"B5\"><v>abc</v></c><c><v>3</v></c>"
+    "<c t=\"str\"><f>A1</f><v>formula text</v></c></row>"
+    "<row r=\"10\"><c r=\"B10\" s=\"1\"><v>0.5</v></c><c r=\"D10\"><v>-0.25</v></c></row>";
+
+struct WorkbookFixture : ::testing::Test {
+    TempConfig dir;
+    RecordingHost rec;
+};
+
+TEST_F(WorkbookFixture, XlsxImportFillsTheGridWithTheTextsAUserSees)
+{
+    const QString file = dir.path() + u"прайс книга.xlsx"_qs;
+    writeZip(file, workbookParts(kRows));
+    StringGrid grid(33, 33);
+    grid.setCell(5, 20, u"old"_qs);
+    ASSERT_TRUE(Xls_To_StringGrid(grid, file));
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'\n').toStdString();
+
+    const QStringList expected[] = {
+        {u"Артикул"_qs, u"Цена руб."_qs, u"inline"_qs, u" a & b "_qs},
+        {u"1,5"_qs, u"True"_qs, u"False"_qs, u"1E15"_qs},
+        {u""_qs, u""_qs, u""_qs, u""_qs},
+        {u"01.01.2024"_qs, u"01.01.2024 18:00:00"_qs, u"2,5"_qs, u"7"_qs},
+        {u""_qs, u""_qs, u"3"_qs, u"formula text"_qs},
+    };
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(grid.cell(c + 1, r + 1), expected[r][c]) << "row " << r + 1 << " col " << c + 1;
+    EXPECT_EQ(grid.cell(2, 10), u"12:00:00");
+    EXPECT_EQ(grid.cell(4, 10), u"-0,25");
+    // Last used cell D10: data in columns 1-4 and rows 1-10, numbered, nothing left of the old grid.
+    EXPECT_EQ(GETLastRow(grid), 10);
+    EXPECT_EQ(GETLastColumn(grid), 4);
+    EXPECT_EQ(grid.colCount(), 5);
+    EXPECT_EQ(grid.rowCount(), 13);
+    EXPECT_EQ(grid.cell(0, 10), u"10");
+    EXPECT_EQ(rec.progressShows, 1);
+    EXPECT_FALSE(rec.progressVisible);
+    EXPECT_FALSE(t_MainGaugeStop);
+}
+
+TEST_F(WorkbookFixture, TableReaderGivesRowsUpToTheLastUsedCell)
+{
+    const QString file = dir.path() + u"book.xlsx"_qs;
+    writeZip(file, workbookParts(kRows));
+    QString error;
+    const QList<QStringList> rows = readWorkbookTable(file, &error);
+    EXPECT_EQ(error, u"");
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[1], (QStringList{u"1,5"_qs, u"True"_qs, u"False"_qs, u"1E15"_qs}));
+    EXPECT_TRUE(rows[2].isEmpty());
+    EXPECT_EQ(rows[4], (QStringList{u""_qs, u""_qs, u"3"_qs, u"formula text"_qs}));
+    EXPECT_EQ(rows[9], (QStringList{u""_qs, u"12:00:00"_qs, u""_qs, u"-0,25"_qs}));
+}
+
+TEST_F(WorkbookFixture, ZipBombIsRefusedWithAMessageAndAnEmptyGrid)
+{
+    const QString file = dir.path() + u"bomb.xlsx"_qs;
+    QByteArray row = "<row><c t=\"inlineStr\"><is><t>" + QByteArray(1000, 'x') + "</t></is></c></row>";
+    writeZip(file, workbookParts(row.repeated(4000)));  // about 4 MB unpacked, a few KB packed
+    StringGrid grid(33, 33);
+    WorkbookReadLimits limits;
+    limits.maxUnpackedBytes = 1 << 20;
+    EXPECT_FALSE(Xls_To_StringGrid(grid, file, limits));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].startsWith(u"Ошибка открытия XLSX файла (книга распаковывается"))
+        << rec.messages[0].toStdString();
+    EXPECT_EQ(GETLastRow(grid), 0);
+    // With room enough the same workbook reads.
+    limits.maxUnpackedBytes = 8 << 20;
+    EXPECT_TRUE(Xls_To_StringGrid(grid, file, limits));
+    EXPECT_EQ(GETLastRow(grid), 4000);
+}
+
+TEST_F(WorkbookFixture, StopKeepsTheRowsReadSoFar)
+{
+    const QString file = dir.path() + u"long.xlsx"_qs;
+    QByteArray rows;
+    for (int r = 1; r <= 1000; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c><v>" + QByteArray::number(r) + "</v></c></row>";
+    writeZip(file, workbookParts(rows));
+    rec.stopAfterPumps = 1;
+    StringGrid grid;
+    EXPECT_TRUE(Xls_To_StringGrid(grid, file));
+    EXPECT_EQ(GETLastRow(grid), 300);
+    EXPECT_EQ(grid.cell(1, 300), u"300");
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(WorkbookFixture, BrokenOrMissingWorkbooksReportAndLeaveTheGridEmpty)
+{
+    const QString notZip = dir.writeFile(u"text.xlsx"_qs, "just text");
+    const QString broken = dir.path() + u"broken.xlsx"_qs;
+    writeZip(broken, workbookParts("<row><c><v>1</v></c>"));  // unterminated XML
+    const QString notXls = dir.writeFile(u"old.xls"_qs, "not a workbook");
+    for (const QString& file : {notZip, broken, notXls, dir.path() + u"missing.xlsx"_qs}) {
+        rec.messages.clear();
+        StringGrid grid(33, 33);
+        EXPECT_FALSE(Xls_To_StringGrid(grid, file)) << file.toStdString();
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_TRUE(rec.messages[0].startsWith(u"Ошибка открытия XLSX файла (")) << rec.messages[0].toStdString();
+        EXPECT_TRUE(rec.messages[0].endsWith(u")!"));
+        EXPECT_EQ(GETLastRow(grid), 0);
+    }
+}
+
+TEST(WorkbookValues, DatesBooleansAndFormats)
+{
+    EXPECT_EQ(booleanCellText(true), u"True");
+    EXPECT_EQ(dateCellText(45292), u"01.01.2024");
+    EXPECT_EQ(dateCellText(45292.5 + 1.0 / 86400), u"01.01.2024 12:00:01");
+    EXPECT_EQ(dateCellText(45292.99999999), u"02.01.2024");  // rounds to the next midnight
+    EXPECT_EQ(dateCellText(0, true), u"01.01.1904");
+    EXPECT_EQ(dateCellText(-1), u"-1");
+    // The texts FreeXL gives for the date cells of XLS workbooks.
+    EXPECT_EQ(isoDateCellText(u"2024-03-05"_qs), u"05.03.2024");
+    EXPECT_EQ(isoDateCellText(u"2024-03-05 00:00:00"_qs), u"05.03.2024");
+    EXPECT_EQ(isoDateCellText(u"2024-03-05 07:08:09"_qs), u"05.03.2024 07:08:09");
+    EXPECT_EQ(isoDateCellText(u"2024-03-05T07:08:09"_qs), u"05.03.2024 07:08:09");
+    EXPECT_EQ(isoDateCellText(u"07:08:09"_qs), u"07:08:09");
+    EXPECT_EQ(isoDateCellText(u"junk"_qs), u"");
+
+    const std::pair<int, const char16_t*> dateFormats[] = {
+        {14, u""}, {22, u""}, {46, u""}, {164, u"yyyy-mm-dd"}, {164, u"[$-419]d mmmm yyyy"},
+        {164, u"[h]:mm"}, {164, u"[Red]dd.mm.yy"}};
+    for (const auto& [id, code] : dateFormats)
+        EXPECT_TRUE(isDateNumberFormat(id, QString::fromUtf16(code))) << id << " " << QString::fromUtf16(code).toStdString();
+    const std::pair<int, const char16_t*> numberFormats[] = {
+        {0, u""}, {2, u""}, {49, u""}, {164, u"0.00"}, {164, u"#,##0\\ \"руб.\""}, {164, u"0\"d\""},
+        {164, u"[Red]0.00"}, {164, u"0.00E+00"}, {164, u"0;[Red]-0;\"dd\""}};
+    for (const auto& [id, code] : numberFormats)
+        EXPECT_FALSE(isDateNumberFormat(id, QString::fromUtf16(code))) << id << " " << QString::fromUtf16(code).toStdString();
+}
+
+TEST_F(WorkbookFixture, FreeCsvNameForAWorkbook)
+{
+    const QString in = dir.path() + u"in/"_qs;
+    QDir().mkpath(in);
+    EXPECT_EQ(GETUnocuppiedCSVFNFromXLSXFN(u"  "_qs + in + u"book.xlsx\r\n"_qs), in + u"book.csv"_qs);
+    dir.writeFile(u"in/book.csv"_qs, "");
+    EXPECT_EQ(GETUnocuppiedCSVFNFromXLSXFN(in + u"book.xlsx"_qs), in + u"book_1.csv"_qs);
+    dir.writeFile(u"in/book_1.csv"_qs, "");
+    EXPECT_EQ(GETUnocuppiedCSVFNFromXLSXFN(in + u"book.xlsx"_qs), in + u"book_2.csv"_qs);
+    EXPECT_EQ(GETUnocuppiedCSVFNFromXLSXFN(u"nonexistent_dir_book.xlsx"_qs), u"nonexistent_dir_book.xlsx.csv");
+    EXPECT_EQ(GETUnocuppiedCSVFNFromXLSXFN(u"/some.dir/book"_qs), u"/some.dir/book.csv");
+}
+
+}  // namespace
