@@ -87,7 +87,7 @@ QString SortRangeCaption(const SortRange& range)
 }
 
 bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortSettings& settings,
-                    SortRange& range, const std::function<void()>& beforeWrite)
+                    SortRange& range, const std::function<bool()>& beforeWrite)
 {
     if (UsePrevDiapason) {
         if (range.t_PrevSGSortDiapasonStartValue == -1)
@@ -141,8 +141,8 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
         sourceRows.push_back(item.Row);
     sourceRows.insert(sourceRows.end(), blank.begin(), blank.end());
 
-    if (beforeWrite)
-        beforeWrite();
+    if (beforeWrite && !beforeWrite())
+        return false;
     GridUpdate update(SG);
     SG.reorderRows(s, sourceRows);
     for (int row = s; row <= e; ++row)

@@ -54,9 +54,10 @@ inline const QString kSortRangeOfOtherSheet =
 // mode's order, then (filter modes) the other keyed rows in their old order, then the rows whose key is
 // blank; column 0 renumbered. A filter mode with an empty value does nothing. `range` is updated.
 // `beforeWrite` runs once, just before the first cell is written: the caller takes the undo snapshot
-// and disables the cell editor there. Returns true when rows were written; the caller then marks the
-// sheet changed and reloads the editor. It never reports anything else.
+// and disables the cell editor there; when it returns false nothing is written. Returns true when rows
+// were written; the caller then marks the sheet changed and reloads the editor. It never reports
+// anything else.
 bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortSettings& settings,
-                    SortRange& range, const std::function<void()>& beforeWrite);
+                    SortRange& range, const std::function<bool()>& beforeWrite);
 
 }  // namespace korvel

@@ -78,7 +78,7 @@ std::optional<int> CompactGridRows(StringGrid& SG, const std::vector<bool>& drop
 }
 
 RowDeletion DeleteMultiSearchRows(StringGrid& SG, int sheet, MultiSearchResults& results,
-                                  const std::function<void()>& beforeWrite)
+                                  const std::function<bool()>& beforeWrite)
 {
     RowDeletion deletion;
     if (results.sheet != sheet && !results.t_SRData.isEmpty()) {
@@ -93,16 +93,17 @@ RowDeletion DeleteMultiSearchRows(StringGrid& SG, int sheet, MultiSearchResults&
                 drop[std::size_t(r)] = any = true;
         }
     }
-    results = MultiSearchResults{};
     if (!any) {
         // Nothing to delete: the sheet and its undo copy stay as they are.
+        results = MultiSearchResults{};
         host().message(QStringLiteral("Удалено: 0"));
         return deletion;
     }
 
     ClearSGSelection(SG);
-    if (beforeWrite)
-        beforeWrite();
+    if (beforeWrite && !beforeWrite())
+        return deletion;
+    results = MultiSearchResults{};
     deletion.wrote = true;
     {
         GridUpdate update(SG);

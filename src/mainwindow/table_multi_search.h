@@ -71,9 +71,10 @@ struct RowDeletion {
 // Deletes every row of SG that holds a found term of `results`. Results of another sheet are refused
 // with kMultiSearchOfOtherSheet; with no row to delete "Удалено: 0" is shown and nothing else happens.
 // Otherwise: clears the selection, runs `beforeWrite` (the caller takes the undo snapshot and disables
-// the cell editor there), closes up the kept rows, renumbers column 0 and shows "Удалено: " with the
-// count, or kRowDeletionFailed when the compaction failed part-way. Results of `sheet` are emptied.
+// the cell editor there; false stops here, nothing deleted), closes up the kept rows, renumbers column 0
+// and shows "Удалено: " with the count, or kRowDeletionFailed when the compaction failed part-way.
+// Results of `sheet` are emptied unless the snapshot failed.
 RowDeletion DeleteMultiSearchRows(StringGrid& SG, int sheet, MultiSearchResults& results,
-                                  const std::function<void()>& beforeWrite);
+                                  const std::function<bool()>& beforeWrite);
 
 }  // namespace korvel

@@ -49,7 +49,10 @@ struct SortRun {
         s.column = keyColumn;
         s.mode = mode;
         s.value = value;
-        return SortSGByColumn(g, sheet, prev, s, range, [this] { ++snapshots; });
+        return SortSGByColumn(g, sheet, prev, s, range, [this] {
+            ++snapshots;
+            return true;
+        });
     }
 };
 
@@ -267,8 +270,16 @@ TEST(SortRows, SnapshotComesBeforeTheFirstWrite)
     QString keyAtSnapshot;
     SortSettings s;
     s.column = 1;
-    ASSERT_TRUE(SortSGByColumn(g, 0, false, s, range, [&] { keyAtSnapshot = g.cell(1, 2); }));
+    ASSERT_TRUE(SortSGByColumn(g, 0, false, s, range, [&] {
+        keyAtSnapshot = g.cell(1, 2);
+        return true;
+    }));
     EXPECT_EQ(keyAtSnapshot, u"b");
+    EXPECT_EQ(g.cell(1, 2), u"a");
+    // A snapshot that failed stops the run before it writes.
+    EXPECT_FALSE(SortSGByColumn(g, 0, false, s, range, [] { return false; }));
+    s.mode = SortZA;
+    EXPECT_FALSE(SortSGByColumn(g, 0, false, s, range, [] { return false; }));
     EXPECT_EQ(g.cell(1, 2), u"a");
 }
 

@@ -100,7 +100,10 @@ TEST(MultiSearch, DeletesTheFoundRowsAfterTheSnapshot)
     ASSERT_TRUE(MultiSearchInTable(g, 0, s, results));
 
     StringGrid snapshot;
-    const RowDeletion deletion = DeleteMultiSearchRows(g, 0, results, [&] { snapshot = g; });
+    const RowDeletion deletion = DeleteMultiSearchRows(g, 0, results, [&] {
+        snapshot = g;
+        return true;
+    });
     EXPECT_TRUE(deletion.wrote);
     EXPECT_FALSE(deletion.failed);
     EXPECT_EQ(deletion.removed, 2);
@@ -130,7 +133,11 @@ TEST(MultiSearch, ResultsOfAnotherSheetAreRefused)
     StringGrid g = makeGrid(4, {{2, u"x"_qs}});
     MultiSearchResults results{1, {{u"x"_qs, {2}}}};
     int snapshots = 0;
-    const RowDeletion deletion = DeleteMultiSearchRows(g, 2, results, [&] { ++snapshots; });
+    const auto countSnapshot = [&] {
+        ++snapshots;
+        return true;
+    };
+    const RowDeletion deletion = DeleteMultiSearchRows(g, 2, results, countSnapshot);
     EXPECT_FALSE(deletion.wrote);
     EXPECT_EQ(snapshots, 0);
     EXPECT_EQ(recorder.messages, QStringList{kMultiSearchOfOtherSheet});
@@ -139,9 +146,15 @@ TEST(MultiSearch, ResultsOfAnotherSheetAreRefused)
 
     // Without results nothing is deleted and nothing is written.
     results = {};
-    EXPECT_FALSE(DeleteMultiSearchRows(g, 2, results, [&] { ++snapshots; }).wrote);
+    EXPECT_FALSE(DeleteMultiSearchRows(g, 2, results, countSnapshot).wrote);
     EXPECT_EQ(snapshots, 0);
     EXPECT_EQ(recorder.messages.last(), u"Удалено: 0");
+
+    // A snapshot that failed deletes nothing and keeps the results for another try.
+    results = {2, {{u"x"_qs, {2}}}};
+    EXPECT_FALSE(DeleteMultiSearchRows(g, 2, results, [] { return false; }).wrote);
+    EXPECT_EQ(g.cell(2, 2), u"x");
+    EXPECT_EQ(results.t_SRData.size(), 1);
 }
 
 // Fails every write once `writesLeft` reaches 0.
