@@ -1,6 +1,7 @@
 #include "mainwindow/ui/main_window.h"
 
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/rule_commands.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(pages_);
     resize(1200, 800);
     buildToolBar();
+    new RuleCommands(*this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
     sheets_.CreateBlankSheet();
