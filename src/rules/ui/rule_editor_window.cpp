@@ -714,25 +714,34 @@ bool RuleEditorWindow::handleFindKey(QObject* watched, QKeyEvent* key)
     return true;
 }
 
+QAction* RuleEditorWindow::windowActionFor(const QKeyEvent* key) const
+{
+    for (QAction* action : windowActions_)
+        for (const QKeySequence& seq : action->shortcuts())
+            if (seq[0] == key->keyCombination())
+                return action;
+    return nullptr;
+}
+
 bool RuleEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // The window's key commands and the panes' own keys come before any key binding of the control.
-        auto* key = static_cast<QKeyEvent*>(event);
-        for (QAction* action : windowActions_)
-            for (const QKeySequence& seq : action->shortcuts())
-                if (seq[0] == key->keyCombination())
-                    return true;
-        if (isKey(key, Qt::ControlModifier, {Qt::Key_F})
-            || (watched == memo_ && (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F4 || key->key() == Qt::Key_Tab))) {
-            event->accept();
-            return true;
-        }
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // The window's key commands and the panes' own keys come before any key binding of the control.
+    const bool ours = windowActionFor(key) || isKey(key, Qt::ControlModifier, {Qt::Key_F})
+                      || (watched == memo_
+                          && (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F4 || key->key() == Qt::Key_Tab));
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Taken as a key press below, whether or not the window is the active one.
+        if (ours)
+            event->accept();
+        return ours;
+    }
+    if (QAction* action = windowActionFor(key)) {
+        action->trigger();
+        return true;
+    }
     if (watched == memo_)
         return handleRulesKey(key);
     return handleFindKey(watched, key);

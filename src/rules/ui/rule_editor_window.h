@@ -77,6 +77,7 @@ private:
     void runTest(const QString& rules);
     void buildTree();
     void treeNodeClicked();
+    QAction* windowActionFor(const QKeyEvent* key) const;
     bool handleRulesKey(QKeyEvent* key);
     bool handleFindKey(QObject* watched, QKeyEvent* key);
     void findInPane(RuleTextPane* pane, QLineEdit* box, bool next);
