@@ -291,21 +291,21 @@ QList<RuleCommand> topBar()
 {
     const QList<RuleCommand> extra = extraOperators();
     QList<RuleCommand> bar = {
-        same(extra, "LINEMODE1", "ToolButton39", "[LINEMODE]"),
-        place("ToolButton45", "[SEGMENT]", P::OwnLine, "[SEGMENT]{start}{/start}{end}{/end}|"),
-        same(extra, "ALLSPACESCLEAR1", "ToolButton42", "[CLEARSPACES]"),
-        same(extra, "DELEMPTYSTRINGS1", "ToolButton41", "[DELEMPTYSTRINGS]"),
-        menu("ToolButton32", "[JSON]", A::OpenMenu, "PopupMenu7"),
-        same(extra, "avoidhtmltagsHTML1", "ToolButton40", "{avoidhtmltags}"),
-        place("ToolButton47", "[RANDOMWORD]", P::AtCaret, "[RANDOMWORD][/RANDOMWORD]"),
-        menu("ToolButton46", "{br2}", A::OpenMenu, "PopupMenu6"),
+        same(extra, "LINEMODE1", "ToolButton39", "LINE"),
+        place("ToolButton45", "SEG", P::OwnLine, "[SEGMENT]{start}{/start}{end}{/end}|"),
+        same(extra, "ALLSPACESCLEAR1", "ToolButton42", "CLR"),
+        same(extra, "DELEMPTYSTRINGS1", "ToolButton41", "DEL"),
+        menu("ToolButton32", "JSON", A::OpenMenu, "PopupMenu7"),
+        same(extra, "avoidhtmltagsHTML1", "ToolButton40", "<a>"),
+        place("ToolButton47", "RND", P::AtCaret, "[RANDOMWORD][/RANDOMWORD]"),
+        menu("ToolButton46", "¶", A::OpenMenu, "PopupMenu6"),
         menu("ToolButton44", "+", A::OpenMenu, "PopupMenu8"),
         menu("ToolButton48", "++", A::OpenMenu, "PopupMenu9"),
         separator(),
-        command("ToolButton50", "{break}", A::Nothing,
+        command("ToolButton50", "{br}", A::Nothing,
                 "производить в правилах поиск-замены для макросов группы [REPLACE] преобразование всех переносов "
                 "строк в операторы {break}"),
-        command("ToolButton43", "готово", A::Done, "готово (ctrl+enter)"),
+        command("ToolButton43", "✔", A::Done, "готово (ctrl+enter)"),
     };
     const QHash<QString, QString> hints = {
         {"ToolButton39",

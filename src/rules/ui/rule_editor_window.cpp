@@ -131,6 +131,10 @@ QWidget* RuleEditorWindow::buildLeftColumn()
     auto* bar = named(new QToolBar, QStringLiteral("ToolBar1"));
     bar->setOrientation(Qt::Vertical);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The captions fill buttons of 117 pixels.
+    QFont small = bar->font();
+    small.setPixelSize(11);
+    bar->setFont(small);
     for (const RuleCommand& c : ruleCommandList(QStringLiteral("ToolBar1"))) {
         QAction* action = commandAction(c, bar);
         bar->addAction(action);
@@ -224,7 +228,7 @@ QWidget* RuleEditorWindow::buildBottomArea()
                        "изменения введенного текста\r\n"
                        "делайте клик по элементам лога для контроля изменений текста"),
         [this] { runStepLog(); });
-    addNarrow(QStringLiteral("ToolButton13"), QStringLiteral("⎘"),
+    addNarrow(QStringLiteral("ToolButton13"), QStringLiteral("↧"),
               QStringLiteral("вставить текст для тестирования из буфера обмена системы"), [this] {
                   source_->clearAll();
                   source_->insert(withCrLfBreaks(host().clipboardText()));

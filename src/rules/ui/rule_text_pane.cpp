@@ -10,8 +10,10 @@ RuleTextPane::RuleTextPane(bool html, QWidget* parent) : QsciScintilla(parent)
 {
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
+    // 13 pixels at 96 dpi; QScintilla sizes its styles in points.
     QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(13);
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(10);
     setFont(font);
     if (html) {
         auto* lexer = new QsciLexerHTML(this);
@@ -20,7 +22,7 @@ RuleTextPane::RuleTextPane(bool html, QWidget* parent) : QsciScintilla(parent)
         setLexer(lexer);
     }
     setMarginType(0, QsciScintilla::NumberMargin);
-    setMarginWidth(0, QStringLiteral("00000"));
+    setMarginWidth(0, QStringLiteral("0000"));
     setWrapMode(QsciScintilla::WrapWord);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setIndentationsUseTabs(false);

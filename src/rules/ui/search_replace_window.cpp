@@ -130,6 +130,7 @@ QWidget* SearchReplaceWindow::buildSet(int set)
 
     c.range = named(new QLineEdit(QStringLiteral("1"), page), n.range);
     c.range->setToolTip(kRangeHint);
+    c.range->setMinimumWidth(140);
     auto* plus = named(new QPushButton(QStringLiteral("+"), page), n.plus);
     auto* minus = named(new QPushButton(QStringLiteral("-"), page), n.minus);
     for (QPushButton* b : {plus, minus})
@@ -260,7 +261,11 @@ void SearchReplaceWindow::writeRules(int set, const QString& text)
     QPlainTextEdit* memo = ruleMemo(set);
     if (!memo)
         return;
-    memo->setPlainText(text);
+    // The memo keeps plain LF breaks, as typed ones are.
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    memo->setPlainText(plain);
     memo->moveCursor(QTextCursor::End);
     if (isVisible())
         memo->setFocus();

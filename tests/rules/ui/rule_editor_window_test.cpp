@@ -155,10 +155,12 @@ TEST_F(RuleEditor, CloseAsksOnlyAfterEditsAndYesWritesBack)
 
 TEST_F(RuleEditor, DoneWithoutChangesStillWritesToTheSet)
 {
-    open(2, QStringLiteral("x|y"));
+    open(2, QStringLiteral("x|y\nz|w"));
+    EXPECT_EQ(memo->text(), u"x|y\r\nz|w");
     form12.ruleMemo(2)->setPlainText(QStringLiteral("other"));
     editor.done();
-    EXPECT_EQ(form12.ruleMemo(2)->toPlainText(), u"x|y");
+    EXPECT_EQ(form12.ruleMemo(2)->toPlainText(), u"x|y\nz|w");
+    EXPECT_EQ(form12.ruleMemo(2)->textCursor().position(), 7);
     EXPECT_TRUE(host.questions.isEmpty());
 }
 
