@@ -265,6 +265,17 @@ TEST_F(RuleEditor, JsonTreeSelectsNodesInTheSourceAndHidesOnTest)
     EXPECT_TRUE(result->isVisible());
 }
 
+TEST_F(RuleEditor, SampleMenusCountLineBreaksAsTwo)
+{
+    source->setText(QStringLiteral("a\r\nb"));
+    auto* menu = control<QMenu>("PopupMenu2");
+    emit menu->aboutToShow();
+    auto* length = menu->findChild<QAction*>(QStringLiteral("PopupMenu2Length"));
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length->text(), u"длина текста: 4");
+    EXPECT_FALSE(length->isEnabled());
+}
+
 TEST_F(RuleEditor, SearchBoxesFindInTheirPanes)
 {
     open(1, QString());

@@ -106,6 +106,15 @@ TEST_F(SearchReplace, CaseMenuItemOnEmptyMemoMakesItTheFlag)
     EXPECT_EQ(grid().cell(2, 4), u"ABC");
 }
 
+TEST_F(SearchReplace, CtrlAInAMemoSelectsAllWithoutTyping)
+{
+    auto* memo = control<QPlainTextEdit>("Memo4");
+    memo->setPlainText(QStringLiteral("a|b\nc|d"));
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("a|b\u2029c|d"));
+    EXPECT_EQ(memo->toPlainText(), u"a|b\nc|d");
+}
+
 TEST_F(SearchReplace, PlusAndMinusStepTheRangeWithinBounds)
 {
     auto* edit = control<QLineEdit>("Edit4");
