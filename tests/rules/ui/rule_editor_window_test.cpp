@@ -134,6 +134,11 @@ TEST_F(RuleEditor, AutomaticTestRunsOnUserEditsOnly)
     result->setProgramText(QString());
     QTest::keyClicks(source, QStringLiteral("a"));
     EXPECT_FALSE(result->text().isEmpty());
+    // The paste button replaces the test text with the clipboard's and tests it.
+    host.clipboard = QStringLiteral("xa");
+    click("ToolButton13");
+    EXPECT_EQ(source->text(), u"xa");
+    EXPECT_EQ(result->text(), u"xb");
 }
 
 TEST_F(RuleEditor, CloseAsksOnlyAfterEditsAndYesWritesBack)
