@@ -120,6 +120,11 @@ public:
     // False (and nothing run) when there is no active sheet. A failed snapshot still runs the writes
     // but offers no undo.
     bool changeActiveSheet(const std::function<void(StringGrid&)>& writes);
+    // The frame for a run that lets events through while it writes: the sheet is busy (its tab cannot
+    // be closed) while `writes` runs, and it is marked changed only when `writes` returns true.
+    bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes);
+    // True while a run works on the sheet; ToolButton10Click refuses to close it.
+    bool isBusy(int index) const;
 
     // Binds sheet `index` to a file: FileName, caption, HasChanges "0" and the mark cleared.
     void bindFile(int index, const QString& FN);
@@ -139,6 +144,7 @@ private:
         CellEditor* editor = nullptr;
         ColorOverlay colors;
         SheetDataEntry data;
+        int busy = 0;
     };
 
     void activateTab(int tab);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/rule_commands.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
 
@@ -42,6 +43,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     resize(1200, 800);
     buildToolBar();
     fileCommands_ = new FileCommands(*this);
+    new RuleCommands(*this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
     if (startWithBlankSheet)
