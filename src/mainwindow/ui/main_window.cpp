@@ -1,6 +1,7 @@
 #include "mainwindow/ui/main_window.h"
 
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(pages_);
     resize(1200, 800);
     buildToolBar();
+    new PeripheryCommands(this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
     sheets_.CreateBlankSheet();
@@ -108,6 +110,7 @@ void MainWindow::sheetCreated(int index, int tab)
     settingTab_ = true;
     pages_->insertTab(tab, view, sheets_.caption(index));
     settingTab_ = false;
+    emit sheetViewCreated(index, view);
 }
 
 void MainWindow::sheetClosed(int index)
@@ -130,12 +133,14 @@ void MainWindow::activeTabChanged(int tab, int)
     settingTab_ = true;
     pages_->setCurrentIndex(tab);
     settingTab_ = false;
+    emit sheetsChanged();
 }
 
 void MainWindow::captionChanged(int index, const QString& caption)
 {
     if (SheetView* view = sheetView(index))
         pages_->setTabText(pages_->indexOf(view), caption);
+    emit sheetsChanged();
 }
 
 void MainWindow::changedMarkChanged(int index, bool changed)
