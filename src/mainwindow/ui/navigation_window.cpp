@@ -189,8 +189,14 @@ void NavigationWindow::placeWindowsSideBySide()
         return;
     const QRect area = screen->availableGeometry();
     window_->showNormal();
-    window_->setGeometry(area.left(), area.top(), area.width() - frameGeometry().width(), area.height());
-    setGeometry(area.right() + 1 - frameGeometry().width(), area.top(), width(), area.height());
+    // Positions and sizes below are of the frames; resize() takes the inner size.
+    const QSize mainFrame = window_->frameGeometry().size() - window_->size();
+    const QSize ownFrame = frameGeometry().size() - size();
+    const int ownWidth = frameGeometry().width();
+    window_->move(area.topLeft());
+    window_->resize(area.width() - ownWidth - mainFrame.width(), area.height() - mainFrame.height());
+    move(area.left() + area.width() - ownWidth, area.top());
+    resize(width(), area.height() - ownFrame.height());
 }
 
 void NavigationWindow::showEvent(QShowEvent* event)
@@ -210,7 +216,7 @@ void NavigationWindow::shown()
     if (QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
         move(area.left() + area.width() - frameGeometry().width() - 20, area.top());
-        resize(width(), area.height() - 20);
+        resize(width(), area.height() - 20 - (frameGeometry().height() - height()));
     }
     t_F40_WindowPosWasSet = true;
 }

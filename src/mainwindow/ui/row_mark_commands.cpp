@@ -54,9 +54,8 @@ RowMarkCommands::RowMarkCommands(MainWindow* window, QObject* parent)
 
     auto* layout = new QHBoxLayout(panel_);
     layout->setContentsMargins(4, 3, 4, 3);
-    for (QWidget* w : {static_cast<QWidget*>(previous), static_cast<QWidget*>(next), static_cast<QWidget*>(mark),
-                       static_cast<QWidget*>(unmark), static_cast<QWidget*>(deleteButton_),
-                       static_cast<QWidget*>(resetButton), static_cast<QWidget*>(counter_)})
+    const std::initializer_list<QWidget*> row = {previous, next, mark, unmark, deleteButton_, resetButton, counter_};
+    for (QWidget* w : row)
         layout->addWidget(w);
     layout->addStretch();
     layout->addWidget(close);

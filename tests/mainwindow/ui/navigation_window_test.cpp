@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -124,6 +125,24 @@ TEST_F(NavigationWindows, ScrollTargets)
     v = gridViewport(gridView());
     EXPECT_EQ(v.TopRow, 1);
     EXPECT_EQ(v.LeftCol, 1);
+}
+
+TEST_F(NavigationWindows, WindowsSideBySide)
+{
+    clickTool("ToolButton55");
+    QTest::qWait(0);
+    EXPECT_TRUE(form40->t_F40_WindowPosWasSet);
+    QTest::mouseClick(form40->findChild<QLabel*>(u"Label11"_qs), Qt::LeftButton);
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(form40->frameGeometry().right(), area.right());
+    EXPECT_EQ(form40->frameGeometry().top(), area.top());
+    EXPECT_EQ(form40->frameGeometry().height(), area.height());
+    EXPECT_EQ(window.frameGeometry().right() + 1, form40->frameGeometry().left());
+
+    // A click on the window's background lets the next showing place it again.
+    QTest::mouseClick(form40, Qt::LeftButton);
+    EXPECT_FALSE(form40->t_F40_WindowPosWasSet);
 }
 
 TEST_F(NavigationWindows, TableInformation)

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
@@ -101,6 +103,18 @@ TEST_F(QuickPasteWindow, MenuCaptions)
 
     item("N66")->trigger();
     EXPECT_TRUE(window.findChild<QuickPasteSettingsWindow*>(u"Form34"_qs)->isVisible());
+}
+
+TEST_F(QuickPasteWindow, EditorContextMenuIsTheQuickPasteMenu)
+{
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(editor->viewport(), &event);
+    QMenu* menu = commands->popupMenu();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(item("N68")->text(), u"(Ctrl+1) <b>[SELECTED]</b>");  // filled as it opened
+    EXPECT_EQ(item("N69")->text(), u"(Ctrl+2) <a href=\"\" rel=\"nofollow ugc\">[SELECTED]</a>");
+    menu->close();
 }
 
 TEST_F(QuickPasteWindow, ListIsAnOptionsItem)
