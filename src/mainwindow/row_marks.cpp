@@ -1,6 +1,5 @@
 #include "mainwindow/row_marks.h"
 
-#include "mainwindow/table_multi_search.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/sheets.h"
@@ -119,7 +118,7 @@ bool isRowMarkShown(Sheets& model, int index, int row)
     return model.t_DODrawSelectedRows() && isMarked(model.t_SelectedRowsArray(index), row);
 }
 
-MarkedRowsDeletion DeleteMarkedRows(Sheets& model)
+MarkedRowsDeletion DeleteMarkedRows(Sheets& model, const RowCompaction& compact)
 {
     MarkedRowsDeletion deletion;
     StringGrid* grid = model.GETActiveStringGrid();
@@ -143,7 +142,7 @@ MarkedRowsDeletion DeleteMarkedRows(Sheets& model)
     deletion.ran = model.changeActiveSheet([&](StringGrid& SG) {
         std::vector<bool>& drop = activeMarks(model);
         extendTo(drop, last + 1);
-        removed = CompactGridRows(SG, drop);
+        removed = compact(SG, drop);
         redrawrows(SG);
     });
     deletion.failed = !removed;

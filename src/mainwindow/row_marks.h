@@ -1,6 +1,12 @@
 #pragma once
 
+#include "mainwindow/table_multi_search.h"
+
 #include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 // Row marks: any set of rows of a sheet picked by Ctrl+Click or from the selection, walked through and
 // deleted in one step. Marks are kept per sheet in the sheet model (Sheets::t_SelectedRowsArray), only
@@ -9,6 +15,7 @@
 namespace korvel {
 
 class Sheets;
+class StringGrid;
 
 inline const QString kNoRowsMarked =
     QStringLiteral("Сначала отметьте одну или несколько строк для удаления (через Ctrl+Click)!");
@@ -50,6 +57,8 @@ struct MarkedRowsDeletion {
 // last filled row in their order over the marked ones (the row count stays, the freed rows at the
 // bottom are emptied), renumbers column 0, then unmarks every row and reports "Удалено: " and the
 // count, or "Произошла ошибка! Отмените последнее действие!" when the compaction failed part-way.
-MarkedRowsDeletion DeleteMarkedRows(Sheets& model);
+// `compact` closes up the rows; the multi-search deletion shares the default one.
+using RowCompaction = std::function<std::optional<int>(StringGrid&, const std::vector<bool>&)>;
+MarkedRowsDeletion DeleteMarkedRows(Sheets& model, const RowCompaction& compact = CompactGridRows);
 
 }  // namespace korvel

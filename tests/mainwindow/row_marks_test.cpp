@@ -125,6 +125,24 @@ TEST_F(RowMarks, DeleteMarkedRows)
         EXPECT_EQ(grid->cell(1, r), u"row "_qs + QString::number(r));
 }
 
+TEST_F(RowMarks, DeletionFailingPartWaySaysSo)
+{
+    toggleRowMark(model, 2);
+    toggleRowMark(model, 5);
+    // The compaction gets one row moved, then fails.
+    const MarkedRowsDeletion deletion = DeleteMarkedRows(model, [](StringGrid& SG, const std::vector<bool>&) {
+        SG.setCell(1, 2, u"row 3"_qs);
+        return std::optional<int>();
+    });
+    EXPECT_TRUE(deletion.ran);
+    EXPECT_TRUE(deletion.failed);
+    EXPECT_EQ(recorder.messages.last(), u"Произошла ошибка! Отмените последнее действие!");
+    EXPECT_FALSE(recorder.messages.join(u'|').contains(u"Удалено"_qs));
+    EXPECT_EQ(countSelectedRows(model), 0);
+    EXPECT_TRUE(model.ToolButton14Click());
+    EXPECT_EQ(grid->cell(1, 2), u"row 2");
+}
+
 TEST_F(RowMarks, DeleteRefusals)
 {
     EXPECT_FALSE(DeleteMarkedRows(model).ran);
