@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 namespace korvel {
@@ -20,6 +21,8 @@ QuickPasteSettingsWindow::QuickPasteSettingsWindow(QWidget* parent)
 
     editor_->setObjectName(QStringLiteral("SynEdit1"));
     editor_->setUtf8(true);
+    // Snippets and templates are mostly HTML.
+    editor_->setLexer(new QsciLexerHTML(editor_));
     editor_->setEolMode(QsciScintilla::EolWindows);
     editor_->setWrapMode(QsciScintilla::WrapWord);
     editor_->setMarginLineNumbers(0, true);

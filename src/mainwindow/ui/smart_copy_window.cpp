@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 namespace korvel {
@@ -48,6 +49,8 @@ SmartCopyWindow::SmartCopyWindow(QWidget* parent)
 
     editor_->setObjectName(QStringLiteral("SynEdit1"));
     editor_->setUtf8(true);
+    // Snippets and templates are mostly HTML.
+    editor_->setLexer(new QsciLexerHTML(editor_));
     editor_->setEolMode(QsciScintilla::EolWindows);
     editor_->setWrapMode(QsciScintilla::WrapWord);
     editor_->setMarginLineNumbers(0, true);
