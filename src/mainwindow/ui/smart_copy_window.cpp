@@ -41,7 +41,7 @@ SmartCopyWindow::SmartCopyWindow(QWidget* parent)
     clear->setObjectName(QStringLiteral("Label4"));
     connect(clear, &ClickableLabel::clicked, editor_, [this] { editor_->clear(); });
 
-    for (QLabel* link : {static_cast<QLabel*>(help), static_cast<QLabel*>(selected), static_cast<QLabel*>(clear)})
+    for (ClickableLabel* link : {help, selected, clear})
         link->setStyleSheet(QStringLiteral("color: navy;"));
     hint->setStyleSheet(QStringLiteral("color: gray;"));
 
