@@ -75,6 +75,13 @@ SheetDataEntry& Sheets::data(int index)
     return validIndex(index) ? sheets_[std::size_t(index)].data : none;
 }
 
+std::vector<bool>& Sheets::t_SelectedRowsArray(int index)
+{
+    static std::vector<bool> none;
+    none.clear();
+    return validIndex(index) ? sheets_[std::size_t(index)].selectedRows : none;
+}
+
 int Sheets::indexOfGrid(const StringGrid* SG) const
 {
     if (!SG)

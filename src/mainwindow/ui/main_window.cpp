@@ -3,6 +3,7 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/rule_commands.h"
+#include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
 
@@ -44,6 +45,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     buildToolBar();
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
+    new PeripheryCommands(this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
     if (startWithBlankSheet)
@@ -109,6 +111,7 @@ void MainWindow::sheetCreated(int index, int tab)
     settingTab_ = true;
     pages_->insertTab(tab, view, sheets_.caption(index));
     settingTab_ = false;
+    emit sheetViewCreated(index, view);
 }
 
 void MainWindow::sheetClosed(int index)
@@ -131,12 +134,14 @@ void MainWindow::activeTabChanged(int tab, int)
     settingTab_ = true;
     pages_->setCurrentIndex(tab);
     settingTab_ = false;
+    emit sheetsChanged();
 }
 
 void MainWindow::captionChanged(int index, const QString& caption)
 {
     if (SheetView* view = sheetView(index))
         pages_->setTabText(pages_->indexOf(view), caption);
+    emit sheetsChanged();
 }
 
 void MainWindow::changedMarkChanged(int index, bool changed)

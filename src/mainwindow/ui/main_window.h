@@ -41,6 +41,13 @@ public:
     // asked for.
     void saveActiveSheet();
 
+signals:
+    // A sheet's widgets were built; controllers attach to its cell editor and grid here.
+    void sheetViewCreated(int index, SheetView* view);
+    // The active sheet, the open tabs or a tab's caption changed: the windows that follow the active
+    // sheet refresh themselves (each only while it is shown).
+    void sheetsChanged();
+
 private:
     void sheetCreated(int index, int tab) override;
     void sheetClosed(int index) override;
