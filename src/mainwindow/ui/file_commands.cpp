@@ -1,4 +1,5 @@
 #include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/own_child.h"
 
 #include "mainwindow/file_association.h"
 #include "mainwindow/ui/alt_csv_options_dialog.h"
@@ -28,7 +29,7 @@ FileCommands::FileCommands(MainWindow& window)
     connect(addMenuItem(menu, "N90", QStringLiteral("Загрузить CSV (с указанием разделителей)")),
             &QAction::triggered, this, [this] { loadWithAlternativeOptions(); });
     connect(addMenuItem(menu, "CSV4", QStringLiteral("Сохранить CSV")), &QAction::triggered, this, [this] {
-        if (auto* button = window_.findChild<QAction*>(QStringLiteral("ToolButton2")))
+        if (auto* button = ownChild<QAction>(window_, QStringLiteral("ToolButton2")))
             button->trigger();
     });
     connect(addMenuItem(menu, "N7", QStringLiteral("Сохранить CSV как...")), &QAction::triggered, this,
@@ -53,7 +54,7 @@ FileCommands::FileCommands(MainWindow& window)
 
 QMenu* FileCommands::fileMenu(MainWindow& window)
 {
-    if (auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("N1")))
+    if (auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("N1"), Qt::FindDirectChildrenOnly))
         return menu;
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Файл"));
     menu->setObjectName(QStringLiteral("N1"));
@@ -69,7 +70,7 @@ QAction* FileCommands::addMenuItem(QMenu* menu, const char* name, const QString&
 
 void FileCommands::addToolButton3()
 {
-    QToolBar* toolBar = window_.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QToolBar* toolBar = ownChild<QToolBar>(window_, QStringLiteral("ToolBar1"));
     if (!toolBar)
         return;
     const QString hint = QStringLiteral("Параметры загрузки/сохранения CSV");
@@ -77,7 +78,7 @@ void FileCommands::addToolButton3()
     action->setObjectName(QStringLiteral("ToolButton3"));
     action->setToolTip(hint);
     // Beside the load and save buttons.
-    toolBar->insertAction(window_.findChild<QAction*>(QStringLiteral("ToolButton8")), action);
+    toolBar->insertAction(ownChild<QAction>(window_, QStringLiteral("ToolButton8")), action);
     if (QWidget* button = toolBar->widgetForAction(action))
         button->setObjectName(QStringLiteral("ToolButton3"));
     connect(action, &QAction::triggered, form3_, &CsvOptionsWindow::showWindow);
@@ -91,7 +92,7 @@ void FileCommands::addShortcut(const char* name, const QKeySequence& key, const 
     action->setShortcutContext(Qt::WindowShortcut);
     window_.addAction(action);
     connect(action, &QAction::triggered, this, [this, toolButton] {
-        if (auto* button = window_.findChild<QAction*>(QString::fromLatin1(toolButton)))
+        if (auto* button = ownChild<QAction>(window_, QString::fromLatin1(toolButton)))
             button->trigger();
     });
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/own_child.h"
 
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/navigation_commands.h"
@@ -52,7 +53,7 @@ PeripheryCommands::PeripheryCommands(MainWindow* window)
 
 QToolBar* gridToolBar(MainWindow* window)
 {
-    if (auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar2")))
+    if (auto* bar = ownChild<QToolBar>(*window, QStringLiteral("ToolBar2")))
         return bar;
     window->addToolBarBreak();
     auto* bar = window->addToolBar(QStringLiteral("ToolBar2"));

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/rule_commands.h"
+#include "mainwindow/ui/own_child.h"
 
 #include "mainwindow/ui/main_window.h"
 #include "rules/ui/rule_editor_window.h"
@@ -17,7 +18,7 @@ RuleCommands::RuleCommands(MainWindow& window)
 {
     setObjectName(QStringLiteral("RuleCommands"));
     connect(form12_, &SearchReplaceWindow::editorRequested, form16_, &RuleEditorWindow::openForSet);
-    if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar1"))) {
+    if (auto* bar = ownChild<QToolBar>(window, QStringLiteral("ToolBar1"))) {
         const QString hint = QStringLiteral("Функции поиск-замены");
         QAction* action = bar->addAction(window.style()->standardIcon(QStyle::SP_FileDialogContentsView), hint);
         action->setObjectName(QStringLiteral("ToolButton16"));

@@ -1,5 +1,6 @@
 #include "mainwindow/navigation.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/own_child.h"
 #include "mainwindow/ui/navigation_commands.h"
 #include "mainwindow/ui/navigation_window.h"
 #include "mainwindow/ui/periphery_commands.h"
@@ -55,7 +56,7 @@ protected:
     }
     void clickTool(const char* name)
     {
-        QTest::mouseClick(window.findChild<QToolButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+        QTest::mouseClick(ownChild<QToolButton>(window, QString::fromLatin1(name)), Qt::LeftButton);
     }
     QString info(const char* label) const { return form42->findChild<QLabel*>(QString::fromLatin1(label))->text(); }
     QTableView* gridView() const { return window.activeSheetView()->gridView(); }

@@ -1,5 +1,6 @@
 #include "mainwindow/row_marks.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/own_child.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/row_mark_commands.h"
 #include "mainwindow/ui/sheet_view.h"
@@ -40,18 +41,18 @@ protected:
     }
     void press(const char* name)
     {
-        auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
+        auto* button = ownChild<QPushButton>(window, QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    QString counter() const { return window.findChild<QLabel*>(u"Label3"_qs)->text(); }
-    QAction* toolButton53() const { return window.findChild<QAction*>(u"ToolButton53"_qs); }
+    QString counter() const { return ownChild<QLabel>(window, u"Label3"_qs)->text(); }
+    QAction* toolButton53() const { return ownChild<QAction>(window, u"ToolButton53"_qs); }
 };
 
 TEST_F(RowMarksPanel, OpenMarkDeleteAndClose)
 {
     EXPECT_FALSE(commands->isPanelOpen());
-    QTest::mouseClick(window.findChild<QToolButton*>(u"ToolButton53"_qs), Qt::LeftButton);
+    QTest::mouseClick(ownChild<QToolButton>(window, u"ToolButton53"_qs), Qt::LeftButton);
     ASSERT_TRUE(commands->isPanelOpen());
     EXPECT_TRUE(toolButton53()->isChecked());
     EXPECT_TRUE(model.t_DODrawSelectedRows());
@@ -64,14 +65,14 @@ TEST_F(RowMarksPanel, OpenMarkDeleteAndClose)
     EXPECT_EQ(host.messages.last(), u"Удалено: 3");
     EXPECT_EQ(model.GETActiveStringGrid()->cell(1, 3), u"row 6");
     EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
-    EXPECT_TRUE(window.findChild<QPushButton*>(u"Button8"_qs)->isEnabled());
+    EXPECT_TRUE(ownChild<QPushButton>(window, u"Button8"_qs)->isEnabled());
 
     commands->toggleRowMark(2);
-    window.findChild<QAction*>(u"N59"_qs)->trigger();  // closes: all marks dropped
+    ownChild<QAction>(window, u"N59"_qs)->trigger();  // closes: all marks dropped
     EXPECT_FALSE(commands->isPanelOpen());
     EXPECT_FALSE(toolButton53()->isChecked());
     EXPECT_FALSE(isRowMarkShown(model, 0, 2));
-    window.findChild<QAction*>(u"N59"_qs)->trigger();
+    ownChild<QAction>(window, u"N59"_qs)->trigger();
     EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
 }
 
@@ -83,7 +84,7 @@ TEST_F(RowMarksPanel, CtrlClickOpensThePanelAndMarksFollowTheSheet)
     EXPECT_EQ(counter(), u"Строк отмечено: 1 (Ctrl+Click по строке)");
 
     // A new sheet gets its own marks; back on the first one its count shows again.
-    QTest::mouseClick(window.findChild<QToolButton*>(u"ToolButton8"_qs), Qt::LeftButton);
+    QTest::mouseClick(ownChild<QToolButton>(window, u"ToolButton8"_qs), Qt::LeftButton);
     EXPECT_EQ(model.t_SelectedRowsArray(1).size(), 33u);
     EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
     window.pageControl()->setCurrentIndex(0);
