@@ -38,6 +38,10 @@ public:
     // asked for.
     void saveActiveSheet();
 
+signals:
+    // A sheet's widgets were built (its tab is in place).
+    void sheetViewCreated(int index, SheetView* view);
+
 private:
     void sheetCreated(int index, int tab) override;
     void sheetClosed(int index) override;
