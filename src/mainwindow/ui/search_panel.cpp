@@ -55,9 +55,15 @@ SearchPanel::SearchPanel(MainWindow& window)
     setObjectName(QStringLiteral("Panel2"));
     buildControls();
     // The panel is a strip of its own under the main tool bar.
-    window_.addToolBarBreak();
-    bar_ = window_.addToolBar(QStringLiteral("Panel2"));
+    bar_ = new QToolBar(QStringLiteral("Panel2"), &window_);
     bar_->setObjectName(QStringLiteral("Panel2Bar"));
+    if (QToolBar* grid = window_.findChild<QToolBar*>(QStringLiteral("ToolBar2"))) {
+        window_.insertToolBar(grid, bar_);
+        window_.insertToolBarBreak(grid);
+    } else {
+        window_.addToolBarBreak();
+        window_.addToolBar(bar_);
+    }
     bar_->setMovable(false);
     bar_->addWidget(this);
     bar_->hide();

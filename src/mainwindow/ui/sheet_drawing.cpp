@@ -6,6 +6,7 @@
 #include "workbook/sheets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -114,12 +115,18 @@ bool SheetCellDelegate::paintOverlay(QPainter* painter, const QStyleOptionViewIt
     } else {
         painter->fillRect(r, fill);
     }
+    // The text stands where the view puts the text of a cell without fill.
+    QStyleOptionViewItem textOption = option;
+    initStyleOption(&textOption, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &textOption, widget);
     painter->save();
     painter->setPen(text);
     painter->setFont(option.font);
     painter->setClipRect(r);
-    painter->drawText(QRect(r.left() + 5, r.top() + 4, r.width() - 5, r.height() - 4),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+    painter->drawText(textRect.adjusted(style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1, 0, 0, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       index.data().toString().left(kOverlayTextLength));
     painter->restore();
     return true;
