@@ -164,8 +164,11 @@ SheetHeaderView::SheetHeaderView(Qt::Orientation orientation, HighlightState& st
     setSectionsClickable(true);
     setHighlightSections(true);
     // Column numbers stand at the left, so that the fill statistics fit beside them.
-    if (orientation == Qt::Horizontal)
+    if (orientation == Qt::Horizontal) {
         setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // A collapsed column is 3 pixels wide.
+        setMinimumSectionSize(3);
+    }
 }
 
 void SheetHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
