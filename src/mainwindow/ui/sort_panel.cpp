@@ -157,11 +157,10 @@ void SortPanel::ToolButton30Click()
         hide();
         return;
     }
-    SheetView* view = window_.activeSheetView();
-    if (view)
-        SETPanel7Pos(view->gridView(), view->grid().col(), view->grid().row());
-    show();
-    raise();
+    if (SheetView* view = window_.activeSheetView())
+        showAtCell(view->gridView(), view->grid().col(), view->grid().row());
+    else
+        show();
 }
 
 void SortPanel::SETPanel7Pos(QTableView* view, int X, int Y)
@@ -178,6 +177,13 @@ void SortPanel::SETPanel7Pos(QTableView* view, int X, int Y)
     at.setX(std::clamp(at.x(), 0, std::max(window_.width() - width(), 0)));
     at.setY(std::clamp(at.y(), 0, std::max(window_.height() - height(), 0)));
     move(at);
+}
+
+void SortPanel::showAtCell(QTableView* view, int X, int Y)
+{
+    SETPanel7Pos(view, X, Y);
+    show();
+    raise();
 }
 
 void SortPanel::runSort(bool UsePrevDiapason)

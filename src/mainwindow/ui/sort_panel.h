@@ -33,6 +33,8 @@ public:
     void ToolButton30Click();
     // The panel's corner at the top-right of cell (X, Y) of `view`; key column X, first row Y (2 for 1).
     void SETPanel7Pos(QTableView* view, int X, int Y);
+    // Ctrl+Shift+click on cell (X, Y) of `view`: the panel placed there and shown.
+    void showAtCell(QTableView* view, int X, int Y);
     // "Выполнить сортировку" (false) and "Выполнить сортировку только для диапазона" (true).
     void runSort(bool UsePrevDiapason);
 
