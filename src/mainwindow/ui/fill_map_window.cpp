@@ -145,7 +145,7 @@ FillMapWindow::FillMapWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     layout->addWidget(scrollBox_, 1);
 
     auto* close = new QAction(this);
-    close->setObjectName(QStringLiteral("Esc"));
+    close->setObjectName(QStringLiteral("F57Close"));
     close->setShortcut(Qt::Key_Escape);
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);

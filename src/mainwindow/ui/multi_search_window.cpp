@@ -136,6 +136,8 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
 
 void MultiSearchWindow::showWindow()
 {
+    if (!isVisible())
+        move(window_.geometry().center() - rect().center());
     show();
     raise();
     activateWindow();
