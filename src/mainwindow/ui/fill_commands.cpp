@@ -69,7 +69,8 @@ FillCommands::FillCommands(MainWindow& window)
 {
     setObjectName(QStringLiteral("FillCommands"));
     connect(palette_, &FillPaletteWindow::fillChanged, this, &FillCommands::RePaintCurrentSG);
-    connect(map_, &FillMapWindow::mapRequested, this, [this] { map_->Button1Click(window_.sheetModel().GETActiveStringGrid()); });
+    connect(map_, &FillMapWindow::mapRequested, this,
+            [this] { map_->Button1Click(window_.sheetModel().GETActiveStringGrid()); });
     connect(map_, &FillMapWindow::jumpRequested, this, [this](int row, int col) {
         if (SheetView* view = window_.activeSheetView()) {
             setTopRow(view->gridView(), row);
@@ -125,10 +126,11 @@ FillCommands::FillCommands(MainWindow& window)
     });
 }
 
-QAction* FillCommands::addButton(const QString& name, const QString& hint, int icon, void (FillCommands::*run)())
+QAction* FillCommands::addButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon,
+                                 void (FillCommands::*run)())
 {
     QToolBar* bar = toolBarNamed(window_, QStringLiteral("ToolBar2"));
-    QAction* action = bar->addAction(window_.style()->standardIcon(QStyle::StandardPixmap(icon)), hint);
+    QAction* action = bar->addAction(window_.style()->standardIcon(icon), hint);
     action->setObjectName(name);
     action->setToolTip(hint);
     if (QWidget* button = bar->widgetForAction(action))

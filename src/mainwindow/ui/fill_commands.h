@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStyle>
 
 class QAction;
 
@@ -33,7 +34,8 @@ public:
     void RePaintCurrentSG();
 
 private:
-    QAction* addButton(const QString& name, const QString& hint, int icon, void (FillCommands::*run)());
+    QAction* addButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon,
+                       void (FillCommands::*run)());
     void sheetViewCreated(SheetView* view);
     void setColumnWidths(int width);
 
