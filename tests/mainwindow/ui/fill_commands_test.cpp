@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QCoreApplication>
 #include <QTest>
+#include <QToolButton>
 
 using namespace korvel;
 
@@ -63,6 +64,12 @@ TEST_F(FillCommandsFixture, PaletteSwatchesFillTheSelectionAndTheButtonsClearOrF
     EXPECT_EQ(model().data(0).HasChanges, u"1");
     QTest::mouseClick(palette->findChild<QPushButton*>(QStringLiteral("Panel5")), Qt::LeftButton);
     EXPECT_EQ(color(3, 2), 0);
+    QTest::mouseClick(palette->findChild<QPushButton*>(QStringLiteral("Panel4")), Qt::LeftButton);
+    palette->hide();
+    // The right button on the tool button takes the fill off the selection without the palette.
+    QTest::mousePress(window.findChild<QToolButton*>(QStringLiteral("ToolButton70")), Qt::RightButton);
+    EXPECT_EQ(color(2, 1), 0);
+    EXPECT_FALSE(palette->isVisible());
 
     model().bindFile(0, QStringLiteral("/tmp/fill.csv"));
     model().ColorizeSGCells(4, 4, 7, false);

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 using namespace korvel;
 
@@ -129,6 +130,10 @@ TEST_F(SearchFixture, MultiSearchListsTheTermsFoundAndShowsTheirRows)
     grid().setCell(1, 5, QStringLiteral(" RED "));
     grid().setCell(1, 9, QStringLiteral("red"));
     grid().setCell(1, 7, QStringLiteral("redish"));
+    QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("ToolButton17")), Qt::RightButton);
+    EXPECT_TRUE(multi->isVisible());
+    EXPECT_FALSE(panel->isPanelShown()) << "the right button opens the multi-search only";
+    multi->hide();
     window.findChild<QAction*>(QStringLiteral("ToolButton17"))->trigger();
     QTest::mouseClick(in<QPushButton>(panel, "Button17"), Qt::LeftButton);
     EXPECT_TRUE(multi->isVisible());
