@@ -4,6 +4,9 @@
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/rule_commands.h"
 #include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/fill_commands.h"
+#include "mainwindow/ui/search_panel.h"
+#include "mainwindow/ui/sort_panel.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
 
@@ -48,6 +51,9 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     new PeripheryCommands(this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
+    new FillCommands(*this);
+    new SortPanel(*this);
+    new SearchPanel(*this);
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }
