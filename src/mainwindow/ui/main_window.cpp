@@ -1,6 +1,7 @@
 #include "mainwindow/ui/main_window.h"
 
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildToolBar();
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
+    gridCommands_ = new GridCommands(*this);
     sheets_.CreateBlankSheet();
 }
 
@@ -108,6 +110,7 @@ void MainWindow::sheetCreated(int index, int tab)
     settingTab_ = true;
     pages_->insertTab(tab, view, sheets_.caption(index));
     settingTab_ = false;
+    emit sheetViewCreated(index, view);
 }
 
 void MainWindow::sheetClosed(int index)

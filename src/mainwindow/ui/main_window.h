@@ -14,6 +14,7 @@ class QToolBar;
 
 namespace korvel {
 
+class GridCommands;
 class SheetView;
 
 // The main window "Form1": the sheets as tabs of the page control "PageControl1", each a cell editor
@@ -37,6 +38,12 @@ public:
     // "Сохранить CSV": a named sheet whose file exists is written when changed; otherwise a name is
     // asked for.
     void saveActiveSheet();
+    // The grid's editing and selection commands, mouse and keyboard.
+    GridCommands* gridCommands() const { return gridCommands_; }
+
+signals:
+    // A sheet's widgets were built (its tab is in place).
+    void sheetViewCreated(int index, SheetView* view);
 
 private:
     void sheetCreated(int index, int tab) override;
@@ -61,6 +68,7 @@ private:
     std::map<int, SheetView*> views_;
     QIcon changedIcon_;
     bool settingTab_ = false;
+    GridCommands* gridCommands_ = nullptr;
 };
 
 }  // namespace korvel
