@@ -1,8 +1,8 @@
 #include "mainwindow/ui/notes_window.h"
 
+#include "mainwindow/ui/escape_closes.h"
 #include "storage/ui/settings_bindings.h"
 
-#include <QAction>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
@@ -21,13 +21,7 @@ NotesWindow::NotesWindow(QWidget* parent) : QWidget(parent, Qt::Window), editor_
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
 
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("Action1"));
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    addAction(esc);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-
+    closeOnEscape(this, editor_, "Action1");
     bindScintilla(QStringLiteral("F46_SYNEDIT1"), editor_);
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/set_text_window.h"
 
 #include "mainwindow/sheet_edit_commands.h"
+#include "mainwindow/ui/escape_closes.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -42,6 +43,7 @@ SetTextWindow::SetTextWindow(QWidget* parent)
     ctrlEnter->setShortcutContext(Qt::WindowShortcut);
     addAction(ctrlEnter);
     connect(ctrlEnter, &QAction::triggered, button_, &QPushButton::click);
+    closeOnEscape(this, editor_, "Esc");
     connect(button_, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
