@@ -215,6 +215,11 @@ bool CopySGColumnToRight(StringGrid& SG, int col, RightCopy mode)
 void TransposeSG(StringGrid& SG)
 {
     const StringGrid source = SG;
+    TransposeSG(SG, source);
+}
+
+void TransposeSG(StringGrid& SG, const StringGrid& source)
+{
     const int anchorCol = SG.anchorCol(), anchorRow = SG.anchorRow();
     const int currentCol = SG.col(), currentRow = SG.row();
     GridUpdate update(SG);

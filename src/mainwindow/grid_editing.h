@@ -46,8 +46,11 @@ enum class RightCopy {
 // Rows 1 to GETLastRow; false (nothing done) when `col` < 1 or it has no right neighbour.
 bool CopySGColumnToRight(StringGrid& SG, int col, RightCopy mode);
 
-// Rows become columns and columns rows (row 0 and column 0 included, so the numbers stay numbers).
-// The selection is kept, clipped to the new size.
+// SG := `source` with rows as columns and columns as rows (row 0 and column 0 included, so the
+// numbers stay numbers). SG's selection is kept, clipped to the new size. `source` may be SG's undo
+// twin; it must not be SG itself.
+void TransposeSG(StringGrid& SG, const StringGrid& source);
+// The same from a copy of SG.
 void TransposeSG(StringGrid& SG);
 
 // The sum of the numbers in `rect`: each cell trimmed, "." read as ","; unreadable cells skipped.

@@ -198,7 +198,15 @@ bool sortColumnsRightOfCurrent()
 
 bool transposeActiveSheet()
 {
-    return activeGrid() && change([](StringGrid& grid) { TransposeSG(grid); });
+    const int index = sheets().GETActiveDataIndex();
+    return activeGrid() && change([index](StringGrid& grid) {
+        // The undo twin already holds the table: no third copy of a big table.
+        const StringGrid* twin = sheets().twin(index);
+        if (twin && sheets().data(index).HasSnapShot == u"1")
+            TransposeSG(grid, *twin);
+        else
+            TransposeSG(grid);
+    });
 }
 
 void showSelectionSum()

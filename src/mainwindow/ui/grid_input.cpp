@@ -39,14 +39,15 @@ bool isArrow(int key)
 }
 
 // A key that types its character: a printable, non-blank text (letters, digits and punctuation of any
-// layout, keypad digits); Space, Tab and control keys are not typed.
+// layout) or a keypad digit; Space, Tab, the keypad operators and control keys are not typed.
 bool isTypedKey(const QKeyEvent* event)
 {
     const QString text = event->text();
     if (text.isEmpty())
         return false;
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
     for (QChar c : text) {
-        if (!c.isPrint() || c.isSpace())
+        if (!c.isPrint() || c.isSpace() || (keypad && !c.isDigit()))
             return false;
     }
     return true;

@@ -110,6 +110,8 @@ TEST_F(GridWindow, TypingAppendsTheKeyTextInAnyLayout)
     view->setFocus();
     key(view, Qt::Key_5, u"5"_qs, Qt::KeypadModifier);
     view->setFocus();
+    key(view, Qt::Key_Plus, u"+"_qs, Qt::KeypadModifier);
+    view->setFocus();
     key(view, Qt::Key_Space, u" "_qs);
     EXPECT_EQ(grid().cell(2, 2), u"Цена" "aфФ№é5");
 }
