@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -70,6 +72,32 @@ private:
     std::function<void()> run_;
 };
 
+// The theme's picture for a forwarding tool button, a numbered placeholder without a theme.
+QIcon buttonIcon(const QString& button)
+{
+    static const QHash<QString, QString> themeNames{
+        {u"ToolButton35"_qs, u"edit-select-all"_qs},   {u"ToolButton36"_qs, u"go-next"_qs},
+        {u"ToolButton37"_qs, u"go-down"_qs},           {u"ToolButton38"_qs, u"go-bottom"_qs},
+        {u"ToolButton42"_qs, u"edit-copy"_qs},         {u"ToolButton44"_qs, u"edit-cut"_qs},
+        {u"ToolButton39"_qs, u"edit-paste"_qs},        {u"ToolButton51"_qs, u"edit-clear"_qs},
+        {u"ToolButton43"_qs, u"text-x-generic"_qs},    {u"ToolButton40"_qs, u"format-justify-left"_qs},
+        {u"ToolButton41"_qs, u"format-justify-fill"_qs}, {u"ToolButton45"_qs, u"go-first"_qs},
+        {u"ToolButton46"_qs, u"go-last"_qs},           {u"ToolButton47"_qs, u"go-up"_qs},
+        {u"ToolButton48"_qs, u"go-down"_qs},           {u"ToolButton49"_qs, u"list-remove"_qs},
+        {u"ToolButton50"_qs, u"edit-delete"_qs},
+    };
+    const QString theme = themeNames.value(button);
+    if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
+        return QIcon::fromTheme(theme);
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(40, 70, 120));
+    painter.drawRoundedRect(1, 1, 22, 22, 4, 4);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, button.mid(10));
+    return QIcon(pixmap);
+}
+
 }  // namespace
 
 GridCommands::GridCommands(MainWindow& window) : QObject(&window), window_(window)
@@ -103,7 +131,7 @@ QAction* GridCommands::forwardButton(QToolBar* bar, const QString& name, const Q
     auto* a = new QAction(hint, &window_);
     a->setObjectName(name);
     a->setToolTip(hint);
-    a->setIcon(window_.style()->standardIcon(QStyle::SP_FileDialogListView));
+    a->setIcon(buttonIcon(name));
     connect(a, &QAction::triggered, this, [this, target] {
         if (QAction* t = action(target))
             t->trigger();
@@ -220,7 +248,8 @@ void GridCommands::buildToolBars()
     notes->setIcon(window_.style()->standardIcon(QStyle::SP_FileDialogInfoView));
     bar1->addAction(notes);
 
-    window_.addToolBarBreak();
+    if (!window_.findChild<QToolBar*>(QStringLiteral("ToolBar2")))
+        window_.addToolBarBreak();
     QToolBar* bar2 = toolBarNamed(window_, QStringLiteral("ToolBar2"));
     QAction* selectTable = forwardButton(bar2, QStringLiteral("ToolButton35"),
                                          QStringLiteral("Выделить всю таблицу (Ctrl+A)\r\n\r\n"
