@@ -10,5 +10,6 @@ BUILD_DIR=${FUZZ_BUILD_DIR:-build-asan}
 cmake --build "$BUILD_DIR" --target "fuzz_$target"
 work="$BUILD_DIR/fuzz-work/$target"
 mkdir -p "$work/corpus" "$work/artifacts"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-alloc_dealloc_mismatch=0}
 exec "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -artifact_prefix="$work/artifacts/" \
   "$work/corpus" "fuzz/corpus/$target"

@@ -5,8 +5,8 @@
 #include <functional>
 
 // State of the main window's grids that other windows read or set, and the hooks through which the
-// grid reaches windows built elsewhere (previews, image viewer, table functions, row marks, sorting,
-// quick pastes). A hook that no window has installed does nothing.
+// grid reaches windows built elsewhere (previews, image viewer, table functions,
+// sorting). A hook that no window has installed does nothing.
 namespace korvel {
 
 class StringGrid;
@@ -54,18 +54,13 @@ struct MainGridHooks {
     // F7 while the characteristics window is shown.
     std::function<void(bool)> SelectMostPreferedRow;
 
-    // A double click on a data cell offers its column to the windows that take one (smart copy
-    // template, table functions, row filter); each returns whether its window is shown and took it.
-    std::function<bool(int col)> smartCopyTakesColumn;
+    // A double click on a data cell offers its column to the table-functions and row-filter windows;
+    // each returns whether its window is shown and took it.
     std::function<bool(int col)> tableFunctionsTakesColumn;
     std::function<bool(int col)> rowFilterTakesColumn;
 
-    // Ctrl+click on a data cell: flip the mark of the row (row marks).
-    std::function<void(int row)> toggleRowMark;
     // Ctrl+Shift+click elsewhere: the sort panel beside the current cell, or the sort button.
     std::function<void()> sortClick;
-    // Ctrl+1 .. Ctrl+9 in the cell editor: quick paste 0 .. 8.
-    std::function<void(int number)> PasteQuickPastes;
     // Shows the word-frequency window and counts the selected cells' words.
     std::function<void()> UPDateWordsData;
     // Shows the table-functions window on page `tabSheet` (1..21).

@@ -7,6 +7,8 @@
 #include "mainwindow/ui/grid_input.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/notes_window.h"
+#include "mainwindow/ui/own_child.h"
+#include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/set_text_window.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/show_in_folder.h"
@@ -29,16 +31,6 @@
 namespace korvel {
 
 namespace {
-
-QToolBar* toolBarNamed(QMainWindow& window, const QString& name)
-{
-    if (auto* bar = window.findChild<QToolBar*>(name))
-        return bar;
-    auto* bar = window.addToolBar(name);
-    bar->setObjectName(name);
-    bar->setMovable(false);
-    return bar;
-}
 
 // A top-level menu found by object name or caption, created when absent.
 QMenu* menuNamed(QMainWindow& window, const QString& name, const QString& title)
@@ -115,7 +107,7 @@ GridCommands::GridCommands(MainWindow& window) : QObject(&window), window_(windo
 
 QAction* GridCommands::action(const QString& name) const
 {
-    return window_.findChild<QAction*>(name);
+    return ownChild<QAction>(window_, name);
 }
 
 QAction* GridCommands::makeAction(const QString& name, const QString& text, std::function<void()> run)
@@ -220,7 +212,7 @@ void GridCommands::buildActions()
 
 void GridCommands::buildGridMenu()
 {
-    gridMenu_ = window_.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+    gridMenu_ = window_.findChild<QMenu*>(QStringLiteral("PopupMenu2"), Qt::FindDirectChildrenOnly);
     if (!gridMenu_) {
         gridMenu_ = new QMenu(&window_);
         gridMenu_->setObjectName(QStringLiteral("PopupMenu2"));
@@ -233,7 +225,7 @@ void GridCommands::buildGridMenu()
 
 void GridCommands::buildToolBars()
 {
-    QToolBar* bar1 = toolBarNamed(window_, QStringLiteral("ToolBar1"));
+    QToolBar* bar1 = ownChild<QToolBar>(window_, QStringLiteral("ToolBar1"));
     auto* transpose = makeAction(
         QStringLiteral("ToolButton12"),
         QStringLiteral("Выполнить инверсию таблицы (преобразовать строки в столбцы, а столбцы в строки)"),
@@ -248,9 +240,7 @@ void GridCommands::buildToolBars()
     notes->setIcon(window_.style()->standardIcon(QStyle::SP_FileDialogInfoView));
     bar1->addAction(notes);
 
-    if (!window_.findChild<QToolBar*>(QStringLiteral("ToolBar2")))
-        window_.addToolBarBreak();
-    QToolBar* bar2 = toolBarNamed(window_, QStringLiteral("ToolBar2"));
+    QToolBar* bar2 = gridToolBar(&window_);
     QAction* selectTable = forwardButton(bar2, QStringLiteral("ToolButton35"),
                                          QStringLiteral("Выделить всю таблицу (Ctrl+A)\r\n\r\n"
                                                         "Выделить выбранные строки целиком - правый клик!"),
@@ -323,7 +313,14 @@ void GridCommands::buildToolBars()
 
 void GridCommands::buildMainMenus()
 {
-    menuNamed(window_, QStringLiteral("N1"), QStringLiteral("&Файл"))->addAction(action(QStringLiteral("N85")));
+    // "Открыть активную таблицу в проводнике" stands before the XLSX import when the menu has it.
+    QMenu* file = menuNamed(window_, QStringLiteral("N1"), QStringLiteral("&Файл"));
+    QAction* before = nullptr;
+    for (QAction* a : file->actions()) {
+        if (a->objectName() == u"N8")
+            before = a;
+    }
+    file->insertAction(before, action(QStringLiteral("N85")));
     QMenu* view = menuNamed(window_, QStringLiteral("MenuView"), QStringLiteral("&Отображение"));
     for (const char* name : {"N38", "N79", "N80", "N210"})
         view->addAction(action(QString::fromLatin1(name)));

@@ -6,7 +6,11 @@
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/grid_view_helpers.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/row_mark_commands.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "mainwindow/ui/smart_copy_commands.h"
+#include "mainwindow/ui/smart_copy_window.h"
 #include "workbook/cell_editor.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/sheets.h"
@@ -31,6 +35,11 @@ SheetView* sheetOf(QObject* object)
             return view;
     }
     return nullptr;
+}
+
+PeripheryCommands* peripheryOf(MainWindow& window)
+{
+    return window.findChild<PeripheryCommands*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 bool isArrow(int key)
@@ -228,11 +237,6 @@ bool GridInput::editorKey(SheetView* view, QKeyEvent* event)
         }
         return true;
     }
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_1 && key <= Qt::Key_9 &&
-        mainGridHooks().PasteQuickPastes) {
-        mainGridHooks().PasteQuickPastes(key - Qt::Key_1);
-        return true;
-    }
     return false;
 }
 
@@ -259,8 +263,8 @@ bool GridInput::cellPress(SheetView* view, QMouseEvent* event)
         return false;
     if (index.isValid() && !(mods & Qt::ShiftModifier)) {
         table->setCurrentIndex(index);
-        if (mainGridHooks().toggleRowMark)
-            mainGridHooks().toggleRowMark(index.row() + 1);
+        if (PeripheryCommands* periphery = peripheryOf(commands_.window()))
+            periphery->rowMarks()->toggleRowMark(index.row() + 1);
         mainGridState().t_MakeSGInvalidate = true;
         return true;
     }
@@ -314,7 +318,9 @@ void GridInput::doubleClick(SheetView* view)
         return;
     MainGridHooks& hooks = mainGridHooks();
     bool taken = false;
-    for (const auto* take : {&hooks.smartCopyTakesColumn, &hooks.tableFunctionsTakesColumn, &hooks.rowFilterTakesColumn}) {
+    if (PeripheryCommands* periphery = peripheryOf(commands_.window()))
+        taken = periphery->smartCopy()->smartCopyWindow()->takeColumn(col);
+    for (const auto* take : {&hooks.tableFunctionsTakesColumn, &hooks.rowFilterTakesColumn}) {
         if (*take && (*take)(col))
             taken = true;
     }

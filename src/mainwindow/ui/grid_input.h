@@ -13,9 +13,9 @@ class SheetView;
 
 // Mouse and keyboard on every sheet's grid and cell editor: the cell selection (growth at the last
 // row and column, previews), typing into the current cell, the grid's command keys and scrolls, right
-// and Ctrl presses, double clicks, the wheel, moved rows and columns, and the editor's own keys
-// (Ctrl+Enter, the one-line choice on Shift/Ctrl/Alt+F6, quick pastes). Commands always act on the
-// active sheet.
+// and Ctrl presses (row marks), double clicks (smart copy and the windows that take a column), the
+// wheel, moved rows and columns, and the editor's own keys (Ctrl+Enter, the one-line choice on
+// Shift/Ctrl/Alt+F6). Commands always act on the active sheet.
 class GridInput : public QObject {
     Q_OBJECT
 public:

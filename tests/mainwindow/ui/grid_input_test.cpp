@@ -1,10 +1,12 @@
 #include "mainwindow/grid_hooks.h"
+#include "mainwindow/row_marks.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/notes_window.h"
 #include "mainwindow/ui/set_text_window.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "mainwindow/ui/smart_copy_window.h"
 #include "storage/settings_registry.h"
 #include "workbook/string_grid.h"
 
@@ -226,11 +228,15 @@ TEST_F(GridWindow, RightPressMovesOnlyASingleCellSelection)
 TEST_F(GridWindow, CtrlClicksSelectRowsColumnsAndMarkRows)
 {
     grid().setCell(3, 4, u"x"_qs);
-    std::vector<int> marked;
-    mainGridHooks().toggleRowMark = [&](int row) { marked.push_back(row); };
+    Sheets& model = window.sheetModel();
+    const int index = model.GETActiveDataIndex();
     click(2, 7, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(marked, std::vector<int>{7});
+    EXPECT_TRUE(model.t_DODrawSelectedRows());
+    EXPECT_TRUE(isRowMarkShown(model, index, 7));
     EXPECT_EQ(grid().row(), 7);
+    click(3, 7, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_FALSE(isRowMarkShown(model, index, 7));
+    EXPECT_EQ(grid().col(), 3);
 
     QHeaderView* rows = view->verticalHeader();
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -240,6 +246,26 @@ TEST_F(GridWindow, CtrlClicksSelectRowsColumnsAndMarkRows)
     QTest::mouseClick(cols->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       QPoint(cols->sectionViewportPosition(2) + 5, 5));
     EXPECT_EQ(grid().selection(), (GridRect{3, 2, 3, 4}));
+}
+
+TEST_F(GridWindow, DoubleClickGivesTheColumnToSmartCopyOrEditsTheCell)
+{
+    grid().setCell(4, 2, u"text"_qs);
+    click(4, 2);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(4, 2));
+    EXPECT_EQ(window.focusWidget(), sheet->cellEditor());
+    EXPECT_EQ(sheet->cellEditor()->text(), u"text");
+
+    auto* smartCopy = window.findChild<SmartCopyWindow*>(QStringLiteral("Form45"));
+    ASSERT_NE(smartCopy, nullptr);
+    smartCopy->show();
+    smartCopy->templateEditor()->setText(u"a SEL b"_qs);
+    smartCopy->templateEditor()->setSelection(0, 2, 0, 5);
+    view->setFocus();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(4, 2));
+    EXPECT_EQ(smartCopy->templateEditor()->text(), u"a [CELL(4)] b");
+    EXPECT_EQ(window.focusWidget(), view);
+    smartCopy->hide();
 }
 
 TEST_F(GridWindow, WheelAndCtrlArrowsScrollOneStepAndStopAtTheEdge)
