@@ -77,10 +77,14 @@ void ProgramSession::runStartUp()
 
 bool ProgramSession::confirmClose()
 {
-    // A file being read or written pumps events: its sheet must outlive the run.
+    // A file being read or written, or a rule set running, pumps events: its sheet must outlive the run.
     if (host().isProgressVisible())
         return false;
     Sheets& model = window_.sheetModel();
+    for (int i = 0; i < model.count(); ++i) {
+        if (model.isBusy(i))
+            return false;
+    }
     QList<ExitSheet> list;
     for (int i = 0; i < model.count(); ++i) {
         const SheetDataEntry& s = model.data(i);

@@ -190,6 +190,18 @@ TEST_F(ExitQuestions, AYesWhoseSaveFailsOrIsCancelledKeepsTheProgramOpen)
     EXPECT_EQ(dir.readFile(u"a.csv"_qs), "old\r\n");  // "No" left the first file alone
 }
 
+TEST_F(ExitQuestions, ClosingDuringARunOnASheetIsRefused)
+{
+    bool closed = true;
+    p->model().changeActiveSheetIf([&](StringGrid&) {
+        closed = p->window.close();  // a run pumps events: the user may try to close meanwhile
+        return false;
+    });
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(rec.questions.isEmpty());
+    EXPECT_TRUE(p->window.isVisible());
+}
+
 TEST_F(Session, ProjectFileCarriesForm3AndTheOpenFilesToTheNextRun)
 {
     const QString a = dir.writeFile(u"a.csv"_qs, "a\r\n"), b = dir.writeFile(u"b.csv"_qs, "b\r\n");
