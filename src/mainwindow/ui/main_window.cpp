@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/fill_commands.h"
@@ -49,6 +50,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
     new PeripheryCommands(this);
+    gridCommands_ = new GridCommands(*this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
     new FillCommands(*this);
