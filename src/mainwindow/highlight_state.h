@@ -17,9 +17,6 @@ struct HighlightState {
     // The navigation window's column; -1 for none.
     bool t_HighLightColumn = false;
     int t_ColumnToHL = -1;
-    // The active grid's current cell as last taken; no markers unless both are above 0.
-    int t_ActiveRow = 0;
-    int t_ActiveColumn = 0;
     // The column fill statistics: entry 0 for the corner, entry c for grid column c.
     bool t_ShowSGHeaderCaptions = false;
     QStringList t_SGHeaderCaptionsArray;

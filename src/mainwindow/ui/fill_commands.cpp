@@ -2,6 +2,7 @@
 #include "mainwindow/ui/own_child.h"
 
 #include "mainwindow/fill_tools.h"
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/highlight_state.h"
 #include "mainwindow/ui/fill_map_window.h"
 #include "mainwindow/ui/fill_palette_window.h"
@@ -143,13 +144,8 @@ QAction* FillCommands::addButton(const QString& name, const QString& hint, QStyl
 
 void FillCommands::sheetViewCreated(SheetView* view)
 {
-    // The user's moves set the current-cell markers of every grid.
-    connect(view, &SheetView::cellSelected, this, [this](int col, int row) {
-        HighlightState& state = highlightState();
-        state.t_ActiveColumn = col;
-        state.t_ActiveRow = row;
-        RePaintCurrentSG();
-    });
+    // The user's moves (which set t_ActiveRow and t_ActiveColumn) move the current-cell markers.
+    connect(view, &SheetView::cellSelected, this, [this](int, int) { RePaintCurrentSG(); });
 }
 
 void FillCommands::RePaintCurrentSG()
@@ -195,9 +191,8 @@ void FillCommands::ToolButton69Click()
         return;
     scrollRowIntoView(view->gridView(), *row);
     SG->setSelection(GridRect{col, *row, col, *row});
-    HighlightState& state = highlightState();
-    state.t_ActiveRow = *row;
-    state.t_ActiveColumn = col;
+    mainGridState().t_ActiveRow = *row;
+    mainGridState().t_ActiveColumn = col;
     RePaintCurrentSG();
     enableeditcelltext(model.editor(model.GETActiveDataIndex()), *SG);
 }

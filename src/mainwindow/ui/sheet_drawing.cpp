@@ -1,6 +1,7 @@
 #include "mainwindow/ui/sheet_drawing.h"
 
 #include "mainwindow/fill_tools.h"
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/highlight_state.h"
 #include "mainwindow/ui/grid_model.h"
 #include "workbook/sheets.h"
@@ -53,9 +54,10 @@ void caption(QPainter* p, const QRect& section, QPoint at, const QString& text, 
     p->restore();
 }
 
-bool markersShown(const HighlightState& state)
+// The current-cell markers: the active grid's current cell as last taken by a cell selection.
+bool markersShown()
 {
-    return state.t_ActiveRow > 0 && state.t_ActiveColumn > 0;
+    return mainGridState().t_ActiveRow > 0 && mainGridState().t_ActiveColumn > 0;
 }
 
 // Paints the product count over the view's corner cell after the cell has drawn itself.
@@ -144,7 +146,7 @@ void SheetCellDelegate::paintLayers(QPainter* painter, const QRect& rect, const 
     }
     if (state_.t_HighLightColumn && col == state_.t_ColumnToHL)
         frame(painter, rect, kLightBlue);
-    if (markersShown(state_) && row == state_.t_ActiveRow) {
+    if (markersShown() && row == mainGridState().t_ActiveRow) {
         hline(painter, rect, rect.top(), kLightGreen);
         hline(painter, rect, rect.bottom(), kLightGreen);
     }
@@ -178,13 +180,13 @@ void SheetHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     painter->restore();
     const int number = logicalIndex + 1;  // grid column (row 0) or grid row (column 0)
     if (orientation() == Qt::Vertical) {
-        if (markersShown(state_) && number == state_.t_ActiveRow)
+        if (markersShown() && number == mainGridState().t_ActiveRow)
             frame(painter, rect, kGreen);
         return;
     }
     if (state_.t_HighLightColumn && number == state_.t_ColumnToHL)
         frame(painter, rect, kLightBlue);
-    if (markersShown(state_) && number == state_.t_ActiveColumn)
+    if (markersShown() && number == mainGridState().t_ActiveColumn)
         frame(painter, rect, kGreen);
     if (state_.t_ShowSGHeaderCaptions && number < state_.t_SGHeaderCaptionsArray.size())
         caption(painter, rect, rect.topLeft() + QPoint(30, 2), state_.t_SGHeaderCaptionsArray.at(number), kNavy);

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/sort_panel.h"
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/ui/own_child.h"
 
 #include "mainwindow/ui/main_window.h"
@@ -8,6 +9,7 @@
 #include "workbook/host.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,6 +51,17 @@ SortPanel::SortPanel(MainWindow& window)
     buildControls();
     adjustSize();
     hide();
+    // Ctrl+Shift+click in the grid: a shown panel moves beside the current cell, a hidden one is shown
+    // there by the sort button.
+    mainGridHooks().sortClick = [panel = QPointer<SortPanel>(this)] {
+        if (!panel)
+            return;
+        SheetView* view = panel->window_.activeSheetView();
+        if (panel->isVisible() && view)
+            panel->SETPanel7Pos(view->gridView(), view->grid().col(), view->grid().row());
+        else
+            panel->ToolButton30Click();
+    };
 
     QToolBar* bar = ownChild<QToolBar>(window_, QStringLiteral("ToolBar1"));
     auto* button = new QAction(window_.style()->standardIcon(QStyle::SP_ArrowUp),

@@ -1,3 +1,4 @@
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/highlight_state.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/fill_commands.h"
@@ -97,8 +98,8 @@ TEST_F(FillCommandsFixture, NextEmptyCellMovesTheSelectionAndTheMarkers)
     grid().setCurrentCell(2, 1);
     window.findChild<QAction*>(QStringLiteral("ToolButton69"))->trigger();
     EXPECT_EQ(grid().selection(), (GridRect{2, 5, 2, 5}));
-    EXPECT_EQ(highlightState().t_ActiveRow, 5);
-    EXPECT_EQ(highlightState().t_ActiveColumn, 2);
+    EXPECT_EQ(mainGridState().t_ActiveRow, 5);
+    EXPECT_EQ(mainGridState().t_ActiveColumn, 2);
     EXPECT_TRUE(window.activeSheetView()->cellEditor()->isEnabled());
     grid().setCurrentCell(2, grid().rowCount() - 1);
     fill->ToolButton69Click();

@@ -1,3 +1,4 @@
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/highlight_state.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/main_window.h"
@@ -71,8 +72,8 @@ TEST_F(SheetDrawing, HighlightedRowAndCurrentRowMarkers)
     HighlightState& state = highlightState();
     state.t_HighlightRows = true;
     state.t_RowsToHighLight = {5};
-    state.t_ActiveRow = 7;
-    state.t_ActiveColumn = 2;
+    mainGridState().t_ActiveRow = 7;
+    mainGridState().t_ActiveColumn = 2;
     const QRect row5 = cell(3, 5), row7 = cell(3, 7), row6 = cell(3, 6);
     const int x = row5.center().x();
     EXPECT_EQ(pixel(QPoint(x, row5.top())), QColor(166, 202, 240));

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 
 using namespace korvel;
@@ -202,6 +203,22 @@ TEST_F(SortPanelFixture, SettingsMenuShowsTheTitleComparisonSettings)
     auto* form47 = window.findChild<TitleCompareSettingsWindow*>(QStringLiteral("Form47"));
     ASSERT_NE(form47, nullptr);
     EXPECT_TRUE(form47->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SortPanelFixture, CtrlShiftClickInTheGridPlacesThePanelAtTheCurrentCell)
+{
+    panel->hide();
+    SheetView* view = window.activeSheetView();
+    QTableView* table = view->gridView();
+    table->setCurrentIndex(table->model()->index(4, 2));  // grid cell (3, 5)
+    const QPoint at = table->visualRect(table->model()->index(4, 2)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, at);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(control<QSpinBox>("SpinEdit2")->value(), 3);
 }
 
 }  // namespace
