@@ -51,9 +51,7 @@ int currentRowOrSay()
 bool copySelectedCells()
 {
     const StringGrid* SG = activeGrid();
-    if (!SG)
-        return false;
-    const GridRect rect = dataSelection(*SG);
+    const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
     host().setClipboardText(MakeClipboardTableText(*SG, rect));
@@ -63,9 +61,7 @@ bool copySelectedCells()
 bool cutSelectedCells()
 {
     const StringGrid* SG = activeGrid();
-    if (!SG)
-        return false;
-    const GridRect rect = dataSelection(*SG);
+    const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
     host().setClipboardText(MakeClipboardTableText(*SG, rect));
@@ -75,9 +71,7 @@ bool cutSelectedCells()
 bool clearSelectedCells()
 {
     const StringGrid* SG = activeGrid();
-    if (!SG)
-        return false;
-    const GridRect rect = dataSelection(*SG);
+    const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
     return change([&](StringGrid& grid) { ClearSGRect(grid, rect); });
@@ -86,9 +80,7 @@ bool clearSelectedCells()
 bool pasteCells()
 {
     const StringGrid* SG = activeGrid();
-    if (!SG)
-        return false;
-    const GridRect rect = dataSelection(*SG);
+    const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
     const QString text = host().clipboardText();
@@ -98,9 +90,7 @@ bool pasteCells()
 bool pasteOneValueIntoSelection()
 {
     const StringGrid* SG = activeGrid();
-    if (!SG)
-        return false;
-    const GridRect rect = dataSelection(*SG);
+    const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
     const QString text = host().clipboardText();
@@ -110,9 +100,7 @@ bool pasteOneValueIntoSelection()
 bool copySelectedCellTexts()
 {
     const StringGrid* SG = activeGrid();
-    if (!SG)
-        return false;
-    const GridRect rect = dataSelection(*SG);
+    const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
     host().setClipboardText(MakeCellTextsText(*SG, rect));
@@ -141,9 +129,7 @@ bool pasteLinesDownColumn()
 bool setTextIntoSelection(const QString& text)
 {
     const StringGrid* SG = activeGrid();
-    if (!SG)
-        return false;
-    const GridRect rect = dataSelection(*SG);
+    const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
     return change([&](StringGrid& grid) { SetTextToSGRect(grid, rect, text); });
