@@ -1,22 +1,32 @@
+#include "mainwindow/program_globals.h"
+#include "mainwindow/program_lifecycle.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/qt_host.h"
 #include "workbook/host.h"
+#include "workbook/paths.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvel"));
-    QApplication::setApplicationVersion(QStringLiteral("2.098"));
+    QApplication::setApplicationVersion(QLatin1String(korvel::t_StrPROgramVersion));
+    korvel::useProgramNumberFormat();
+    // The configuration folder (~/.config/korvel or $KORVEL_CONFIG_DIR) exists, readable by its owner only.
+    korvel::configDir();
+    // A relative file name on the command line is taken from where the program was started.
+    const QString commandLineFile = korvel::commandLineFile(QApplication::arguments(), QDir::currentPath());
 
-    korvel::MainWindow window;
+    // No sheet yet: the start-up loading after the first show makes the first one.
+    korvel::MainWindow window(nullptr, false);
+    window.setWindowTitle(korvel::programCaption());
     korvel::QtHost host(&window);
     korvel::setHost(&host);
-    window.show();
-    const QStringList files = QApplication::arguments().mid(1);
-    if (!files.isEmpty())
-        window.loadFiles(files);
+    new korvel::ProgramSession(window, commandLineFile);  // owned by the window
+    window.showMaximized();
     const int code = QApplication::exec();
     korvel::setHost(nullptr);
     return code;

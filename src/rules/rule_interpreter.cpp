@@ -8,6 +8,7 @@
 #include "workbook/text_helpers.h"
 
 #include <array>
+#include <optional>
 
 namespace korvel {
 
@@ -16,6 +17,10 @@ QList<QStringList> t_ExtendedReplaceLoggingModeDATA;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// A step that would leave a text beyond this many characters (256 MB) is abandoned like a failed
+// one: rules that grow the text line after line cannot exhaust the memory.
+constexpr qsizetype kMaxTextSize = qsizetype(1) << 27;
 
 // Everything one call keeps from line to line; it ends with the call.
 struct Call {
@@ -181,13 +186,14 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
 
     if (!rule.firstparam.isEmpty()) {
         const QString before = call.str;
+        const bool doNothing = rule.secondparam.contains(QStringLiteral("[DONOTHING]"));
         try {
             fillRecallValues(call, rule.firstparam, rule.secondparam);
             runRuleStep(call, rule, m);
         } catch (...) {
             call.str = before;  // the failed step is abandoned; the run goes on
         }
-        if (rule.secondparam.contains(QStringLiteral("[DONOTHING]")))
+        if (doNothing || call.str.size() > kMaxTextSize)
             call.str = before;
     }
     checkOneRuleGroup(call);
@@ -195,19 +201,41 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
     return LineEnd::Next;
 }
 
-QStringList ruleLines(const QString& replaceparams, bool& clearSpaces)
+// The rule list cut into lines, with the whole-list conventions applied.
+struct PreparedRules {
+    QStringList lines;
+    bool clearSpaces = false;
+};
+
+PreparedRules prepareRules(const QString& replaceparams)
 {
+    PreparedRules prepared;
     QString list = replaceparams;
     if (list.contains(QStringLiteral("[LOADFROMFILE]:")))
         list = includeRuleFiles(list);
-    clearSpaces = list.contains(QStringLiteral("[CLEARSPACES]"));
-    if (clearSpaces)
+    prepared.clearSpaces = list.contains(QStringLiteral("[CLEARSPACES]"));
+    if (prepared.clearSpaces)
         list.remove(QStringLiteral("[CLEARSPACES]"));
     list.replace(QStringLiteral("{break}"), kCrLf, Qt::CaseInsensitive);
     list.replace(QStringLiteral("{parenthesis}"), QStringLiteral(")"), Qt::CaseInsensitive);
-    QStringList lines = splitLines(list);
-    lines.removeIf([](const QString& line) { return line.startsWith(u'|'); });
-    return lines;
+    prepared.lines = splitLines(list);
+    prepared.lines.removeIf([](const QString& line) { return line.startsWith(u'|'); });
+    return prepared;
+}
+
+// Callers run one list over many cells: the lines of the latest list are kept per thread. A list with
+// rule files is prepared afresh each time, since the files and their cache may change between calls.
+PreparedRules preparedRules(const QString& replaceparams)
+{
+    thread_local std::optional<QString> lastList;
+    thread_local PreparedRules lastPrepared;
+    if (replaceparams.contains(QStringLiteral("[LOADFROMFILE]:")))
+        return prepareRules(replaceparams);
+    if (!lastList || *lastList != replaceparams) {
+        lastPrepared = prepareRules(replaceparams);
+        lastList = replaceparams;
+    }
+    return lastPrepared;
 }
 
 }  // namespace
@@ -226,8 +254,8 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
     call.str = str;
     call.ignorecase = ignorecase;
     try {
-        bool clearSpaces = false;
-        const QStringList lines = ruleLines(replaceparams, clearSpaces);
+        const PreparedRules prepared = preparedRules(replaceparams);
+        const QStringList& lines = prepared.lines;
         const RuleStepHooks& hooks = ruleStepHooks();
         if (hooks.COPY_MACRO && call.str.contains(QStringLiteral("[COPY:")))
             call.str = hooks.COPY_MACRO(call.str);
@@ -245,7 +273,7 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
             if (end == LineEnd::Stop)
                 break;
         }
-        if (clearSpaces)
+        if (prepared.clearSpaces)
             call.str = ALLSpacesClear(call.str);
     } catch (...) {
         // Out of memory on a runaway rule: the text as it stands is still an answer.

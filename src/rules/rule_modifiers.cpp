@@ -36,12 +36,13 @@ constexpr std::array<FlagWord, 7> kPostFlagWords = {{
 LineModifiers readLineModifiers(QString& line, const QString& text, OneRuleGroup& group, bool& stopRequest)
 {
     LineModifiers m;
-    // Every modifier is written in brackets or braces: a line without them carries none.
-    const bool mayCarry = line.contains(u'[') || line.contains(u'{');
-    if (mayCarry) {
+    // Modifiers are written in square brackets, flags in braces: a line without either carries none.
+    const bool square = line.contains(u'['), brace = line.contains(u'{');
+    if (square)
         m.lineMode = takeWord(line, u"[LINEMODE]");
-        if (takeWord(line, u"{save_and_exit}"))
-            stopRequest = true;
+    if (brace && takeWord(line, u"{save_and_exit}"))
+        stopRequest = true;
+    if (square) {
         m.setText = takeWord(line, u"[SETTEXT]");
         m.addText = takeWord(line, u"[ADDTEXT]");
         if (!group.OneRuleMode && takeWord(line, u"[ONERULE]")) {
@@ -59,15 +60,17 @@ LineModifiers readLineModifiers(QString& line, const QString& text, OneRuleGroup
         line.clear();
         return LineModifiers{};
     }
-    if (!mayCarry)
-        return m;
-    m.once = takeWord(line, u"[ONCE]");
-    m.caseSensitive = takeWord(line, u"[CASE]");
-    m.reverse = takeWord(line, u"[REV]");
-    m.greedy = !takeWord(line, u"[GREEDY_OFF]");
-    for (const FlagWord& f : kPostFlagWords) {
-        if (takeWord(line, f.word))
-            m.postFlags |= f.flag;
+    if (square) {
+        m.once = takeWord(line, u"[ONCE]");
+        m.caseSensitive = takeWord(line, u"[CASE]");
+        m.reverse = takeWord(line, u"[REV]");
+        m.greedy = !takeWord(line, u"[GREEDY_OFF]");
+    }
+    if (brace) {
+        for (const FlagWord& f : kPostFlagWords) {
+            if (takeWord(line, f.word))
+                m.postFlags |= f.flag;
+        }
     }
     return m;
 }

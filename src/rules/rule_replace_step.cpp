@@ -6,12 +6,16 @@
 #include "workbook/regexp.h"
 #include "workbook/text_helpers.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 
 namespace korvel {
 
 namespace {
+
+// A "re:" step that runs longer than this fails and leaves the text as it was.
+constexpr qint64 kRegExpBudgetMs = 2000;
 
 const QString kTextStart = QStringLiteral("{textstart}");
 const QString kTextEnd = QStringLiteral("{textend}");
@@ -110,8 +114,10 @@ public:
         : find_(find), replace_(replace), settings_(settings), values_(values)
     {
         scope_ = readScope(find_);
-        if (find_.startsWith(QStringLiteral("re:")))
+        if (find_.startsWith(QStringLiteral("re:"))) {
             regExp_ = cachedRegExp(find_.mid(3));
+            clock_.start();
+        }
     }
 
     std::optional<QString> run(const QString& text)
@@ -133,35 +139,44 @@ public:
     }
 
 private:
+    // The span finders read the text only from the position they are given, and the next search
+    // starts right after the result put in the last span's place: so the spans can be found in the
+    // target as it came and the result built piece by piece, in one pass over a long page.
     std::optional<QString> onScoped(const QString& target)
     {
         if (scope_.kind == ScopeKind::None)
             return onTarget(target);
-        QString text = target;
+        QStringList pieces;
+        qsizetype copied = 0;
         int from = 1;
         while (true) {
             int pos = 0, length = 0;
             bool found = false;
-            findSpan(text, scope_, from, pos, length, found);
+            findSpan(target, scope_, from, pos, length, found);
             if (!found)
                 break;
-            std::optional<QString> r = onTarget(text.mid(pos - 1, length));
+            std::optional<QString> r = onTarget(target.mid(pos - 1, length));
             if (!r)
                 return std::nullopt;
-            const qsizetype remainingBefore = text.size() - from;
-            text.replace(pos - 1, length, *r);
-            from = pos + int(r->size());
-            // Each span moves the search on through the rest of the text; stop should it ever not.
-            if (text.size() - from >= remainingBefore)
-                break;
+            pieces << target.mid(copied, pos - 1 - copied) << *r;
+            copied = pos - 1 + length;
+            if (pos + length <= from)
+                break;  // the search always moves on; stop should a span ever not
+            from = pos + length;
         }
-        return text;
+        if (pieces.isEmpty())
+            return target;
+        pieces << target.mid(copied);
+        return pieces.join(QString());
     }
 
     std::optional<QString> onTarget(const QString& target)
     {
-        if (regExp_)
-            return userRegExpReplace(*regExp_, target, replace_);
+        if (regExp_) {
+            // One time budget for the whole step, however many lines or spans it visits.
+            const qint64 left = kRegExpBudgetMs - clock_.elapsed();
+            return left > 0 ? userRegExpReplace(*regExp_, target, replace_, int(left)) : std::nullopt;
+        }
         QString result = onTargetPlain(target);
         if (!values_.PrevSkipVALUE.isEmpty())
             values_.PrevSkipVALUECACHE = GETPrevSkipVALUEFromDATAStr(values_.PrevSkipVALUE, 0);
@@ -173,6 +188,8 @@ private:
     QString onTargetPlain(const QString& target)
     {
         const bool ignoreCase = settings_.ignoreCase;
+        if (!find_.contains(u'{'))  // every wildcard and whole-text word is written in braces
+            return FastReplace(target, find_, replace_, !settings_.once, ignoreCase);
         if (find_.contains(QStringLiteral("{skip}")) || find_.contains(QStringLiteral("{get}"))) {
             values_.PrevSkipVALUE.clear();
             values_.PrevGETVALUE.clear();
@@ -217,6 +234,7 @@ private:
     WildcardValues& values_;
     Scope scope_;
     std::optional<QRegularExpression> regExp_;
+    QElapsedTimer clock_;
 };
 
 }  // namespace

@@ -14,6 +14,21 @@ void setSpan(qsizetype start, qsizetype length, int& pos, int& len, bool& found)
     found = true;
 }
 
+// The first place at or after `from` where the lower-cased `needle` stands in `text` read in lower case
+// (one unit to one), without lower-casing the whole text on every call.
+qsizetype indexOfIgnoringCase(const QString& text, const QString& needle, qsizetype from)
+{
+    const qsizetype n = text.size(), m = needle.size();
+    for (qsizetype i = from; i + m <= n; ++i) {
+        qsizetype k = 0;
+        while (k < m && lowerUnit(text[i + k]) == needle[k])
+            ++k;
+        if (k == m)
+            return i;
+    }
+    return -1;
+}
+
 // The first Beginning and the first Ending after it, as indexes; false when there is no pair.
 bool findMarkedPart(const QString& Str, const QString& Beginning, const QString& Ending, qsizetype& begin,
                     qsizetype& end)
@@ -86,13 +101,12 @@ void GETSegmentReplaceCoords(const QString& Str, const QString& SegmentStart, co
     MakeReplacePROc = false;
     if (SegmentStart.isEmpty() || SegmentEnd.isEmpty())
         return;
-    const QString text = AnsiLowerCase(Str);
-    const qsizetype start = text.indexOf(AnsiLowerCase(SegmentStart), std::max(StartFrom, 1) - 1);
+    const qsizetype start = indexOfIgnoringCase(Str, AnsiLowerCase(SegmentStart), std::max(StartFrom, 1) - 1);
     if (start < 0)
         return;
     // Segments do not nest: when the first start boundary has no end after it, no later one has.
     const qsizetype inner = start + SegmentStart.size();
-    const qsizetype end = text.indexOf(AnsiLowerCase(SegmentEnd), inner);
+    const qsizetype end = indexOfIgnoringCase(Str, AnsiLowerCase(SegmentEnd), inner);
     if (end >= 0)
         setSpan(inner, end - inner, ReplaceInCurrentPos, ReplaceInLength, MakeReplacePROc);
 }

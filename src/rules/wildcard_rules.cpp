@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace korvel {
@@ -75,6 +76,19 @@ QString fillReplacement(const QString& secondparam, const Match& match)
     return ApplySkipIndexedVALUEToFoEParam(match.skips.join(QStringView(kSkipValueSeparator)), replacement);
 }
 
+// A wildcard closed by a found literal: a skipped value joins the call's and the match's lists, a
+// captured one becomes the match's and the call's capture.
+void takeValue(Wild wildcard, const QString& value, Match& match, QStringList& callSkips, QString& callCapture)
+{
+    if (wildcard == Wild::Skip) {
+        callSkips << value;
+        match.skips << value;
+    } else {
+        match.capture = value;
+        callCapture = value;
+    }
+}
+
 // Whole-text patterns "{get}" and "{skip}".
 bool wholeTextPattern(const QString& str, const QString& pattern, const QString& secondparam, QString& result,
                       QString& skipOut, QString& getOut)
@@ -96,23 +110,25 @@ bool wholeTextPattern(const QString& str, const QString& pattern, const QString&
     return false;
 }
 
-// The shared loop of both matchers; `findMatch` finds the next match from the search position.
-template <typename FindMatch, typename NextPos>
+// The shared loop of both matchers. `findMatch` (work copy, text, search position, edge, match) finds
+// the next match; a leading wildcard opens at the edge of the part not yet handed out. The text is
+// never changed in place: the part already passed is handed to the result piece by piece, so that
+// many matches in a long page cost no more than one pass.
+template <typename FindMatch>
 QString runMatcher(const QString& str, const QString& pattern, const QString& secondparam, bool ignorecase,
-                   bool once, QStringList& allSkips, QString& getOut, qsizetype startPos, FindMatch findMatch,
-                   NextPos nextPos)
+                   bool once, bool reverse, FindMatch findMatch)
 {
-    QString text = str;
-    QString work = ignorecase ? AnsiLowerCase(str) : str;
+    const QString work = ignorecase ? AnsiLowerCase(str) : str;
     const bool hasGet = pattern.contains(kGet);
     const bool multiget = secondparam.contains(kMultiget);
     QStringList collected;
     bool madeMultiget = false;
-    qsizetype pos = startPos;
+    QStringList pieces;  // the result so far; from the end backwards in reverse
+    qsizetype edge = reverse ? str.size() : 0;  // where the part not yet handed out begins (ends in reverse)
     while (true) {
         Match match;
         bool forceOnce = false;
-        if (!findMatch(work, text, pos, match, allSkips, getOut, forceOnce))
+        if (!findMatch(work, str, edge, match, forceOnce))
             break;
         once = once || forceOnce;
         QString replacement = fillReplacement(secondparam, match);
@@ -125,18 +141,27 @@ QString runMatcher(const QString& str, const QString& pattern, const QString& se
         } else if (hasGet) {
             return replacement;
         }
-        text.replace(match.start, match.end - match.start, replacement);
-        work.replace(match.start, match.end - match.start, ignorecase ? AnsiLowerCase(replacement) : replacement);
-        const qsizetype next = nextPos(match, replacement.size());
-        if (once || next < 0 || next > text.size())
+        if (reverse) {
+            pieces << str.mid(match.end, edge - match.end) << replacement;
+            edge = match.start;
+        } else {
+            pieces << str.mid(edge, match.start - edge) << replacement;
+            edge = match.end;
+        }
+        if (once)
             break;
-        pos = next;
     }
     if (madeMultiget)
         return collected.join(kCrLf);
     if (hasGet)
         return {};
-    return text;
+    if (reverse) {
+        pieces << str.left(edge);
+        std::reverse(pieces.begin(), pieces.end());
+    } else {
+        pieces << str.mid(edge);
+    }
+    return pieces.join(QString());
 }
 
 }  // namespace
@@ -229,30 +254,20 @@ QString StringReplaceWithSkipGET(const QString& str, const QString& firstparam, 
     const Pattern parsed = parsePattern(pattern);
     const qsizetype gap = GreedyMode ? 0 : 1;
     QStringList allSkips;
-    auto findMatch = [&](const QString& work, const QString& text, qsizetype pos, Match& match, QStringList& skips,
-                         QString& getOut, bool& forceOnce) {
+    auto findMatch = [&](const QString& work, const QString& text, qsizetype edge, Match& match, bool& forceOnce) {
         Wild open = parsed.leading;
-        qsizetype openStart = 0;
+        qsizetype openStart = edge, pos = edge;
         if (open != Wild::None)
-            match.start = 0;
+            match.start = edge;
         forceOnce = open == Wild::Skip;
-        for (size_t k = 0; k < parsed.segments.size(); ++k) {
-            const Segment& segment = parsed.segments[k];
-            const qsizetype p = work.indexOf(segment.literal, pos);
-            if (p < 0 || segment.literal.isEmpty())
+        for (const Segment& segment : parsed.segments) {
+            const qsizetype p = segment.literal.isEmpty() ? -1 : work.indexOf(segment.literal, pos);
+            if (p < 0)
                 return false;
             if (match.start < 0)
                 match.start = p;
-            if (open != Wild::None) {
-                const QString value = text.mid(openStart, p - openStart);
-                if (open == Wild::Skip) {
-                    skips << value;
-                    match.skips << value;
-                } else {
-                    match.capture = value;
-                    getOut = value;
-                }
-            }
+            if (open != Wild::None)
+                takeValue(open, text.mid(openStart, p - openStart), match, allSkips, PrevGETVALUEOut);
             open = segment.after;
             openStart = p + segment.literal.size();
             pos = openStart + gap;
@@ -260,8 +275,7 @@ QString StringReplaceWithSkipGET(const QString& str, const QString& firstparam, 
         }
         return match.start >= 0;
     };
-    auto nextPos = [](const Match& match, qsizetype inserted) { return match.start + inserted; };
-    result = runMatcher(str, pattern, secondparam, ignorecase, once, allSkips, PrevGETVALUEOut, 0, findMatch, nextPos);
+    result = runMatcher(str, pattern, secondparam, ignorecase, once, false, findMatch);
     PrevSkipVALUEOut = allSkips.join(QStringView(kSkipValueSeparator));
     return result;
 }
@@ -287,34 +301,22 @@ QString StringReplaceWithSkipGETRevMode(const QString& str, const QString& first
     const qsizetype gap = GreedyMode ? 0 : 1;
     QStringList allSkips;
     // `limit` is the position at which the next literal must have ended at the latest (exclusive end).
-    auto findMatch = [&](const QString& work, const QString& text, qsizetype limit, Match& match,
-                         QStringList& skips, QString& getOut, bool& forceOnce) {
+    auto findMatch = [&](const QString& work, const QString& text, qsizetype edge, Match& match, bool& forceOnce) {
         Wild open = parsed.leading;
-        qsizetype openEnd = text.size();  // a wildcard covers [end of the newer literal, openEnd)
+        qsizetype openEnd = edge, limit = edge;  // a wildcard covers [end of the newer literal, openEnd)
         if (open != Wild::None)
-            match.end = text.size();
+            match.end = edge;
         forceOnce = open == Wild::Skip;
-        for (size_t k = 0; k < parsed.segments.size(); ++k) {
-            const Segment& segment = parsed.segments[k];
+        for (const Segment& segment : parsed.segments) {
             const qsizetype from = limit - segment.literal.size();
-            if (from < 0 || segment.literal.isEmpty())
-                return false;
-            const qsizetype p = work.lastIndexOf(segment.literal, from);
+            const qsizetype p = (segment.literal.isEmpty() || from < 0) ? -1 : work.lastIndexOf(segment.literal, from);
             if (p < 0)
                 return false;
             const qsizetype literalEnd = p + segment.literal.size();
             if (match.end < 0)
                 match.end = literalEnd;
-            if (open != Wild::None) {
-                const QString value = text.mid(literalEnd, openEnd - literalEnd);
-                if (open == Wild::Skip) {
-                    skips << value;
-                    match.skips << value;
-                } else {
-                    match.capture = value;
-                    getOut = value;
-                }
-            }
+            if (open != Wild::None)
+                takeValue(open, text.mid(literalEnd, openEnd - literalEnd), match, allSkips, PrevGETVALUEOut);
             open = segment.after;
             openEnd = p;
             limit = p - gap;
@@ -322,10 +324,7 @@ QString StringReplaceWithSkipGETRevMode(const QString& str, const QString& first
         }
         return match.start >= 0;
     };
-    // The search goes on leftwards, ending before the start of the match just made.
-    auto nextPos = [](const Match& match, qsizetype) { return match.start; };
-    result = runMatcher(str, pattern, secondparam, ignorecase, once, allSkips, PrevGETVALUEOut, str.size(), findMatch,
-                        nextPos);
+    result = runMatcher(str, pattern, secondparam, ignorecase, once, true, findMatch);
     PrevSkipVALUEOut = allSkips.join(QStringView(kSkipValueSeparator));
     return result;
 }

@@ -1,38 +1,142 @@
 #include "workbook/sheet_files.h"
 
-#include "workbook/csv_options.h"
 #include "workbook/csv_reader.h"
 #include "workbook/csv_writer.h"
+#include "workbook/host.h"
+#include "workbook/paths.h"
 #include "workbook/sheets.h"
+#include "workbook/workbook_import.h"
+
+#include <QFileInfo>
+
+#include <vector>
 
 namespace korvel {
 
-bool loadFileIntoSheet(const QString& FN)
+namespace {
+
+std::vector<std::function<void()>>& refreshes()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+// The active sheet takes the next file when it is blank and unchanged; otherwise a new sheet does.
+// Returns the index of the sheet that takes it.
+int sheetForNextFile()
 {
     Sheets& model = sheets();
     const int active = model.GETActiveDataIndex();
-    const SheetDataEntry& state = model.data(active);
-    if (!model.GETActiveStringGrid() || state.HasChanges != u"0" || state.IsBlank != u"1")
+    if (!model.GETActiveStringGrid() || model.data(active).HasChanges != u"0" || model.data(active).IsBlank != u"1")
         model.CreateBlankSheet();
-    const int index = model.t_ActiveDataEntryIndex();
-    const CsvOptions& o = csvOptions();
-    const bool loaded = LoadCSVFileToStringGrid(FN, o.loadEncoding, o.loadSeparator, o.loadContainer,
-                                                *model.grid(index));
+    return model.t_ActiveDataEntryIndex();
+}
+
+bool loadInto(int index, const QString& FN, const CsvOptions& o)
+{
+    Sheets& model = sheets();
+    StringGrid* grid = model.grid(index);
+    if (!grid)
+        return false;
+    const bool loaded = LoadCSVFileToStringGrid(FN, o.loadEncoding, o.loadSeparator, o.loadContainer, *grid);
     model.ResetUndoButtonState(index);
-    MakePasteF50FN();
     return loaded;
 }
 
-bool saveSheetToFile(int index, const QString& FN)
+}  // namespace
+
+void addOpenFileRefresh(std::function<void()> refresh)
+{
+    refreshes().push_back(std::move(refresh));
+}
+
+void refreshOpenFileWindows()
+{
+    for (const auto& refresh : refreshes())
+        refresh();
+    MakePasteF50FN();
+}
+
+bool loadFileIntoSheet(const QString& FN, const CsvOptions& options)
+{
+    return loadInto(sheetForNextFile(), FN, options);
+}
+
+bool loadFileIntoSheet(const QString& FN)
+{
+    return loadFileIntoSheet(FN, csvOptions());
+}
+
+int loadFilesIntoSheets(const QStringList& files, const CsvOptions& options)
+{
+    int loaded = 0;
+    for (const QString& file : files)
+        loaded += loadFileIntoSheet(file, options) ? 1 : 0;
+    refreshOpenFileWindows();
+    return loaded;
+}
+
+bool openFileInNewSheet(const QString& FN)
+{
+    const bool loaded = loadInto(sheets().CreateBlankSheet(), FN, csvOptions());
+    refreshOpenFileWindows();
+    return loaded;
+}
+
+bool saveSheetToFile(int index, const QString& FN, const CsvOptions& o)
 {
     StringGrid* grid = sheets().grid(index);
     if (!grid)
         return false;
-    const CsvOptions& o = csvOptions();
-    const bool saved = SaveCSVFileFromStringGrid(FN, o.saveEncoding, o.saveSeparator, o.saveContainer,
-                                                 o.saveNumbersBare, *grid, o.writeBom);
-    MakePasteF50FN();
-    return saved;
+    return SaveCSVFileFromStringGrid(FN, o.saveEncoding, o.saveSeparator, o.saveContainer, o.saveNumbersBare,
+                                     *grid, o.writeBom);
+}
+
+bool saveSheetToFile(int index, const QString& FN)
+{
+    return saveSheetToFile(index, FN, csvOptions());
+}
+
+QString chooseSaveSheetName(const QString& suggestedName)
+{
+    QString name = host().chooseSaveFile(QStringLiteral("Сохранить CSV"), kSaveFileFilter, suggestedName);
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".csv");
+    return name;
+}
+
+bool SaveSG(int DataIndex)
+{
+    Sheets& model = sheets();
+    if (!model.grid(DataIndex))
+        return false;
+    const SheetDataEntry& state = model.data(DataIndex);
+    if (!state.FileName.isEmpty() && QFileInfo(state.FileName).isFile())
+        return state.HasChanges == u"0" || saveSheetToFile(DataIndex, state.FileName);
+    // No file, or its file has gone: a new name rather than a failed write.
+    const QString name = chooseSaveSheetName(QString());
+    return !name.isEmpty() && saveSheetToFile(DataIndex, name);
+}
+
+bool saveActiveSheetAs(const CsvOptions& options, bool proposeName)
+{
+    Sheets& model = sheets();
+    const int index = model.GETActiveDataIndex();
+    if (!model.grid(index))
+        return false;
+    const QString current = model.data(index).FileName;
+    const QString name = chooseSaveSheetName(proposeName && !current.isEmpty() ? fileNameOf(current) : QString());
+    return !name.isEmpty() && saveSheetToFile(index, name, options);
+}
+
+bool importWorkbookIntoSheet(const QString& file)
+{
+    const int index = sheetForNextFile();
+    StringGrid* grid = sheets().grid(index);
+    if (!grid || !Xls_To_StringGrid(*grid, file))
+        return false;
+    sheets().markChanged(index);
+    return true;
 }
 
 }  // namespace korvel

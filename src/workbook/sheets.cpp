@@ -75,6 +75,13 @@ SheetDataEntry& Sheets::data(int index)
     return validIndex(index) ? sheets_[std::size_t(index)].data : none;
 }
 
+std::vector<bool>& Sheets::t_SelectedRowsArray(int index)
+{
+    static std::vector<bool> none;
+    none.clear();
+    return validIndex(index) ? sheets_[std::size_t(index)].selectedRows : none;
+}
+
 int Sheets::indexOfGrid(const StringGrid* SG) const
 {
     if (!SG)
@@ -167,6 +174,8 @@ bool Sheets::ToolButton10Click()
     if (host().isProgressVisible() || activeTab_ < 0)
         return false;
     const int closing = tabs_[std::size_t(activeTab_)];
+    if (isBusy(closing))
+        return false;
     Sheet& sheet = sheets_[std::size_t(closing)];
     if (sheet.data.HasChanges == kYes
         && !host().confirm(QStringLiteral("Файл ") + caption(closing)
@@ -308,6 +317,33 @@ bool Sheets::changeActiveSheet(const std::function<void(StringGrid&)>& writes)
     enableeditcelltext(editor, *active);
     markChanged(index);
     return true;
+}
+
+bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
+{
+    StringGrid* active = GETActiveStringGrid();
+    const int index = activeDataEntryIndex_;
+    if (!active || !validIndex(index) || grid(index) != active)
+        return false;
+    MakeSGSnapShot(*active, twin(index), index);
+    disableeditcelltext(sheets_[std::size_t(index)].editor);
+    bool changed = false;
+    {
+        ++sheets_[std::size_t(index)].busy;
+        GridUpdate update(*active);
+        changed = writes(*active);
+        --sheets_[std::size_t(index)].busy;
+    }
+    // The editor is looked up again: the window may have rebuilt it while events ran.
+    enableeditcelltext(sheets_[std::size_t(index)].editor, *active);
+    if (changed)
+        markChanged(index);
+    return true;
+}
+
+bool Sheets::isBusy(int index) const
+{
+    return validIndex(index) && sheets_[std::size_t(index)].busy > 0;
 }
 
 void Sheets::bindFile(int index, const QString& FN)

@@ -71,6 +71,12 @@ public:
     CellEditor* editor(int index) const;
     ColorOverlay& colors(int index);
     SheetDataEntry& data(int index);
+    // The row marks of sheet `index` (its element of t_SelectedRowsArray): entry r true marks grid row
+    // r; rows beyond its length read as unmarked. Marks stay at row positions when rows move.
+    std::vector<bool>& t_SelectedRowsArray(int index);
+    // The marks are shown and kept: true while the marking panel is open.
+    bool t_DODrawSelectedRows() const { return drawSelectedRows_; }
+    void setDODrawSelectedRows(bool on) { drawSelectedRows_ = on; }
     // The sheet index whose grid is `SG`; -1 when no open sheet has it.
     int indexOfGrid(const StringGrid* SG) const;
 
@@ -120,6 +126,11 @@ public:
     // False (and nothing run) when there is no active sheet. A failed snapshot still runs the writes
     // but offers no undo.
     bool changeActiveSheet(const std::function<void(StringGrid&)>& writes);
+    // The frame for a run that lets events through while it writes: the sheet is busy (its tab cannot
+    // be closed) while `writes` runs, and it is marked changed only when `writes` returns true.
+    bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes);
+    // True while a run works on the sheet; ToolButton10Click refuses to close it.
+    bool isBusy(int index) const;
 
     // Binds sheet `index` to a file: FileName, caption, HasChanges "0" and the mark cleared.
     void bindFile(int index, const QString& FN);
@@ -139,6 +150,8 @@ private:
         CellEditor* editor = nullptr;
         ColorOverlay colors;
         SheetDataEntry data;
+        int busy = 0;
+        std::vector<bool> selectedRows;
     };
 
     void activateTab(int tab);
@@ -149,6 +162,7 @@ private:
     int activeTab_ = -1;
     int activeDataEntryIndex_ = -1;
     SheetsObserver* observer_ = nullptr;
+    bool drawSelectedRows_ = false;
 };
 
 // The process-wide sheet model (the last one constructed); an empty one while none exists.

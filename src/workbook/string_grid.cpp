@@ -271,6 +271,27 @@ void StringGrid::moveRow(int from, int to)
     notifyChanged();
 }
 
+bool StringGrid::reorderRows(int first, const std::vector<int>& sourceRows)
+{
+    const std::size_t n = sourceRows.size();
+    if (first < 0 || std::size_t(first) + n > rows_.size())
+        return false;
+    std::vector<bool> named(n, false);
+    for (int source : sourceRows) {
+        const std::size_t k = std::size_t(source - first);
+        if (source < first || k >= n || named[k])
+            return false;
+        named[k] = true;
+    }
+    std::vector<Row> moved;
+    moved.reserve(n);
+    for (int source : sourceRows)
+        moved.push_back(std::move(rows_[std::size_t(source)]));
+    std::move(moved.begin(), moved.end(), rows_.begin() + first);
+    notifyChanged();
+    return true;
+}
+
 GridRect StringGrid::selection() const
 {
     if (anchorCol_ < 0 || anchorRow_ < 0 || currentCol_ < 0 || currentRow_ < 0)

@@ -83,6 +83,9 @@ public:
     // The whole column (cells) goes to `to`; the columns between shift by one. Likewise for rows.
     void moveColumn(int from, int to);
     void moveRow(int from, int to);
+    // Rows first .. first + n - 1 take, in order, the n rows `sourceRows` names; each of those rows is
+    // named once. The cell texts move, none is copied. False (nothing changed) for any other list.
+    bool reorderRows(int first, const std::vector<int>& sourceRows);
 
     // Selection spanned by the anchor and the current cell.
     GridRect selection() const;

@@ -120,39 +120,67 @@ QString DeleteDoubledChars(const QString& Str, QChar CharToDelete)
     return r;
 }
 
+namespace {
+
+// lowerUnit of every UTF-16 unit, so that a case-blind scan costs one lookup per character.
+const std::array<char16_t, 0x10000>& lowerUnitTable()
+{
+    static const auto table = [] {
+        std::array<char16_t, 0x10000> t{};
+        for (char32_t u = 0; u < 0x10000; ++u)
+            t[u] = lowerUnit(QChar(char16_t(u))).unicode();
+        return t;
+    }();
+    return table;
+}
+
+// The first place at or after `from` where `pattern` (lower-cased when ignoring case) stands in
+// `text`; -1 when none. Ignoring case compares the text lower-cased one unit at a time, without a copy.
+qsizetype findFrom(QStringView text, QStringView pattern, qsizetype from, bool ignoreCase)
+{
+    if (!ignoreCase)
+        return text.indexOf(pattern, from);
+    const auto& lower = lowerUnitTable();
+    const qsizetype n = text.size(), m = pattern.size();
+    const char16_t first = pattern[0].unicode();
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.data());
+    const char16_t* p = reinterpret_cast<const char16_t*>(pattern.data());
+    for (qsizetype i = from; i + m <= n; ++i) {
+        if (lower[t[i]] != first)
+            continue;
+        qsizetype k = 1;
+        while (k < m && lower[t[i + k]] == p[k])
+            ++k;
+        if (k == m)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QString& ReplaceWith,
                     bool DOReplaceAll, bool DOIgnoreCase)
 {
-    if (ReplaceWhat.isEmpty())
+    if (ReplaceWhat.isEmpty() || ReplaceWhat.size() > Str.size())
         return Str;
     const QString what = DOIgnoreCase ? AnsiLowerCase(ReplaceWhat) : ReplaceWhat;
-    const QString scanned = DOIgnoreCase ? AnsiLowerCase(Str) : Str;
-    const QChar* text = scanned.constData();
-    const QChar* pattern = what.constData();
-    const qsizetype n = scanned.size(), m = what.size();
-    const QChar first = pattern[0];
-
-    qsizetype copiedUpTo = 0;
-    QString result;
-    bool replaced = false;
-    for (qsizetype i = 0; i + m <= n;) {
-        if (text[i] == first && std::equal(pattern, pattern + m, text + i)) {
-            if (!replaced) {
-                result.reserve(n + std::max<qsizetype>(0, ReplaceWith.size() - m) * 4);
-                replaced = true;
-            }
-            result.append(QStringView(Str).mid(copiedUpTo, i - copiedUpTo));
-            result.append(ReplaceWith);
-            i += m;
-            copiedUpTo = i;
-            if (!DOReplaceAll)
-                break;
-        } else {
-            ++i;
-        }
-    }
-    if (!replaced)
+    const qsizetype m = what.size();
+    qsizetype at = findFrom(Str, what, 0, DOIgnoreCase);
+    if (at < 0)
         return Str;
+
+    QString result;
+    result.reserve(Str.size() + std::max<qsizetype>(0, ReplaceWith.size() - m) * 4);
+    qsizetype copiedUpTo = 0;
+    while (at >= 0) {
+        result.append(QStringView(Str).mid(copiedUpTo, at - copiedUpTo));
+        result.append(ReplaceWith);
+        copiedUpTo = at + m;
+        if (!DOReplaceAll)
+            break;
+        at = findFrom(Str, what, copiedUpTo, DOIgnoreCase);
+    }
     result.append(QStringView(Str).mid(copiedUpTo));
     return result;
 }

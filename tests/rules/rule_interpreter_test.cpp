@@ -1,3 +1,4 @@
+#include "rules/rule_dispatch.h"
 #include "rules/rule_file_cache.h"
 #include "rules/rule_interpreter.h"
 
@@ -164,6 +165,31 @@ TEST_F(RuleFiles, CacheReadsEachFileOnceUntilReset)
     config.writeFile(u"sub/r.txt"_qs, "a|c");
     EXPECT_EQ(extendedreplace(u"a"_qs, rules, true, false, false), u"b"_qs);  // cached text
     EXPECT_EQ(extendedreplace(u"a"_qs, rules, true, false, true), u"c"_qs);   // cache emptied first
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RuleDispatch, RowsKeepTheirOrderAndTheInterpreterOwnsTheFirstThree)
+{
+    QStringList names;
+    for (const DispatchRow& row : ruleDispatchTable())
+        names << QString::fromLatin1(row.name);
+    EXPECT_EQ(names, (QStringList{u"{SETVARIABLE("_qs, u"[SETTEXT]"_qs, u"[ADDTEXT]"_qs, u"[FILTERSTRINGS]"_qs,
+                                  u"[SECTORNAME]"_qs, u"[PURGE]"_qs, u"[ELEMENTS]"_qs, u"[DELSTRDUP]"_qs,
+                                  u"[DELEMPTYSTRINGS]"_qs, u"{AUTO}"_qs, u"{INJECT_CSV}"_qs, u"{JSONDECODE}"_qs,
+                                  u"{BASE64DECODE}"_qs, u"[JSON]"_qs, u"[CODER]"_qs, u"[CREATEARRAY]"_qs,
+                                  u"[PASTEARRAYMATCHINGKEYS]"_qs, u"{plaintext}"_qs}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(ruleDispatchTable()[i].handler, nullptr);
+    EXPECT_TRUE(ruleDispatchTable()[14].underLock);  // [CODER]
+
+    RuleLine purge;
+    purge.firstparam = u"[PURGE]"_qs;
+    EXPECT_TRUE(ruleDispatchTable()[5].matches(purge));
+    purge.firstparam = u"[PURGE]x"_qs;
+    EXPECT_FALSE(ruleDispatchTable()[5].matches(purge));
 }
 
 }  // namespace

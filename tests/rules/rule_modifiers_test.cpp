@@ -75,7 +75,8 @@ TEST(RuleModifiers, Variables)
 TEST(RuleModifiers, RecallValues)
 {
     expectRuleCases({
-        {"{prevskip(N)} by index", u"a{skip}b{skip}c{skip}d|\r\n{textend}|({prevskip(2)},{prevskip(0)},{prevskip(x)})"_qs,
+        {"{prevskip(N)} by index",
+         u"a{skip}b{skip}c{skip}d|\r\n{textend}|({prevskip(2)},{prevskip(0)},{prevskip(x)})"_qs,
          u"a1b2c3d"_qs, true, u"(2,3,)"_qs},
         {"{prevskip} is the last skipped value", u"a{skip}b{skip}c|\r\n{textend}|{prevskip}"_qs, u"a1b2c"_qs, true,
          u"2"_qs},

@@ -1,6 +1,7 @@
 #include "rules/rule_interpreter.h"
 
 #include "support/printers.h"
+#include "support/temp_config.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace {
 // quickly, whatever the rules and the text.
 TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
 {
+    const TempConfig config;  // rule-file lines resolve into a folder of the test's own
     static const QStringList words = {
         u"|"_qs, u"{skip}"_qs, u"{get}"_qs, u"{multiget}"_qs, u"{skip(1)}"_qs, u"{skip(0)}"_qs, u"{prevskip}"_qs,
         u"{prevget}"_qs, u"{prevskip(2)}"_qs, u"[ONCE]"_qs, u"[CASE]"_qs, u"[REV]"_qs, u"[GREEDY_OFF]"_qs,
@@ -26,9 +28,9 @@ TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
         u"{intag}"_qs, u"{intag+}"_qs, u"{avoidhtmltags}"_qs, u"[SEGMENT]"_qs, u"{start}"_qs, u"{/start}"_qs,
         u"{end}"_qs, u"{/end}"_qs, u"{SETVARIABLE("_qs, u"{VARIABLE("_qs, u")}"_qs, u")}:"_qs, u"{ctext}"_qs,
         u"{sep}"_qs, u"{br}"_qs, u"{CR_13}"_qs, u"{NBS}"_qs, u"{originaltext}"_qs, u"{break}"_qs, u"re:"_qs,
-        u"(a+)+"_qs, u"$1"_qs, u"${2}"_qs, u"x*"_qs, u"[CLEARSPACES]"_qs, u"[WORDMODE]"_qs, u"[/WORDMODE]"_qs,
-        u"[PURGE]"_qs, u"{ifhas}"_qs, u"[RANDOMWORD]"_qs, u"[LOADFROMFILE]:"_qs, u"<"_qs, u">"_qs, u"a"_qs,
-        u"b"_qs, u"&amp;"_qs, u"&#"_qs, u"ж"_qs, u" "_qs, u"\r\n"_qs, u"("_qs, u"["_qs, u"{"_qs,
+        u"(a+)+"_qs, u"re:(a+)+$|"_qs, u"$1"_qs, u"${2}"_qs, u"x*"_qs, u"[CLEARSPACES]"_qs, u"[WORDMODE]"_qs,
+        u"[/WORDMODE]"_qs, u"[PURGE]"_qs, u"{ifhas}"_qs, u"[RANDOMWORD]"_qs, u"[LOADFROMFILE]:"_qs, u"<"_qs,
+        u">"_qs, u"a"_qs, u"b"_qs, u"&amp;"_qs, u"&#"_qs, u"ж"_qs, u" "_qs, u"\r\n"_qs, u"("_qs, u"["_qs, u"{"_qs,
         // Block, line, list, extraction, macro and codec keywords.
         u"[/WORDMODE]"_qs, u"[AVOID_RE]"_qs, u"[/AVOID_RE]"_qs, u"[/RANDOMWORD]"_qs, u"{then}"_qs, u"{else}"_qs,
         u"[FILTERSTRINGS]"_qs, u"{fsep}"_qs, u"[STEMPLATE]"_qs, u"[SECTORNAME]"_qs, u"[INSERTTO]"_qs,
@@ -62,6 +64,8 @@ TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
         QString text;
         for (int p = count(40); p >= 0; --p)
             text += pick(textParts);
+        if (iteration % 200 == 0)
+            text = text.repeated(8'000 / std::max<qsizetype>(text.size(), 1) + 1);  // now and then a long page
         QElapsedTimer clock;
         clock.start();
         const QString result = extendedreplace(text, rules, iteration % 2 == 0, iteration % 7 == 0, iteration % 3 == 0);

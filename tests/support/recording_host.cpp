@@ -91,8 +91,9 @@ QStringList RecordingHost::chooseOpenFiles(const QString&, const QString&)
     return all;
 }
 
-QString RecordingHost::chooseSaveFile(const QString&, const QString&, const QString&)
+QString RecordingHost::chooseSaveFile(const QString&, const QString&, const QString& suggestedName)
 {
+    suggestedSaveName = suggestedName;
     return saveFile;
 }
 

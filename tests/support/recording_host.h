@@ -29,6 +29,7 @@ public:
     QString clipboard;
     QStringList openFiles;   // answers of the open choosers, first one first
     QString saveFile;        // answer of the save chooser
+    QString suggestedSaveName;  // the name the last save chooser proposed
     QString folder;          // answer of the folder chooser
 
     void message(const QString& text) override;

@@ -1,11 +1,16 @@
 #include "mainwindow/ui/main_window.h"
 
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/grid_commands.h"
+#include "mainwindow/ui/rule_commands.h"
+#include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/fill_commands.h"
+#include "mainwindow/ui/search_panel.h"
+#include "mainwindow/ui/sort_panel.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
-#include "workbook/sheet_files.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -31,11 +36,9 @@ QIcon makeChangedIcon()
     return QIcon(pixmap);
 }
 
-const QString kFileFilter = QStringLiteral("CSV Files (*.csv);;KORVEL Files (*.korv);;All Files (*)");
-
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     : QMainWindow(parent), pages_(new QTabWidget(this)), changedIcon_(makeChangedIcon())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -44,9 +47,17 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(pages_);
     resize(1200, 800);
     buildToolBar();
+    fileCommands_ = new FileCommands(*this);
+    new RuleCommands(*this);
+    new PeripheryCommands(this);
+    gridCommands_ = new GridCommands(*this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
-    sheets_.CreateBlankSheet();
+    new FillCommands(*this);
+    new SortPanel(*this);
+    new SearchPanel(*this);
+    if (startWithBlankSheet)
+        sheets_.CreateBlankSheet();
 }
 
 MainWindow::~MainWindow()
@@ -108,6 +119,7 @@ void MainWindow::sheetCreated(int index, int tab)
     settingTab_ = true;
     pages_->insertTab(tab, view, sheets_.caption(index));
     settingTab_ = false;
+    emit sheetViewCreated(index, view);
 }
 
 void MainWindow::sheetClosed(int index)
@@ -130,12 +142,14 @@ void MainWindow::activeTabChanged(int tab, int)
     settingTab_ = true;
     pages_->setCurrentIndex(tab);
     settingTab_ = false;
+    emit sheetsChanged();
 }
 
 void MainWindow::captionChanged(int index, const QString& caption)
 {
     if (SheetView* view = sheetView(index))
         pages_->setTabText(pages_->indexOf(view), caption);
+    emit sheetsChanged();
 }
 
 void MainWindow::changedMarkChanged(int index, bool changed)
@@ -187,29 +201,12 @@ void MainWindow::undo()
 
 void MainWindow::loadFiles(const QStringList& files)
 {
-    const QStringList chosen =
-        files.isEmpty() ? host().chooseOpenFiles(QStringLiteral("Загрузить CSV"), kFileFilter) : files;
-    for (const QString& file : chosen) {
-        if (host().isProgressVisible())
-            return;
-        loadFileIntoSheet(file);
-    }
+    fileCommands_->load(files);
 }
 
 void MainWindow::saveActiveSheet()
 {
-    const int index = sheets_.GETActiveDataIndex();
-    if (!sheets_.grid(index) || host().isProgressVisible())
-        return;
-    const SheetDataEntry& state = sheets_.data(index);
-    if (!state.FileName.isEmpty() && QFileInfo::exists(state.FileName)) {
-        if (state.HasChanges == u"1")
-            saveSheetToFile(index, state.FileName);
-        return;
-    }
-    const QString name = host().chooseSaveFile(QStringLiteral("Сохранить CSV"), kFileFilter, kUnnamedSheet);
-    if (!name.isEmpty())
-        saveSheetToFile(index, name);
+    fileCommands_->save();
 }
 
 }  // namespace korvel

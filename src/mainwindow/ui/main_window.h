@@ -14,6 +14,8 @@ class QToolBar;
 
 namespace korvel {
 
+class FileCommands;
+class GridCommands;
 class SheetView;
 
 // The main window "Form1": the sheets as tabs of the page control "PageControl1", each a cell editor
@@ -22,7 +24,8 @@ class SheetView;
 class MainWindow : public QMainWindow, private SheetsObserver {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Without `startWithBlankSheet` no sheet exists until the start-up loading makes one.
+    explicit MainWindow(QWidget* parent = nullptr, bool startWithBlankSheet = true);
     ~MainWindow() override;
 
     Sheets& sheetModel() { return sheets_; }
@@ -31,12 +34,22 @@ public:
     SheetView* sheetView(int index) const;
     // The picture of a tab whose sheet has unsaved changes.
     const QIcon& changedIcon() const { return changedIcon_; }
+    FileCommands* fileCommands() const { return fileCommands_; }
 
     // "Загрузить один или несколько CSV" with the given files (the chooser when empty).
     void loadFiles(const QStringList& files = {});
     // "Сохранить CSV": a named sheet whose file exists is written when changed; otherwise a name is
     // asked for.
     void saveActiveSheet();
+    // The grid's editing and selection commands, mouse and keyboard.
+    GridCommands* gridCommands() const { return gridCommands_; }
+
+signals:
+    // A sheet's widgets were built; controllers attach to its cell editor and grid here.
+    void sheetViewCreated(int index, SheetView* view);
+    // The active sheet, the open tabs or a tab's caption changed: the windows that follow the active
+    // sheet refresh themselves (each only while it is shown).
+    void sheetsChanged();
 
 private:
     void sheetCreated(int index, int tab) override;
@@ -61,6 +74,8 @@ private:
     std::map<int, SheetView*> views_;
     QIcon changedIcon_;
     bool settingTab_ = false;
+    FileCommands* fileCommands_ = nullptr;
+    GridCommands* gridCommands_ = nullptr;
 };
 
 }  // namespace korvel

@@ -1,9 +1,11 @@
 #include "mainwindow/ui/progress_window.h"
 
+#include "mainwindow/ui/window_placement.h"
 #include "workbook/host.h"
 
 #include <QAction>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -35,6 +37,13 @@ void ProgressWindow::setValue(int percent)
 int ProgressWindow::value() const
 {
     return gauge_->value();
+}
+
+void ProgressWindow::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        centreOnOwner(this);
+    QWidget::showEvent(event);
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event)

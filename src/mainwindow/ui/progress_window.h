@@ -16,6 +16,8 @@ public:
     int value() const;
 
 protected:
+    // Centred on the main window each time it appears.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

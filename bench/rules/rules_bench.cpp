@@ -1,0 +1,90 @@
+// Runs a realistic rule list (50 plain, 10 wildcard and 5 "re:" rules) over 200,000 generated product
+// titles and descriptions and prints the throughput in cells per second.
+#include "rules/rule_interpreter.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <cstdio>
+#include <random>
+
+using namespace korvel;
+
+namespace {
+
+const QStringList kBrands = {u"Samsung"_qs, u"Xiaomi"_qs, u"Apple"_qs, u"Bosch"_qs, u"Philips"_qs, u"Tefal"_qs};
+const QStringList kKinds = {u"Смартфон"_qs, u"Чайник"_qs, u"Пылесос"_qs, u"Утюг"_qs, u"Наушники"_qs, u"Блендер"_qs};
+const QStringList kColours = {u"черный"_qs, u"белый"_qs, u"красный"_qs, u"синий"_qs, u"серый"_qs, u"зеленый"_qs};
+
+QString makeCell(std::mt19937& random, int index)
+{
+    auto pick = [&random](const QStringList& list) { return list[random() % list.size()]; };
+    const QString title = pick(kKinds) + u" "_qs + pick(kBrands) + u" X"_qs + QString::number(random() % 900 + 100)
+                          + u" "_qs + QString::number(16 << (random() % 4)) + u"GB "_qs + pick(kColours)
+                          + u", арт. A-"_qs + QString::number(index) + u"; цена "_qs
+                          + QString::number(random() % 90000 + 999) + u".90 руб."_qs;
+    if (index % 2 == 0)
+        return title;
+    // Every other cell is a description with some markup and doubled spaces.
+    return u"<p>"_qs + title + u"</p>  <ul><li>Гарантия 12 мес.</li><li>Цвет:  "_qs + pick(kColours)
+           + u"</li></ul> (новинка) Доставка по России.  Кол-во в упаковке: 1 шт."_qs;
+}
+
+QString makeRules()
+{
+    QStringList rules;
+    const QStringList colours = {u"черный|Black"_qs, u"белый|White"_qs, u"красный|Red"_qs, u"синий|Blue"_qs,
+                                 u"серый|Grey"_qs, u"зеленый|Green"_qs};
+    rules << colours;
+    const QStringList plain = {
+        u"руб.|₽"_qs, u"Смартфон|Smartphone"_qs, u"Чайник|Kettle"_qs, u"Пылесос|Vacuum cleaner"_qs,
+        u"Утюг|Iron"_qs, u"Наушники|Headphones"_qs, u"Блендер|Blender"_qs, u"Гарантия|Warranty"_qs,
+        u"мес.|months"_qs, u"Доставка по России.|Delivery across Russia."_qs, u"Кол-во в упаковке|Pack size"_qs,
+        u"шт.|pcs"_qs, u"цена|price"_qs, u"Цвет|Colour"_qs, u"новинка|new"_qs, u"арт.|SKU"_qs};
+    rules << plain;
+    for (int i = 0; i < 50 - colours.size() - plain.size(); ++i)
+        rules << u"слово"_qs + QString::number(i) + u"|word"_qs + QString::number(i);  // rules that rarely hit
+    rules << u"<li>{skip}</li>|• {skip}; "_qs << u"<ul>{skip}</ul>|{skip}"_qs << u"<p>{skip}</p>|{skip}"_qs
+          << u"({skip})|[{skip}]"_qs << u"SKU A-{skip};|SKU {skip};"_qs << u"price {skip}.90|price {skip}"_qs
+          << u"[ONCE]Samsung{skip}GB|Samsung{skip}Gb"_qs << u"{textstart}Smartphone|Phone"_qs
+          << u"Pack size: {skip} pcs|Pack: {skip}"_qs << u"[REV][ONCE]Colour:{skip}Warranty|Colour:{skip}Warranty"_qs;
+    rules << u"re:\\s{2,}| "_qs << u"re:(\\d+)GB|$1 ГБ"_qs << u"re:(\\d+),(\\d+)|$1.$2"_qs
+          << u"re:^\\s+|"_qs << u"re:\\s+$|"_qs;
+    return rules.join(u"\r\n"_qs);
+}
+
+}  // namespace
+
+int main()
+{
+    constexpr int kCells = 200'000;
+    std::mt19937 random(42);
+    QStringList cells;
+    cells.reserve(kCells);
+    for (int i = 0; i < kCells; ++i)
+        cells << makeCell(random, i);
+    const QString rules = makeRules();
+
+    // The result of the whole list must equal running its lines one at a time.
+    const QStringList lines = rules.split(u"\r\n"_qs);
+    for (int i : {0, 1, 12345}) {
+        QString stepwise = cells[i];
+        for (const QString& line : lines)
+            stepwise = extendedreplace(stepwise, line, true, false, false);
+        if (extendedreplace(cells[i], rules, true, false, false) != stepwise || stepwise.contains(u"руб."_qs)) {
+            std::fprintf(stderr, "rule results differ for cell %d\n", i);
+            return 1;
+        }
+    }
+    std::printf("sample: %s\n", qPrintable(extendedreplace(cells[1], rules, true, false, false)));
+
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype totalLength = 0;
+    for (const QString& cell : cells)
+        totalLength += extendedreplace(cell, rules, true, false, false).size();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::printf("%d cells, %d rules (50 plain, 10 wildcard, 5 re:) in %.2f s: %.0f cells/second (output %lld chars)\n",
+                kCells, int(lines.size()), seconds, kCells / seconds, static_cast<long long>(totalLength));
+    return 0;
+}

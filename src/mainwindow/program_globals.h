@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Program-wide settings that the main window's creation fixes for the whole run.
+namespace korvel {
+
+// The caption of the main window: "KORVEL " and the version as shown.
+QString programCaption();
+
+// User-Agent of the image downloads.
+inline const QString t_ActualUserAgent =
+    QStringLiteral("Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:81.0) Gecko/20100101 Firefox/81.0");
+
+// Whether the browser tools are offered: the build has the embedded browser (`builtWithBrowser`) and
+// the environment variable KORVEL_NO_BROWSER is unset or empty.
+bool browserToolsOffered(bool builtWithBrowser);
+
+// Makes "," the decimal separator of every number the program formats through QLocale, whatever the
+// user's regional settings say; digit grouping stays off.
+void useProgramNumberFormat();
+
+}  // namespace korvel

@@ -1,0 +1,117 @@
+#include "mainwindow/ui/program_session.h"
+
+#include "mainwindow/program_globals.h"
+#include "mainwindow/program_lifecycle.h"
+#include "mainwindow/ui/main_window.h"
+#include "workbook/host.h"
+#include "workbook/sheet_files.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QTabWidget>
+
+namespace korvel {
+
+bool t_ChromiumModuleIsOnline()
+{
+#ifdef KORVEL_HAVE_WEBENGINE
+    static const bool online = browserToolsOffered(true);
+#else
+    static const bool online = browserToolsOffered(false);
+#endif
+    return online;
+}
+
+ProgramSession::ProgramSession(MainWindow& window, QString commandLineFileName)
+    : QObject(&window), window_(window), commandLineFile_(std::move(commandLineFileName)),
+      updateSettings_(loadUpdateCheckSettings()), timer1_(this)
+{
+    setObjectName(QStringLiteral("ProgramSession"));
+    Sheets& model = window.sheetModel();
+    projectSheets_.sheets = [&model] {
+        QList<ProjectSheets::SheetFile> list;
+        for (int i = 0; i < model.count(); ++i)
+            list.append({model.data(i).FileName, model.data(i).IsOpen != u"0"});
+        return list;
+    };
+    projectSheets_.activeTabIndex = [&model] { return model.activeTab(); };
+    projectSheets_.tabCount = [&model] { return int(model.tabs().size()); };
+    projectSheets_.openInNewSheet = [](const QString& name) { openFileInNewSheet(name); };
+    projectSheets_.activateTab = [&model](int tab) { model.PageControl1Change(tab); };
+    projectSheets_.fileOpenedFromParamStrMode = [this] { return t_FileOpenedFromParamStr_Mode; };
+    setProjectSheets(&projectSheets_);
+
+    updateCheck_ = std::make_unique<UpdateCheck>(
+        updateSettings_.address, [this](int version) { askAboutNewVersion(version, updateSettings_); });
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer1_.setInterval(900000);
+    connect(&timer1_, &QTimer::timeout, this, &ProgramSession::startUpdateCheck);
+    timer1_.start();
+    window.installEventFilter(this);
+}
+
+ProgramSession::~ProgramSession()
+{
+    setProjectSheets(nullptr);
+}
+
+void ProgramSession::startUpdateCheck()
+{
+    if (updateCheck_)
+        updateCheck_->start();
+}
+
+void ProgramSession::runStartUp()
+{
+    if (!t_FirstPROC)
+        return;
+    t_FirstPROC = false;
+    Sheets& model = window_.sheetModel();
+    StartUpSheets startUp;
+    startUp.openInNewSheet = [](const QString& name) { openFileInNewSheet(name); };
+    startUp.createBlankSheet = [&model] { model.CreateBlankSheet(); };
+    startUp.tabCount = [&model] { return int(model.tabs().size()); };
+    // The window is not frozen meanwhile: the project loader may show a message over it.
+    runStartUpLoading(commandLineFile_, startUp, t_FileOpenedFromParamStr_Mode);
+}
+
+bool ProgramSession::confirmClose()
+{
+    // A file being read or written, or a rule set running, pumps events: its sheet must outlive the run.
+    if (host().isProgressVisible())
+        return false;
+    Sheets& model = window_.sheetModel();
+    for (int i = 0; i < model.count(); ++i) {
+        if (model.isBusy(i))
+            return false;
+    }
+    QList<ExitSheet> list;
+    for (int i = 0; i < model.count(); ++i) {
+        const SheetDataEntry& s = model.data(i);
+        list.append({s.FileName, s.IsOpen != u"0", s.HasChanges != u"0"});
+    }
+    if (!confirmExitAndSave(list, [](int index) { return SaveSG(index); }))
+        return false;
+    timer1_.stop();
+    updateCheck_.reset();
+    return true;
+}
+
+bool ProgramSession::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_) {
+        if (event->type() == QEvent::Show && !shown_) {
+            shown_ = true;
+            startUpdateCheck();
+            QTimer::singleShot(0, this, &ProgramSession::runStartUp);
+        } else if (event->type() == QEvent::Close) {
+            if (!confirmClose()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace korvel

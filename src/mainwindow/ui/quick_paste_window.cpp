@@ -1,0 +1,73 @@
+#include "mainwindow/ui/quick_paste_window.h"
+
+#include "mainwindow/quick_pastes.h"
+#include "mainwindow/ui/periphery_commands.h"
+#include "storage/ui/settings_bindings.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+
+namespace korvel {
+
+QuickPasteSettingsWindow::QuickPasteSettingsWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool), editor_(new QsciScintilla(this))
+{
+    setObjectName(QStringLiteral("Form34"));
+    setWindowTitle(QStringLiteral("Настройка быстрой вставки"));
+    resize(560, 360);
+
+    editor_->setObjectName(QStringLiteral("SynEdit1"));
+    editor_->setUtf8(true);
+    // Snippets and templates are mostly HTML.
+    editor_->setLexer(new QsciLexerHTML(editor_));
+    editor_->setEolMode(QsciScintilla::EolWindows);
+    editor_->setWrapMode(QsciScintilla::WrapWord);
+    editor_->setMarginLineNumbers(0, true);
+    editor_->setMarginWidth(0, QStringLiteral("0000"));
+    editor_->setText(kDefaultQuickPastesList);
+    connect(editor_, &QsciScintilla::textChanged, this, &QuickPasteSettingsWindow::listChanged);
+
+    auto* selected = new QPushButton(QStringLiteral("[SELECTED]"), this);
+    selected->setObjectName(QStringLiteral("Button1"));
+    selected->setToolTip(
+        QStringLiteral("Используйте оператор [SELECTED] для обозначения выделенного текста при вставке"));
+    connect(selected, &QPushButton::clicked, this, &QuickPasteSettingsWindow::insertSelectedToken);
+    auto* help = new QPushButton(QStringLiteral("Справка"), this);
+    help->setObjectName(QStringLiteral("Button2"));
+    help->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(selected);
+    buttons->addWidget(help);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(editor_);
+
+    closeOnEsc(this, QStringLiteral("Action1"));
+    bindScintilla(QStringLiteral("F34_SE1"), editor_);
+}
+
+QString QuickPasteSettingsWindow::listText() const
+{
+    return editor_->text();
+}
+
+void QuickPasteSettingsWindow::insertSelectedToken()
+{
+    editor_->replaceSelectedText(QStringLiteral("[SELECTED]"));
+    editor_->setFocus();
+}
+
+void QuickPasteSettingsWindow::showEvent(QShowEvent* event)
+{
+    // Centred on the main window each time it opens.
+    if (QWidget* owner = parentWidget())
+        move(owner->geometry().center() - rect().center());
+    QWidget::showEvent(event);
+}
+
+}  // namespace korvel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+
+namespace korvel {
+
+class MainWindow;
+class RuleEditorWindow;
+class SearchReplaceWindow;
+
+// The main window's rule commands: the tool button "ToolButton16" that shows the search-replace window
+// "Form12", and the rule-list editor "Form16" that its sets open.
+class RuleCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit RuleCommands(MainWindow& window);
+
+    SearchReplaceWindow* searchReplaceWindow() const { return form12_; }
+    RuleEditorWindow* ruleEditorWindow() const { return form16_; }
+    // Shows Form12 (brought to the front when already shown).
+    void showSearchReplace();
+
+private:
+    SearchReplaceWindow* form12_;
+    RuleEditorWindow* form16_;
+};
+
+}  // namespace korvel

@@ -1,0 +1,44 @@
+#include "mainwindow/ui/smart_copy_commands.h"
+
+#include "mainwindow/smart_copy.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/smart_copy_window.h"
+#include "workbook/host.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace korvel {
+
+SmartCopyCommands::SmartCopyCommands(MainWindow* window, QObject* parent)
+    : QObject(parent), window_(window), window45_(new SmartCopyWindow(window))
+{
+    QToolBar* bar = gridToolBar(window);
+    button_ = addNamedToolButton(bar, QStringLiteral("ToolButton58"),
+                                 QStringLiteral("Умное копирование (правый клик для настройки)"),
+                                 QStyle::SP_FileDialogDetailedView);
+    connect(button_, &QAction::triggered, this, &SmartCopyCommands::ToolButton58Click);
+    onRightPress(bar, button_, [this] { toggleSettings(); });
+}
+
+void SmartCopyCommands::ToolButton58Click()
+{
+    const StringGrid* grid = window_->sheetModel().GETActiveStringGrid();
+    if (!grid)
+        return;
+    button_->setEnabled(false);
+    if (!DOSmartCopy(*grid, window45_->copyTemplate(), window45_->rowSeparator()))
+        host().message(kSmartCopyFailed);
+    button_->setEnabled(true);
+}
+
+void SmartCopyCommands::toggleSettings()
+{
+    if (window45_->isVisible())
+        window45_->close();
+    else
+        showToolWindow(window45_);
+}
+
+}  // namespace korvel

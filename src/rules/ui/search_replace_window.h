@@ -1,0 +1,76 @@
+#pragma once
+
+#include "rules/rule_set_run.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+
+namespace korvel {
+
+class Sheets;
+
+// The search-replace window "Form12": five rule sets on the tabs of "PageControl5", each with its
+// range list, start, columns-or-rows choice, case box and rule memo. "Выполнить" runs the set of the
+// active tab over the active sheet. Sets are numbered 1..5.
+class SearchReplaceWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SearchReplaceWindow(Sheets& model, QWidget* parent = nullptr);
+
+    // The set's controls read into settings.
+    RuleSetSettings setSettings(int set) const;
+    // The number of the set on the active tab, and selecting a set's tab.
+    int activeSet() const;
+    void selectSet(int set);
+    QPlainTextEdit* ruleMemo(int set) const;
+    // The editor's write-back: the memo's text, its caret at the end, the focus when the window is shown.
+    void writeRules(int set, const QString& text);
+
+    // "Выполнить": runs the active set; returns the changed-cell count.
+    int runActiveSet();
+    // "Остановить".
+    void stop() { t_Stop12 = true; }
+
+signals:
+    // An editor image was clicked: open the rule-list editor on the set with these rules.
+    void editorRequested(int set, const QString& rules);
+
+private:
+    struct SetControls {
+        QLineEdit* range = nullptr;
+        QSpinBox* start = nullptr;
+        QRadioButton* columns = nullptr;
+        QRadioButton* rows = nullptr;
+        QPlainTextEdit* memo = nullptr;
+        QCheckBox* caseBox = nullptr;
+    };
+
+    QWidget* buildSet(int set);
+    QMenu* buildFlagMenu();
+    void addFlagToSet1(const QString& flag);
+    void bindSettings();
+
+    Sheets& model_;
+    QTabWidget* pages_;
+    std::array<SetControls, 5> sets_;
+    QPushButton* runButton_;
+    QPushButton* stopButton_;
+    QProgressBar* gauge_;
+    QStatusBar* status_;
+    bool t_Stop12 = false;
+};
+
+}  // namespace korvel

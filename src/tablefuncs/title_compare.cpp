@@ -1,0 +1,240 @@
+#include "tablefuncs/title_compare.h"
+
+#include "tablefuncs/title_colors.h"
+#include "tablefuncs/title_sku.h"
+#include "tablefuncs/title_words.h"
+#include "workbook/letter_case.h"
+#include "workbook/text_helpers.h"
+
+#include <algorithm>
+
+namespace korvel {
+
+namespace {
+
+// The [what, with] pairs of a rule text, in line order; lines with an empty what are dropped.
+QList<ReplaceRule> parseRuleLines(const QString& text)
+{
+    QString t = ClearStringTails(text);
+    if (t.isEmpty())
+        return {};
+    t.replace(QStringLiteral("{br}"), QStringLiteral("\r\n"));
+    // Lower-cased before "ё" is folded, so that a capital "Ё" in a rule matches like the titles' words.
+    t = foldYo(AnsiLowerCase(t));
+    QList<ReplaceRule> rules;
+    for (const QString& rawLine : splitLines(t)) {
+        const QString line = ActuateVerticalLineOnReplaceRules(ClearStringTails(rawLine));
+        const qsizetype bar = line.indexOf(u'|');
+        if (bar < 0)
+            continue;  // an empty line
+        ReplaceRule rule{ClearStringTails(line.left(bar)), ClearStringTails(line.mid(bar + 1))};
+        if (!rule.what.isEmpty())
+            rules << rule;
+    }
+    return rules;
+}
+
+// `title` with every run of letters that the remove list holds cut out; the characters around stay.
+QString removeListedWords(const QString& title, const QSet<QString>& words)
+{
+    QString out;
+    out.reserve(title.size());
+    qsizetype i = 0;
+    const qsizetype n = title.size();
+    while (i < n) {
+        if (!isLetterChar(title[i])) {
+            out += title[i++];
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && isLetterChar(title[i]))
+            ++i;
+        const QString run = title.mid(start, i - start);
+        if (!words.contains(foldYo(AnsiLowerCase(run))))
+            out += run;
+    }
+    return out;
+}
+
+bool skuTestPasses(const QString& Title1, const QString& Title2)
+{
+    int trust1 = 0, trust2 = 0;
+    const QString sku1 = PerformSKUForCompare(ExtractSKUFromTitle(Title1, trust1));
+    const QString sku2 = PerformSKUForCompare(ExtractSKUFromTitle(Title2, trust2));
+    return sku1.size() > 3 && sku1 == sku2 && trust1 > 2;
+}
+
+void applyReplaceRules(const QList<ReplaceRule>& rules, QStringList& words1, QStringList& words2)
+{
+    for (const ReplaceRule& rule : rules) {
+        for (QStringList* words : {&words1, &words2}) {
+            for (QString& w : *words) {
+                if (w == rule.what)
+                    w = rule.with;
+            }
+        }
+    }
+}
+
+int countNonColourWords(const QStringList& words)
+{
+    return int(std::count_if(words.begin(), words.end(),
+                             [](const QString& w) { return !w.isEmpty() && GETColorCode(w) == 0; }));
+}
+
+bool allEmpty(const QStringList& words)
+{
+    return std::all_of(words.begin(), words.end(), [](const QString& w) { return w.isEmpty(); });
+}
+
+bool wordTestPasses(const CompareTitlesRules& rules, const QString& Title1, const QString& Title2,
+                    int WordsMatchType, int MinWordsToMatch)
+{
+    QString t1 = Title1, t2 = Title2;
+    if (!rules.removeWords.isEmpty()) {
+        t1 = removeListedWords(t1, rules.removeWords);
+        t2 = removeListedWords(t2, rules.removeWords);
+    }
+    QStringList words1 = titleWords(t1), words2 = titleWords(t2);
+    applyReplaceRules(rules.t_CompareTitlesReplaceRulesData, words1, words2);
+
+    const int counted1 = countNonColourWords(words1);
+    const int counted2 = countNonColourWords(words2);
+    for (QStringList* words : {&words1, &words2}) {
+        for (QString& w : *words)
+            w = ReplaceRUtoENSimillarChars(w);
+    }
+
+    bool paired = false;
+    for (QString& w1 : words1) {
+        if (w1.isEmpty())
+            continue;
+        // Paired words are blanked, so an equal non-empty word is always still unpaired.
+        const qsizetype at = words2.indexOf(w1);
+        if (at >= 0) {
+            words2[at].clear();
+            w1.clear();
+            paired = true;
+        }
+    }
+    if (!paired)
+        return false;
+
+    const bool exhausted1 = allEmpty(words1), exhausted2 = allEmpty(words2);
+    const int minimum = std::max(MinWordsToMatch, 1);
+    const bool enoughWords = counted1 >= minimum && counted2 >= minimum;
+    if (WordsMatchType == 2)
+        return exhausted1 && exhausted2 && enoughWords;
+    return (exhausted1 || exhausted2) && enoughWords;
+}
+
+bool isFancyWordChar(QChar c)
+{
+    return isLetterChar(c) || isDigitChar(c) || c == u'-' || c == u'_' || c == u'+' || c == u'.';
+}
+
+}  // namespace
+
+CompareTitlesRules& compareTitlesRules()
+{
+    static CompareTitlesRules rules;
+    return rules;
+}
+
+void LoadCompareTwoTitlesReplaceRules(const QString& ReplaceRules)
+{
+    compareTitlesRules().t_CompareTitlesReplaceRulesData = parseRuleLines(ReplaceRules);
+}
+
+void LoadCompareTwoTitlesRemoveWordsRules(const QString& ReplaceRules)
+{
+    CompareTitlesRules& rules = compareTitlesRules();
+    rules.t_CompareTitlesRemoveWordsRulesData.clear();
+    for (const ReplaceRule& rule : parseRuleLines(ReplaceRules))
+        rules.t_CompareTitlesRemoveWordsRulesData << rule.what;
+    rules.removeWords = QSet<QString>(rules.t_CompareTitlesRemoveWordsRulesData.begin(),
+                                      rules.t_CompareTitlesRemoveWordsRulesData.end());
+}
+
+QString ActuateVerticalLineOnReplaceRules(const QString& Str)
+{
+    if (Str.isEmpty() || Str.contains(u'|'))
+        return Str;
+    return Str + u'|';
+}
+
+bool CompareTwoTitles(const QString& Title1, const QString& Title2, int WordsMatchType, int SKUMatchType,
+                      int MinWordsToMatch)
+{
+    if ((SKUMatchType == 1 || SKUMatchType == 2) && skuTestPasses(Title1, Title2)) {
+        if (SKUMatchType == 1)
+            return true;
+        const int colour1 = GETColorCode(Title1), colour2 = GETColorCode(Title2);
+        if (colour1 == 0 || colour2 == 0 || colour1 == colour2)
+            return true;
+        // Different colours: the same model in another colour is left to the word test.
+    }
+    if (WordsMatchType <= 0)
+        return false;
+    return wordTestPasses(compareTitlesRules(), Title1, Title2, WordsMatchType, MinWordsToMatch);
+}
+
+QString MakeFancyTitle(const QString& Title1)
+{
+    QStringList words;
+    qsizetype i = 0;
+    const qsizetype n = Title1.size();
+    while (i < n) {
+        if (!isLetterChar(Title1[i]) && !isDigitChar(Title1[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && isFancyWordChar(Title1[i]))
+            ++i;
+        QString word = foldYo(Title1.mid(start, i - start));
+        if (word.endsWith(u'.'))
+            word.chop(1);
+        if (!word.isEmpty())
+            words << word;
+    }
+
+    QStringList forms;
+    for (const QString& w : words)
+        forms << foldYo(AnsiLowerCase(w));
+    QList<bool> matched(words.size(), false);
+    for (const ReplaceRule& rule : compareTitlesRules().t_CompareTitlesReplaceRulesData) {
+        for (qsizetype k = 0; k < forms.size(); ++k) {
+            if (forms[k] == rule.what) {
+                forms[k] = rule.with;
+                matched[k] = true;
+            }
+        }
+    }
+
+    QStringList out;
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        if (!matched[k]) {
+            out << words[k];
+        } else if (!forms[k].isEmpty()) {
+            // A rule's result is written as the rule gives it, unless it only restored the word itself.
+            out << (forms[k] == foldYo(AnsiLowerCase(words[k])) ? words[k] : forms[k]);
+        }
+    }
+    return out.join(u' ');
+}
+
+void LoadCompareTwoTitlesRules(const TitleCompareSettings& settings)
+{
+    LoadCompareTwoTitlesReplaceRules(settings.replaceRules);
+    LoadCompareTwoTitlesRemoveWordsRules(settings.removeWords);
+}
+
+bool RunCompareTwoTitlesTest(const TitleCompareSettings& settings, const QString& Title1, const QString& Title2)
+{
+    LoadCompareTwoTitlesRules(settings);
+    return CompareTwoTitles(Title1, Title2, settings.WordsMatchType, settings.SKUMatchType,
+                            settings.MinWordsToMatch);
+}
+
+}  // namespace korvel

@@ -1,0 +1,126 @@
+#include "tablefuncs/title_words.h"
+
+#include "workbook/letter_case.h"
+#include "workbook/text_helpers.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr char16_t kYo = 0x0451;  // ё
+constexpr char16_t kYe = 0x0435;  // е
+
+bool isWordChar(QChar c)
+{
+    return isLetterChar(c) || isDigitChar(c);
+}
+
+// Each word of `a`, in order, paired with the first equal unpaired word of `b`; the number of pairs.
+int countPairs(const QStringList& a, QStringList b)
+{
+    int pairs = 0;
+    for (const QString& word : a) {
+        const qsizetype at = b.indexOf(word);
+        if (at >= 0) {
+            b.removeAt(at);
+            ++pairs;
+        }
+    }
+    return pairs;
+}
+
+QStringList mappedTitleWords(const QString& title)
+{
+    QStringList words = titleWords(title);
+    for (QString& w : words)
+        w = ReplaceRUtoENSimillarChars(w);
+    return words;
+}
+
+}  // namespace
+
+QString foldYo(const QString& text)
+{
+    QString r = text;
+    r.replace(QChar(kYo), QChar(kYe));
+    return r;
+}
+
+QStringList titleWords(const QString& text)
+{
+    QStringList words;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (!isWordChar(text[i])) {
+            ++i;
+            continue;
+        }
+        QString word;
+        for (; i < n && isWordChar(text[i]); ++i) {
+            const QChar c = lowerUnit(text[i]);
+            word += c.unicode() == kYo ? QChar(kYe) : c;
+        }
+        words << word;
+    }
+    return words;
+}
+
+QStringList letterRuns(const QString& text)
+{
+    QStringList runs;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (!isLetterChar(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && isLetterChar(text[i]))
+            ++i;
+        runs << text.mid(start, i - start);
+    }
+    return runs;
+}
+
+QString ReplaceRUtoENSimillarChars(const QString& Str)
+{
+    static constexpr char16_t from[] = u"асеункхвромтАСЕУНКХВРОМТ";
+    static constexpr char16_t to[] = u"aceyhkxbpomtACEYHKXBPOMT";
+    QString r = Str;
+    for (QChar& c : r) {
+        for (std::size_t k = 0; k + 1 < std::size(from); ++k) {
+            if (c.unicode() == from[k]) {
+                c = QChar(to[k]);
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+int CountSimilarWords(const QString& Title1, const QString& Title2)
+{
+    return countPairs(mappedTitleWords(Title1), mappedTitleWords(Title2));
+}
+
+int CountSimilarWords3(const QString& Title1, const QString& Title2, int& TotalWordsC1, int& TotalWordsC2)
+{
+    const QStringList a = mappedTitleWords(Title1);
+    const QStringList b = mappedTitleWords(Title2);
+    TotalWordsC1 = int(a.size());
+    TotalWordsC2 = int(b.size());
+    return countPairs(a, b);
+}
+
+bool ISOnlyRUSCharsInString(const QString& Str)
+{
+    for (QChar c : Str) {
+        if (c != u' ' && c != u'\r' && c != u'\n' && !isRusLetterChar(c))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace korvel

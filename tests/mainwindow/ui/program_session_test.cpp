@@ -1,0 +1,317 @@
+#include "mainwindow/ui/csv_options_window.h"
+#include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_session.h"
+#include "storage/project_file.h"
+#include "workbook/csv_options.h"
+#include "workbook/sheets.h"
+
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include "support/printers.h"
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <memory>
+
+using namespace korvel;
+
+namespace {
+
+// A main window as the program builds it: no sheet until the start-up loading, and its session.
+struct Program {
+    MainWindow window{nullptr, false};
+    ProgramSession* session;
+    explicit Program(const QString& commandLineFile = {}) : session(new ProgramSession(window, commandLineFile)) {}
+    Sheets& model() { return window.sheetModel(); }
+    QStringList tabTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window.pageControl()->count(); ++i)
+            texts << window.pageControl()->tabText(i);
+        return texts;
+    }
+    template <class T>
+    T* control(const char* form, const char* name) const
+    {
+        QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(form));
+        return w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+};
+
+struct Session : ::testing::Test {
+    TempConfig dir;
+    RecordingHost rec;
+
+    void SetUp() override { csvOptions() = CsvOptions(); }
+    void writeProject(const QString& items) { dir.writeFile(u"projcache.cproj"_qs, "\xEF\xBB\xBF" + items.toUtf8()); }
+    static QString item(const QString& tag, const QString& value)
+    {
+        return u"<"_qs + tag + u">"_qs + value + u"</"_qs + tag + u">\r\n"_qs;
+    }
+    bool projectWritten() const { return QFile::exists(dir.path() + u"projcache.cproj"_qs); }
+};
+
+TEST_F(Session, StartUpReopensTheProjectFilesWithItsCsvOptionsAndSelectsItsTab)
+{
+    const QString a = dir.writeFile(u"a.csv"_qs, "a1|a2\r\n"), b = dir.writeFile(u"b.csv"_qs, "b1|b2\r\n");
+    writeProject(item(u"F3_EDIT1"_qs, u"|"_qs) + item(u"F1_ACTIVETAB"_qs, u"1"_qs)
+                 + item(u"F1_FILELIST"_qs, a + u"\r\n"_qs + dir.path() + u"gone.csv\r\n"_qs + b));
+    Program p;
+    p.session->runStartUp();
+
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u"\n"_qs).toStdString();
+    EXPECT_FALSE(p.session->fileOpenedFromParamStrMode());
+    EXPECT_EQ(p.tabTexts(), (QStringList{a, b}));  // the missing file is skipped silently
+    EXPECT_EQ(p.window.pageControl()->currentIndex(), 1);
+    EXPECT_EQ(p.model().t_ActiveDataEntryIndex(), 1);
+    // Form3's stored load separator was applied before the files were read.
+    EXPECT_EQ(p.control<QLineEdit>("Form3", "Edit1")->text(), u"|");
+    EXPECT_EQ(p.model().grid(1)->cell(2, 1), u"b2");
+}
+
+TEST_F(Session, ACommandLineFileOpensAloneButTheProjectSettingsStillApply)
+{
+    const QString a = dir.writeFile(u"a.csv"_qs, "a\r\n"), cmd = dir.writeFile(u"cmd.csv"_qs, "x|y\r\n");
+    writeProject(item(u"F3_EDIT1"_qs, u"|"_qs) + item(u"F1_ACTIVETAB"_qs, u"0"_qs) + item(u"F1_FILELIST"_qs, a));
+    Program p(cmd);
+    p.session->runStartUp();
+
+    EXPECT_TRUE(p.session->fileOpenedFromParamStrMode());
+    EXPECT_EQ(p.tabTexts(), QStringList{cmd});
+    EXPECT_EQ(p.model().grid(0)->cell(2, 1), u"y");
+    EXPECT_TRUE(rec.messages.isEmpty());
+    p.session->runStartUp();  // once only
+    EXPECT_EQ(p.tabTexts(), QStringList{cmd});
+}
+
+TEST_F(Session, FirstStartReportsTheMissingProjectFileOnceAndOpensABlankSheet)
+{
+    Program p;
+    p.window.show();
+    QCoreApplication::processEvents();  // the first show starts the loading from the event loop
+    ASSERT_TRUE(p.session->startUpDone());
+
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].startsWith(u"Не удалось загрузить файл проекта "_qs + dir.path()
+                                           + u"projcache.cproj ("_qs));
+    EXPECT_TRUE(rec.messages[0].endsWith(u")!"));
+    EXPECT_EQ(p.tabTexts(), QStringList{u"Unnamed.csv"_qs});
+    // The close without changes asks nothing and writes the project file.
+    EXPECT_TRUE(p.window.close());
+    EXPECT_TRUE(rec.questions.isEmpty());
+    EXPECT_TRUE(projectWritten());
+    EXPECT_EQ(QFile(dir.path() + u"projcache.cproj"_qs).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::Permissions());
+}
+
+// Two changed sheets: a loaded file (sheet 0) and an unnamed one (sheet 1).
+struct ExitQuestions : Session {
+    std::unique_ptr<Program> p;
+    QString a;
+
+    void SetUp() override
+    {
+        Session::SetUp();
+        a = dir.writeFile(u"a.csv"_qs, "old\r\n");
+        writeProject(item(u"F1_FILELIST"_qs, a));
+        p = std::make_unique<Program>();
+        p->session->runStartUp();
+        QFile::remove(dir.path() + u"projcache.cproj"_qs);  // so that a written one shows
+        p->model().CreateBlankSheet();
+        for (int i : {0, 1}) {
+            p->model().grid(i)->setCell(1, 1, u"new"_qs + QString::number(i));
+            p->model().markChanged(i);
+        }
+        p->window.show();
+        QCoreApplication::processEvents();
+        rec.questions.clear();
+    }
+    QStringList expectedQuestions(int n) const
+    {
+        return QStringList{u"Сохранить изменения в открытом файле "_qs + a + u"?"_qs,
+                           u"Сохранить изменения в открытом файле Unnamed.csv?"_qs}
+            .mid(0, n);
+    }
+};
+
+TEST_F(ExitQuestions, YesSavesNoSkipsAndTheProgramCloses)
+{
+    rec.answers = {Host::Answer::Yes, Host::Answer::No};
+    EXPECT_TRUE(p->window.close());
+    EXPECT_EQ(rec.questions, expectedQuestions(2));
+    EXPECT_EQ(dir.readFile(u"a.csv"_qs), "\xEF\xBB\xBF\"new0\"\r\n");
+    EXPECT_TRUE(projectWritten());
+    EXPECT_FALSE(p->window.isVisible());
+}
+
+TEST_F(ExitQuestions, CancelKeepsTheWindowOpenAfterTheFirstSheetWasSaved)
+{
+    rec.answers = {Host::Answer::Yes, Host::Answer::Cancel};
+    EXPECT_FALSE(p->window.close());
+    EXPECT_EQ(rec.questions, expectedQuestions(2));
+    EXPECT_EQ(dir.readFile(u"a.csv"_qs), "\xEF\xBB\xBF\"new0\"\r\n");
+    EXPECT_EQ(p->model().data(0).HasChanges, u"0");
+    EXPECT_FALSE(projectWritten());
+    EXPECT_TRUE(p->window.isVisible());
+
+    rec.questions.clear();
+    rec.answers = {Host::Answer::Cancel};  // the first sheet is saved now: one question
+    EXPECT_FALSE(p->window.close());
+    EXPECT_EQ(rec.questions, QStringList{expectedQuestions(2)[1]});
+}
+
+TEST_F(ExitQuestions, AYesWhoseSaveFailsOrIsCancelledKeepsTheProgramOpen)
+{
+    rec.answers = {Host::Answer::No, Host::Answer::Yes};
+    rec.saveFile.clear();  // the save chooser is cancelled
+    EXPECT_FALSE(p->window.close());
+    EXPECT_EQ(rec.questions, expectedQuestions(2));
+    EXPECT_FALSE(projectWritten());
+
+    rec.answers = {Host::Answer::No, Host::Answer::Yes};
+    rec.saveFile = a + u"/under-a-file.csv"_qs;  // cannot be written
+    EXPECT_FALSE(p->window.close());
+    EXPECT_FALSE(rec.messages.isEmpty());
+    EXPECT_FALSE(projectWritten());
+    EXPECT_TRUE(p->window.isVisible());
+    EXPECT_EQ(dir.readFile(u"a.csv"_qs), "old\r\n");  // "No" left the first file alone
+}
+
+TEST_F(ExitQuestions, ClosingDuringARunOnASheetIsRefused)
+{
+    bool closed = true;
+    p->model().changeActiveSheetIf([&](StringGrid&) {
+        closed = p->window.close();  // a run pumps events: the user may try to close meanwhile
+        return false;
+    });
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(rec.questions.isEmpty());
+    EXPECT_TRUE(p->window.isVisible());
+}
+
+TEST_F(Session, ProjectFileCarriesForm3AndTheOpenFilesToTheNextRun)
+{
+    const QString a = dir.writeFile(u"a.csv"_qs, "a\r\n"), b = dir.writeFile(u"b.csv"_qs, "b\r\n");
+    {
+        Program p;
+        p.session->runStartUp();
+        p.window.loadFiles({a, b});
+        p.model().CreateBlankSheet();  // unnamed: counted by the tab index, not listed
+        p.model().PageControl1Change(1);
+        p.control<QLineEdit>("Form3", "Edit3")->setText(u"\t"_qs);
+        p.control<QLineEdit>("Form3", "Edit2")->setText(QString());
+        p.control<QRadioButton>("Form3", "RadioButton2")->setChecked(true);
+        p.control<QRadioButton>("Form3", "RadioButton5")->setChecked(true);
+        p.control<QCheckBox>("Form3", "CheckBox1")->setChecked(true);
+        p.control<QCheckBox>("Form3", "CheckBox2")->setChecked(false);
+        p.window.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(p.window.close());
+    }
+    csvOptions() = CsvOptions();
+    rec.messages.clear();
+    Program p;
+    EXPECT_EQ(csvOptions().saveSeparator, u";");  // a new Form3 starts from its defaults
+    p.session->runStartUp();
+
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(p.tabTexts(), (QStringList{a, b}));
+    EXPECT_EQ(p.window.pageControl()->currentIndex(), 1);
+    EXPECT_EQ(p.control<QLineEdit>("Form3", "Edit3")->text(), u"\t");
+    EXPECT_EQ(p.control<QLineEdit>("Form3", "Edit2")->text(), u"");
+    EXPECT_TRUE(p.control<QRadioButton>("Form3", "RadioButton2")->isChecked());
+    EXPECT_TRUE(p.control<QRadioButton>("Form3", "RadioButton5")->isChecked());
+    EXPECT_TRUE(p.control<QCheckBox>("Form3", "CheckBox1")->isChecked());
+    EXPECT_FALSE(p.control<QCheckBox>("Form3", "CheckBox2")->isChecked());
+    // The restored controls are the options every reader takes.
+    const CsvOptions& o = csvOptions();
+    EXPECT_EQ(o.loadEncoding, 2);
+    EXPECT_EQ(o.loadContainer, u"");
+    EXPECT_EQ(o.saveEncoding, 2);
+    EXPECT_EQ(o.saveSeparator, u"\t");
+    EXPECT_TRUE(o.saveNumbersBare);
+    EXPECT_FALSE(o.writeBom);
+}
+
+TEST_F(Session, ProjectMenuItemsSaveAndLoadAChosenFile)
+{
+    const QString a = dir.writeFile(u"a.csv"_qs, "a\r\n");
+    Program p;
+    p.session->runStartUp();
+    rec.messages.clear();
+    p.window.loadFiles({a});
+    p.control<QLineEdit>("Form3", "Edit4")->setText(u"'"_qs);
+    rec.saveFile = dir.path() + u"mine"_qs;
+    p.window.findChild<QAction*>(u"N44"_qs)->trigger();
+    ASSERT_TRUE(QFile::exists(dir.path() + u"mine.cproj"_qs));
+
+    p.control<QLineEdit>("Form3", "Edit4")->setText(u"\""_qs);
+    rec.openFiles = {dir.path() + u"mine.cproj"_qs};
+    p.window.findChild<QAction*>(u"N43"_qs)->trigger();
+    EXPECT_EQ(p.control<QLineEdit>("Form3", "Edit4")->text(), u"'");
+    // The project's tables are opened in addition to those already open.
+    EXPECT_EQ(p.tabTexts(), (QStringList{a, a}));
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(Session, TheUpdateCheckStartsOnShowRepeatsOnTimer1AndAsksOnce)
+{
+    // The loopback version service answers with a newer version.
+    dir.writeFile(u"answer.txt"_qs, "2099");
+    QProcess server;
+    server.start(u"/usr/bin/python3"_qs, {QStringLiteral(KORVEL_FIXTURES "/update_server.py"), dir.path() + u"answer.txt"_qs});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const int port = QString::fromUtf8(server.readLine()).section(u' ', 1).trimmed().toInt();
+    ASSERT_GT(port, 0);
+    dir.writeFile(u"update.ini"_qs, "address=http://127.0.0.1:" + QByteArray::number(port) + "/KORVEL/ver7.php\n");
+    writeProject(QString());
+
+    Program p;
+    auto* timer1 = p.session->findChild<QTimer*>(u"Timer1"_qs);
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 900000);
+    p.window.show();
+    const QString question = u"Вышла новая версия (2099)! Хотите ли вы обновить программу?"_qs;
+    QDeadlineTimer deadline(15000);
+    while (!rec.questions.contains(question) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(rec.questions, QStringList{question});
+    EXPECT_TRUE(p.session->updateCheck()->newVersionNotified());
+
+    // A later check (the next tick) asks nothing.
+    QByteArray log = server.readAll();
+    p.session->updateCheck()->start();
+    while (log.count("GET ") < 2 && !deadline.hasExpired()) {
+        server.waitForReadyRead(50);
+        log += server.readAll();
+    }
+    ASSERT_EQ(log.count("GET "), 2);
+    QDeadlineTimer settle(300);  // let the answer reach the main thread
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(rec.questions.size(), 1);
+
+    ASSERT_TRUE(p.window.close());  // the checks end with the program
+    EXPECT_EQ(p.session->updateCheck(), nullptr);
+    EXPECT_FALSE(timer1->isActive());
+    server.kill();
+    server.waitForFinished();
+}
+
+}  // namespace

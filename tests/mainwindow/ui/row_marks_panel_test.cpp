@@ -1,0 +1,113 @@
+#include "mainwindow/row_marks.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/own_child.h"
+#include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/row_mark_commands.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace korvel;
+
+namespace {
+
+class RowMarksPanel : public ::testing::Test {
+protected:
+    RecordingHost host;
+    TempConfig dir;
+    MainWindow window;
+    RowMarkCommands* commands = window.findChild<PeripheryCommands*>()->rowMarks();
+    Sheets& model = window.sheetModel();
+
+    void SetUp() override
+    {
+        window.show();
+        StringGrid* g = model.GETActiveStringGrid();
+        for (int r = 1; r <= 10; ++r)
+            g->setCell(1, r, u"row "_qs + QString::number(r));
+    }
+    void press(const char* name)
+    {
+        auto* button = ownChild<QPushButton>(window, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString counter() const { return ownChild<QLabel>(window, u"Label3"_qs)->text(); }
+    QAction* toolButton53() const { return ownChild<QAction>(window, u"ToolButton53"_qs); }
+};
+
+TEST_F(RowMarksPanel, OpenMarkDeleteAndClose)
+{
+    EXPECT_FALSE(commands->isPanelOpen());
+    QTest::mouseClick(ownChild<QToolButton>(window, u"ToolButton53"_qs), Qt::LeftButton);
+    ASSERT_TRUE(commands->isPanelOpen());
+    EXPECT_TRUE(toolButton53()->isChecked());
+    EXPECT_TRUE(model.t_DODrawSelectedRows());
+    EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
+
+    model.GETActiveStringGrid()->setSelection({1, 3, 2, 5});
+    press("Button6");
+    EXPECT_EQ(counter(), u"Строк отмечено: 3 (Ctrl+Click по строке)");
+    press("Button8");
+    EXPECT_EQ(host.messages.last(), u"Удалено: 3");
+    EXPECT_EQ(model.GETActiveStringGrid()->cell(1, 3), u"row 6");
+    EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
+    EXPECT_TRUE(ownChild<QPushButton>(window, u"Button8"_qs)->isEnabled());
+
+    commands->toggleRowMark(2);
+    ownChild<QAction>(window, u"N59"_qs)->trigger();  // closes: all marks dropped
+    EXPECT_FALSE(commands->isPanelOpen());
+    EXPECT_FALSE(toolButton53()->isChecked());
+    EXPECT_FALSE(isRowMarkShown(model, 0, 2));
+    ownChild<QAction>(window, u"N59"_qs)->trigger();
+    EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
+}
+
+TEST_F(RowMarksPanel, CtrlClickOpensThePanelAndMarksFollowTheSheet)
+{
+    commands->toggleRowMark(4);
+    EXPECT_TRUE(commands->isPanelOpen());
+    EXPECT_TRUE(isRowMarkShown(model, 0, 4));
+    EXPECT_EQ(counter(), u"Строк отмечено: 1 (Ctrl+Click по строке)");
+
+    // A new sheet gets its own marks; back on the first one its count shows again.
+    QTest::mouseClick(ownChild<QToolButton>(window, u"ToolButton8"_qs), Qt::LeftButton);
+    EXPECT_EQ(model.t_SelectedRowsArray(1).size(), 33u);
+    EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
+    window.pageControl()->setCurrentIndex(0);
+    EXPECT_EQ(counter(), u"Строк отмечено: 1 (Ctrl+Click по строке)");
+
+    // ">" and "<" select the marked rows.
+    commands->toggleRowMark(8);
+    StringGrid* g = model.GETActiveStringGrid();
+    g->setCurrentCell(1, 1);
+    press("Button14");
+    EXPECT_EQ(g->selection(), (GridRect{1, 4, 1, 4}));  // the row up to its last used column
+    press("Button14");
+    EXPECT_EQ(g->row(), 8);
+    press("Button14");
+    EXPECT_EQ(g->row(), 8);
+    g->setCurrentCell(1, 8);
+    press("Button15");
+    EXPECT_EQ(g->row(), 4);
+
+    press("Button9");
+    EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
+    press("Button5");
+    EXPECT_FALSE(commands->isPanelOpen());
+}
+
+}  // namespace
