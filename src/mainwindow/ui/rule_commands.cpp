@@ -2,6 +2,7 @@
 #include "mainwindow/ui/own_child.h"
 
 #include "mainwindow/ui/main_window.h"
+#include "rules/ui/automator_window.h"
 #include "rules/ui/rule_editor_window.h"
 #include "rules/ui/search_replace_window.h"
 
@@ -14,7 +15,8 @@ namespace korvel {
 RuleCommands::RuleCommands(MainWindow& window)
     : QObject(&window),
       form12_(new SearchReplaceWindow(window.sheetModel(), &window)),
-      form16_(new RuleEditorWindow(form12_, &window))
+      form16_(new RuleEditorWindow(form12_, &window)),
+      form14_(new AutomatorWindow(form12_, &window))
 {
     setObjectName(QStringLiteral("RuleCommands"));
     connect(form12_, &SearchReplaceWindow::editorRequested, form16_, &RuleEditorWindow::openForSet);
