@@ -23,6 +23,8 @@ public:
     AutomatorWindow* automatorWindow() const { return form14_; }
     // Shows Form12 (brought to the front when already shown).
     void showSearchReplace();
+    // "Автоматор" (N42): shows Form14.
+    void showAutomator();
 
 private:
     SearchReplaceWindow* form12_;
