@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("korvel"));
     QApplication::setApplicationVersion(QLatin1String(korvel::t_StrPROgramVersion));
     korvel::useProgramNumberFormat();
+    // The pictures of the tool bars and menus come from the Adwaita icon theme (scripts/deps.sh).
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
     // The configuration folder (~/.config/korvel or $KORVEL_CONFIG_DIR) exists, readable by its owner only.
     korvel::configDir();
     // A relative file name on the command line is taken from where the program was started.

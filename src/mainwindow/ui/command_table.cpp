@@ -322,6 +322,9 @@ void addItems(QWidget* target, CommandRegistry& registry, const Names& names)
 {
     for (const char* name : names) {
         QAction* action = std::string_view(name) == "-" ? nullptr : registry.action(QString::fromLatin1(name));
+        // A hidden item is reached through its tool button or key only: it is in no menu.
+        if (action && registry.spec(action->objectName())->hidden)
+            continue;
         if (!action) {
             if (auto* menu = qobject_cast<QMenu*>(target))
                 menu->addSeparator();
@@ -384,10 +387,6 @@ void declareMainWindowCommands(CommandRegistry& registry, bool browserTools)
         registry.declare(s);
     }
 
-    for (const QString& name : registry.names()) {
-        if (registry.spec(name)->hidden)
-            registry.action(name)->setVisible(false);
-    }
     for (const char* name : {"ToolButton29", "ToolButton31"})
         registry.action(QString::fromLatin1(name))->setVisible(browserTools);
 }
