@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
     korvel::QtHost host(&window);
     korvel::setHost(&host);
     new korvel::ProgramSession(window, commandLineFile);  // owned by the window
+    // Without a window manager "maximised" means nothing: the window takes the screen's free area.
+    window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
     const int code = QApplication::exec();
     korvel::setHost(nullptr);
