@@ -55,7 +55,8 @@ AutomatorWindow::AutomatorWindow(SearchReplaceWindow* form12, QWidget* parent)
     setWindowTitle(QStringLiteral(" Автоматор"));
     resize(640, 460);
 
-    auto* bar = named(new QToolBar(this), "ToolBar1");
+    // Not "ToolBar1": the main window's own tool bar has that name.
+    auto* bar = named(new QToolBar(this), "AutomatorToolBar");
     bar->setIconSize(QSize(20, 20));
     connect(toolButton(bar, "ToolButton1", QIcon::fromTheme(QStringLiteral("list-add"),
                                                             style()->standardIcon(QStyle::SP_FileDialogNewFolder)),
