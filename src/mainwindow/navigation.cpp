@@ -9,12 +9,6 @@
 
 namespace korvel {
 
-ColumnHighlight& columnHighlight()
-{
-    static ColumnHighlight highlight;
-    return highlight;
-}
-
 QStringList navigationTabNames(const QStringList& captions)
 {
     QStringList names;

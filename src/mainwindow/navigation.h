@@ -9,15 +9,6 @@ namespace korvel {
 
 class StringGrid;
 
-// The column highlight of the navigation window: while t_HighLightColumn is true the cell drawing
-// frames every cell of grid column t_ColumnToHL.
-struct ColumnHighlight {
-    bool t_HighLightColumn = false;
-    int t_ColumnToHL = -1;
-};
-// The one instance.
-ColumnHighlight& columnHighlight();
-
 // The tab list: each caption cut to the text after its last "/" (a tab shows its file's full path).
 QStringList navigationTabNames(const QStringList& captions);
 

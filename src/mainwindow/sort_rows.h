@@ -48,6 +48,9 @@ QString SortRangeCaption(const SortRange& range);
 inline const QString kSortRangeOfOtherSheet =
     QStringLiteral("Диапазон выборки получен в другой таблице! Сначала выполните сортировку в этой таблице.");
 
+// Shown by a command that wrote nothing because its undo copy could not be taken.
+inline const QString kUndoCopyFailed = QStringLiteral("Не хватает памяти для копии отмены: таблица не изменена.");
+
 // One run on grid SG of sheet `sheet` with `settings`: from settings.firstRow to the last row, or with
 // UsePrevDiapason on the remembered range (nothing happens before any run; a range of another sheet is
 // refused with a message). The rows of the range are rewritten as: the matching or keyed rows in the

@@ -5,8 +5,12 @@
 #include "mainwindow/ui/command_table.h"
 #include "mainwindow/ui/main_window_commands.h"
 #include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
 #include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/fill_commands.h"
+#include "mainwindow/ui/search_panel.h"
+#include "mainwindow/ui/sort_panel.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
@@ -54,9 +58,13 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
     new PeripheryCommands(this);
+    gridCommands_ = new GridCommands(*this);
     new MainWindowCommands(*this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
+    new FillCommands(*this);
+    new SortPanel(*this);
+    new SearchPanel(*this);
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }

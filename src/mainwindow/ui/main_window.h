@@ -16,6 +16,7 @@ namespace korvel {
 
 class CommandRegistry;
 class FileCommands;
+class GridCommands;
 class SheetView;
 
 // The main window "Form1": the sheets as tabs of the page control "PageControl1", each a cell editor
@@ -43,6 +44,8 @@ public:
     // "Сохранить CSV": a named sheet whose file exists is written when changed; otherwise a name is
     // asked for.
     void saveActiveSheet();
+    // The grid's editing and selection commands, mouse and keyboard.
+    GridCommands* gridCommands() const { return gridCommands_; }
 
 signals:
     // A sheet's widgets were built; controllers attach to its cell editor and grid here.
@@ -74,6 +77,7 @@ private:
     bool settingTab_ = false;
     FileCommands* fileCommands_ = nullptr;
     CommandRegistry* commands_ = nullptr;
+    GridCommands* gridCommands_ = nullptr;
 };
 
 }  // namespace korvel

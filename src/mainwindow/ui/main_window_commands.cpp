@@ -1,13 +1,11 @@
 #include "mainwindow/ui/main_window_commands.h"
 
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/ui/about_window.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/own_child.h"
-#include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/web_pages.h"
-#include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 
@@ -21,7 +19,7 @@ namespace korvel {
 
 MainWindowCommands::MainWindowCommands(MainWindow& window)
     : QObject(&window), window_(window), form8_(new AboutWindow(&window)),
-      form47_(new TitleCompareSettingsWindow(&window)), timer2_(new QTimer(&window)), timer3_(new QTimer(&window))
+      timer2_(new QTimer(&window)), timer3_(new QTimer(&window))
 {
     setObjectName(QStringLiteral("MainWindowCommands"));
     CommandRegistry& commands = window.commands();
@@ -29,7 +27,6 @@ MainWindowCommands::MainWindowCommands(MainWindow& window)
     commands.bind(QStringLiteral("ToolButton60"), [] { openWebPage(WebPage::Help); });
     commands.bind(QStringLiteral("N61"), [] { openWebPage(WebPage::Site); });
     commands.bind(QStringLiteral("N6"), [this] { form8_->exec(); });
-    commands.bind(QStringLiteral("N109"), [this] { showToolWindow(form47_); });
     commands.bind(QStringLiteral("N112"), [this] {
         if (SheetView* view = window_.activeSheetView()) {
             FitSGRowsCount(view->grid());
@@ -45,20 +42,15 @@ MainWindowCommands::MainWindowCommands(MainWindow& window)
     });
     calculator->setEnabled(!desktopCalculator().isEmpty());
 
-    // The keys of the web preview and of the characteristics tool reach them only while they are
-    // shown; otherwise the key is taken and does nothing.
-    commands.bind(QStringLiteral("ActionF2"), [this] { runWindowAction(u"Form30"_qs, u"Action2"_qs); });
-    commands.bind(QStringLiteral("Action3"), [this] { runWindowAction(u"Form30"_qs, u"Action6"_qs); });
-    commands.bind(QStringLiteral("Action1"), [this] { runWindowAction(u"Form30"_qs, u"Action3"_qs); });
-    commands.bind(QStringLiteral("Action2"), [this] { runWindowAction(u"Form58"_qs, u"SelectMostPreferedRow"_qs); });
-
     // The image search follow-up after the picker opens.
     timer2_->setObjectName(QStringLiteral("Timer2"));
     timer2_->setInterval(1000);
     connect(timer2_, &QTimer::timeout, this, [this] {
         timer2_->stop();
         host().pump();
-        runWindowAction(u"Form28"_qs, u"F1"_qs);
+        // What F1 does for a shown picker.
+        if (mainGridState().t_UseF28WB && mainGridHooks().F1Execute)
+            mainGridHooks().F1Execute();
     });
     // The repaint after scrolling.
     timer3_->setObjectName(QStringLiteral("Timer3"));
@@ -78,20 +70,6 @@ QString MainWindowCommands::desktopCalculator()
             return path;
     }
     return QString();
-}
-
-QWidget* MainWindowCommands::shownWindow(const QString& name) const
-{
-    auto* w = window_.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-    return w && w->isWindow() && w->isVisible() ? w : nullptr;
-}
-
-void MainWindowCommands::runWindowAction(const QString& windowName, const QString& actionName) const
-{
-    if (QWidget* w = shownWindow(windowName)) {
-        if (auto* action = ownChild<QAction>(*w, actionName))
-            action->trigger();
-    }
 }
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/navigation_window.h"
 
+#include "mainwindow/highlight_state.h"
 #include "mainwindow/ui/clickable_label.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
@@ -252,13 +253,15 @@ void NavigationWindow::columnClicked(int line)
     const int c = line + 1;
     const GridViewport current = gridViewport(view);
     scrollGridTo(view, current.TopRow, columnIntoView(c, current));
-    columnHighlight() = {true, c};
+    highlightState().t_HighLightColumn = true;
+    highlightState().t_ColumnToHL = c;
     repaintActiveGrid();
 }
 
 void NavigationWindow::endColumnHighlight()
 {
-    columnHighlight() = {};
+    highlightState().t_HighLightColumn = false;
+    highlightState().t_ColumnToHL = -1;
     repaintActiveGrid();
 }
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/grid_model.h"
+#include "mainwindow/ui/sheet_drawing.h"
 #include "workbook/string_grid.h"
 
 #include <QHeaderView>
@@ -25,6 +26,7 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
     editor_->setEnabled(false);
     view_->setObjectName(QStringLiteral("StringGrid"));
     view_->setModel(model_);
+    installSheetDrawing(view_);
     view_->setWordWrap(false);
     // Uniform row heights keep a million rows scrolling smoothly.
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

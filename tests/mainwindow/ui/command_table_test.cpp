@@ -1,3 +1,4 @@
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/command_table.h"
 #include "mainwindow/ui/main_window.h"
@@ -62,12 +63,6 @@ TEST_F(CommandTable, EveryCommandHasCaptionHintKeyAndHandler)
     };
     // Not offered to the user: a hidden item without effect and the usage hints of the grid menu.
     const QStringList inert = {u"N63"_qs, u"UsageHint1"_qs, u"UsageHint2"_qs, u"UsageHint3"_qs, u"UsageHint4"_qs};
-    // Commands of the grid, drawing, sort and search tools, bound by their own controllers.
-    const QStringList pendingMerge = QStringLiteral(
-        "N85 N38 N79 N80 N210 N118 N11 N12 CtrlV1 N13 N58 N103 N82 N777 N15 N16 N17 N84 N18 N19 N20 N21 N24 N25 "
-        "N106 N28 N87 N29 N30 N32 N107 N88 N89 N102 ToolButton17 ToolButton30 ToolButton12 ToolButton67 "
-        "ToolButton54 ToolButton52 ToolButton68 ToolButton70 ToolButton72 ToolButton69 ToolButton57 ToolButton64 "
-        "ToolButton65 ToolButton66 CtrlF CtrlD Esc").split(u' ');
     QStringList unboundHere;
     ASSERT_GE(commands.names().size(), 150);
     for (const QString& name : commands.names()) {
@@ -80,8 +75,7 @@ TEST_F(CommandTable, EveryCommandHasCaptionHintKeyAndHandler)
         if (commandsAwaitingTheirWindows().contains(name)) {
             EXPECT_FALSE(commands.hasHandler(name)) << name.toStdString();
             EXPECT_FALSE(a->isEnabled()) << name.toStdString();
-        } else if (!inert.contains(name) && !pendingMerge.contains(commands.commandOf(name)) &&
-                   !commands.hasHandler(name)) {
+        } else if (!inert.contains(name) && !commands.hasHandler(name)) {
             unboundHere << name;
         }
         if (commands.hasHandler(name) && name != u"N111" && name != u"ToolButton14") {
@@ -308,20 +302,24 @@ TEST_F(WindowKeys, F2F6F7AreTakenAndInertWhileTheirWindowsAreClosed)
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(WindowKeys, F2RunsTheWebPreviewsActionWhileItIsShown)
+TEST_F(WindowKeys, F2AndF6ReachTheWebPreviewWhileItIsShown)
 {
-    auto* preview = new QWidget(&window, Qt::Window);
-    preview->setObjectName(u"Form30"_qs);
-    auto* action2 = new QAction(preview);
-    action2->setObjectName(u"Action2"_qs);
-    QSignalSpy ran(action2, &QAction::triggered);
+    bool shown = false;
+    int f2 = 0;
+    int f6 = 0;
+    MainGridHooks& hooks = mainGridHooks();
+    const MainGridHooks saved = hooks;
+    hooks.isF30Visible = [&shown] { return shown; };
+    hooks.F30Action2Execute = [&f2] { ++f2; };
+    hooks.F30Action6Execute = [&f6] { ++f6; };
 
     QTest::keyClick(view, Qt::Key_F2);
-    EXPECT_EQ(ran.count(), 0);  // hidden
-    preview->show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F6);
+    EXPECT_EQ(f2 + f6, 0);
+    shown = true;
     QTest::keyClick(view, Qt::Key_F2);
-    EXPECT_EQ(ran.count(), 1);
+    QTest::keyClick(view, Qt::Key_F6);
+    EXPECT_EQ(f2, 1);
+    EXPECT_EQ(f6, 1);
+    hooks = saved;
 }

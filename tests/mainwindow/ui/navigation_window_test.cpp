@@ -1,3 +1,4 @@
+#include "mainwindow/highlight_state.h"
 #include "mainwindow/navigation.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/own_child.h"
@@ -82,11 +83,11 @@ TEST_F(NavigationWindows, TabAndColumnLists)
     // A click on a column name frames the column.
     QListWidget* columns = form40->columnList();
     QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, columns->visualItemRect(columns->item(2)).center());
-    EXPECT_TRUE(columnHighlight().t_HighLightColumn);
-    EXPECT_EQ(columnHighlight().t_ColumnToHL, 3);
+    EXPECT_TRUE(highlightState().t_HighLightColumn);
+    EXPECT_EQ(highlightState().t_ColumnToHL, 3);
     form40->UPDateSGColumnNamesList();
-    EXPECT_FALSE(columnHighlight().t_HighLightColumn);
-    EXPECT_EQ(columnHighlight().t_ColumnToHL, -1);
+    EXPECT_FALSE(highlightState().t_HighLightColumn);
+    EXPECT_EQ(highlightState().t_ColumnToHL, -1);
 
     // Hidden, it is not refreshed.
     form40->close();

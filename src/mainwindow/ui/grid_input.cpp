@@ -1,0 +1,395 @@
+#include "mainwindow/ui/grid_input.h"
+
+#include "mainwindow/grid_hooks.h"
+#include "mainwindow/grid_selection.h"
+#include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/grid_commands.h"
+#include "mainwindow/ui/grid_view_helpers.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/row_mark_commands.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "mainwindow/ui/smart_copy_commands.h"
+#include "mainwindow/ui/smart_copy_window.h"
+#include "workbook/cell_editor.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/sheets.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableView>
+
+namespace korvel {
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+SheetView* sheetOf(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent()) {
+        if (auto* view = qobject_cast<SheetView*>(o))
+            return view;
+    }
+    return nullptr;
+}
+
+PeripheryCommands* peripheryOf(MainWindow& window)
+{
+    return window.findChild<PeripheryCommands*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool isArrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// A key that types its character: a printable, non-blank text (letters, digits and punctuation of any
+// layout) or a keypad digit; Space, Tab, the keypad operators and control keys are not typed.
+bool isTypedKey(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    for (QChar c : text) {
+        if (!c.isPrint() || c.isSpace() || (keypad && !c.isDigit()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GridInput::GridInput(GridCommands& commands) : QObject(&commands), commands_(commands)
+{
+    MainWindow& window = commands_.window();
+    connect(&window, &MainWindow::sheetViewCreated, this, [this](int, SheetView* view) { attach(view); });
+    for (int index = 0; index < window.sheetModel().count(); ++index) {
+        if (SheetView* view = window.sheetView(index))
+            attach(view);
+    }
+}
+
+void GridInput::attach(SheetView* view)
+{
+    QTableView* table = view->gridView();
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    table->installEventFilter(this);
+    table->viewport()->installEventFilter(this);
+    view->cellEditor()->installEventFilter(this);
+    for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()}) {
+        header->setSectionsMovable(true);
+        header->viewport()->installEventFilter(this);
+        const Qt::Orientation o = header->orientation();
+        connect(header, &QHeaderView::sectionMoved, this,
+                [this, view, o](int, int from, int to) { sectionMoved(view, o, from, to); });
+    }
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& pos) {
+        commands_.gridMenu()->popup(table->viewport()->mapToGlobal(pos));
+    });
+    connect(view, &SheetView::cellSelected, this, [this, view](int col, int row) { cellSelected(view, col, row); });
+}
+
+bool GridInput::eventFilter(QObject* watched, QEvent* event)
+{
+    SheetView* view = sheetOf(watched);
+    if (!view)
+        return false;
+    QTableView* table = view->gridView();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == table)
+            return gridKey(view, static_cast<QKeyEvent*>(event));
+        if (watched == view->cellEditor())
+            return editorKey(view, static_cast<QKeyEvent*>(event));
+        return false;
+    case QEvent::MouseButtonPress:
+        if (watched == table->viewport())
+            return cellPress(view, static_cast<QMouseEvent*>(event));
+        if (watched == table->horizontalHeader()->viewport())
+            return headerPress(view, Qt::Horizontal, static_cast<QMouseEvent*>(event));
+        if (watched == table->verticalHeader()->viewport())
+            return headerPress(view, Qt::Vertical, static_cast<QMouseEvent*>(event));
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (mainGridState().t_MakeSGInvalidate) {
+            mainGridState().t_MakeSGInvalidate = false;
+            table->viewport()->update();
+        }
+        return false;
+    case QEvent::MouseButtonDblClick:
+        if (watched != table->viewport())
+            return false;
+        doubleClick(view);
+        return true;
+    case QEvent::Wheel:
+        if (watched != table->viewport())
+            return false;
+        return wheel(view, static_cast<QWheelEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+bool GridInput::gridKey(SheetView* view, QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & kModifiers;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    if (!ctrl && (mods & Qt::AltModifier) && key == Qt::Key_Down) {
+        commands_.ToolButton57Click();
+        return true;
+    }
+    if (!ctrl && isTypedKey(event)) {
+        typeText(view, event->text());
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace) {
+        commands_.openForEditing();
+        return true;
+    }
+    if (ctrl && isArrow(key)) {
+        const Qt::Orientation o = key == Qt::Key_Left || key == Qt::Key_Right ? Qt::Horizontal : Qt::Vertical;
+        const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
+        scroll(view, o, step, shift);
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        commands_.N13Click();
+        return true;
+    }
+    if (!ctrl)
+        return false;
+    // The view's own Ctrl+C, Ctrl+A ... would copy or select by themselves: these keys stop here.
+    switch (key) {
+    case Qt::Key_C:
+        commands_.N11Click();
+        return true;
+    case Qt::Key_V:
+        if (shift)
+            commands_.N777Click();
+        else
+            commands_.CtrlV1Click();
+        return true;
+    case Qt::Key_X:
+        commands_.N12Click();
+        return true;
+    case Qt::Key_A:
+        commands_.N15Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridInput::typeText(SheetView* view, const QString& text)
+{
+    StringGrid& grid = view->grid();
+    const int col = grid.col(), row = grid.row();
+    if (col < 1 || row < 1)
+        return;
+    // From the cell, not the editor: a disabled editor is empty and would lose the cell's text.
+    const QString typed = grid.cell(col, row) + text;
+    CellEditorWidget* editor = view->cellEditor();
+    editor->setEditorText(typed);
+    editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    grid.setCell(col, row, typed);
+    const int index = commands_.window().sheetModel().indexOfGrid(&grid);
+    commands_.window().sheetModel().markChanged(index);
+    if (editor->isEnabled())
+        editor->setFocus();
+}
+
+void GridInput::scroll(SheetView* view, Qt::Orientation orientation, int step, bool toEdge)
+{
+    QTableView* table = view->gridView();
+    QScrollBar* bar = orientation == Qt::Horizontal ? table->horizontalScrollBar() : table->verticalScrollBar();
+    if (toEdge)
+        bar->setValue(step < 0 ? bar->minimum() : bar->maximum());
+    else
+        bar->setValue(bar->value() + step);  // the bar stops at the grid's edge
+}
+
+bool GridInput::editorKey(SheetView* view, QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & kModifiers;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::ControlModifier) {
+        view->gridView()->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F6) {
+        CellEditorWidget* editor = view->cellEditor();
+        int line = 0, index = 0;
+        editor->getCursorPosition(&line, &index);
+        QString chosen;
+        if (MakeSelectSEString(view->grid(), editor->text(), line, chosen)) {
+            editor->setEditorText(chosen);
+            Sheets& model = commands_.window().sheetModel();
+            model.markChanged(model.indexOfGrid(&view->grid()));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool GridInput::cellPress(SheetView* view, QMouseEvent* event)
+{
+    QTableView* table = view->gridView();
+    StringGrid& grid = view->grid();
+    const QModelIndex index = table->indexAt(event->position().toPoint());
+    const Qt::KeyboardModifiers mods = event->modifiers() & kModifiers;
+    const bool ctrl = mods & Qt::ControlModifier;
+    table->viewport()->update();
+    if (event->button() == Qt::RightButton && !ctrl) {
+        const GridRect s = grid.selection();
+        const bool singleCell = s.isEmpty() || (s.Left == s.Right && s.Top == s.Bottom);
+        if (index.isValid() && singleCell) {
+            const int col = index.column() + 1, row = index.row() + 1;
+            grid.setSelection({col, row, col, row});
+            enableeditcelltext(view->cellEditor(), grid);
+            commands_.ObtainCurrentRowAndColumnValues();
+        }
+        return true;  // the view never moves the selection on a right press
+    }
+    if (!ctrl)
+        return false;
+    if (index.isValid() && !(mods & Qt::ShiftModifier)) {
+        table->setCurrentIndex(index);
+        if (PeripheryCommands* periphery = peripheryOf(commands_.window()))
+            periphery->rowMarks()->toggleRowMark(index.row() + 1);
+        mainGridState().t_MakeSGInvalidate = true;
+        return true;
+    }
+    if (mods & Qt::ShiftModifier) {
+        if (mainGridHooks().sortClick)
+            mainGridHooks().sortClick();
+        return !index.isValid();
+    }
+    return true;
+}
+
+bool GridInput::headerPress(SheetView* view, Qt::Orientation orientation, QMouseEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return false;  // a plain press selects or starts dragging the row or column
+    QTableView* table = view->gridView();
+    QHeaderView* header = orientation == Qt::Horizontal ? table->horizontalHeader() : table->verticalHeader();
+    const int section = header->logicalIndexAt(event->position().toPoint());
+    if (section < 0)
+        return true;
+    if (orientation == Qt::Vertical)
+        SelectSGRow(view->grid(), section + 1, view->cellEditor());
+    else
+        SelectSGColumn(view->grid(), section + 1, view->cellEditor(), false);
+    mainGridState().t_MakeSGInvalidate = true;
+    return true;
+}
+
+bool GridInput::wheel(SheetView* view, QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    const int amount = delta.y() != 0 ? delta.y() : delta.x();
+    if (amount == 0)
+        return true;
+    const int step = amount < 0 ? 1 : -1;  // down or right: +1
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & Qt::ShiftModifier)
+        scroll(view, Qt::Horizontal, step);
+    else if (mods & Qt::ControlModifier)
+        ResizeSGColWidths(view->gridView(), view->grid(), 1, step > 0 ? -5 : 5);
+    else
+        scroll(view, Qt::Vertical, step);
+    return true;
+}
+
+void GridInput::doubleClick(SheetView* view)
+{
+    StringGrid& grid = view->grid();
+    const int col = grid.col(), row = grid.row();
+    if (col < 1 || row < 1)
+        return;
+    MainGridHooks& hooks = mainGridHooks();
+    bool taken = false;
+    if (PeripheryCommands* periphery = peripheryOf(commands_.window()))
+        taken = periphery->smartCopy()->smartCopyWindow()->takeColumn(col);
+    for (const auto* take : {&hooks.tableFunctionsTakesColumn, &hooks.rowFilterTakesColumn}) {
+        if (*take && (*take)(col))
+            taken = true;
+    }
+    if (taken)
+        return;
+    CellEditorWidget* editor = view->cellEditor();
+    editor->setEditorText(grid.cell(col, row));
+    if (editor->isEnabled())
+        editor->setFocus();
+}
+
+void GridInput::cellSelected(SheetView* view, int col, int row)
+{
+    MainGridState& state = mainGridState();
+    if (!state.CanWeDoSelectCellPROc)
+        return;
+    if (row != state.t_ActiveRow || col != state.t_ActiveColumn) {
+        state.t_ActiveRow = row;
+        state.t_ActiveColumn = col;
+        view->gridView()->viewport()->update();
+    }
+    StringGrid& grid = view->grid();
+    if (!view->cellEditor()->isEnabled())
+        enableeditcelltext(view->cellEditor(), grid);
+    GrowSGForCell(grid, col, row);
+
+    MainGridHooks& hooks = mainGridHooks();
+    if (state.t_UseF30WB && hooks.PerformF30ItemLoad)
+        hooks.PerformF30ItemLoad(grid, row, col, false, true, false, false);
+    if (state.t_UseF28WB && hooks.OpenImageHandlerURL)
+        hooks.OpenImageHandlerURL(grid, col, row);
+    if (state.t_UseF37ImagePreView) {
+        if (state.t_CanWeSetF37ImagePreViewColumn && hooks.setF37ImagesColumn) {
+            hooks.setF37ImagesColumn(col);
+            state.t_CanWeSetF37ImagePreViewColumn = false;
+        }
+        if (hooks.SelectF37LB1Item)
+            hooks.SelectF37LB1Item(grid, col, row);
+    }
+}
+
+void GridInput::sectionMoved(SheetView* view, Qt::Orientation orientation, int from, int to)
+{
+    QTableView* table = view->gridView();
+    QHeaderView* header = orientation == Qt::Horizontal ? table->horizontalHeader() : table->verticalHeader();
+    {
+        // The view keeps its plain order; the grid itself moves the cells.
+        const QSignalBlocker blocker(header);
+        header->moveSection(to, from);
+    }
+    StringGrid& grid = view->grid();
+    {
+        GridUpdate update(grid);
+        if (orientation == Qt::Horizontal) {
+            grid.moveColumn(from + 1, to + 1);
+            redrawcolumns(grid);
+        } else {
+            grid.moveRow(from + 1, to + 1);
+            redrawrows(grid);
+        }
+    }
+    Sheets& model = commands_.window().sheetModel();
+    const int index = model.indexOfGrid(&grid);
+    model.ResetUndoButtonState(index);
+    // Unlike a plain drag in a list, this changes the table: it must be saved.
+    model.markChanged(index);
+    commands_.ObtainCurrentRowAndColumnValues();
+    loadeditcelltext(view->cellEditor(), grid);
+    table->viewport()->update();
+}
+
+}  // namespace korvel

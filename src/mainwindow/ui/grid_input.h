@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+namespace korvel {
+
+class GridCommands;
+class SheetView;
+
+// Mouse and keyboard on every sheet's grid and cell editor: the cell selection (growth at the last
+// row and column, previews), typing into the current cell, the grid's command keys and scrolls, right
+// and Ctrl presses (row marks), double clicks (smart copy and the windows that take a column), the
+// wheel, moved rows and columns, and the editor's own keys (Ctrl+Enter, the one-line choice on
+// Shift/Ctrl/Alt+F6). Commands always act on the active sheet.
+class GridInput : public QObject {
+    Q_OBJECT
+public:
+    explicit GridInput(GridCommands& commands);
+
+    // Called for every new sheet.
+    void attach(SheetView* view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool gridKey(SheetView* view, QKeyEvent* event);
+    bool editorKey(SheetView* view, QKeyEvent* event);
+    bool cellPress(SheetView* view, QMouseEvent* event);
+    bool headerPress(SheetView* view, Qt::Orientation orientation, QMouseEvent* event);
+    bool wheel(SheetView* view, QWheelEvent* event);
+    void doubleClick(SheetView* view);
+    void cellSelected(SheetView* view, int col, int row);
+    void typeText(SheetView* view, const QString& text);
+    void sectionMoved(SheetView* view, Qt::Orientation orientation, int from, int to);
+    // Scrolls by `step` columns or rows; toEdge: to the first (step < 0) or last possible position.
+    void scroll(SheetView* view, Qt::Orientation orientation, int step, bool toEdge = false);
+
+    GridCommands& commands_;
+};
+
+}  // namespace korvel

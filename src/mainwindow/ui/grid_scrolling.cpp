@@ -1,0 +1,90 @@
+#include "mainwindow/ui/grid_scrolling.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace korvel {
+
+namespace {
+
+// Sections that fit whole from `first` on within `length` pixels.
+int fittingSections(const QHeaderView* header, int first, int length)
+{
+    int count = 0, used = 0;
+    for (int s = first; s < header->count(); ++s) {
+        used += header->sectionSize(s);
+        if (used > length)
+            break;
+        ++count;
+    }
+    return std::max(count, 1);
+}
+
+}  // namespace
+
+int topRow(const QTableView* view)
+{
+    return std::max(view->rowAt(0), 0) + 1;
+}
+
+int leftCol(const QTableView* view)
+{
+    return std::max(view->columnAt(0), 0) + 1;
+}
+
+int visibleRowCount(const QTableView* view)
+{
+    return fittingSections(view->verticalHeader(), topRow(view) - 1, view->viewport()->height());
+}
+
+int visibleColCount(const QTableView* view)
+{
+    return fittingSections(view->horizontalHeader(), leftCol(view) - 1, view->viewport()->width());
+}
+
+void setTopRow(QTableView* view, int row)
+{
+    const int rows = view->model() ? view->model()->rowCount() : 0;
+    if (rows < 1)
+        return;
+    const int r = std::clamp(row, 1, rows) - 1;
+    if (view->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        view->verticalScrollBar()->setValue(r);
+    else
+        view->verticalScrollBar()->setValue(view->rowViewportPosition(r) + view->verticalScrollBar()->value());
+}
+
+void setLeftCol(QTableView* view, int col)
+{
+    const int cols = view->model() ? view->model()->columnCount() : 0;
+    if (cols < 1)
+        return;
+    const int c = std::clamp(col, 1, cols) - 1;
+    if (view->horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
+        view->horizontalScrollBar()->setValue(c);
+    else
+        view->horizontalScrollBar()->setValue(view->columnViewportPosition(c) + view->horizontalScrollBar()->value());
+}
+
+void scrollRowIntoView(QTableView* view, int row)
+{
+    const int top = topRow(view), visible = visibleRowCount(view);
+    if (row < top)
+        setTopRow(view, row);
+    else if (row > top + visible - 1)
+        setTopRow(view, row - visible + 1);
+}
+
+void scrollColIntoView(QTableView* view, int col)
+{
+    const int left = leftCol(view), visible = visibleColCount(view);
+    if (col < left)
+        setLeftCol(view, col);
+    else if (col > left + visible - 1)
+        setLeftCol(view, col - visible + 1);
+}
+
+}  // namespace korvel

@@ -1,0 +1,64 @@
+#include "mainwindow/ui/set_text_window.h"
+
+#include "mainwindow/sheet_edit_commands.h"
+#include "mainwindow/ui/escape_closes.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
+
+namespace korvel {
+
+namespace {
+
+QString withCrLf(QString text)
+{
+    text.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+    return text.replace(u"\n"_qs, u"\r\n"_qs);
+}
+
+}  // namespace
+
+SetTextWindow::SetTextWindow(QWidget* parent)
+    : QDialog(parent), editor_(new QsciScintilla(this)), button_(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("Form38"));
+    setWindowTitle(QStringLiteral("Установить текст для всех выделенных ячеек"));
+    resize(520, 260);
+    editor_->setObjectName(QStringLiteral("SynEdit1"));
+    editor_->setUtf8(true);
+    editor_->setWrapMode(QsciScintilla::WrapWord);
+    editor_->setEolMode(QsciScintilla::EolWindows);
+    button_->setObjectName(QStringLiteral("Button1"));
+    button_->setText(QStringLiteral("Установить текст для всех выделенных ячеек (Ctrl+Enter)"));
+    button_->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(editor_);
+    layout->addWidget(button_);
+
+    auto* ctrlEnter = new QAction(this);
+    ctrlEnter->setObjectName(QStringLiteral("CtrlEnter"));
+    ctrlEnter->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    ctrlEnter->setShortcutContext(Qt::WindowShortcut);
+    addAction(ctrlEnter);
+    connect(ctrlEnter, &QAction::triggered, button_, &QPushButton::click);
+    closeOnEscape(this, editor_, "Esc");
+    connect(button_, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void SetTextWindow::showWithText(const QString& text)
+{
+    editor_->setText(text);
+    editor_->selectAll();
+    editor_->setFocus();
+    exec();
+}
+
+void SetTextWindow::Button1Click()
+{
+    setTextIntoSelection(withCrLf(editor_->text()));
+    accept();
+}
+
+}  // namespace korvel

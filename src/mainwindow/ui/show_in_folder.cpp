@@ -1,0 +1,43 @@
+#include "mainwindow/ui/show_in_folder.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#ifdef KORVEL_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#endif
+
+namespace korvel {
+
+namespace {
+
+bool showItemsOverDBus(const QString& fileName)
+{
+#ifdef KORVEL_HAVE_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service).value())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       service, QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(fileName).toString()} << QString();
+    return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+#else
+    Q_UNUSED(fileName);
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool showFileInFolder(const QString& fileName)
+{
+    if (showItemsOverDBus(fileName))
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
+}
+
+}  // namespace korvel

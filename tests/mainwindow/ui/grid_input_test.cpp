@@ -1,0 +1,321 @@
+#include "mainwindow/grid_hooks.h"
+#include "mainwindow/row_marks.h"
+#include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/grid_commands.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/notes_window.h"
+#include "mainwindow/ui/set_text_window.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "mainwindow/ui/smart_copy_window.h"
+#include "storage/settings_registry.h"
+#include "workbook/string_grid.h"
+
+#include "support/recording_host.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <Qsci/qsciscintilla.h>
+
+using namespace korvel;
+
+namespace {
+
+class GridWindow : public ::testing::Test {
+protected:
+    GridWindow()
+    {
+        mainGridState() = MainGridState{};
+        mainGridHooks() = MainGridHooks{};
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        sheet = window.activeSheetView();
+        view = sheet->gridView();
+        view->setFocus();
+    }
+    ~GridWindow() override
+    {
+        mainGridHooks() = MainGridHooks{};
+        mainGridState() = MainGridState{};
+    }
+
+    StringGrid& grid() { return sheet->grid(); }
+    bool changedMark() { return window.sheetModel().data(window.sheetModel().GETActiveDataIndex()).HasChanges == u"1"; }
+    QPoint cellCentre(int col, int row) { return view->visualRect(view->model()->index(row - 1, col - 1)).center(); }
+    void click(int col, int row, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        view->scrollTo(view->model()->index(row - 1, col - 1));
+        QTest::mouseClick(view->viewport(), button, mods, cellCentre(col, row));
+    }
+    void key(QWidget* w, Qt::Key k, const QString& text, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::sendKeyEvent(QTest::Click, w, k, text, mods);
+    }
+
+    RecordingHost host;
+    MainWindow window;
+    SheetView* sheet = nullptr;
+    QTableView* view = nullptr;
+};
+
+TEST_F(GridWindow, MouseAndKeyboardMovesGrowTheGridCommandsDoNot)
+{
+    click(3, 32);
+    EXPECT_EQ(grid().rowCount(), 34);
+    EXPECT_EQ(grid().cell(0, 33), u"33");
+    EXPECT_EQ(view->model()->rowCount(), 33);
+    EXPECT_EQ(mainGridState().t_ActiveRow, 32);
+    EXPECT_EQ(mainGridState().t_ActiveColumn, 3);
+
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(grid().row(), 33);
+    EXPECT_EQ(grid().rowCount(), 35);
+    EXPECT_EQ(grid().cell(0, 34), u"34");
+
+    window.gridCommands()->N15Click();  // select table: no growth
+    window.gridCommands()->ToolButton57Click();
+    EXPECT_EQ(grid().rowCount(), 35);
+    EXPECT_EQ(grid().colCount(), 33);
+    EXPECT_FALSE(changedMark());
+}
+
+TEST_F(GridWindow, TypingAppendsTheKeyTextInAnyLayout)
+{
+    grid().setCell(2, 2, u"Цена"_qs);
+    click(2, 2);
+    key(view, Qt::Key_A, u"a"_qs);
+    EXPECT_EQ(grid().cell(2, 2), u"Цена" "a");
+    EXPECT_TRUE(sheet->cellEditor()->hasFocus());
+    EXPECT_EQ(sheet->cellEditor()->text(), u"Цена" "a");
+    EXPECT_TRUE(changedMark());
+    EXPECT_EQ(window.pageControl()->tabIcon(0).cacheKey(), window.changedIcon().cacheKey());
+
+    // Russian, Russian with Shift, a shifted digit, a Latin-1 letter, a keypad digit; Space types nothing.
+    const std::vector<std::pair<Qt::Key, QString>> keys{{Qt::Key_A, u"ф"_qs}, {Qt::Key_A, u"Ф"_qs},
+                                                        {Qt::Key_3, u"№"_qs}, {Qt::Key_E, u"é"_qs}};
+    for (const auto& [k, text] : keys) {
+        view->setFocus();
+        key(view, k, text);
+    }
+    view->setFocus();
+    key(view, Qt::Key_5, u"5"_qs, Qt::KeypadModifier);
+    view->setFocus();
+    key(view, Qt::Key_Plus, u"+"_qs, Qt::KeypadModifier);
+    view->setFocus();
+    key(view, Qt::Key_Space, u" "_qs);
+    EXPECT_EQ(grid().cell(2, 2), u"Цена" "aфФ№é5");
+}
+
+TEST_F(GridWindow, CtrlShiftVFillsTheSelectionAndUndoRestores)
+{
+    grid().setCell(1, 1, u"old"_qs);
+    grid().setSelection({1, 1, 3, 2});
+    host.clipboard = u"x[CSVCS]y"_qs;
+    key(view, Qt::Key_V, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(grid().cell(c, r), u"x[CSVCS]y");
+    QAction* undo = window.findChild<QAction*>(QStringLiteral("ToolButton14"));
+    ASSERT_TRUE(undo && undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(grid().cell(1, 1), u"old");
+    EXPECT_EQ(grid().cell(3, 2), u"");
+}
+
+TEST_F(GridWindow, CopyPasteAndDeleteKeys)
+{
+    grid().setCell(1, 1, u"a"_qs);
+    grid().setCell(2, 1, u"b"_qs);
+    grid().setSelection({1, 1, 2, 1});
+    key(view, Qt::Key_C, QString(), Qt::ControlModifier);
+    EXPECT_EQ(host.clipboard, u"a[CSVCS]b");
+    grid().setSelection({4, 4, 4, 4});
+    key(view, Qt::Key_V, QString(), Qt::ControlModifier);
+    EXPECT_EQ(grid().cell(5, 4), u"b");
+    key(view, Qt::Key_Delete, QString());
+    EXPECT_EQ(grid().cell(4, 4), u"");
+    EXPECT_EQ(grid().cell(5, 4), u"b");
+}
+
+TEST_F(GridWindow, OneLineChoiceOnShiftF6PlainF6IsTheWindowKey)
+{
+    grid().setCell(1, 3, u"1\r\n2"_qs);
+    grid().setCell(2, 3, u"red\r\nblue"_qs);
+    click(2, 3);
+    CellEditorWidget* editor = sheet->cellEditor();
+    editor->setFocus();
+    editor->setCursorPosition(1, 2);
+
+    int previewF6 = 0;
+    bool previewShown = false;
+    mainGridHooks().isF30Visible = [&] { return previewShown; };
+    mainGridHooks().F30Action6Execute = [&] { ++previewF6; };
+    QTest::keyClick(editor, Qt::Key_F6);  // the window's F6: the web preview is closed
+    EXPECT_EQ(grid().cell(2, 3), u"red\r\nblue");
+    EXPECT_EQ(previewF6, 0);
+    previewShown = true;
+    QTest::keyClick(editor, Qt::Key_F6);
+    EXPECT_EQ(previewF6, 1);
+
+    QTest::keyClick(editor, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(grid().cell(2, 3), u"blue");
+    EXPECT_EQ(grid().cell(1, 3), u"2");
+    EXPECT_EQ(editor->text(), u"blue");
+    EXPECT_TRUE(changedMark());
+}
+
+TEST_F(GridWindow, EnterOnASelectionOpensTheSetTextWindow)
+{
+    grid().setCell(2, 2, u"current"_qs);
+    click(1, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 2));
+    ASSERT_EQ(grid().selection(), (GridRect{1, 1, 2, 2}));
+    QString shown;
+    SetTextWindow* form = window.gridCommands()->setTextWindow();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!form->isVisible())
+            return;
+        poll.stop();
+        shown = form->editor()->selectedText();
+        form->editor()->setText(u"line 1\nline 2"_qs);
+        form->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    poll.start(10);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(shown, u"current");
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c)
+            EXPECT_EQ(grid().cell(c, r), u"line 1\r\nline 2");
+
+    // On one cell Enter only focuses the editor.
+    grid().setSelection({5, 5, 5, 5});
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), sheet->cellEditor());
+    EXPECT_EQ(grid().row(), 5);
+}
+
+TEST_F(GridWindow, RightPressMovesOnlyASingleCellSelection)
+{
+    grid().setSelection({1, 1, 3, 3});
+    click(2, 2, Qt::RightButton);
+    EXPECT_EQ(grid().selection(), (GridRect{1, 1, 3, 3}));
+    QApplication::processEvents();
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        menu->close();
+    grid().setSelection({1, 1, 1, 1});
+    click(4, 5, Qt::RightButton);
+    EXPECT_EQ(grid().selection(), (GridRect{4, 5, 4, 5}));
+    EXPECT_EQ(mainGridState().t_ActiveRow, 5);
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        menu->close();
+}
+
+TEST_F(GridWindow, CtrlClicksSelectRowsColumnsAndMarkRows)
+{
+    grid().setCell(3, 4, u"x"_qs);
+    Sheets& model = window.sheetModel();
+    const int index = model.GETActiveDataIndex();
+    click(2, 7, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_TRUE(model.t_DODrawSelectedRows());
+    EXPECT_TRUE(isRowMarkShown(model, index, 7));
+    EXPECT_EQ(grid().row(), 7);
+    click(3, 7, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_FALSE(isRowMarkShown(model, index, 7));
+    EXPECT_EQ(grid().col(), 3);
+
+    QHeaderView* rows = view->verticalHeader();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(5, rows->sectionViewportPosition(1) + 3));
+    EXPECT_EQ(grid().selection(), (GridRect{1, 2, 3, 2}));
+    QHeaderView* cols = view->horizontalHeader();
+    QTest::mouseClick(cols->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(cols->sectionViewportPosition(2) + 5, 5));
+    EXPECT_EQ(grid().selection(), (GridRect{3, 2, 3, 4}));
+}
+
+TEST_F(GridWindow, DoubleClickGivesTheColumnToSmartCopyOrEditsTheCell)
+{
+    grid().setCell(4, 2, u"text"_qs);
+    click(4, 2);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(4, 2));
+    EXPECT_EQ(window.focusWidget(), sheet->cellEditor());
+    EXPECT_EQ(sheet->cellEditor()->text(), u"text");
+
+    auto* smartCopy = window.findChild<SmartCopyWindow*>(QStringLiteral("Form45"));
+    ASSERT_NE(smartCopy, nullptr);
+    smartCopy->show();
+    smartCopy->templateEditor()->setText(u"a SEL b"_qs);
+    smartCopy->templateEditor()->setSelection(0, 2, 0, 5);
+    view->setFocus();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(4, 2));
+    EXPECT_EQ(smartCopy->templateEditor()->text(), u"a [CELL(4)] b");
+    EXPECT_EQ(window.focusWidget(), view);
+    smartCopy->hide();
+}
+
+TEST_F(GridWindow, WheelAndCtrlArrowsScrollOneStepAndStopAtTheEdge)
+{
+    QScrollBar* v = view->verticalScrollBar();
+    QScrollBar* h = view->horizontalScrollBar();
+    const int col = grid().col(), row = grid().row();
+    ASSERT_GT(v->maximum(), 1);
+    QWheelEvent down(QPointF(20, 20), view->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &down);
+    EXPECT_EQ(v->value(), 1);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(h->value(), 1);
+    EXPECT_EQ(grid().col(), col);  // scrolls never move the current cell
+    EXPECT_EQ(grid().row(), row);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(h->value(), h->maximum());
+    QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(h->value(), h->maximum());
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(v->value(), 0);
+}
+
+TEST_F(GridWindow, DraggedColumnMovesCellsAndMarksTheSheet)
+{
+    grid().setCell(1, 1, u"a"_qs);
+    grid().setCell(3, 1, u"c"_qs);
+    view->horizontalHeader()->moveSection(0, 2);  // what a drag of column 1 behind column 3 does
+    EXPECT_EQ(grid().rowCells(1), (QStringList{"1", "", "c", "a"}));
+    EXPECT_EQ(grid().cell(3, 0), u"3");
+    EXPECT_EQ(view->horizontalHeader()->visualIndex(0), 0);
+    EXPECT_TRUE(changedMark());
+}
+
+TEST_F(GridWindow, SmallWindowsAndFileManagerMessage)
+{
+    window.findChild<QAction*>(QStringLiteral("N85"))->trigger();
+    EXPECT_EQ(host.messages.value(0), u"Для начала сохраните открытую вкладку с таблицей на диск.");
+
+    window.findChild<QAction*>(QStringLiteral("ToolButton67"))->trigger();
+    auto* notes = window.findChild<NotesWindow*>(QStringLiteral("Form46"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_NE(settingsRegistry().find(QStringLiteral("F46_SYNEDIT1")), nullptr);
+    QApplication::setActiveWindow(notes);
+    notes->editor()->setFocus();
+    QTest::keyClick(notes->editor(), Qt::Key_Escape);
+    EXPECT_FALSE(notes->isVisible());
+    EXPECT_NE(window.findChild<QMenu*>(QStringLiteral("PopupMenu2")), nullptr);
+}
+
+}  // namespace

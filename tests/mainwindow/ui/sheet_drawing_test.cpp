@@ -1,0 +1,119 @@
+#include "mainwindow/grid_hooks.h"
+#include "mainwindow/highlight_state.h"
+#include "mainwindow/ui/fill_commands.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include "support/recording_host.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QImage>
+#include <QTableView>
+
+using namespace korvel;
+
+namespace {
+
+// The main window's first sheet rendered to an image; the highlight state is reset around each test.
+class SheetDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        highlightState() = HighlightState{};
+        window.show();
+        view = window.activeSheetView()->gridView();
+        grid().setCell(2, 3, QStringLiteral("Чайник"));
+    }
+    void TearDown() override { highlightState() = HighlightState{}; }
+
+    StringGrid& grid() { return *window.sheetModel().grid(0); }
+    // The rectangle of grid cell (col, row) in the view's viewport.
+    QRect cell(int col, int row) { return view->visualRect(view->model()->index(row - 1, col - 1)); }
+    QColor pixel(QPoint at) { return view->viewport()->grab().toImage().pixelColor(at); }
+    QColor headerPixel(QHeaderView* header, QPoint at) { return header->viewport()->grab().toImage().pixelColor(at); }
+
+    RecordingHost host;
+    MainWindow window;
+    QTableView* view = nullptr;
+};
+
+TEST_F(SheetDrawing, OverlayFillShowsOnlyWhileTheSheetHasColours)
+{
+    grid().setCurrentCell(5, 10);
+    window.sheetModel().ColorizeSGCells(3, 2, 4, false);
+    const QRect r = cell(2, 3);
+    const QPoint inside(r.right() - 3, r.center().y());
+    EXPECT_EQ(pixel(inside), QColor(255, 255, 0));
+    EXPECT_EQ(pixel(QPoint(r.left() + 1, r.top() + 1)), QColor(255, 255, 0)) << "filled edge to edge";
+    EXPECT_NE(pixel(QPoint(cell(3, 3).center().x(), r.center().y())), QColor(255, 255, 0));
+
+    window.sheetModel().data(0).HasColors = QStringLiteral("0");
+    EXPECT_NE(pixel(inside), QColor(255, 255, 0));
+}
+
+TEST_F(SheetDrawing, SelectedFilledCellHasABlueBorder)
+{
+    window.sheetModel().ColorizeSGCells(3, 2, 2, false);
+    grid().setSelection({2, 3, 2, 3});
+    const QRect r = cell(2, 3);
+    EXPECT_EQ(pixel(QPoint(r.left() + 1, r.top() + 1)), QColor(0, 0, 255));
+    EXPECT_EQ(pixel(QPoint(r.right() - 1, r.bottom() - 1)), QColor(0, 0, 255));
+    EXPECT_EQ(pixel(QPoint(r.right() - 4, r.center().y())), QColor(192, 220, 192));
+}
+
+TEST_F(SheetDrawing, HighlightedRowAndCurrentRowMarkers)
+{
+    HighlightState& state = highlightState();
+    state.t_HighlightRows = true;
+    state.t_RowsToHighLight = {5};
+    mainGridState().t_ActiveRow = 7;
+    mainGridState().t_ActiveColumn = 2;
+    const QRect row5 = cell(3, 5), row7 = cell(3, 7), row6 = cell(3, 6);
+    const int x = row5.center().x();
+    EXPECT_EQ(pixel(QPoint(x, row5.top())), QColor(166, 202, 240));
+    EXPECT_EQ(pixel(QPoint(x, row5.top() + 1)), QColor(0, 0, 255));
+    EXPECT_EQ(pixel(QPoint(x, row5.bottom() - 1)), QColor(0, 0, 255));
+    EXPECT_EQ(pixel(QPoint(x, row5.bottom())), QColor(166, 202, 240));
+    EXPECT_EQ(pixel(QPoint(x, row7.top())), QColor(166, 206, 166));
+    EXPECT_EQ(pixel(QPoint(x, row7.bottom())), QColor(166, 206, 166));
+    EXPECT_NE(pixel(QPoint(x, row6.top())), QColor(166, 206, 166));
+
+    QHeaderView* rows = view->verticalHeader();
+    const int y7 = rows->sectionViewportPosition(6);
+    EXPECT_EQ(headerPixel(rows, QPoint(0, y7 + 3)), QColor(0, 128, 0)) << "the row number cell is framed";
+    QHeaderView* cols = view->horizontalHeader();
+    EXPECT_EQ(headerPixel(cols, QPoint(cols->sectionViewportPosition(1) + 3, 0)), QColor(0, 128, 0));
+}
+
+TEST_F(SheetDrawing, ColumnFrameRowMarksAndFillStatistics)
+{
+    grid().setCell(1, 1, QStringLiteral("Название"));
+    grid().setCell(1, 2, QStringLiteral("x"));
+    HighlightState& state = highlightState();
+    state.t_HighLightColumn = true;
+    state.t_ColumnToHL = 3;
+    state.rowMarkShown = [](int sheet, int row) { return sheet == 0 && row == 4; };
+    const QRect c3 = cell(3, 2), r4 = cell(1, 4);
+    EXPECT_EQ(pixel(QPoint(c3.left(), c3.center().y())), QColor(128, 128, 255));
+    EXPECT_EQ(pixel(QPoint(c3.right(), c3.center().y())), QColor(128, 128, 255));
+    EXPECT_EQ(pixel(QPoint(r4.center().x(), r4.top() + 2)), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(QPoint(r4.center().x(), r4.bottom() - 2)), QColor(255, 0, 0));
+
+    auto* fill = window.findChild<FillCommands*>(QStringLiteral("FillCommands"));
+    ASSERT_NE(fill, nullptr);
+    fill->ToolButton68Click();
+    EXPECT_EQ(state.t_SGHeaderCaptionsArray.value(0), u"2");  // rows 2 and 3 hold products
+    EXPECT_EQ(state.t_SGHeaderCaptionsArray.value(1), u"1 / 2 Название");
+    QHeaderView* cols = view->horizontalHeader();
+    EXPECT_EQ(headerPixel(cols, QPoint(cols->sectionViewportPosition(0) + 31, cols->height() / 2)), QColor(0, 255, 0));
+    fill->hideStatistics();
+    EXPECT_NE(headerPixel(cols, QPoint(cols->sectionViewportPosition(0) + 31, cols->height() / 2)), QColor(0, 255, 0));
+}
+
+}  // namespace
