@@ -19,6 +19,7 @@
 #include "workbook/text_helpers.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTableView>
