@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
@@ -52,14 +53,24 @@ MainWindowCommands::MainWindowCommands(MainWindow& window)
         if (mainGridState().t_UseF28WB && mainGridHooks().F1Execute)
             mainGridHooks().F1Execute();
     });
-    // The repaint after scrolling.
+    // The repaint after scrolling: each change of a grid's scroll position restarts it.
     timer3_->setObjectName(QStringLiteral("Timer3"));
     timer3_->setSingleShot(true);
-    timer3_->setInterval(50);
+    timer3_->setInterval(1000);
     connect(timer3_, &QTimer::timeout, this, [this] {
         if (SheetView* view = window_.activeSheetView())
             view->gridView()->viewport()->update();
     });
+    auto followScrolling = [this](SheetView* view) {
+        for (QScrollBar* bar : {view->gridView()->horizontalScrollBar(), view->gridView()->verticalScrollBar()})
+            connect(bar, &QScrollBar::valueChanged, timer3_, qOverload<>(&QTimer::start));
+    };
+    connect(&window, &MainWindow::sheetViewCreated, this,
+            [followScrolling](int, SheetView* view) { followScrolling(view); });
+    for (int index : window.sheetModel().tabs()) {
+        if (SheetView* view = window.sheetView(index))
+            followScrolling(view);
+    }
 }
 
 QString MainWindowCommands::desktopCalculator()

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -263,6 +264,14 @@ TEST(CommandTableTimers, TimersOfTheMainWindow)
     EXPECT_FALSE(timer2->isActive());
     EXPECT_EQ(timer2->interval(), 1000);
     EXPECT_FALSE(timer3->isActive());
+    EXPECT_TRUE(timer3->isSingleShot());
+
+    // Scrolling a grid restarts the repaint timer.
+    window.resize(600, 400);
+    window.show();
+    QTableView* view = window.activeSheetView()->gridView();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 3);
+    EXPECT_TRUE(timer3->isActive());
 }
 
 namespace {
