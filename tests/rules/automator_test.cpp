@@ -143,7 +143,8 @@ TEST_F(AutomatorRunTest, AMissingFileStopsTheRunBeforeTheSave)
     EXPECT_EQ(model.count(), 1);
     EXPECT_EQ(read(out), QByteArray("keep\r\n"));
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages[0].startsWith(u"Автоматор остановлен на строке 2 ([OPENCSV] "_qs)) << rec.messages[0].toStdString();
+    EXPECT_TRUE(rec.messages[0].startsWith(u"Автоматор остановлен на строке 2 ([OPENCSV] "_qs))
+        << rec.messages[0].toStdString();
     EXPECT_TRUE(rec.messages[0].contains(u"missing.csv"_qs));
 }
 
@@ -155,7 +156,8 @@ TEST_F(AutomatorRunTest, AFailedSaveStopsTheRun)
 
     EXPECT_TRUE(setsRun.isEmpty());
     ASSERT_FALSE(rec.messages.isEmpty());
-    EXPECT_TRUE(rec.messages.last().startsWith(u"Автоматор остановлен на строке 2"_qs)) << rec.messages.last().toStdString();
+    EXPECT_TRUE(rec.messages.last().startsWith(u"Автоматор остановлен на строке 2"_qs))
+        << rec.messages.last().toStdString();
 }
 
 TEST_F(AutomatorRunTest, UnknownTagsDoNothing)

@@ -41,7 +41,8 @@ CommandSpec specOf(const Row& r)
 }
 
 // Hints of several lines.
-const char* const kHint17 = "Поиск по таблице (Ctrl+F)\nПоиск в выбранном столбце (Ctrl+D)\n\nМульти поиск - правый клик!";
+const char* const kHint17 =
+    "Поиск по таблице (Ctrl+F)\nПоиск в выбранном столбце (Ctrl+D)\n\nМульти поиск - правый клик!";
 const char* const kHint35 = "Выделить всю таблицу (Ctrl+A)\n\nВыделить выбранные строки целиком - правый клик!";
 const char* const kHint29 = "Спарсить картинки из Google Images или Яндекс Картинки\n"
                             "Выберите ячейку нужного столбца и нажмите F1\n"

@@ -77,7 +77,8 @@ AddActionDialog::AddActionDialog(QWidget* parent)
     pages_->addTab(setPage, QStringLiteral("Выполнить поиск-замену"));
 
     preview_->setReadOnly(true);
-    auto* add = named(new QPushButton(QStringLiteral("Добавить действие в Автоматор"), this), QStringLiteral("Button2"));
+    auto* add =
+        named(new QPushButton(QStringLiteral("Добавить действие в Автоматор"), this), QStringLiteral("Button2"));
     QFont bold = add->font();
     bold.setBold(true);
     add->setFont(bold);

@@ -111,7 +111,8 @@ TEST_F(CommandTable, CaptionsAndHintsAsWritten)
         EXPECT_EQ(action(c.name)->text(), QString::fromUtf8(c.caption)) << c.name;
         EXPECT_EQ(action(c.name)->toolTip(), QString::fromUtf8(c.hint)) << c.name;
     }
-    EXPECT_TRUE(action("ToolButton60")->toolTip().startsWith(u"Открыть справку по KORVEL\n\nПодсказки по управлению:\n"_qs));
+    EXPECT_TRUE(
+        action("ToolButton60")->toolTip().startsWith(u"Открыть справку по KORVEL\n\nПодсказки по управлению:\n"_qs));
     EXPECT_TRUE(action("ToolButton60")->toolTip().endsWith(u"нажимайте стрелки с зажатым Shift+Ctrl"_qs));
 }
 
