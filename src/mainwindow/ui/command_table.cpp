@@ -408,20 +408,22 @@ void buildMainWindowLayout(QMainWindow& window, CommandRegistry& registry)
         registry.addMenu(menu);
     }
 
-    makeToolBar(window, registry, QStringLiteral("ToolBar1"), kToolBar1Layout);
+    QToolBar* bar1 = makeToolBar(window, registry, QStringLiteral("ToolBar1"), kToolBar1Layout);
     window.addToolBarBreak();
     QToolBar* bar2 = makeToolBar(window, registry, QStringLiteral("ToolBar2"), kToolBar2Layout);
     bar2->setIconSize(QSize(20, 20));
 
     // The table functions drop down from their button; the counts open from theirs.
-    if (auto* button = window.findChild<QToolButton*>(QStringLiteral("ToolButton6"))) {
-        button->setMenu(registry.menu(QStringLiteral("PopupMenu1")));
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    if (auto* button = bar2->findChild<QToolButton*>(QStringLiteral("ToolButton52"))) {
-        button->setMenu(registry.menu(QStringLiteral("PopupMenu4")));
-        button->setPopupMode(QToolButton::InstantPopup);
-    }
+    auto attachMenu = [&registry](QToolBar* bar, const char* button, const char* menu,
+                                  QToolButton::ToolButtonPopupMode mode) {
+        QAction* action = registry.action(QString::fromLatin1(button));
+        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+            b->setMenu(registry.menu(QString::fromLatin1(menu)));
+            b->setPopupMode(mode);
+        }
+    };
+    attachMenu(bar1, "ToolButton6", "PopupMenu1", QToolButton::MenuButtonPopup);
+    attachMenu(bar2, "ToolButton52", "PopupMenu4", QToolButton::InstantPopup);
 }
 
 const QStringList& commandsAwaitingTheirWindows()
