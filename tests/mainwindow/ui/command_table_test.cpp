@@ -3,6 +3,7 @@
 #include "mainwindow/ui/command_table.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/main_window_commands.h"
+#include "mainwindow/ui/own_child.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "rules/ui/automator_window.h"
 #include "workbook/string_grid.h"
@@ -46,7 +47,7 @@ struct CommandTable : ::testing::Test {
     CommandRegistry& commands = window.commands();
 
     QAction* action(const char* name) { return commands.action(QString::fromLatin1(name)); }
-    QToolBar* bar(const char* name) { return window.findChild<QToolBar*>(QString::fromLatin1(name)); }
+    QToolBar* bar(const char* name) { return ownChild<QToolBar>(window, QString::fromLatin1(name)); }
 };
 
 }  // namespace
@@ -146,8 +147,8 @@ TEST_F(CommandTable, ToolBarsAndMenusInTheirOrder)
     EXPECT_FALSE(actionNames(commands.menu(u"PopupMenu2"_qs)).contains(u"N11"_qs));
     EXPECT_FALSE(actionNames(commands.menu(u"N1"_qs)).contains(u"N63"_qs));
     EXPECT_TRUE(actionNames(commands.menu(u"PopupMenu2"_qs)).contains(u"N58"_qs));
-    EXPECT_EQ(window.findChild<QToolButton*>(u"ToolButton6"_qs)->menu(), commands.menu(u"PopupMenu1"_qs));
-    EXPECT_EQ(window.findChild<QToolButton*>(u"ToolButton52"_qs)->menu(), commands.menu(u"PopupMenu4"_qs));
+    EXPECT_EQ(ownChild<QToolButton>(window, u"ToolButton6"_qs)->menu(), commands.menu(u"PopupMenu1"_qs));
+    EXPECT_EQ(ownChild<QToolButton>(window, u"ToolButton52"_qs)->menu(), commands.menu(u"PopupMenu4"_qs));
 }
 
 // Each forwarding control reaches the command the table names, and runs it.
