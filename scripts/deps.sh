@@ -14,7 +14,7 @@ PACKAGES=(
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib python3-openssl
-  fonts-dejavu-core
+  fonts-dejavu-core adwaita-icon-theme
   xauth xvfb
 )
 

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +17,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("korvel"));
     QApplication::setApplicationVersion(QLatin1String(korvel::t_StrPROgramVersion));
     korvel::useProgramNumberFormat();
+    // The pictures of the tool bars and menus come from the Adwaita icon theme (scripts/deps.sh).
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
     // The configuration folder (~/.config/korvel or $KORVEL_CONFIG_DIR) exists, readable by its owner only.
     korvel::configDir();
     // A relative file name on the command line is taken from where the program was started.
@@ -26,6 +30,8 @@ int main(int argc, char* argv[])
     korvel::QtHost host(&window);
     korvel::setHost(&host);
     new korvel::ProgramSession(window, commandLineFile);  // owned by the window
+    // Without a window manager "maximised" means nothing: the window takes the screen's free area.
+    window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
     const int code = QApplication::exec();
     korvel::setHost(nullptr);

@@ -51,6 +51,8 @@ struct MainGridHooks {
     std::function<bool()> isF30Visible;
     std::function<void()> F30Action2Execute;
     std::function<void()> F30Action6Execute;
+    // Action1 (no key): the web preview's Action3, the text of the page element under the mouse.
+    std::function<void()> F30Action3Execute;
     // F7 while the characteristics window is shown.
     std::function<void(bool)> SelectMostPreferedRow;
 

@@ -234,21 +234,39 @@ QString ApplySkipIndexedVALUEToFoEParam(const QString& PrevSkipVALUE, const QStr
     return applyIndexedReferences(Str, QStringLiteral("{skip("), PrevSkipVALUE);
 }
 
+namespace {
+
+// The forms both scanning directions share: a pattern ending with a wildcard (matched from the end) and
+// the whole-text patterns. True when one of them gave `result`; otherwise `pattern` is the pattern to
+// scan, lower-cased when case is ignored.
+bool replacedByShortForms(const QString& str, const QString& firstparam, const QString& secondparam, bool ignorecase,
+                          QString& pattern, QString& result, QString& PrevSkipVALUEOut, QString& PrevGETVALUEOut)
+{
+    PrevSkipVALUEOut.clear();
+    PrevGETVALUEOut.clear();
+    pattern = DelSkipGETChain(firstparam);
+    if (pattern.endsWith(kSkip) && pattern != kSkip) {
+        result = StringReplaceWithSkipRev(str, pattern, secondparam, ignorecase, PrevSkipVALUEOut);
+        return true;
+    }
+    if (pattern.endsWith(kGet) && pattern != kGet) {
+        result = StringReplaceWithGETRev(str, pattern, secondparam, ignorecase, PrevGETVALUEOut);
+        return true;
+    }
+    if (ignorecase)
+        pattern = AnsiLowerCase(pattern);
+    return wholeTextPattern(str, pattern, secondparam, result, PrevSkipVALUEOut, PrevGETVALUEOut);
+}
+
+}  // namespace
+
 QString StringReplaceWithSkipGET(const QString& str, const QString& firstparam, const QString& secondparam,
                                  bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
                                  QString& PrevGETVALUEOut)
 {
-    PrevSkipVALUEOut.clear();
-    PrevGETVALUEOut.clear();
-    QString pattern = DelSkipGETChain(firstparam);
-    if (pattern.endsWith(kSkip) && pattern != kSkip)
-        return StringReplaceWithSkipRev(str, pattern, secondparam, ignorecase, PrevSkipVALUEOut);
-    if (pattern.endsWith(kGet) && pattern != kGet)
-        return StringReplaceWithGETRev(str, pattern, secondparam, ignorecase, PrevGETVALUEOut);
-    if (ignorecase)
-        pattern = AnsiLowerCase(pattern);
-    QString result;
-    if (wholeTextPattern(str, pattern, secondparam, result, PrevSkipVALUEOut, PrevGETVALUEOut))
+    QString pattern, result;
+    if (replacedByShortForms(str, firstparam, secondparam, ignorecase, pattern, result, PrevSkipVALUEOut,
+                             PrevGETVALUEOut))
         return result;
 
     const Pattern parsed = parsePattern(pattern);
@@ -284,17 +302,9 @@ QString StringReplaceWithSkipGETRevMode(const QString& str, const QString& first
                                         bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
                                         QString& PrevGETVALUEOut)
 {
-    PrevSkipVALUEOut.clear();
-    PrevGETVALUEOut.clear();
-    QString pattern = DelSkipGETChain(firstparam);
-    if (pattern.endsWith(kSkip) && pattern != kSkip)
-        return StringReplaceWithSkipRev(str, pattern, secondparam, ignorecase, PrevSkipVALUEOut);
-    if (pattern.endsWith(kGet) && pattern != kGet)
-        return StringReplaceWithGETRev(str, pattern, secondparam, ignorecase, PrevGETVALUEOut);
-    if (ignorecase)
-        pattern = AnsiLowerCase(pattern);
-    QString result;
-    if (wholeTextPattern(str, pattern, secondparam, result, PrevSkipVALUEOut, PrevGETVALUEOut))
+    QString pattern, result;
+    if (replacedByShortForms(str, firstparam, secondparam, ignorecase, pattern, result, PrevSkipVALUEOut,
+                             PrevGETVALUEOut))
         return result;
 
     const Pattern parsed = parsePattern(pattern);

@@ -22,8 +22,6 @@ public:
 
     CsvOptionsWindow* csvOptionsWindow() const { return form3_; }
     AltCsvOptionsDialog* altOptionsDialog() const { return form39_; }
-    // The File menu "&Файл" (object name "N1"), made when the window has none yet.
-    static QMenu* fileMenu(MainWindow& window);
 
     // "&Загрузить CSV" (N3): the given files, or those chosen, with the options of Form3.
     void load(const QStringList& files = {});
@@ -38,9 +36,6 @@ public:
     void importWorkbook();
 
 private:
-    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);
-    void addToolButton3();
-    void addShortcut(const char* name, const QKeySequence& key, const char* toolButton);
     // A file is being read or written (the progress window is shown): no new file command.
     bool busy() const;
 

@@ -1,9 +1,9 @@
 #include "mainwindow/ui/fill_commands.h"
-#include "mainwindow/ui/own_child.h"
 
 #include "mainwindow/fill_tools.h"
 #include "mainwindow/grid_hooks.h"
 #include "mainwindow/highlight_state.h"
+#include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/fill_map_window.h"
 #include "mainwindow/ui/fill_palette_window.h"
 #include "mainwindow/ui/grid_scrolling.h"
@@ -12,15 +12,10 @@
 #include "workbook/cell_editor.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QHeaderView>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolBar>
 
-#include <functional>
 
 namespace korvel {
 
@@ -29,40 +24,6 @@ namespace {
 // The width of an expanded column, as a new sheet's columns have.
 constexpr int kExpandedColumnWidth = 150;
 constexpr int kCollapsedColumnWidth = 3;
-
-QToolBar* toolBarNamed(QMainWindow& window, const QString& name)
-{
-    if (auto* bar = ownChild<QToolBar>(window, name))
-        return bar;
-    window.addToolBarBreak();
-    auto* bar = window.addToolBar(name);
-    bar->setObjectName(name);
-    bar->setMovable(false);
-    return bar;
-}
-
-// Runs its command when the watched button gets the given mouse event with the right button.
-class RightButton final : public QObject {
-public:
-    RightButton(QObject* parent, QEvent::Type type, std::function<void()> run)
-        : QObject(parent), type_(type), run_(std::move(run))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == type_ && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            run_();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void()> run_;
-};
 
 }  // namespace
 
@@ -80,66 +41,25 @@ FillCommands::FillCommands(MainWindow& window)
         }
     });
 
-    QToolBar* bar = toolBarNamed(window_, QStringLiteral("ToolBar2"));
-    QAction* statistics = addButton(QStringLiteral("ToolButton68"),
-                                    QStringLiteral("Посчитать и показать заполненность столбцов таблицы (правый клик "
-                                                   "для скрытия информации)"),
-                                    QStyle::SP_FileDialogDetailedView, &FillCommands::ToolButton68Click);
-    QAction* fill = addButton(QStringLiteral("ToolButton70"),
-                              QStringLiteral("Залить цветом выбранные ячейки (правый клик для сброса заливки в "
-                                             "выделенной области)"),
-                              QStyle::SP_DialogApplyButton, nullptr);
-    connect(fill, &QAction::triggered, palette_, &FillPaletteWindow::showWindow);
-    QAction* fillMap = addButton(QStringLiteral("ToolButton72"), QStringLiteral("Карта заполненности таблицы"),
-                                 QStyle::SP_FileDialogContentsView, nullptr);
-    connect(fillMap, &QAction::triggered, map_, &FillMapWindow::showWindow);
-    addButton(QStringLiteral("ToolButton69"), QStringLiteral("Выделить следующую пустую ячейку в столбце"),
-              QStyle::SP_ArrowDown, &FillCommands::ToolButton69Click);
-    addButton(QStringLiteral("ToolButton64"), QStringLiteral("Свернуть выбранные столбцы"), QStyle::SP_ArrowLeft,
-              &FillCommands::ToolButton64Click);
-    addButton(QStringLiteral("ToolButton65"), QStringLiteral("Развернуть выбранные столбцы"), QStyle::SP_ArrowRight,
-              &FillCommands::ToolButton65Click);
-    if (QWidget* button = bar->widgetForAction(statistics))
-        button->installEventFilter(
-            new RightButton(button, QEvent::MouseButtonRelease, [this] { hideStatistics(); }));
-    if (QWidget* button = bar->widgetForAction(fill))
-        button->installEventFilter(new RightButton(button, QEvent::MouseButtonPress, [this] {
-            ColorizeSGSelection(0);
-            RePaintCurrentSG();
-        }));
-
-    QMenu* extra = nullptr;
-    for (QAction* a : window_.menuBar()->actions()) {
-        if (a->menu() && a->menu()->title() == u"&Доп функции")
-            extra = a->menu();
-    }
-    if (!extra) {
-        extra = window_.menuBar()->addMenu(QStringLiteral("&Доп функции"));
-        extra->setObjectName(QStringLiteral("MenuExtra"));
-    }
-    QAction* smaller = extra->addAction(QStringLiteral("Подсветка меньших значений"));
-    smaller->setObjectName(QStringLiteral("N118"));
-    connect(smaller, &QAction::triggered, this, &FillCommands::N118Click);
+    CommandRegistry& commands = window_.commands();
+    commands.bind(QStringLiteral("ToolButton68"), [this] { ToolButton68Click(); });
+    commands.bindRightButton(QStringLiteral("ToolButton68"), [this] { hideStatistics(); }, true);
+    commands.bind(QStringLiteral("ToolButton70"), [this] { palette_->showWindow(); });
+    commands.bindRightButton(QStringLiteral("ToolButton70"), [this] {
+        ColorizeSGSelection(0);
+        RePaintCurrentSG();
+    });
+    commands.bind(QStringLiteral("ToolButton72"), [this] { map_->showWindow(); });
+    commands.bind(QStringLiteral("ToolButton69"), [this] { ToolButton69Click(); });
+    commands.bind(QStringLiteral("ToolButton64"), [this] { ToolButton64Click(); });
+    commands.bind(QStringLiteral("ToolButton65"), [this] { ToolButton65Click(); });
+    commands.bind(QStringLiteral("N118"), [this] { N118Click(); });
 
     connect(&window_, &MainWindow::sheetViewCreated, this, [this](int, SheetView* view) { sheetViewCreated(view); });
     connect(window_.pageControl(), &QTabWidget::currentChanged, this, [this] {
         if (ResetSGHighLight(highlightState()))
             RePaintCurrentSG();
     });
-}
-
-QAction* FillCommands::addButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon,
-                                 void (FillCommands::*run)())
-{
-    QToolBar* bar = toolBarNamed(window_, QStringLiteral("ToolBar2"));
-    QAction* action = bar->addAction(window_.style()->standardIcon(icon), hint);
-    action->setObjectName(name);
-    action->setToolTip(hint);
-    if (QWidget* button = bar->widgetForAction(action))
-        button->setObjectName(name);
-    if (run)
-        connect(action, &QAction::triggered, this, run);
-    return action;
 }
 
 void FillCommands::sheetViewCreated(SheetView* view)

@@ -34,8 +34,6 @@ public:
     void RePaintCurrentSG();
 
 private:
-    QAction* addButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon,
-                       void (FillCommands::*run)());
     void sheetViewCreated(SheetView* view);
     void setColumnWidths(int width);
 

@@ -7,7 +7,6 @@
 
 class QAction;
 class QMenu;
-class QToolBar;
 
 namespace korvel {
 
@@ -66,13 +65,11 @@ public:
     void ObtainCurrentRowAndColumnValues();
 
 private:
-    QAction* makeAction(const QString& name, const QString& text, std::function<void()> run);
-    // A tool button of `bar` that runs the action named `target`.
-    QAction* forwardButton(QToolBar* bar, const QString& name, const QString& hint, const QString& target);
+    // Binds the handler of a command of the main window's command table.
+    QAction* bindCommand(const QString& name, std::function<void()> run);
     void buildActions();
     void buildGridMenu();
     void buildToolBars();
-    void buildMainMenus();
     void buildWindowKeys();
     // Repaints the active grid and shows its current cell in the editor.
     void selectionShown();

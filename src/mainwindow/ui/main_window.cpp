@@ -1,6 +1,9 @@
 #include "mainwindow/ui/main_window.h"
 
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/command_table.h"
+#include "mainwindow/ui/main_window_commands.h"
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
@@ -8,6 +11,7 @@
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/search_panel.h"
 #include "mainwindow/ui/sort_panel.h"
+#include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
 
@@ -46,11 +50,16 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     pages_->setObjectName(QStringLiteral("PageControl1"));
     setCentralWidget(pages_);
     resize(1200, 800);
-    buildToolBar();
+    // The commands and their controls first; each controller then binds the commands of its area.
+    commands_ = new CommandRegistry(*this);
+    declareMainWindowCommands(*commands_, t_ChromiumModuleIsOnline());
+    buildMainWindowLayout(*this, *commands_);
+    bindSheetCommands();
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
     new PeripheryCommands(this);
     gridCommands_ = new GridCommands(*this);
+    new MainWindowCommands(*this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
     new FillCommands(*this);
@@ -67,35 +76,14 @@ MainWindow::~MainWindow()
     delete pages_;
 }
 
-void MainWindow::buildToolBar()
+void MainWindow::bindSheetCommands()
 {
-    toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
-    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar_->setMovable(false);
-    connect(addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Загрузить один или несколько CSV"),
-                          QStyle::SP_DialogOpenButton),
-            &QAction::triggered, this, [this] { loadFiles(); });
-    connect(addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Сохранить CSV"), QStyle::SP_DialogSaveButton),
-            &QAction::triggered, this, [this] { saveActiveSheet(); });
-    connect(addToolButton(QStringLiteral("ToolButton8"), QStringLiteral("Создать новый файл"), QStyle::SP_FileIcon),
-            &QAction::triggered, this, [this] { newSheet(); });
-    connect(addToolButton(QStringLiteral("ToolButton10"), QStringLiteral("Закрыть файл"),
-                          QStyle::SP_DialogCloseButton),
-            &QAction::triggered, this, [this] { closeSheet(); });
-    undoAction_ = addToolButton(QStringLiteral("ToolButton14"), QStringLiteral("Отменить применение последней функции"),
-                                QStyle::SP_ArrowBack);
+    commands_->bind(QStringLiteral("ToolButton2"), [this] { saveActiveSheet(); });
+    commands_->bind(QStringLiteral("ToolButton8"), [this] { newSheet(); });
+    commands_->bind(QStringLiteral("ToolButton10"), [this] { closeSheet(); });
+    undoAction_ = commands_->bind(QStringLiteral("ToolButton14"), [this] { undo(); });
+    // Nothing to undo before the first change.
     undoAction_->setEnabled(false);
-    connect(undoAction_, &QAction::triggered, this, [this] { undo(); });
-}
-
-QAction* MainWindow::addToolButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon)
-{
-    QAction* action = toolBar_->addAction(style()->standardIcon(icon), hint);
-    action->setObjectName(name);
-    action->setToolTip(hint);
-    if (QWidget* button = toolBar_->widgetForAction(action))
-        button->setObjectName(name);
-    return action;
 }
 
 SheetView* MainWindow::activeSheetView() const

@@ -14,6 +14,7 @@ class QToolBar;
 
 namespace korvel {
 
+class CommandRegistry;
 class FileCommands;
 class GridCommands;
 class SheetView;
@@ -35,6 +36,8 @@ public:
     // The picture of a tab whose sheet has unsaved changes.
     const QIcon& changedIcon() const { return changedIcon_; }
     FileCommands* fileCommands() const { return fileCommands_; }
+    // Every command of the window's tool bars, menus and keys.
+    CommandRegistry& commands() const { return *commands_; }
 
     // "Загрузить один или несколько CSV" with the given files (the chooser when empty).
     void loadFiles(const QStringList& files = {});
@@ -60,8 +63,7 @@ private:
     void undoButtonEnabled(bool enabled) override;
     void repaintRequested(int index) override;
 
-    void buildToolBar();
-    QAction* addToolButton(const QString& name, const QString& hint, QStyle::StandardPixmap icon);
+    void bindSheetCommands();
     void tabActivatedByUser(int tab);
     void newSheet();
     void closeSheet();
@@ -69,12 +71,12 @@ private:
 
     Sheets sheets_;
     QTabWidget* pages_;
-    QToolBar* toolBar_ = nullptr;
     QAction* undoAction_ = nullptr;
     std::map<int, SheetView*> views_;
     QIcon changedIcon_;
     bool settingTab_ = false;
     FileCommands* fileCommands_ = nullptr;
+    CommandRegistry* commands_ = nullptr;
     GridCommands* gridCommands_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/quick_paste_commands.h"
 
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/quick_paste_window.h"
@@ -49,9 +50,7 @@ QuickPasteCommands::QuickPasteCommands(MainWindow* window, QObject* parent)
         connect(item, &QAction::triggered, this, [this, k] { PasteQuickPastes(k); });
     }
     menu_->addSeparator();
-    QAction* setup = menu_->addAction(QStringLiteral("Настроить быструю вставку"));
-    setup->setObjectName(QStringLiteral("N66"));
-    connect(setup, &QAction::triggered, this, [this] { showToolWindow(settings_); });
+    menu_->addAction(window->commands().bind(QStringLiteral("N66"), [this] { showToolWindow(settings_); }));
     connect(menu_, &QMenu::aboutToShow, this, &QuickPasteCommands::PopupMenu3Popup);
 
     connect(window, &MainWindow::sheetViewCreated, this, [this](int, SheetView* view) { attach(view); });

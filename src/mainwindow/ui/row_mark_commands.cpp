@@ -3,6 +3,7 @@
 #include "mainwindow/row_marks.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/grid_view_helpers.h"
+#include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"
@@ -75,17 +76,10 @@ RowMarkCommands::RowMarkCommands(MainWindow* window, QObject* parent)
     connect(resetButton, &QPushButton::clicked, this, &RowMarkCommands::reset);
     connect(close, &QPushButton::clicked, this, &RowMarkCommands::closePanel);
 
-    n59_ = new QAction(QStringLiteral("Выбрать несколько строк для удаления (Ctrl+Click по строкам)"), window);
-    n59_->setObjectName(QStringLiteral("N59"));
-    window->addAction(n59_);
-    connect(n59_, &QAction::triggered, this, &RowMarkCommands::N59Click);
-
-    QToolBar* bar = gridToolBar(window);
-    toolButton53_ = addNamedToolButton(bar, QStringLiteral("ToolButton53"),
-                                       QStringLiteral("отметка/маркировка строк (Ctrl+Click)"),
-                                       QStyle::SP_DialogApplyButton);
+    // ToolButton53 forwards to N59 and shows, pressed, that the panel is open.
+    n59_ = window->commands().bind(QStringLiteral("N59"), [this] { N59Click(); });
+    toolButton53_ = window->commands().action(QStringLiteral("ToolButton53"));
     toolButton53_->setCheckable(true);
-    connect(toolButton53_, &QAction::triggered, this, [this] { n59_->trigger(); });
 
     connect(window, &MainWindow::sheetsChanged, this, &RowMarkCommands::sheetsChanged);
 }

@@ -2,6 +2,7 @@
 #include "mainwindow/ui/own_child.h"
 
 #include "mainwindow/ui/grid_scrolling.h"
+#include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/multi_search_window.h"
 #include "mainwindow/ui/sheet_view.h"
@@ -29,25 +30,6 @@ const QString kSearchHint = QStringLiteral(
     "следующего столбца для поиска в нем");
 
 // Runs its command when the right mouse button is released over the watched button.
-class RightRelease final : public QObject {
-public:
-    RightRelease(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            run_();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> run_;
-};
-
 }  // namespace
 
 SearchPanel::SearchPanel(MainWindow& window)
@@ -69,28 +51,11 @@ SearchPanel::SearchPanel(MainWindow& window)
     bar_->addWidget(this);
     bar_->hide();
 
-    if (QToolBar* bar = ownChild<QToolBar>(window_, QStringLiteral("ToolBar1"))) {
-        QAction* button = bar->addAction(window_.style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         QStringLiteral("Поиск по таблице (Ctrl+F)"));
-        button->setObjectName(QStringLiteral("ToolButton17"));
-        button->setToolTip(QStringLiteral("Поиск по таблице (Ctrl+F)\r\nПоиск в выбранном столбце (Ctrl+D)\r\n\r\n"
-                                          "Мульти поиск - правый клик!"));
-        connect(button, &QAction::triggered, this, &SearchPanel::ToolButton17Click);
-        if (QWidget* w = bar->widgetForAction(button)) {
-            w->setObjectName(QStringLiteral("ToolButton17"));
-            w->installEventFilter(new RightRelease(w, [this] { multiSearch_->showWindow(); }));
-        }
-    }
-    auto key = [this](const char* name, QKeySequence keys, void (SearchPanel::*run)()) {
-        auto* action = new QAction(&window_);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, run);
-        window_.addAction(action);
-    };
-    key("CtrlF", QKeySequence(Qt::CTRL | Qt::Key_F), &SearchPanel::CtrlFExecute);
-    key("CtrlD", QKeySequence(Qt::CTRL | Qt::Key_D), &SearchPanel::CtrlDExecute);
+    CommandRegistry& commands = window_.commands();
+    commands.bind(QStringLiteral("ToolButton17"), [this] { ToolButton17Click(); });
+    commands.bindRightButton(QStringLiteral("ToolButton17"), [this] { multiSearch_->showWindow(); }, true);
+    commands.bind(QStringLiteral("CtrlF"), [this] { CtrlFExecute(); });
+    commands.bind(QStringLiteral("CtrlD"), [this] { CtrlDExecute(); });
 }
 
 void SearchPanel::buildControls()

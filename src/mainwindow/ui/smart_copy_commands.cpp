@@ -1,6 +1,7 @@
 #include "mainwindow/ui/smart_copy_commands.h"
 
 #include "mainwindow/smart_copy.h"
+#include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/smart_copy_window.h"
@@ -14,12 +15,8 @@ namespace korvel {
 SmartCopyCommands::SmartCopyCommands(MainWindow* window, QObject* parent)
     : QObject(parent), window_(window), window45_(new SmartCopyWindow(window))
 {
-    QToolBar* bar = gridToolBar(window);
-    button_ = addNamedToolButton(bar, QStringLiteral("ToolButton58"),
-                                 QStringLiteral("Умное копирование (правый клик для настройки)"),
-                                 QStyle::SP_FileDialogDetailedView);
-    connect(button_, &QAction::triggered, this, &SmartCopyCommands::ToolButton58Click);
-    onRightPress(bar, button_, [this] { toggleSettings(); });
+    button_ = window->commands().bind(QStringLiteral("ToolButton58"), [this] { ToolButton58Click(); });
+    window->commands().bindRightButton(QStringLiteral("ToolButton58"), [this] { toggleSettings(); });
 }
 
 void SmartCopyCommands::ToolButton58Click()

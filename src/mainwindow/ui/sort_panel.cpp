@@ -2,6 +2,7 @@
 #include "mainwindow/grid_hooks.h"
 #include "mainwindow/ui/own_child.h"
 
+#include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "tablefuncs/ui/title_compare_settings_window.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -28,17 +28,6 @@ namespace korvel {
 namespace {
 
 const QString kSortHelpPage = QStringLiteral("https://korvel.ru/help/sort");
-
-QMenu* menuTitled(QMainWindow& window, const QString& name, const QString& title)
-{
-    for (QAction* a : window.menuBar()->actions()) {
-        if (QMenu* m = a->menu(); m && (m->objectName() == name || m->title() == title))
-            return m;
-    }
-    QMenu* menu = window.menuBar()->addMenu(title);
-    menu->setObjectName(name);
-    return menu;
-}
 
 }  // namespace
 
@@ -63,32 +52,13 @@ SortPanel::SortPanel(MainWindow& window)
             panel->ToolButton30Click();
     };
 
-    QToolBar* bar = ownChild<QToolBar>(window_, QStringLiteral("ToolBar1"));
-    auto* button = new QAction(window_.style()->standardIcon(QStyle::SP_ArrowUp),
-                               QStringLiteral("Выполнить сортировку строк таблицы (Shift+Ctrl+Клик по нужному столбцу)"),
-                               &window_);
-    button->setObjectName(QStringLiteral("ToolButton30"));
-    connect(button, &QAction::triggered, this, &SortPanel::ToolButton30Click);
-    if (bar) {
-        bar->addAction(button);
-        if (QWidget* w = bar->widgetForAction(button))
-            w->setObjectName(QStringLiteral("ToolButton30"));
-    }
-
-    auto* esc = new QAction(&window_);
-    esc->setObjectName(QStringLiteral("Esc"));
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, [this] {
+    CommandRegistry& commands = window_.commands();
+    commands.bind(QStringLiteral("ToolButton30"), [this] { ToolButton30Click(); });
+    commands.bind(QStringLiteral("Esc"), [this] {
         if (isVisible())
             hide();
     });
-    window_.addAction(esc);
-
-    QAction* asc = menuTitled(window_, QStringLiteral("MenuSettings"), QStringLiteral("&Настройка"))
-                       ->addAction(QStringLiteral("Настройка функции ASC"));
-    asc->setObjectName(QStringLiteral("N109"));
-    connect(asc, &QAction::triggered, form47_, &TitleCompareSettingsWindow::showWindow);
+    commands.bind(QStringLiteral("N109"), [this] { form47_->showWindow(); });
 }
 
 void SortPanel::buildControls()

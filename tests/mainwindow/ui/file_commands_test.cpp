@@ -117,8 +117,8 @@ TEST_F(FileCommandsTest, FileMenuHoldsTheFileItemsInOrder)
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
             names << a->objectName();
-    EXPECT_EQ(names, (QStringList{u"N3"_qs, u"N90"_qs, u"CSV4"_qs, u"N7"_qs, u"N91"_qs, u"N85"_qs, u"N8"_qs, u"CSV2"_qs,
-                                  u"N43"_qs, u"N44"_qs, u"N56"_qs}));
+    EXPECT_EQ(names, (QStringList{u"N3"_qs, u"N90"_qs, u"CSV4"_qs, u"N7"_qs, u"N91"_qs, u"N85"_qs, u"N8"_qs,
+                                  u"CSV2"_qs, u"N43"_qs, u"N44"_qs, u"N45"_qs, u"N56"_qs}));
 }
 
 TEST_F(FileCommandsTest, LoadWithForm39TakesItsSeparatorContainerAndEncoding)

@@ -116,7 +116,10 @@ TEST_F(NavigationWindows, ScrollTargets)
 
     // The right-button menu of ToolButton55 holds the same targets.
     QMenu* menu = commands->popupMenu();
-    menu->findChild<QAction*>(u"N98"_qs)->trigger();  // "Низ"
+    const QList<QAction*> items = menu->actions();
+    const auto n98 = std::find_if(items.begin(), items.end(), [](QAction* a) { return a->objectName() == u"N98"; });
+    ASSERT_NE(n98, items.end());
+    (*n98)->trigger();  // "Низ"
     EXPECT_EQ(gridViewport(gridView()).TopRow, 201 - start.VisibleRows + 1);
     EXPECT_EQ(menu->actions().size(), 10);  // eight items and two separators
 

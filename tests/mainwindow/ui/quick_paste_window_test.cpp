@@ -50,7 +50,13 @@ protected:
     {
         QTest::keyClick(editor, Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier | more);
     }
-    QAction* item(const char* name) { return commands->popupMenu()->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* item(const char* name)
+    {
+        for (QAction* a : commands->popupMenu()->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return nullptr;
+    }
 };
 
 TEST_F(QuickPasteWindow, DefaultListWrapsTheSelection)

@@ -1,0 +1,161 @@
+#include "mainwindow/ui/command_registry.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace korvel {
+
+namespace {
+
+// Turns a right press or release on a tool button into a call; the click goes no further.
+class RightButtonFilter : public QObject {
+public:
+    RightButtonFilter(QWidget* target, std::function<void()> call, bool onRelease)
+        : QObject(target), call_(std::move(call)), onRelease_(onRelease)
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        if ((press || release) && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            if (release == onRelease_)
+                call_();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> call_;
+    bool onRelease_;
+};
+
+}  // namespace
+
+CommandRegistry::CommandRegistry(QWidget& window) : QObject(&window), window_(window)
+{
+    setObjectName(QStringLiteral("CommandRegistry"));
+}
+
+QAction* CommandRegistry::declare(const CommandSpec& spec)
+{
+    if (QAction* existing = actions_.value(spec.name))
+        return existing;
+    auto* action = new QAction(spec.caption, &window_);
+    action->setObjectName(spec.name);
+    action->setToolTip(spec.hint.isEmpty() ? spec.caption : spec.hint);
+    action->setStatusTip(action->toolTip().section(u'\n', 0, 0));
+    if (!spec.shortcut.isEmpty()) {
+        action->setShortcut(spec.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    if (!spec.icon.isEmpty() || spec.fallback != QStyle::SP_CustomBase) {
+        const QIcon fallback =
+            spec.fallback == QStyle::SP_CustomBase ? QIcon() : window_.style()->standardIcon(spec.fallback);
+        action->setIcon(spec.icon.isEmpty() ? fallback : QIcon::fromTheme(spec.icon, fallback));
+    }
+    action->setIconVisibleInMenu(true);
+    action->setEnabled(false);
+    window_.addAction(action);
+    order_.append(spec.name);
+    specs_.insert(spec.name, spec);
+    actions_.insert(spec.name, action);
+
+    if (!spec.forwardTo.isEmpty()) {
+        // The control clicks the command it forwards to.
+        const QString target = spec.forwardTo;
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (QAction* t = actions_.value(target); t && t->isEnabled())
+                t->trigger();
+        });
+        followTarget(spec.name);
+    }
+    // Controls declared before this command forward to it.
+    for (const CommandSpec& other : std::as_const(specs_)) {
+        if (other.forwardTo == spec.name)
+            followTarget(other.name);
+    }
+    return action;
+}
+
+void CommandRegistry::followTarget(const QString& name)
+{
+    // A forwarding control is offered when the command it clicks is.
+    QAction* action = actions_.value(name);
+    QAction* target = actions_.value(specs_.value(name).forwardTo);
+    if (!action || !target)
+        return;
+    connect(target, &QAction::enabledChanged, action, &QAction::setEnabled);
+    action->setEnabled(target->isEnabled());
+}
+
+QAction* CommandRegistry::bind(const QString& name, std::function<void()> handler)
+{
+    QAction* action = actions_.value(name);
+    if (!action || bound_.value(name) || !specs_[name].forwardTo.isEmpty()) {
+        qWarning("CommandRegistry: cannot bind command %s", qPrintable(name));
+        return nullptr;
+    }
+    bound_.insert(name, true);
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    action->setEnabled(true);
+    return action;
+}
+
+void CommandRegistry::bindRightButton(const QString& name, std::function<void()> handler, bool onRelease)
+{
+    rightButtons_.insert(name, {std::move(handler), onRelease});
+    if (QWidget* button = toolButtons_.value(name))
+        attachRightButtons(button, name);
+}
+
+void CommandRegistry::attachRightButtons(QWidget* toolButton, const QString& name)
+{
+    toolButtons_.insert(name, toolButton);
+    const auto it = rightButtons_.constFind(name);
+    if (it != rightButtons_.constEnd())
+        new RightButtonFilter(toolButton, it->handler, it->onRelease);
+}
+
+QAction* CommandRegistry::action(const QString& name) const
+{
+    return actions_.value(name);
+}
+
+const CommandSpec* CommandRegistry::spec(const QString& name) const
+{
+    const auto it = specs_.constFind(name);
+    return it == specs_.constEnd() ? nullptr : &*it;
+}
+
+QString CommandRegistry::commandOf(const QString& name) const
+{
+    QString current = name;
+    // A chain is short (CtrlO -> ToolButton1 -> N3); the bound stops a loop.
+    for (int step = 0; step < 8; ++step) {
+        const CommandSpec* s = spec(current);
+        if (!s || s->forwardTo.isEmpty())
+            return current;
+        current = s->forwardTo;
+    }
+    return current;
+}
+
+bool CommandRegistry::hasHandler(const QString& name) const
+{
+    return bound_.value(commandOf(name));
+}
+
+void CommandRegistry::addMenu(QMenu* menu)
+{
+    menus_.insert(menu->objectName(), menu);
+}
+
+}  // namespace korvel

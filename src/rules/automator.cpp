@@ -1,0 +1,94 @@
+#include "rules/automator.h"
+
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/text_helpers.h"
+
+#include <QFileInfo>
+
+namespace korvel {
+
+namespace {
+
+const QString kOpenTag = QStringLiteral("[OPENCSV]");
+const QString kSaveTag = QStringLiteral("[SAVECSV]");
+
+QString stopText(const AutomatorLine& line, const QString& reason)
+{
+    return QStringLiteral("Автоматор остановлен на строке %1 (%2): %3").arg(line.lineNumber).arg(line.text, reason);
+}
+
+}  // namespace
+
+QList<AutomatorLine> queueAutomatorActions(const QString& script)
+{
+    QList<AutomatorLine> queue;
+    const QStringList lines = splitLines(script);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = ClearStringTails(lines[i]);
+        if (line.startsWith(u"[OPEN") || line.startsWith(u"[SAVE") || line.startsWith(u"[SR_"))
+            queue.append({i + 1, line});
+    }
+    return queue;
+}
+
+AutomatorAction parseAutomatorAction(const QString& line)
+{
+    AutomatorAction action;
+    if (line.startsWith(kOpenTag) || line.startsWith(kSaveTag)) {
+        action.kind = line.startsWith(kOpenTag) ? AutomatorActionKind::OpenCsv : AutomatorActionKind::SaveCsv;
+        action.path = toPlatformPath(ClearStringTails(line.mid(kOpenTag.size())));
+        return action;
+    }
+    for (int set = 1; set <= 5; ++set) {
+        if (line.startsWith(QStringLiteral("[SR_SET%1]").arg(set))) {
+            action.kind = AutomatorActionKind::RuleSet;
+            action.set = set;
+            return action;
+        }
+    }
+    return action;
+}
+
+bool PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services)
+{
+    const AutomatorAction action = parseAutomatorAction(line.text);
+    switch (action.kind) {
+    case AutomatorActionKind::OpenCsv:
+        // A later save must not write another sheet (or an empty one) over its output: stop here.
+        if (action.path.isEmpty() || !QFileInfo(action.path).isFile()) {
+            host().message(stopText(line, QStringLiteral("файл не найден!")));
+            return false;
+        }
+        if (!services.openInNewSheet(action.path)) {
+            host().message(stopText(line, QStringLiteral("файл не загружен!")));
+            return false;
+        }
+        return true;
+    case AutomatorActionKind::SaveCsv:
+        if (action.path.isEmpty() || !services.saveActiveSheet(action.path)) {
+            host().message(stopText(line, QStringLiteral("таблица не сохранена!")));
+            return false;
+        }
+        return true;
+    case AutomatorActionKind::RuleSet:
+        services.runRuleSet(action.set);
+        return true;
+    case AutomatorActionKind::None:
+        return true;
+    }
+    return true;
+}
+
+bool AutomatorRun::step(const AutomatorServices& services)
+{
+    if (finished())
+        return false;
+    const AutomatorLine line = t_AutomatorActionList[t_AutomatorCurrentElementINDEX];
+    ++t_AutomatorCurrentElementINDEX;
+    if (!PROceedAutomatorAction(line, services))
+        t_AutomatorCurrentElementINDEX = t_AutomatorActionList.size();
+    return !finished();
+}
+
+}  // namespace korvel

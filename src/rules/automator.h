@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The Automator: a script of open / save / rule-set lines replayed one action after another.
+namespace korvel {
+
+// One queued script line and its 1-based line number in the script.
+struct AutomatorLine {
+    int lineNumber = 0;
+    QString text;
+};
+
+// The lines a run queues, in script order: each line trimmed with ClearStringTails and kept when it
+// begins with "[OPEN", "[SAVE" or "[SR_" (letter case exact). Never reports.
+QList<AutomatorLine> queueAutomatorActions(const QString& script);
+
+enum class AutomatorActionKind { None, OpenCsv, SaveCsv, RuleSet };
+
+// What a queued line asks for: the open and save lines carry a platform path, the set lines the set
+// number 1..5; any other tag is None. Never reports.
+struct AutomatorAction {
+    AutomatorActionKind kind = AutomatorActionKind::None;
+    QString path;
+    int set = 0;
+};
+AutomatorAction parseAutomatorAction(const QString& line);
+
+// What the actions do in the program: open a file into a new sheet, save the active sheet, run a rule
+// set over the active sheet. The open and save return whether they succeeded.
+struct AutomatorServices {
+    std::function<bool(const QString& path)> openInNewSheet;
+    std::function<bool(const QString& path)> saveActiveSheet;
+    std::function<void(int set)> runRuleSet;
+};
+
+// Runs one queued line. Returns false when the run must stop there: a file to open that is missing or
+// fails to load, or a save that fails; the stop is reported through the host naming the line. A line
+// with an unknown tag does nothing and returns true.
+bool PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services);
+
+// The run state: the queue built when the run starts and the index of the next line.
+class AutomatorRun {
+public:
+    AutomatorRun() = default;
+    explicit AutomatorRun(const QString& script) : t_AutomatorActionList(queueAutomatorActions(script)) {}
+
+    bool finished() const { return t_AutomatorCurrentElementINDEX >= t_AutomatorActionList.size(); }
+    // Runs the next line; a line that stops the run finishes it. Returns false once finished.
+    bool step(const AutomatorServices& services);
+
+    QList<AutomatorLine> t_AutomatorActionList;
+    qsizetype t_AutomatorCurrentElementINDEX = 0;
+};
+
+}  // namespace korvel
