@@ -5,6 +5,7 @@
 #include "workbook/text_helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -21,6 +22,9 @@ QList<std::pair<QString, QString>> t_SRFileCACHE;
 // The text of a rule file: its lines joined by CR LF with a CR LF after the last one.
 std::optional<QString> readRuleFile(const QString& path)
 {
+    // Only ordinary files: a device or a pipe named by a rule line would block the run or never end.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

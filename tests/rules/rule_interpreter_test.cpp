@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 
 using namespace korvel;
@@ -148,6 +150,16 @@ TEST_F(RuleFiles, FileIsNotValidUtf8)
 {
     config.writeFile(u"bad.txt"_qs, "a|\xff\xfe");
     EXPECT_EQ(extendedreplace(u"a"_qs, u"[LOADFROMFILE]:bad.txt"_qs, true, false, true), u"a"_qs);
+}
+
+TEST_F(RuleFiles, OnlyOrdinaryFilesAreRead)
+{
+    // A pipe with no writer would block the read for ever; a folder has nothing to read.
+    const QByteArray fifo = (config.path() + u"pipe"_qs).toLocal8Bit();
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    QDir().mkpath(config.path() + u"folder"_qs);
+    EXPECT_EQ(extendedreplace(u"a"_qs, u"[LOADFROMFILE]:pipe\r\n[LOADFROMFILE]:folder\r\na|b"_qs, true, false, true),
+              u"b"_qs);
 }
 
 TEST_F(RuleFiles, CacheReadsEachFileOnceUntilReset)
