@@ -20,6 +20,9 @@ public:
     int frozenRowCount() const { return frozenRows_; }
     // The overlay; nullptr while no row is frozen.
     FrozenRowsView* frozenView() const { return frozen_; }
+    // Frozen rows the model has, and the height of the band they cover at the top of the viewport.
+    int shownFrozenRows() const;
+    int frozenHeight() const { return rowsHeight(shownFrozenRows()); }
 
     QModelIndex indexAt(const QPoint& point) const override;
     QRect visualRect(const QModelIndex& index) const override;
@@ -30,8 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Frozen rows the model has.
-    int shownFrozenRows() const;
     // Height of the first `rows` rows.
     int rowsHeight(int rows) const;
     void placeFrozenView();

@@ -1,6 +1,7 @@
 #include "mainwindow/grid_hooks.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/frozen_rows_view.h"
+#include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/string_grid.h"
@@ -153,6 +154,28 @@ TEST_F(FrozenRows, KeyboardMovesNeverHideTheCurrentCellUnderTheOverlay)
         QTest::keyClick(view, key);
         EXPECT_TRUE(shown()) << "row " << sheet->grid().row();
     }
+}
+
+TEST_F(FrozenRows, CommandScrollingCountsRowsBelowTheFrozenOnes)
+{
+    command("N210");
+    QApplication::processEvents();
+    const int band = overlay()->height();
+    EXPECT_EQ(topRow(view), 3);
+    const int visible = visibleRowCount(view);
+    EXPECT_EQ(visible, (view->viewport()->height() - band) / view->rowHeight(0));
+
+    view->verticalScrollBar()->setValue(100);
+    scrollRowIntoView(view, 50);
+    EXPECT_EQ(topRow(view), 50);
+    EXPECT_EQ(view->rowViewportPosition(49), band);
+    scrollRowIntoView(view, 2);  // frozen: shown already
+    EXPECT_EQ(topRow(view), 50);
+    scrollRowIntoView(view, 50 + visible);
+    EXPECT_EQ(topRow(view), 51);
+    setTopRow(view, 1);
+    EXPECT_EQ(topRow(view), 3);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(FrozenRows, ColumnWidthsReachTheOverlay)
