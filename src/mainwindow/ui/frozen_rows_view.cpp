@@ -48,6 +48,7 @@ FrozenRowsView::FrozenRowsView(QTableView* main) : QTableView(main), main_(main)
             [this](int column, int, int width) { setColumnWidth(column, width); });
     connect(main->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
     viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
     main->viewport()->stackUnder(this);
 }
 
@@ -56,13 +57,17 @@ void FrozenRowsView::updateGeometries()
     if (horizontalScrollMode() != main_->horizontalScrollMode())
         setHorizontalScrollMode(main_->horizontalScrollMode());
     QTableView::updateGeometries();
+    verticalScrollBar()->setRange(0, 0);  // the frozen rows never scroll away
     // A new range may have cut the value: the main view's column stays the first one shown.
     horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
 }
 
 bool FrozenRowsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != viewport())
+    // The row numbers handle their own clicks (a plain click selects the row); the wheel scrolls the
+    // main view as on the cells.
+    const bool cells = watched == viewport();
+    if (!cells && !(watched == verticalHeader()->viewport() && event->type() == QEvent::Wheel))
         return QTableView::eventFilter(watched, event);
     QWidget* target = main_->viewport();
     switch (event->type()) {

@@ -120,6 +120,15 @@ TEST_F(FrozenRows, ClickOnTheOverlaySelectsTheFrozenCell)
     EXPECT_EQ(view->verticalScrollBar()->value(), top);  // the scrolled rows stay where they are
     EXPECT_TRUE(overlay()->selectionModel()->isSelected(view->model()->index(0, 2)));
 
+    // A click on its row number selects the whole frozen row, as one on the main view's numbers does.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, overlay()->height() + 3));
+    ASSERT_GT(sheet->grid().row(), 100);
+    QHeaderView* numbers = overlay()->verticalHeader();
+    QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, QPoint(numbers->width() / 2, 3));
+    EXPECT_EQ(sheet->grid().row(), 1);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(0));
+    EXPECT_EQ(view->verticalScrollBar()->value(), top);
+
     // The main view's keys move on from there into the scrolled rows, below the frozen one.
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Down);
@@ -203,10 +212,17 @@ TEST_F(FrozenRows, WheelAndRightClickOnTheOverlayTakeTheMainViewsPath)
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(overlay()->viewport(), &wheel);
     EXPECT_EQ(view->verticalScrollBar()->value(), 51);
+    QWidget* numbers = overlay()->verticalHeader()->viewport();
+    QWheelEvent numbersWheel({5, 5}, numbers->mapToGlobal(QPoint(5, 5)), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+    QApplication::sendEvent(numbers, &numbersWheel);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 52);
+    EXPECT_EQ(overlay()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(overlay()->rowAt(0), 0);
     QTest::mouseClick(overlay()->viewport(), Qt::RightButton, {}, overlayCell(0, 4));
     EXPECT_EQ(sheet->grid().col(), 5);
     EXPECT_EQ(sheet->grid().row(), 1);
-    EXPECT_EQ(view->verticalScrollBar()->value(), 51);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 52);
 }
 
 }  // namespace
