@@ -4,7 +4,7 @@ namespace korvel {
 
 GridModel::GridModel(StringGrid& grid, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), rows_(std::max(grid.rowCount() - 1, 0)),
-      cols_(std::max(grid.colCount() - 1, 0))
+      cols_(std::max(grid.colCount() - 1, 0)), fixedRows_(grid.fixedRows())
 {
     grid_.addObserver(this);
 }
@@ -62,6 +62,10 @@ void GridModel::gridChanged()
         emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
     if (rows_ > 0)
         emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    if (grid_.fixedRows() != fixedRows_) {
+        fixedRows_ = grid_.fixedRows();
+        emit fixedRowsChanged();
+    }
 }
 
 void GridModel::gridSelectionChanged()

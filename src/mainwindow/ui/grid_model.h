@@ -28,6 +28,8 @@ public:
 signals:
     // The grid's selection was set (by code or by the view); views follow it.
     void selectionSet();
+    // The grid's fixed row count changed; views freeze its rows below the column numbers.
+    void fixedRowsChanged();
 
 private:
     void gridCellChanged(int col, int row) override;
@@ -38,6 +40,7 @@ private:
     StringGrid& grid_;
     int rows_ = 0;
     int cols_ = 0;
+    int fixedRows_ = 1;
 };
 
 }  // namespace korvel

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/grid_scrolling.h"
 
+#include "mainwindow/ui/sheet_grid_view.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -23,11 +25,24 @@ int fittingSections(const QHeaderView* header, int first, int length)
     return std::max(count, 1);
 }
 
+// The frozen rows of a sheet's grid view and the band they cover at the top of its viewport.
+int frozenRows(const QTableView* view)
+{
+    const auto* sheetView = qobject_cast<const SheetGridView*>(view);
+    return sheetView ? sheetView->shownFrozenRows() : 0;
+}
+
+int frozenBand(const QTableView* view)
+{
+    const auto* sheetView = qobject_cast<const SheetGridView*>(view);
+    return sheetView ? sheetView->frozenHeight() : 0;
+}
+
 }  // namespace
 
 int topRow(const QTableView* view)
 {
-    return std::max(view->rowAt(0), 0) + 1;
+    return std::max(view->rowAt(frozenBand(view)), 0) + 1;
 }
 
 int leftCol(const QTableView* view)
@@ -37,7 +52,7 @@ int leftCol(const QTableView* view)
 
 int visibleRowCount(const QTableView* view)
 {
-    return fittingSections(view->verticalHeader(), topRow(view) - 1, view->viewport()->height());
+    return fittingSections(view->verticalHeader(), topRow(view) - 1, view->viewport()->height() - frozenBand(view));
 }
 
 int visibleColCount(const QTableView* view)
@@ -48,13 +63,20 @@ int visibleColCount(const QTableView* view)
 void setTopRow(QTableView* view, int row)
 {
     const int rows = view->model() ? view->model()->rowCount() : 0;
-    if (rows < 1)
+    const int first = frozenRows(view) + 1;
+    if (rows < first)
         return;
-    const int r = std::clamp(row, 1, rows) - 1;
-    if (view->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
-        view->verticalScrollBar()->setValue(r);
-    else
-        view->verticalScrollBar()->setValue(view->rowViewportPosition(r) + view->verticalScrollBar()->value());
+    const int r = std::clamp(row, first, rows) - 1;
+    const int band = frozenBand(view);
+    if (view->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        // The rows hidden under the frozen band come first.
+        int top = r, above = 0;
+        while (top > 0 && above < band)
+            above += view->rowHeight(--top);
+        view->verticalScrollBar()->setValue(top);
+    } else {
+        view->verticalScrollBar()->setValue(view->rowViewportPosition(r) + view->verticalScrollBar()->value() - band);
+    }
 }
 
 void setLeftCol(QTableView* view, int col)
@@ -71,6 +93,8 @@ void setLeftCol(QTableView* view, int col)
 
 void scrollRowIntoView(QTableView* view, int row)
 {
+    if (row <= frozenRows(view))
+        return;  // always in view
     const int top = topRow(view), visible = visibleRowCount(view);
     if (row < top)
         setTopRow(view, row);

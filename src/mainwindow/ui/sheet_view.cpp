@@ -17,7 +17,7 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
     : QWidget(parent),
       grid_(grid),
       editor_(new CellEditorWidget),
-      view_(new QTableView),
+      view_(new SheetGridView),
       splitter_(new QSplitter(Qt::Vertical)),
       model_(new GridModel(grid, this))
 {
@@ -36,6 +36,9 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
 
+    // Grid rows 1 .. fixedRows - 1 stay in view below the column numbers.
+    view_->setFrozenRowCount(grid_.fixedRows() - 1);
+
     splitter_->setObjectName(QStringLiteral("Splitter"));
     splitter_->setChildrenCollapsible(false);
     splitter_->addWidget(editor_);
@@ -50,6 +53,7 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { takeSelectionFromView(); });
     connect(model_, &GridModel::selectionSet, this, [this] { showGridSelection(); });
+    connect(model_, &GridModel::fixedRowsChanged, this, [this] { view_->setFrozenRowCount(grid_.fixedRows() - 1); });
     connect(editor_, &CellEditorWidget::userEdited, this, [this](const QString& t) { writeEditedCell(t); });
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "mainwindow/ui/sheet_grid_view.h"
+
 #include <QWidget>
 
 class QSplitter;
-class QTableView;
 
 namespace korvel {
 
@@ -37,7 +38,7 @@ private:
 
     StringGrid& grid_;
     CellEditorWidget* editor_;
-    QTableView* view_;
+    SheetGridView* view_;
     QSplitter* splitter_;
     GridModel* model_;
     bool syncing_ = false;

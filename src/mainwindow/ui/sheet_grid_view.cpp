@@ -1,0 +1,125 @@
+#include "mainwindow/ui/sheet_grid_view.h"
+
+#include "mainwindow/ui/frozen_rows_view.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace korvel {
+
+SheetGridView::SheetGridView(QWidget* parent) : QTableView(parent) {}
+
+void SheetGridView::setFrozenRowCount(int count)
+{
+    count = std::max(count, 0);
+    if (count == frozenRows_)
+        return;
+    frozenRows_ = count;
+    if (count == 0) {
+        delete frozen_;
+        frozen_ = nullptr;
+        viewport()->update();
+        return;
+    }
+    if (!frozen_) {
+        frozen_ = new FrozenRowsView(this);
+        // The row numbers widen with the row count.
+        verticalHeader()->installEventFilter(this);
+    }
+    placeFrozenView();
+}
+
+int SheetGridView::shownFrozenRows() const
+{
+    return model() ? std::min(frozenRows_, model()->rowCount()) : 0;
+}
+
+int SheetGridView::rowsHeight(int rows) const
+{
+    int height = 0;
+    for (int r = 0; r < rows; ++r)
+        height += rowHeight(r);
+    return height;
+}
+
+QModelIndex SheetGridView::indexAt(const QPoint& point) const
+{
+    const int frozen = shownFrozenRows();
+    if (frozen > 0 && point.y() >= 0 && point.y() < rowsHeight(frozen)) {
+        int row = 0;
+        for (int bottom = rowHeight(0); bottom <= point.y(); bottom += rowHeight(row))
+            ++row;
+        const int col = columnAt(point.x());
+        return col >= 0 ? model()->index(row, col) : QModelIndex();
+    }
+    return QTableView::indexAt(point);
+}
+
+QRect SheetGridView::visualRect(const QModelIndex& index) const
+{
+    QRect rect = QTableView::visualRect(index);
+    if (index.isValid() && index.row() < shownFrozenRows() && !rect.isEmpty())
+        rect.moveTop(rowsHeight(index.row()));
+    return rect;
+}
+
+void SheetGridView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int frozen = shownFrozenRows();
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    QTableView::scrollTo(index, hint);
+    if (frozen == 0 || !index.isValid())
+        return;
+    if (index.row() < frozen) {
+        bar->setValue(top);  // the row stands on the overlay: only the columns scroll
+        return;
+    }
+    const int band = rowsHeight(frozen);
+    const int y = rowViewportPosition(index.row());
+    if (y >= band)
+        return;
+    if (verticalScrollMode() == ScrollPerPixel) {
+        bar->setValue(bar->value() + y - band);
+        return;
+    }
+    // The first row shown is the one that leaves just the band's height above the row.
+    int first = index.row(), above = 0;
+    while (first > 0 && above < band)
+        above += rowHeight(--first);
+    bar->setValue(first);
+}
+
+void SheetGridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozenView();
+}
+
+bool SheetGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == verticalHeader() && event->type() == QEvent::Resize)
+        placeFrozenView();
+    return QTableView::eventFilter(watched, event);
+}
+
+void SheetGridView::placeFrozenView()
+{
+    if (!frozen_)
+        return;
+    const int frozen = shownFrozenRows();
+    frozen_->setVisible(frozen > 0);
+    if (frozen == 0)
+        return;
+    const QRect area = viewport()->geometry();
+    const int numbers = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    frozen_->verticalHeader()->setVisible(numbers > 0);
+    frozen_->verticalHeader()->setFixedWidth(numbers);
+    frozen_->setGeometry(area.left() - numbers, area.top(), numbers + area.width(),
+                         std::min(rowsHeight(frozen), area.height()));
+}
+
+}  // namespace korvel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTableView>
+
+namespace korvel {
+
+class FrozenRowsView;
+
+// The grid view of a sheet. Its first frozenRowCount() model rows (grid rows 1 .. count) can be frozen:
+// they then stay in view at the top, under the column numbers, on a FrozenRowsView while the other
+// rows scroll beneath it. Positions on the frozen band mean the frozen rows, and a current cell below
+// the band is never left hidden under it.
+class SheetGridView final : public QTableView {
+    Q_OBJECT
+public:
+    explicit SheetGridView(QWidget* parent = nullptr);
+
+    // Freezes model rows 0 .. count - 1; 0 removes the overlay.
+    void setFrozenRowCount(int count);
+    int frozenRowCount() const { return frozenRows_; }
+    // The overlay; nullptr while no row is frozen.
+    FrozenRowsView* frozenView() const { return frozen_; }
+    // Frozen rows the model has, and the height of the band they cover at the top of the viewport.
+    int shownFrozenRows() const;
+    int frozenHeight() const { return rowsHeight(shownFrozenRows()); }
+
+    QModelIndex indexAt(const QPoint& point) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Height of the first `rows` rows.
+    int rowsHeight(int rows) const;
+    void placeFrozenView();
+
+    int frozenRows_ = 0;
+    FrozenRowsView* frozen_ = nullptr;
+};
+
+}  // namespace korvel
