@@ -33,22 +33,23 @@ bool readWholeFile(const QString& FN, int EncodingIndex, QString& text, QString&
         error = file.errorString();
         return false;
     }
-    QByteArray bytes = file.readAll();
+    if (EncodingIndex == 3) {
+        // Decoded block by block: a big catalogue's bytes are never held whole beside its text.
+        bool readFailed = false;
+        std::optional<QString> decoded = readUtf8Strict(file, readFailed);
+        if (!decoded) {
+            error = readFailed ? file.errorString() : kInvalidUtf8;
+            return false;
+        }
+        text = std::move(*decoded);
+        return true;
+    }
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         return false;
     }
-    file.close();
-    if (EncodingIndex == 3) {
-        std::optional<QString> decoded = decodeUtf8Strict(bytes);
-        if (!decoded) {
-            error = kInvalidUtf8;
-            return false;
-        }
-        text = std::move(*decoded);
-    } else {
-        text = decodeAnsiOrBom(bytes);
-    }
+    text = decodeAnsiOrBom(bytes);
     return true;
 }
 
