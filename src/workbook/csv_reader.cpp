@@ -9,11 +9,15 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvel {
 
@@ -29,23 +33,45 @@ bool readWholeFile(const QString& FN, int EncodingIndex, QString& text, QString&
         error = file.errorString();
         return false;
     }
-    QByteArray bytes = file.readAll();
+    if (EncodingIndex == 3) {
+        // Decoded block by block: a big catalogue's bytes are never held whole beside its text.
+        bool readFailed = false;
+        std::optional<QString> decoded = readUtf8Strict(file, readFailed);
+        if (!decoded) {
+            error = readFailed ? file.errorString() : kInvalidUtf8;
+            return false;
+        }
+        text = std::move(*decoded);
+        return true;
+    }
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         return false;
     }
-    file.close();
-    if (EncodingIndex == 3) {
-        std::optional<QString> decoded = decodeUtf8Strict(bytes);
-        if (!decoded) {
-            error = kInvalidUtf8;
-            return false;
-        }
-        text = std::move(*decoded);
-    } else {
-        text = decodeAnsiOrBom(bytes);
-    }
+    text = decodeAnsiOrBom(bytes);
     return true;
+}
+
+// The first unit in [p, end) equal to `a`, `b` or `c`; `end` when there is none. Eight units at a time
+// where SSE2 is there: most of a catalogue is plain cell text between these few units.
+const char16_t* findAnyOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b)), vc = _mm_set1_epi16(short(c));
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)), _mm_cmpeq_epi16(v, vc));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)); mask != 0)
+            return p + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == a || *p == b || *p == c)
+            return p;
+    }
+    return end;
 }
 
 int otherEncoding(int EncodingIndex)
@@ -173,27 +199,16 @@ void normaliseLineBreaks(QString& text)
 {
     const QStringView view(text);
     const qsizetype n = view.size();
-    // One branch-free pass (the compiler vectorises it): a LF without CR before it, or a CR without
-    // LF after it.
-    // Four units at a time, looked at closely only where a CR or LF stands among them.
-    const char16_t* d = view.utf16();
-    bool lone = n > 0 && (d[0] == u'\n' || d[n - 1] == u'\r');
-    auto hasUnit = [](std::uint64_t w, std::uint64_t pattern) {
-        const std::uint64_t x = w ^ pattern;
-        return ((x - 0x0001000100010001ULL) & ~x & 0x8000800080008000ULL) != 0;
-    };
-    qsizetype p = 1;
-    for (; !lone && p + 4 <= n; p += 4) {
-        std::uint64_t w;
-        std::memcpy(&w, d + p, 8);
-        // The unit before these four counts too: a CR there pairs with the first of them.
-        if (!hasUnit(w, 0x000D000D000D000DULL) && !hasUnit(w, 0x000A000A000A000AULL) && d[p - 1] != u'\r')
-            continue;
-        for (qsizetype k = p; k < p + 4; ++k)
-            lone |= ((d[k] == u'\n') & (d[k - 1] != u'\r')) | ((d[k - 1] == u'\r') & (d[k] != u'\n'));
+    // A lone break is a LF the search reaches (a CR LF pair is stepped over whole) or a CR with no LF
+    // after it.
+    const char16_t* p = view.utf16();
+    const char16_t* const end = p + n;
+    bool lone = false;
+    while (!lone && (p = findAnyOf(p, end, u'\r', u'\n', u'\n')) != end) {
+        lone = *p == u'\n' || p + 1 == end || p[1] != u'\n';
+        if (!lone)
+            p += 2;
     }
-    for (; !lone && p < n; ++p)
-        lone |= ((d[p] == u'\n') & (d[p - 1] != u'\r')) | ((d[p - 1] == u'\r') & (d[p] != u'\n'));
     const bool clean = !lone;
     if (!clean) {
         QString out;
@@ -358,7 +373,10 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
         }
         const QChar ch = T[i];
         if (ch != s0 && ch != u'\r' && (!hasC || ch != c0) && i != N - 1) {
-            ++i;
+            // Plain text up to the next unit worth a look, the next progress step or the last unit.
+            const qsizetype limit = std::min(nextPump, N - 1);
+            const char16_t* const t = T.utf16();
+            i = findAnyOf(t + i + 1, t + limit, s0.unicode(), u'\r', hasC ? c0.unicode() : u'\r') - t;
             continue;
         }
         if (T[i] == s0 && (sl == 1 || startsAt(i, S))) {
@@ -388,13 +406,8 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
             qsizetype j = i + cl;
             bool closed = false, skipped = false;
             while (j < N) {
-                // Most values are short: look at a few characters before the library search.
-                const qsizetype near = std::min(N, j + 24);
-                while (j < near && T[j] != c0)
-                    ++j;
-                if (j == near)
-                    j = T.indexOf(c0, j);
-                if (j < 0 || j >= N)
+                j = findAnyOf(T.utf16() + j, T.utf16() + N, c0.unicode(), c0.unicode(), c0.unicode()) - T.utf16();
+                if (j >= N)
                     break;
                 if (startsAt(j, CC)) {
                     j += 2 * cl;

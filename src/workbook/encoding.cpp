@@ -1,12 +1,16 @@
 #include "workbook/encoding.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace korvel {
 
@@ -37,6 +41,68 @@ const std::unordered_map<char16_t, char>& cp1251Reverse()
         return m;
     }();
     return map;
+}
+
+// Decodes the whole sequences in [p, end) to `out`, both advanced; stops at a sequence that `end` cuts
+// off. False at an invalid sequence.
+bool decodeUtf8Run(const unsigned char*& p, const unsigned char* end, char16_t*& out)
+{
+    auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    constexpr std::uint64_t high = 0x8080808080808080ULL;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            std::uint64_t word;
+            if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & high) == 0)) {
+                for (int k = 0; k < 8; ++k)
+                    out[k] = char16_t(p[k]);
+                p += 8;
+                out += 8;
+            } else {
+                *out++ = char16_t(c);
+                ++p;
+            }
+        } else if (c < 0xC2) {
+            return false;  // a stray continuation byte or an overlong two-byte form
+        } else if (c < 0xE0) {
+            if (end - p < 2)
+                return true;
+            if (!continuation(p[1]))
+                return false;
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            // Cyrillic text is a run of two-byte sequences.
+            while (end - p >= 2 && p[0] >= 0xC2 && p[0] < 0xE0 && continuation(p[1])) {
+                *out++ = char16_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+                p += 2;
+            }
+        } else if (c < 0xF0) {
+            if (end - p < 3)
+                return true;
+            if (!continuation(p[1]) || !continuation(p[2]))
+                return false;
+            const char32_t cp = char32_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                return false;
+            *out++ = char16_t(cp);
+            p += 3;
+        } else if (c < 0xF5) {
+            if (end - p < 4)
+                return true;
+            if (!continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            const char32_t cp = char32_t(((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6)
+                                         | (p[3] & 0x3F));
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return false;
+            *out++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -89,56 +155,62 @@ std::optional<QString> decodeUtf8Strict(const QByteArray& bytes)
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     char16_t* const outEnd = out + units;
 
-    auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            std::uint64_t word;
-            if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & high) == 0)) {
-                for (int k = 0; k < 8; ++k)
-                    out[k] = char16_t(p[k]);
-                p += 8;
-                out += 8;
-            } else {
-                *out++ = char16_t(c);
-                ++p;
+    if (!decodeUtf8Run(p, end, out) || p != end || out != outEnd)
+        return std::nullopt;  // out != outEnd cannot happen for input that decoded without error
+    return text;
+}
+
+std::optional<QString> readUtf8Strict(QIODevice& device, bool& readFailed)
+{
+    readFailed = false;
+    constexpr qsizetype kBlock = qsizetype(1) << 20;
+    // A block, and up to three bytes of a sequence cut at the end of the one before.
+    std::vector<unsigned char> buffer(std::size_t(kBlock) + 4);
+    QString text;
+    // Units never outnumber bytes; the pages of the part left unused are never touched.
+    text.reserve(qsizetype(std::max<qint64>(device.size(), 0)));
+    qsizetype kept = 0;
+    bool started = false;
+    auto decode = [&](qsizetype n, bool last) {
+        const unsigned char* p = buffer.data();
+        const unsigned char* const end = p + n;
+        if (!started) {
+            // A byte-order mark counts only at the very start.
+            if (n < 3 && !last) {
+                kept = n;
+                return true;
             }
-        } else if (c < 0xC2) {
-            return std::nullopt;  // a stray continuation byte or an overlong two-byte form
-        } else if (c < 0xE0) {
-            if (end - p < 2 || !continuation(p[1]))
-                return std::nullopt;
-            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-            // Cyrillic text is a run of two-byte sequences.
-            while (end - p >= 2 && p[0] >= 0xC2 && p[0] < 0xE0 && continuation(p[1])) {
-                *out++ = char16_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
-                p += 2;
-            }
-        } else if (c < 0xF0) {
-            if (end - p < 3 || !continuation(p[1]) || !continuation(p[2]))
-                return std::nullopt;
-            const char32_t cp = char32_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
-                return std::nullopt;
-            *out++ = char16_t(cp);
-            p += 3;
-        } else if (c < 0xF5) {
-            if (end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
-                return std::nullopt;
-            const char32_t cp = char32_t(((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6)
-                                         | (p[3] & 0x3F));
-            if (cp < 0x10000 || cp > 0x10FFFF)
-                return std::nullopt;
-            *out++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
-            *out++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            p += 4;
-        } else {
+            started = true;
+            if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+                p += 3;
+        }
+        const qsizetype before = text.size();
+        text.resize(before + (end - p));
+        char16_t* const first = reinterpret_cast<char16_t*>(text.data());
+        char16_t* out = first + before;
+        const bool valid = decodeUtf8Run(p, end, out);
+        text.resize(out - first);
+        kept = end - p;
+        std::memmove(buffer.data(), p, std::size_t(kept));
+        return valid && (!last || kept == 0);
+    };
+    bool valid = true;
+    for (;;) {
+        const qint64 got = device.read(reinterpret_cast<char*>(buffer.data() + kept), kBlock);
+        if (got < 0) {
+            readFailed = true;
             return std::nullopt;
         }
+        if (got == 0)
+            break;
+        // Past an invalid sequence the rest is still read: a read error is the one reported.
+        if (valid)
+            valid = decode(kept + qsizetype(got), false);
+        else
+            kept = 0;
     }
-    if (out != outEnd)
-        return std::nullopt;  // cannot happen for input that decoded without error
+    if (!valid || !decode(kept, true))
+        return std::nullopt;
     return text;
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QIODevice;
+
 // Text encodings of the files the program reads and writes: strict UTF-8, "ANSI" (Windows-1251, the
 // code page of the program's users) and byte-order marks.
 namespace korvel {
@@ -18,6 +20,9 @@ int bomLength(Bom bom);
 
 // Strict UTF-8: a leading byte-order mark is skipped; any invalid sequence gives std::nullopt.
 std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);
+// The same for the bytes `device` reads to its end, decoded block by block so that they are never held
+// whole; std::nullopt with `readFailed` set when a read failed, even after an invalid sequence.
+std::optional<QString> readUtf8Strict(QIODevice& device, bool& readFailed);
 // UTF-16 after a byte-order mark of that kind; an odd trailing byte is dropped and an unpaired
 // surrogate becomes U+FFFD.
 QString decodeUtf16(const QByteArray& bytes, Bom bom);

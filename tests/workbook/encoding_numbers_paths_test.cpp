@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace korvel;
 
@@ -35,6 +39,57 @@ TEST(Encoding, ByteOrderMarks)
     EXPECT_EQ(decodeAnsiOrBom(QByteArray("\xFE\xFF\x04\x2F", 4)), u"Я");
     EXPECT_EQ(decodeAnsiOrBom(QByteArray("\xEF\xBB\xBF\xD0\xAF")), u"Я");
     EXPECT_EQ(decodeAnsiOrBom(QByteArray("\xDF")), u"Я");
+}
+
+// Reading from a device in blocks gives what decoding the whole bytes gives, wherever a block ends.
+TEST(Encoding, Utf8FromDeviceMatchesWholeDecoding)
+{
+    const QByteArray block(1 << 20, 'a');
+    const QByteArray cases[] = {
+        QByteArray(),
+        QByteArray("\xEF\xBB"),                                       // shorter than a mark
+        QByteArray("\xEF\xBB\xBF\xD0\xAF;x\r\n"),
+        block.first(block.size() - 1) + "\xD0\xAF",                   // a sequence across blocks
+        block.first(block.size() - 2) + "\xF0\x9F\x98\x80z",           // a four-byte one too
+        block + "\xEF\xBB\xBFz",                                     // a mark after the start is text
+        block.first(block.size() - 1) + "\xD0",                       // cut at the end
+        block.first(10) + "\xFF" + block,                              // invalid in the first block
+    };
+    for (const QByteArray& bytes : cases) {
+        QBuffer device;
+        device.setData(bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        bool readFailed = true;
+        EXPECT_EQ(readUtf8Strict(device, readFailed), decodeUtf8Strict(bytes)) << bytes.size();
+        EXPECT_FALSE(readFailed);
+    }
+}
+
+// A device that fails after its first bytes.
+class FailingDevice : public QIODevice {
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (served_)
+            return -1;
+        served_ = true;
+        const qint64 n = std::min<qint64>(maxSize, 4);
+        std::memcpy(data, "ab\xFF" "c", std::size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    bool served_ = false;
+};
+
+TEST(Encoding, Utf8FromDeviceReportsReadErrorsBeforeInvalidBytes)
+{
+    FailingDevice device;
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    bool readFailed = false;
+    EXPECT_FALSE(readUtf8Strict(device, readFailed).has_value());
+    EXPECT_TRUE(readFailed);
 }
 
 TEST(Encoding, Utf16UnpairedSurrogatesBecomeReplacementCharacters)
