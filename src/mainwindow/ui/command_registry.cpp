@@ -44,42 +44,42 @@ CommandRegistry::CommandRegistry(QWidget& window) : QObject(&window), window_(wi
     setObjectName(QStringLiteral("CommandRegistry"));
 }
 
-QAction* CommandRegistry::declare(const CommandSpec& spec)
+QAction* CommandRegistry::declare(const CommandSpec& def)
 {
-    if (QAction* existing = actions_.value(spec.name))
+    if (QAction* existing = actions_.value(def.name))
         return existing;
-    auto* action = new QAction(spec.caption, &window_);
-    action->setObjectName(spec.name);
-    action->setToolTip(spec.hint.isEmpty() ? spec.caption : spec.hint);
+    auto* action = new QAction(def.caption, &window_);
+    action->setObjectName(def.name);
+    action->setToolTip(def.hint.isEmpty() ? def.caption : def.hint);
     action->setStatusTip(action->toolTip().section(u'\n', 0, 0));
-    if (!spec.shortcut.isEmpty()) {
-        action->setShortcut(spec.shortcut);
+    if (!def.shortcut.isEmpty()) {
+        action->setShortcut(def.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
     }
-    if (!spec.icon.isEmpty() || spec.fallback != QStyle::SP_CustomBase) {
+    if (!def.icon.isEmpty() || def.fallback != QStyle::SP_CustomBase) {
         const QIcon fallback =
-            spec.fallback == QStyle::SP_CustomBase ? QIcon() : window_.style()->standardIcon(spec.fallback);
-        action->setIcon(spec.icon.isEmpty() ? fallback : QIcon::fromTheme(spec.icon, fallback));
+            def.fallback == QStyle::SP_CustomBase ? QIcon() : window_.style()->standardIcon(def.fallback);
+        action->setIcon(def.icon.isEmpty() ? fallback : QIcon::fromTheme(def.icon, fallback));
     }
     action->setIconVisibleInMenu(true);
     action->setEnabled(false);
     window_.addAction(action);
-    order_.append(spec.name);
-    specs_.insert(spec.name, spec);
-    actions_.insert(spec.name, action);
+    order_.append(def.name);
+    specs_.insert(def.name, def);
+    actions_.insert(def.name, action);
 
-    if (!spec.forwardTo.isEmpty()) {
+    if (!def.forwardTo.isEmpty()) {
         // The control clicks the command it forwards to.
-        const QString target = spec.forwardTo;
+        const QString target = def.forwardTo;
         connect(action, &QAction::triggered, this, [this, target] {
             if (QAction* t = actions_.value(target); t && t->isEnabled())
                 t->trigger();
         });
-        followTarget(spec.name);
+        followTarget(def.name);
     }
     // Controls declared before this command forward to it.
     for (const CommandSpec& other : std::as_const(specs_)) {
-        if (other.forwardTo == spec.name)
+        if (other.forwardTo == def.name)
             followTarget(other.name);
     }
     return action;
@@ -129,7 +129,7 @@ QAction* CommandRegistry::action(const QString& name) const
     return actions_.value(name);
 }
 
-const CommandSpec* CommandRegistry::spec(const QString& name) const
+const CommandSpec* CommandRegistry::definition(const QString& name) const
 {
     const auto it = specs_.constFind(name);
     return it == specs_.constEnd() ? nullptr : &*it;
@@ -140,7 +140,7 @@ QString CommandRegistry::commandOf(const QString& name) const
     QString current = name;
     // A chain is short (CtrlO -> ToolButton1 -> N3); the bound stops a loop.
     for (int step = 0; step < 8; ++step) {
-        const CommandSpec* s = spec(current);
+        const CommandSpec* s = definition(current);
         if (!s || s->forwardTo.isEmpty())
             return current;
         current = s->forwardTo;

@@ -30,7 +30,7 @@ struct CommandSpec {
     bool hidden = false;
 };
 
-// The main window's commands: one QAction per command, made once from its spec, owned by the window
+// The main window's commands: one QAction per command, made once from its definition, owned by the window
 // and added to it (so that its key works wherever the focus is in the window). A command is disabled
 // until a controller binds its handler; a forwarding control runs the command it forwards to, and is
 // enabled with it. Menus, tool bars and key lists are built from names of these actions.
@@ -39,8 +39,8 @@ class CommandRegistry : public QObject {
 public:
     explicit CommandRegistry(QWidget& window);
 
-    // Makes the action of `spec`; a name is declared once (a second declaration returns the first).
-    QAction* declare(const CommandSpec& spec);
+    // Makes the action of `def`; a name is declared once (a second declaration returns the first).
+    QAction* declare(const CommandSpec& def);
     // Gives a declared command its handler and enables it. A command has one handler: binding it
     // twice, or binding an unknown name, is a programming error and returns nullptr.
     QAction* bind(const QString& name, std::function<void()> handler);
@@ -48,7 +48,7 @@ public:
     void bindRightButton(const QString& name, std::function<void()> handler, bool onRelease = false);
 
     QAction* action(const QString& name) const;
-    const CommandSpec* spec(const QString& name) const;
+    const CommandSpec* definition(const QString& name) const;
     // The declared names in declaration order.
     QStringList names() const { return order_; }
     // A handler is bound (to it or, for a forwarding control, to the command it reaches).

@@ -324,7 +324,7 @@ void addItems(QWidget* target, CommandRegistry& registry, const Names& names)
     for (const char* name : names) {
         QAction* action = std::string_view(name) == "-" ? nullptr : registry.action(QString::fromLatin1(name));
         // A hidden item is reached through its tool button or key only: it is in no menu.
-        if (action && registry.spec(action->objectName())->hidden)
+        if (action && registry.definition(action->objectName())->hidden)
             continue;
         if (!action) {
             if (auto* menu = qobject_cast<QMenu*>(target))

@@ -168,7 +168,7 @@ TEST_F(CommandTable, ToolButtonsAndMenuItemsReachTheSameCommand)
     for (auto it = forwards.begin(); it != forwards.end(); ++it)
         EXPECT_EQ(commands.commandOf(it.key()), it.value()) << it.key().toStdString();
     for (const QString& name : commands.names()) {
-        if (!commands.spec(name)->forwardTo.isEmpty()) {
+        if (!commands.definition(name)->forwardTo.isEmpty()) {
             EXPECT_TRUE(forwards.contains(name)) << name.toStdString();
         }
     }
