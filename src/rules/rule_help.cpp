@@ -1,10 +1,12 @@
 #include "rules/rule_help.h"
 
+#include "workbook/maker_site.h"
+
 namespace korvel {
 
 QString ruleHelpAddress(const QString& topic)
 {
-    return QStringLiteral("https://korvel.app/help/rules/") + topic + QStringLiteral(".html");
+    return makerSiteAddress(QStringLiteral("help/rules/") + topic + QStringLiteral(".html"));
 }
 
 }  // namespace korvel

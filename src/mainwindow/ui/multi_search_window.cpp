@@ -1,4 +1,5 @@
 #include "mainwindow/ui/multi_search_window.h"
+#include "mainwindow/ui/web_pages.h"
 
 #include "mainwindow/sort_rows.h"
 #include "mainwindow/ui/grid_scrolling.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -21,13 +21,11 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QUrl>
 
 namespace korvel {
 
 namespace {
 
-const QString kMultiSearchHelpPage = QStringLiteral("https://korvel.ru/help/multisearch");
 
 // A found term at the left and its number of rows near the right edge.
 class FoundTermDelegate final : public QStyledItemDelegate {
@@ -84,7 +82,7 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
     connect(search, &QPushButton::clicked, this, &MultiSearchWindow::Button1Click);
     auto* help = new QPushButton(QStringLiteral("Справка"), this);
     help->setObjectName(QStringLiteral("Button2"));
-    connect(help, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(kMultiSearchHelpPage)); });
+    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/multisearch")); });
     auto* more = new QPushButton(QStringLiteral("..."), this);
     more->setObjectName(QStringLiteral("Button3"));
     menu_ = new QMenu(this);

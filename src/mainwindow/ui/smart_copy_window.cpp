@@ -1,13 +1,12 @@
 #include "mainwindow/ui/smart_copy_window.h"
+#include "mainwindow/ui/web_pages.h"
 
 #include "mainwindow/ui/clickable_label.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "storage/ui/settings_bindings.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -17,7 +16,6 @@ namespace korvel {
 namespace {
 
 // The help page of the smart copy; the maker's address goes here once it is known.
-const char* const kHelpAddress = "https://korvel.example/help/smart-copy";
 
 }  // namespace
 
@@ -31,7 +29,7 @@ SmartCopyWindow::SmartCopyWindow(QWidget* parent)
     auto* help = new ClickableLabel(QStringLiteral("Справка по функции"), this);
     help->setObjectName(QStringLiteral("Label1"));
     connect(help, &ClickableLabel::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHelpAddress))); });
+            [] { openMakerPage(QStringLiteral("help/smart-copy")); });
     auto* selected = new ClickableLabel(QStringLiteral("[CELL(selected)]"), this);
     selected->setObjectName(QStringLiteral("Label2"));
     connect(selected, &ClickableLabel::clicked, this, [this] { insertAtCursor(QStringLiteral("[CELL(selected)]")); });

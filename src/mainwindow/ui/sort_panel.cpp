@@ -1,4 +1,5 @@
 #include "mainwindow/ui/sort_panel.h"
+#include "mainwindow/ui/web_pages.h"
 #include "mainwindow/grid_hooks.h"
 #include "mainwindow/ui/own_child.h"
 
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QPointer>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,13 +21,11 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 namespace korvel {
 
 namespace {
 
-const QString kSortHelpPage = QStringLiteral("https://korvel.ru/help/sort");
 
 }  // namespace
 
@@ -113,7 +111,7 @@ void SortPanel::buildControls()
     connect(runOnRange_, &QPushButton::clicked, this, [this] { runSort(true); });
     auto* help = new QPushButton(QStringLiteral("Справка"), this);
     help->setObjectName(QStringLiteral("Button11"));
-    connect(help, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(kSortHelpPage)); });
+    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/sort")); });
     layout->addWidget(run_, 7, 0, 1, 2);
     layout->addWidget(runOnRange_, 7, 2, 1, 2);
     layout->addWidget(help, 8, 3);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/web_pages.h"
 
+#include "workbook/maker_site.h"
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -9,13 +10,13 @@ QString webPageAddress(WebPage page)
 {
     switch (page) {
     case WebPage::Site:
-        return QStringLiteral("https://korvel.example/");
+        return makerSiteAddress();
     case WebPage::Support:
-        return QStringLiteral("https://korvel.example/support");
+        return makerSiteAddress(QStringLiteral("support"));
     case WebPage::Ideas:
-        return QStringLiteral("https://korvel.example/ideas");
+        return makerSiteAddress(QStringLiteral("ideas"));
     case WebPage::Help:
-        return QStringLiteral("https://korvel.example/help");
+        return makerSiteAddress(QStringLiteral("help"));
     }
     return QString();
 }
@@ -23,6 +24,11 @@ QString webPageAddress(WebPage page)
 void openWebPage(WebPage page)
 {
     QDesktopServices::openUrl(QUrl(webPageAddress(page)));
+}
+
+void openMakerPage(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl(makerSiteAddress(path)));
 }
 
 }  // namespace korvel

@@ -1,10 +1,10 @@
 #include "tablefuncs/ui/title_compare_settings_window.h"
+#include "mainwindow/ui/web_pages.h"
 
 #include "storage/ui/settings_bindings.h"
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -22,7 +21,6 @@ namespace korvel {
 namespace {
 
 // The help page of these settings; the maker's address goes here once it is known.
-const char* const kHelpAddress = "https://korvel.example/help/asc";
 
 QLabel* makeLabel(const QString& text, QWidget* parent)
 {
@@ -157,7 +155,7 @@ void TitleCompareSettingsWindow::runTest()
 
 void TitleCompareSettingsWindow::openHelp()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHelpAddress)));
+    openMakerPage(QStringLiteral("help/asc"));
 }
 
 }  // namespace korvel
