@@ -21,6 +21,22 @@ QString truth(bool value)
     return value ? TRUE_VALUE : FALSE_VALUE;
 }
 
+// The truth value of comparison `op` ("=", "<>", "<", ">", "<=", ">=") for a three-way `order`.
+QString orderSatisfies(QStringView op, int order)
+{
+    if (op == u">=")
+        return truth(order >= 0);
+    if (op == u"<=")
+        return truth(order <= 0);
+    if (op == u"<>")
+        return truth(order != 0);
+    if (op == u"<")
+        return truth(order < 0);
+    if (op == u">")
+        return truth(order > 0);
+    return truth(order == 0);
+}
+
 bool isOperandEnd(QChar c)
 {
     return c == u'+' || c == u'*' || c == u'/' || c == u'>' || c == u'<' || c == u'=';
@@ -164,17 +180,7 @@ QString compareOperands(QStringView op, const QString& a, const QString& b)
     } else {
         order = QString::compare(a, b, Qt::CaseSensitive);
     }
-    if (op == u">=")
-        return truth(order >= 0);
-    if (op == u"<=")
-        return truth(order <= 0);
-    if (op == u"<>")
-        return truth(order != 0);
-    if (op == u"<")
-        return truth(order < 0);
-    if (op == u">")
-        return truth(order > 0);
-    return truth(order == 0);
+    return orderSatisfies(op, order);
 }
 
 void comparisonPass(QString& s, QStringView op)
@@ -226,17 +232,7 @@ QString compareTexts(const QString& s)
         return FALSE_VALUE;
     const QString right = s.mid(rightOpen + TEXT_OPEN.size(), rightClose - rightOpen - TEXT_OPEN.size());
     const int order = QString::compare(left, right, Qt::CaseSensitive);
-    if (op == u">=")
-        return truth(order >= 0);
-    if (op == u"<=")
-        return truth(order <= 0);
-    if (op == u"<>")
-        return truth(order != 0);
-    if (op == u">")
-        return truth(order > 0);
-    if (op == u"<")
-        return truth(order < 0);
-    return truth(order == 0);
+    return orderSatisfies(op, order);
 }
 
 // Index after the "[/TEXT]" closing the literal that opens at `at`, or -1.

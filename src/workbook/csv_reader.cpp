@@ -193,6 +193,19 @@ bool readAndParse(const QString& FN, int EncodingIndex, const QString& Separator
     return true;
 }
 
+// readAndParse, with running out of memory reported as an open error instead of raised.
+bool readAndParseGuarded(const QString& FN, int EncodingIndex, const QString& Separator, const QString& Container,
+                         StringGrid& SG, bool tableFile, QString& colorText, bool& complete)
+{
+    try {
+        return readAndParse(FN, EncodingIndex, Separator, Container, SG, tableFile, colorText, complete);
+    } catch (const std::bad_alloc&) {
+        host().closeProgress();
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN + QStringLiteral(" (Out of memory)!"));
+        return false;
+    }
+}
+
 }  // namespace
 
 void normaliseLineBreaks(QString& text)
@@ -450,15 +463,8 @@ bool LoadCSVFileToStringGrid(const QString& FN, int EncodingIndex, const QString
     const int index = model.indexOfGrid(&SG);
     QString colorText;
     bool complete = false;
-    try {
-        if (!readAndParse(FN, EncodingIndex, Separator, Container, SG, IsKORVELFile(FN), colorText, complete))
-            return false;
-    } catch (const std::bad_alloc&) {
-        host().closeProgress();
-        host().message(QStringLiteral("Ошибка открытия файла ") + FN
-                       + QStringLiteral(" (Out of memory)!"));
+    if (!readAndParseGuarded(FN, EncodingIndex, Separator, Container, SG, IsKORVELFile(FN), colorText, complete))
         return false;
-    }
     if (!complete) {
         // A part of the file must never be saved over the whole of it: the sheet stays unnamed.
         model.markChanged(index);
@@ -476,15 +482,8 @@ bool LoadCSVFileToaStringGrid(const QString& FN, int EncodingIndex, const QStrin
 {
     QString colorText;
     bool complete = false;
-    try {
-        if (!readAndParse(FN, EncodingIndex, Separator, Container, SG, false, colorText, complete))
-            return false;
-    } catch (const std::bad_alloc&) {
-        host().closeProgress();
-        host().message(QStringLiteral("Ошибка открытия файла ") + FN
-                       + QStringLiteral(" (Out of memory)!"));
+    if (!readAndParseGuarded(FN, EncodingIndex, Separator, Container, SG, false, colorText, complete))
         return false;
-    }
     return complete;
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/quick_paste_window.h"
+#include "workbook/ui/control_helpers.h"
 
 #include "mainwindow/quick_pastes.h"
 #include "mainwindow/ui/periphery_commands.h"
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 namespace korvel {
@@ -20,13 +20,8 @@ QuickPasteSettingsWindow::QuickPasteSettingsWindow(QWidget* parent)
     resize(560, 360);
 
     editor_->setObjectName(QStringLiteral("SynEdit1"));
-    editor_->setUtf8(true);
-    // Snippets and templates are mostly HTML.
-    editor_->setLexer(new QsciLexerHTML(editor_));
-    editor_->setEolMode(QsciScintilla::EolWindows);
-    editor_->setWrapMode(QsciScintilla::WrapWord);
-    editor_->setMarginLineNumbers(0, true);
-    editor_->setMarginWidth(0, QStringLiteral("0000"));
+    // Snippets are mostly HTML.
+    setupHtmlEditor(editor_, 4);
     editor_->setText(kDefaultQuickPastesList);
     connect(editor_, &QsciScintilla::textChanged, this, &QuickPasteSettingsWindow::listChanged);
 

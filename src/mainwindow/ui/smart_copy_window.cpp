@@ -1,4 +1,5 @@
 #include "mainwindow/ui/smart_copy_window.h"
+#include "workbook/ui/control_helpers.h"
 #include "mainwindow/ui/web_pages.h"
 
 #include "mainwindow/ui/clickable_label.h"
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 namespace korvel {
@@ -50,13 +50,8 @@ SmartCopyWindow::SmartCopyWindow(QWidget* parent)
     bar->addWidget(clear);
 
     editor_->setObjectName(QStringLiteral("SynEdit1"));
-    editor_->setUtf8(true);
-    // Snippets and templates are mostly HTML.
-    editor_->setLexer(new QsciLexerHTML(editor_));
-    editor_->setEolMode(QsciScintilla::EolWindows);
-    editor_->setWrapMode(QsciScintilla::WrapWord);
-    editor_->setMarginLineNumbers(0, true);
-    editor_->setMarginWidth(0, QStringLiteral("000"));
+    // Templates are mostly HTML.
+    setupHtmlEditor(editor_, 3);
 
     separator_->setObjectName(QStringLiteral("Edit1"));
     separator_->setText(QStringLiteral("{br}"));

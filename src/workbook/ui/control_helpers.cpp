@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 namespace korvel {
@@ -59,6 +60,16 @@ int searchList(const QString& Str, QListWidget* LB1)
 }
 
 }  // namespace
+
+void setupHtmlEditor(QsciScintilla* editor, int numberDigits)
+{
+    editor->setUtf8(true);
+    editor->setLexer(new QsciLexerHTML(editor));
+    editor->setEolMode(QsciScintilla::EolWindows);
+    editor->setWrapMode(QsciScintilla::WrapWord);
+    editor->setMarginLineNumbers(0, true);
+    editor->setMarginWidth(0, QString(numberDigits, u'0'));
+}
 
 void MakeSynEditSearch_NEW(QsciScintilla* SE, const QString& SubStrToFind, bool FindNext, bool IgnoreCase)
 {

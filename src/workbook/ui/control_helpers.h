@@ -12,6 +12,9 @@ class QsciScintilla;
 // boxes. The text work is done by the core helpers; these only read and set the controls.
 namespace korvel {
 
+// An editor of HTML-like text: UTF-8, HTML highlighting, CR LF line ends, word wrap and line numbers
+// `numberDigits` wide.
+void setupHtmlEditor(QsciScintilla* editor, int numberDigits);
 // Selects the next occurrence of SubStrToFind ("{br}" = line break) in the editor; after the last
 // one, with FindNext, asks whether to search from the top.
 void MakeSynEditSearch_NEW(QsciScintilla* SE, const QString& SubStrToFind, bool FindNext, bool IgnoreCase);
