@@ -5,6 +5,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "tablefuncs/ui/id_generation_window.h"
+#include "tablefuncs/ui/near_duplicates_window.h"
 #include "tablefuncs/ui/price_recalc_window.h"
 #include "tablefuncs/ui/row_filter_window.h"
 #include "tablefuncs/ui/table_rebuild_window.h"
@@ -22,7 +23,8 @@ TableToolCommands::TableToolCommands(MainWindow& window)
       form22_(new TableRebuildWindow(window.sheetModel(), &window)),
       form23_(new PriceRecalcWindow(window.sheetModel(), &window)),
       form24_(new IdGenerationWindow(window.sheetModel(), &window)),
-      form43_(new WordFrequencyWindow(window.sheetModel(), &window))
+      form43_(new WordFrequencyWindow(window.sheetModel(), &window)),
+      form52_(new NearDuplicatesWindow(window.sheetModel(), &window))
 {
     setObjectName(QStringLiteral("TableToolCommands"));
     CommandRegistry& commands = window.commands();
@@ -30,6 +32,7 @@ TableToolCommands::TableToolCommands(MainWindow& window)
     commands.bind(QStringLiteral("ToolButton28"), [this] { showToolWindow(form22_); });
     commands.bind(QStringLiteral("ToolButton7"), [this] { showToolWindow(form23_); });
     commands.bind(QStringLiteral("ToolButton21"), [this] { showToolWindow(form24_); });
+    commands.bind(QStringLiteral("N116"), [this] { showToolWindow(form52_); });
 
     MainGridHooks& hooks = mainGridHooks();
     hooks.rowFilterTakesColumn = [form = QPointer<RowFilterWindow>(form26_)](int col) {

@@ -6,6 +6,7 @@ namespace korvel {
 
 class MainWindow;
 class IdGenerationWindow;
+class NearDuplicatesWindow;
 class PriceRecalcWindow;
 class RowFilterWindow;
 class TableRebuildWindow;
@@ -14,7 +15,7 @@ class WordFrequencyWindow;
 // The main window's small table tools: the row filter "Form26" (ToolButton25, and the column of a
 // double-clicked cell while it is shown), the table rebuild "Form22" (ToolButton28), the price
 // recalculation "Form23" (ToolButton7), the ID generation "Form24" (ToolButton21) and the word
-// frequency "Form43" (the grid menu's word count).
+// frequency "Form43" (the grid menu's word count) and the near-duplicate finder "Form52" (N116).
 class TableToolCommands : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ public:
     PriceRecalcWindow* priceRecalc() const { return form23_; }
     IdGenerationWindow* idGeneration() const { return form24_; }
     WordFrequencyWindow* wordFrequency() const { return form43_; }
+    NearDuplicatesWindow* nearDuplicates() const { return form52_; }
 
     // The grid menu's word count: shows Form43 when hidden, lets it appear, then counts the selection.
     void countSelectedWords();
@@ -35,6 +37,7 @@ private:
     PriceRecalcWindow* form23_;
     IdGenerationWindow* form24_;
     WordFrequencyWindow* form43_;
+    NearDuplicatesWindow* form52_;
 };
 
 }  // namespace korvel
