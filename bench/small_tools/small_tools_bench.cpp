@@ -92,7 +92,9 @@ int main(int argc, char** argv)
     int removedContains = 0;
     const double tContains = filterRun(
         catalogue, contains,
-        [](const QString& c) { return c.contains(u"чехол"_qs, Qt::CaseInsensitive) || c.contains(u"iphone"_qs, Qt::CaseInsensitive); },
+        [](const QString& c) {
+            return c.contains(u"чехол"_qs, Qt::CaseInsensitive) || c.contains(u"iphone"_qs, Qt::CaseInsensitive);
+        },
         removedContains);
 
     RowFilterSettings regexp = contains;

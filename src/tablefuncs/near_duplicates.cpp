@@ -126,7 +126,8 @@ void NearDupTitles::add(const QString& title, int row, const NearDupWordFilter& 
 void NearDupTitles::buildIds()
 {
     QHash<QString, int> dictionary;
-    ids_.resize(words_.size());
+    ids_.clear();
+    idStart_.assign(1, 0);
     wordCounts_.resize(words_.size());
     signatures_.resize(words_.size());
     for (std::size_t t = 0; t < words_.size(); ++t) {
@@ -138,16 +139,16 @@ void NearDupTitles::buildIds()
             ids.push_back(*found);
         }
         std::sort(ids.begin(), ids.end());
-        std::vector<IdCount>& counted = ids_[t];
         std::uint64_t signature = 0;
-        for (int id : ids) {
-            if (!counted.empty() && counted.back().id == id) {
-                ++counted.back().count;
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            if (k > 0 && ids[k - 1] == ids[k]) {
+                ++ids_.back().count;
                 continue;
             }
-            counted.push_back({id, 1});
-            signature |= std::uint64_t(1) << (id % 64);
+            ids_.push_back({ids[k], 1});
+            signature |= std::uint64_t(1) << (ids[k] % 64);
         }
+        idStart_.push_back(int(ids_.size()));
         wordCounts_[t] = int(ids.size());
         signatures_[t] = signature;
     }
@@ -163,19 +164,20 @@ int NearDupTitles::F52CountSimilarWords(int Index1, int Index2, int& TotalWordsC
 {
     TotalWordsC1 = wordCounts_[std::size_t(Index1)];
     TotalWordsC2 = wordCounts_[std::size_t(Index2)];
-    const std::vector<IdCount>& a = ids_[std::size_t(Index1)];
-    const std::vector<IdCount>& b = ids_[std::size_t(Index2)];
+    const IdCount* a = ids_.data() + idStart_[std::size_t(Index1)];
+    const IdCount* aEnd = ids_.data() + idStart_[std::size_t(Index1) + 1];
+    const IdCount* b = ids_.data() + idStart_[std::size_t(Index2)];
+    const IdCount* bEnd = ids_.data() + idStart_[std::size_t(Index2) + 1];
     int shared = 0;
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].id < b[j].id) {
-            ++i;
-        } else if (b[j].id < a[i].id) {
-            ++j;
+    while (a != aEnd && b != bEnd) {
+        if (a->id < b->id) {
+            ++a;
+        } else if (b->id < a->id) {
+            ++b;
         } else {
-            shared += a[i].count;
-            ++i;
-            ++j;
+            shared += a->count;
+            ++a;
+            ++b;
         }
     }
     return shared;

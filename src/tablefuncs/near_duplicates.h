@@ -71,7 +71,10 @@ private:
     QStringList titles_;
     std::vector<int> rows_;
     std::vector<QStringList> words_;
-    std::vector<std::vector<IdCount>> ids_;
+    // All titles' ids one after another (title t from idStart_[t] to idStart_[t + 1]): the pass reads
+    // them in order.
+    std::vector<IdCount> ids_;
+    std::vector<int> idStart_;
     std::vector<int> wordCounts_;
     std::vector<std::uint64_t> signatures_;  // one bit per id modulo 64: no common bit, no shared word
 };

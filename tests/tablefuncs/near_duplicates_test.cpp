@@ -62,7 +62,9 @@ TEST(NearDuplicates, RepeatedWordsCountEachTimeInTheEarlierTitle)
 
 TEST(NearDuplicates, WordsThroughTheLatinOnlyFilter)
 {
-    const auto alike = [](const char16_t* word) { return ReplaceRUtoENSimillarChars(QString::fromUtf16(word)); };
+    const auto alike = [](const char16_t* word) {
+        return ReplaceRUtoENSimillarChars(QString::fromUtf16(word));
+    };
     EXPECT_EQ(nearDupTitleWords(u"Стул ЁЖИК-2, Chair"_qs, {}),
               (QStringList{alike(u"стул"), alike(u"ежик"), u"2"_qs, u"chair"_qs}));
     NearDupWordFilter filter;

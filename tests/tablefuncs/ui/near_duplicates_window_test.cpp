@@ -88,7 +88,8 @@ TEST_F(NearDuplicatesWindowTest, LoadsGradesAndListsCandidates)
     EXPECT_EQ(texts(candidates), (QStringList{u"3|3|4| white oak table"_qs, u"2|3|6| Дубль. oak table"_qs,
                                               u"1|3|5| oak chair"_qs}));
     candidates->setCurrentRow(1);
-    QTest::mouseClick(candidates->viewport(), Qt::LeftButton, {}, candidates->visualItemRect(candidates->item(1)).center());
+    const QPoint second = candidates->visualItemRect(candidates->item(1)).center();
+    QTest::mouseClick(candidates->viewport(), Qt::LeftButton, {}, second);
     EXPECT_EQ(child<QLabel>(form52, "Label2")->text(), u"Oak table white");
     EXPECT_EQ(child<QLabel>(form52, "Label3")->text(), u"Дубль. oak table");
 
