@@ -107,7 +107,10 @@ int main(int argc, char** argv)
     qint64 words = 0;
     for (int r = 2; r <= rows + 1; ++r)
         words += titleWords(catalogue.cell(2, r)).size();
-    StringGrid titles(catalogue);
+    // The window counts a copy of the sheet taken at the start (rows share their text with it).
+    std::optional<StringGrid> copy;
+    const double tCopy = seconds([&] { copy.emplace(catalogue); });
+    StringGrid& titles = *copy;
     titles.setSelection({2, 2, 2, rows + 1});
     std::optional<WordListing> listing;
     const bool stop = false;
@@ -128,5 +131,6 @@ int main(int argc, char** argv)
                 removedRegexp);
     std::printf("word frequency of the titles:   %.2f s, %.0f rows/s (%lld words, %zu distinct)\n", tWords,
                 rows / tWords, words, listing->size());
+    std::printf("copy of the sheet it counts:    %.2f s\n", tCopy);
     return 0;
 }
