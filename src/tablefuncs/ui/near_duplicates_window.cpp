@@ -223,8 +223,11 @@ void NearDuplicatesWindow::grade()
     host().pump();
     const std::optional<std::vector<int>> grades =
         gradeNearDuplicates(titles_, grades_, t_F52_Stop, [this](int p) { gauge_->setValue(p); });
-    if (grades)
-        grades_ = *grades;
+    // Duplicates recorded while the pass ran keep their mark.
+    for (std::size_t i = 0; grades && i < grades_.size(); ++i) {
+        if (grades_[i] != -1)
+            grades_[i] = (*grades)[i];
+    }
     gauge_->setValue(100);
     paintTitles();
     loadButton_->setEnabled(true);
