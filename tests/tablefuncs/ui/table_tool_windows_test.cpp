@@ -9,6 +9,8 @@
 #include "tablefuncs/ui/table_rebuild_window.h"
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "tablefuncs/ui/word_frequency_window.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
@@ -291,6 +293,56 @@ TEST_F(TableToolsTest, WordFrequencyTags)
     EXPECT_TRUE(child<QRadioButton>(form43, "RadioButton4")->isChecked());
     roundTrip({{u"F43_RB1"_qs, u"2"_qs}});
     EXPECT_TRUE(child<QRadioButton>(form43, "RadioButton2")->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// A host whose event pump runs a test's action, as a click arriving while a run lets events through.
+class PumpingHost final : public Host {
+public:
+    PumpingHost() { setHost(this); }
+    ~PumpingHost() override { setHost(nullptr); }
+    std::function<void()> onPump;
+    QStringList messages;
+
+    void message(const QString& text) override { messages << text; }
+    bool confirm(const QString&) override { return false; }
+    Answer ask(const QString&) override { return Answer::Cancel; }
+    void showProgress() override {}
+    void setProgress(int) override {}
+    void closeProgress() override {}
+    bool isProgressVisible() const override { return false; }
+    void pump() override
+    {
+        if (onPump)
+            onPump();
+    }
+    QString clipboardText() override { return {}; }
+    void setClipboardText(const QString&) override {}
+    QString chooseOpenFile(const QString&, const QString&) override { return {}; }
+    QStringList chooseOpenFiles(const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&) override { return {}; }
+};
+
+TEST(RowFilterWindow, ClosingTheWindowStopsARun)
+{
+    PumpingHost host;
+    Sheets model;
+    model.CreateBlankSheet();
+    StringGrid& grid = *model.GETActiveStringGrid();
+    grid.setRowCount(402);
+    for (int r = 2; r <= 401; ++r)
+        grid.setCell(1, r, u"x"_qs);
+    RowFilterWindow form26(model, nullptr);
+    form26.show();
+    child<QRadioButton>(form26, "RadioButton31")->setChecked(true);  // not empty: every row goes
+    host.onPump = [&] { form26.close(); };  // Esc while the first events of the run are let through
+    EXPECT_EQ(form26.run(), 98);
+    EXPECT_EQ(host.messages, QStringList{u"Удалено - 98"_qs});
+    EXPECT_EQ(GETLastRow(grid), 401 - 98);
 }
 
 }  // namespace
