@@ -11,6 +11,7 @@
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/search_panel.h"
 #include "mainwindow/ui/sort_panel.h"
+#include "mainwindow/ui/table_tool_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
@@ -65,6 +66,8 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     new FillCommands(*this);
     new SortPanel(*this);
     new SearchPanel(*this);
+    // After the sort panel: the row filter reads the title-comparison settings window it owns.
+    new TableToolCommands(*this);
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }
