@@ -303,7 +303,6 @@ void characteristicsToHtmlTable(StringGrid& SG, TableRun& run, const Characteris
         if (!html.isEmpty())
             html = QStringLiteral("<table id=\"colorline\">\r\n<tbody>\r\n") + html
                    + QStringLiteral("\r\n</tbody>\r\n</table>");
-        widen(SG, settings.targetColumn + 1);
         SG.setCell(settings.targetColumn, row, html);
     }
 }

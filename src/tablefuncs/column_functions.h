@@ -42,8 +42,8 @@ struct ColumnNamesSettings {
     QString nameTemplate = QStringLiteral("[VALUE]");  // Edit9; "[CSVCS]" separates names per value
     bool insertColumns = true;  // CheckBox6
 };
-// The most names one run generates.
-constexpr long long kMaxGeneratedNames = 100000;
+// The most names one run generates: each becomes a column.
+constexpr long long kMaxGeneratedNames = 10000;
 struct ColumnNamesResult {
     long long end = 0;      // the end value as the run used it (raised or lowered to the start)
     long long names = 0;    // names written

@@ -31,7 +31,6 @@ public:
     int firstRow() const { return firstRow_; }
     // The last row of the range: GETLastRow, lowered by the header's last row when that is set.
     int lastRow() const { return lastRow_; }
-    const bool& stopFlag() const { return stop_; }
 
     // Rows between two event pumps.
     static constexpr int kPumpRows = 100;

@@ -21,7 +21,6 @@ public:
 
     // Shows the groups found in sheet `sheet`; the first group is chosen.
     void setGroups(const DuplicateGroups& groups, int sheet);
-    const DuplicateGroups& groups() const { return DupsData; }
     // The sheet the groups were found in (-1 before the first run).
     int sheet() const { return sheet_; }
 

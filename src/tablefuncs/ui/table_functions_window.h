@@ -47,7 +47,6 @@ public:
 
     // The function of the active page (1..21).
     int activeFunction() const;
-    bool isRunning() const { return running_; }
 
     // Button1Click: runs the active page's function; Button2Click: asks the run to stop.
     void Button1Click();
