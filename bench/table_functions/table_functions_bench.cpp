@@ -1,9 +1,10 @@
 // The exact-key table functions on a generated catalogue: rows × 12 columns (rows from the first
-// argument, default 1,000,000). Removes duplicate titles (exact key, first row kept), joins two columns
-// into one and splits it back, checks each result against an independent computation, and prints
-// rows per second.
+// argument, default 1,000,000). Finds the duplicate groups of the titles, removes duplicate titles
+// (exact key, first row kept), merges the rows of equal titles, joins two columns into one and splits
+// it back; checks each result against an independent computation and prints rows per second.
 #include "tablefuncs/column_functions.h"
 #include "tablefuncs/duplicate_rows.h"
+#include "tablefuncs/row_merge.h"
 #include "tablefuncs/table_run.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/letter_case.h"
@@ -97,6 +98,34 @@ int main(int argc, char** argv)
     }
     QElapsedTimer timer;
     timer.start();
+    TableRun groupRun(g, TableRange{2, 2, 0}, stop);
+    const DuplicateGroups groups = findDuplicateGroups(g, groupRun, {});
+    report("duplicate groups (highlighting)", rows, seconds(timer));
+    check(duplicateGroupRows(groups).size() - groups.size() == rows - qsizetype(expectedIds.size()), "grouped rows");
+
+    // Merge rows joins a row into the first kept row whose key cell, lower-cased as it stands (blanks
+    // and all), equals the row's trimmed key.
+    long long expectedMerges = 0;
+    {
+        QSet<QString> outputKeys;
+        for (int r = 2; r <= last; ++r) {
+            const QString cell = g.cell(2, r);
+            if (outputKeys.contains(AnsiLowerCase(ClearStringTails(cell))))
+                ++expectedMerges;
+            else
+                outputKeys.insert(AnsiLowerCase(cell));
+        }
+    }
+    StringGrid merged = g;
+    timer.restart();
+    TableRun mergeRun(merged, TableRange{2, 2, 0}, stop);
+    const long long folded = mergeRows(merged, mergeRun, {7, {}, u","_qs});
+    report("merge rows (exact key)", rows, seconds(timer));
+    check(folded == expectedMerges, "merged count");
+    check(GETLastRow(merged) == last - int(expectedMerges), "merged rows removed");
+    merged = StringGrid();
+
+    timer.restart();
     TableRun dedupRun(g, TableRange{2, 2, 0}, stop);
     const long long removed = removeDuplicateRows(g, dedupRun, {});
     report("dedup (exact key, hashed)", rows, seconds(timer));
