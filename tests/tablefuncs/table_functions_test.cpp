@@ -147,11 +147,12 @@ TEST_F(TableFunctions, TrimRepeatsTagsAndTransliteration)
     htmlToText(html, htmlRun, u"p"_qs, true);
     EXPECT_EQ(row(html, 2, 2), (QStringList{"Bold text", "x"}));
 
-    StringGrid names = makeGrid({{"h"}, {"Щука"}});
+    StringGrid names = makeGrid({{"Заголовок"}, {"Щука, 7"}});
     TableRun namesRun = runOn(names, 1, 2);
     transliterateCells(names, namesRun);
-    EXPECT_NE(names.cell(1, 2), u"Щука"_qs);
-    EXPECT_FALSE(names.cell(1, 2).isEmpty());
+    EXPECT_EQ(names.cell(1, 1), u"Заголовок"_qs);
+    EXPECT_TRUE(names.cell(1, 2).startsWith(u"Shch"_qs, Qt::CaseInsensitive)) << names.cell(1, 2).toStdString();
+    EXPECT_TRUE(names.cell(1, 2).endsWith(u"uka, 7"_qs));
 }
 
 TEST_F(TableFunctions, StopEndsTheRowLoopKeepingWrittenCells)

@@ -385,6 +385,7 @@ void TableFunctionsWindow::showDuplicateGroups(const DuplicateGroups& groups)
     if (!groups.isEmpty()) {
         highlight.t_HighlightRows = true;
         highlight.t_RowsToHighLight = duplicateGroupRows(groups);
+        highlighting_ = true;
         if (repaintGrid_)
             repaintGrid_();
     }
@@ -419,6 +420,7 @@ void TableFunctionsWindow::CheckTabSheet7ControlsEnability()
 void TableFunctionsWindow::resetHighlight()
 {
     HighlightState& highlight = highlightState();
+    highlighting_ = false;
     if (!highlight.t_HighlightRows)
         return;
     ResetHighLightedRows(highlight);
@@ -428,7 +430,7 @@ void TableFunctionsWindow::resetHighlight()
 
 void TableFunctionsWindow::sheetsChanged()
 {
-    if (highlightState().t_HighlightRows && model_.t_ActiveDataEntryIndex() != viewer_->sheet())
+    if (highlighting_ && highlightState().t_HighlightRows && model_.t_ActiveDataEntryIndex() != viewer_->sheet())
         resetHighlight();
 }
 

@@ -93,6 +93,8 @@ private:
     QMenu* functionMenu_ = nullptr;
     std::function<void()> repaintGrid_;
     bool running_ = false;
+    // The main grid shows this window's duplicate highlighting.
+    bool highlighting_ = false;
     bool t_Stop11 = false;
     // The duplicate log of the last title-comparison removal.
     QString t_DelDupASCLogData;
