@@ -74,9 +74,7 @@ T* named(T* widget, const char* name)
 
 QLabel* label(QWidget* page, const char* name, const QString& text)
 {
-    auto* l = named(new QLabel(text, page), name);
-    l->setWordWrap(true);
-    return l;
+    return named(new QLabel(text, page), name);
 }
 
 QSpinBox* spin(QWidget* page, const char* name, int min, int max, int value)
@@ -99,11 +97,18 @@ QCheckBox* check(QWidget* page, const char* name, const QString& caption, bool o
     return c;
 }
 
-// A label that opens the function's help page.
-QWidget* helpLabel(QWidget* page, const char* name, const QString& caption, const QString& path)
+// A label that acts as a link; the window connects what it does.
+ClickableLabel* linkLabel(QWidget* page, const char* name, const QString& caption)
 {
     auto* l = named(new ClickableLabel(caption, page), name);
     l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    return l;
+}
+
+// A label that opens the function's help page.
+QWidget* helpLabel(QWidget* page, const char* name, const QString& caption, const QString& path)
+{
+    auto* l = linkLabel(page, name, caption);
     QObject::connect(l, &ClickableLabel::clicked, l, [path] { openMakerPage(path); });
     return l;
 }
@@ -128,7 +133,13 @@ struct Page {
         line->addStretch();
         layout->addLayout(line);
     }
-    void add(QWidget* w, int stretch = 0) { layout->addWidget(w, stretch); }
+    // A control on a line of its own; a caption there wraps with the page's width.
+    void add(QWidget* w, int stretch = 0)
+    {
+        if (auto* caption = qobject_cast<QLabel*>(w))
+            caption->setWordWrap(true);
+        layout->addWidget(w, stretch);
+    }
 };
 
 Page addPage(QTabWidget* pages, int function)
@@ -246,11 +257,11 @@ void buildDuplicatePage(QTabWidget* pages)
     auto* preReplace = check(columns, "CheckBox10", QStringLiteral("Предварительная поиск-замена"), false);
     preReplace->setToolTip(QStringLiteral("Поиск-замена для каждого значения перед проверкой на дубли (действует на простое "
                                           "удаление дублей и на подсветку дублей)"));
-    auto* rules = named(new ClickableLabel(QStringLiteral("Настроить"), columns), "Label60");
+    auto* rules = linkLabel(columns, "Label60", QStringLiteral("Настроить"));
     rules->setToolTip(QStringLiteral("Прописать правила предварительной поиск-замены"));
-    auto* options = named(new ClickableLabel(QStringLiteral("Опции"), columns), "Label52");
+    auto* options = linkLabel(columns, "Label52", QStringLiteral("Опции"));
     options->setToolTip(QStringLiteral("Опции и справка по удалению дублей ASC"));
-    auto* log = named(new ClickableLabel(QStringLiteral("Log"), columns), "Label51");
+    auto* log = linkLabel(columns, "Label51", QStringLiteral("Log"));
     log->setToolTip(QStringLiteral("Скопировать в буфер лог удаленных дублей (вставить его можно в  любую вкладку "
                                    "редактора с помощью Ctrl+V)"));
     auto* tools = new QHBoxLayout;
@@ -264,7 +275,7 @@ void buildDuplicatePage(QTabWidget* pages)
     auto* result = label(columns, "Label38", {});
     result->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     result->hide();
-    auto* more = named(new ClickableLabel(QStringLiteral("Дополнительно >"), columns), "Label55");
+    auto* more = linkLabel(columns, "Label55", QStringLiteral("Дополнительно >"));
     more->hide();
     auto* results = new QHBoxLayout;
     results->addWidget(result);
@@ -344,10 +355,9 @@ void buildGeneratorPages(QTabWidget* pages)
     auto* templ = named(new QsciScintilla(p15.widget), "SynEdit1");
     setupHtmlEditor(templ, 3);
     templ->setText(QStringLiteral("{CELL(1)}"));
-    auto* cellMacro = named(new ClickableLabel(QStringLiteral("+ {CELL(N)}"), p15.widget), "Label40");
+    auto* cellMacro = linkLabel(p15.widget, "Label40", QStringLiteral("+ {CELL(N)}"));
     cellMacro->setToolTip(QStringLiteral("Оператор вставит значение ячейки с индексом N (из того же ряда)"));
-    auto* randomMacro =
-        named(new ClickableLabel(QStringLiteral("+ Макрос вставки случайного текста {1|2|3}"), p15.widget), "Label41");
+    auto* randomMacro = linkLabel(p15.widget, "Label41", QStringLiteral("+ Макрос вставки случайного текста {1|2|3}"));
     auto* skip = check(p15.widget, "CheckBox11", QStringLiteral("Пропуск невалидных"), true);
     skip->setToolTip(QStringLiteral("Не производить в строке запись данных, если хотя бы один {CELL(N)} имеет пустое значение"));
     p15.row({label(p15.widget, "Label39", QStringLiteral("Шаблон генерации текста")), cellMacro, randomMacro,
