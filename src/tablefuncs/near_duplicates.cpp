@@ -350,7 +350,7 @@ WordComparison compareTitleWords(const QString& Title1, const QString& Title2)
     return c;
 }
 
-bool DuplicateGroups::InExcludedElements(int row) const
+bool NearDuplicateGroups::InExcludedElements(int row) const
 {
     for (const std::vector<int>& g : groups_) {
         if (std::find(g.begin() + 1, g.end(), row) != g.end())
@@ -359,7 +359,7 @@ bool DuplicateGroups::InExcludedElements(int row) const
     return false;
 }
 
-void DuplicateGroups::F52AddDup(int DupRow, int ParentRow)
+void NearDuplicateGroups::F52AddDup(int DupRow, int ParentRow)
 {
     if (InExcludedElements(DupRow))
         return;
@@ -389,7 +389,7 @@ void DuplicateGroups::F52AddDup(int DupRow, int ParentRow)
     groups_.push_back(std::move(group));
 }
 
-QStringList DuplicateGroups::ListDupsData() const
+QStringList NearDuplicateGroups::ListDupsData() const
 {
     QStringList lines;
     for (const std::vector<int>& g : groups_) {
@@ -403,7 +403,7 @@ QStringList DuplicateGroups::ListDupsData() const
     return lines;
 }
 
-int markNearDuplicatesOnGrid(StringGrid& SG, const DuplicateGroups& groups, int column)
+int markNearDuplicatesOnGrid(StringGrid& SG, const NearDuplicateGroups& groups, int column)
 {
     if (column < 1 || column >= SG.colCount())
         return 0;
@@ -424,7 +424,7 @@ int markNearDuplicatesOnGrid(StringGrid& SG, const DuplicateGroups& groups, int 
     return written;
 }
 
-int markNearDuplicates(Sheets& model, int sheet, const DuplicateGroups& groups, int column)
+int markNearDuplicates(Sheets& model, int sheet, const NearDuplicateGroups& groups, int column)
 {
     const int tab = model.grid(sheet) ? model.tabOfSheet(sheet) : -1;
     const bool active = model.GETActiveDataIndex() == sheet || (tab >= 0 && model.PageControl1Change(tab));

@@ -114,7 +114,7 @@ struct WordComparison {
 WordComparison compareTitleWords(const QString& Title1, const QString& Title2);
 
 // The duplicate groups: rows recorded as duplicates of a head row.
-class DuplicateGroups {
+class NearDuplicateGroups {
 public:
     // t_ExcludedElementsData: element 0 the head (-1 once retired), then the duplicates in order.
     const std::vector<std::vector<int>>& groups() const { return groups_; }
@@ -133,12 +133,12 @@ private:
 // Prefixes "Дубль. " to the cells of column `column` in every recorded duplicate row of the live
 // groups (heads excepted), unless the trimmed cell already begins with "дубль" in any case; rows and
 // columns beyond the grid are skipped. Returns the number of cells written.
-int markNearDuplicatesOnGrid(StringGrid& SG, const DuplicateGroups& groups, int column);
+int markNearDuplicatesOnGrid(StringGrid& SG, const NearDuplicateGroups& groups, int column);
 
 // The marking in sheet `sheet` of `model`, the sheet the titles came from: it is made the active
 // sheet and marked in the change frame (undo snapshot, editor off and reloaded, the sheet marked
 // changed). Reports "Лист, из которого получены данные, закрыт." and marks nothing when that sheet is
 // gone or cannot be made active. Returns the number of cells written, -1 when nothing ran.
-int markNearDuplicates(Sheets& model, int sheet, const DuplicateGroups& groups, int column);
+int markNearDuplicates(Sheets& model, int sheet, const NearDuplicateGroups& groups, int column);
 
 }  // namespace korvel

@@ -140,7 +140,7 @@ TEST(NearDuplicates, WordComparison)
 
 TEST(NearDuplicates, GroupsMergeWhenTheirHeadIsRecorded)
 {
-    DuplicateGroups g;
+    NearDuplicateGroups g;
     g.F52AddDup(15, 12);
     g.F52AddDup(40, 12);
     EXPECT_EQ(g.ListDupsData(), QStringList{u"12: 15, 40"_qs});
@@ -166,7 +166,7 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
     EXPECT_EQ(titles.size(), 4);
     EXPECT_EQ(titles.row(0), 2);
     EXPECT_EQ(titles.indexOfRow(4), 2);
-    DuplicateGroups groups;
+    NearDuplicateGroups groups;
     groups.F52AddDup(3, 2);
     groups.F52AddDup(4, 2);
     groups.F52AddDup(999, 2);  // beyond the grid: skipped

@@ -28,7 +28,7 @@ public:
     const NearDupTitles& titles() const { return titles_; }
     // t_F52LB1ColorsData: the grade of each title (-1 recorded as a duplicate).
     const std::vector<int>& grades() const { return grades_; }
-    const DuplicateGroups& groups() const { return groups_; }
+    const NearDuplicateGroups& groups() const { return groups_; }
     const std::vector<NearDupCandidate>& candidates() const { return candidates_; }
 
     // "Получить данные": loads the titles of the active sheet and grades them.
@@ -75,7 +75,7 @@ private:
     int loadedSheet_ = -1;
     std::vector<int> done_;
     std::vector<int> grades_;
-    DuplicateGroups groups_;
+    NearDuplicateGroups groups_;
     std::vector<NearDupCandidate> candidates_;
     int current_ = -1;
     bool t_F52_Stop = false;
