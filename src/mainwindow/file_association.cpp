@@ -1,6 +1,7 @@
 #include "mainwindow/file_association.h"
 
 #include "workbook/host.h"
+#include "workbook/safe_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace korvel {
@@ -20,9 +20,9 @@ const QString kDesktopFile = QStringLiteral("korvel.desktop");
 bool saveText(const QString& path, const QByteArray& bytes, QString& error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        error = path + QStringLiteral(": ") + f.errorString();
+    QString why;
+    if (!saveFileSafely(path, bytes, &why)) {
+        error = path + QStringLiteral(": ") + why;
         return false;
     }
     return true;

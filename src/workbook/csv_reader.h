@@ -20,9 +20,14 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
 // False when the file cannot be opened or its first 100 characters are not valid UTF-8.
 bool TryReadUTF8(const QString& FN);
 
+// The most data columns a loaded row may have: the grid view cannot lay out many more at their usual
+// width (the total passes the largest pixel coordinate and every repaint freezes).
+constexpr int kMaxGridColumns = 1000000;
+
 // Parses grid CSV text into SG from cell (1, 1), growing it one row or column at a time; SG has been
 // cleared to 33 × 33 with numbers. Shows the progress window; returns false when stopped from it (the
-// rows read so far stay). Separator "" means ";"; Container "" means no containers.
+// rows read so far stay). Separator "" means ";"; Container "" means no containers. A row with more
+// than kMaxGridColumns columns ends the parse there with a message and false, as a stop does.
 bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator, const QString& Container,
                                     StringGrid& SG);
 

@@ -1,5 +1,7 @@
 #include "workbook/safe_file.h"
 
+#include "workbook/error_texts.h"
+
 #include <cerrno>
 
 #include <unistd.h>
@@ -11,7 +13,7 @@ SafeFileWriter::SafeFileWriter(const QString& path) : file_(path) {}
 bool SafeFileWriter::open()
 {
     if (!file_.open(QIODevice::WriteOnly)) {
-        fail(file_.errorString());
+        fail(russianErrorText(file_.errorString()));
         return false;
     }
     return true;
@@ -24,7 +26,7 @@ bool SafeFileWriter::write(QByteArrayView bytes)
     if (bytes.isEmpty())
         return true;
     if (file_.write(bytes.data(), bytes.size()) != bytes.size()) {
-        fail(file_.errorString());
+        fail(russianErrorText(file_.errorString()));
         return false;
     }
     written_ += bytes.size();
@@ -40,19 +42,19 @@ bool SafeFileWriter::commit()
     // QSaveFile::commit() in Qt 6.4 renames even when its own final flush fails (a full disk), so the
     // buffer is flushed and the size checked here, before the rename can happen.
     if (!file_.flush()) {
-        fail(file_.errorString());
+        fail(russianErrorText(file_.errorString()));
         return false;
     }
     if (::fsync(file_.handle()) != 0) {
-        fail(qt_error_string(errno));
+        fail(systemErrorText(errno));
         return false;
     }
     if (file_.size() != written_) {
-        fail(QStringLiteral("written %1 of %2 bytes").arg(file_.size()).arg(written_));
+        fail(QStringLiteral("на диск записано %1 байт из %2").arg(file_.size()).arg(written_));
         return false;
     }
     if (!file_.commit()) {
-        fail(file_.errorString());
+        fail(russianErrorText(file_.errorString()));
         return false;
     }
     return true;
@@ -83,6 +85,15 @@ bool saveFileSafely(const QString& path, QByteArrayView bytes, QString* error)
     if (!ok && error)
         *error = writer.errorString();
     return ok;
+}
+
+QString saveFailureMessage(const QString& name, const QString& reason)
+{
+    const QString why = !reason.isEmpty() ? reason
+                                          : QStringLiteral("Файл слишком большой / кончилось место на диске / вы открыли "
+                                                           "файл с таким именем в сторонней программе, что заблокировало "
+                                                           "запись в него");
+    return QStringLiteral("Не удалось сохранить файл ") + name + QStringLiteral("!\r\n(") + why + u')';
 }
 
 }  // namespace korvel

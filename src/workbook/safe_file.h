@@ -44,4 +44,8 @@ private:
 // step failed. Never reports.
 bool saveFileSafely(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
+// "Не удалось сохранить файл " + name + "!" + CR LF + "(" + reason + ")": the message of a failed save of
+// a user's file. Without a reason, the usual causes are listed in its place.
+QString saveFailureMessage(const QString& name, const QString& reason);
+
 }  // namespace korvel
