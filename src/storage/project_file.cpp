@@ -223,8 +223,8 @@ void LoadPROgramOptions()
         applySettingsItems(optionsOrder(), readSettingsItems(text));
     } else if (optionsReadFailed) {
         host().message(QStringLiteral("Не удалось загрузить файл настроек ") + file + QStringLiteral(" (") + error
-                       + QStringLiteral(")! Настройки сброшены, а файл будет сохранён как ") + file
-                       + QStringLiteral(".bak."));
+                       + QStringLiteral(")! Используются настройки по умолчанию; прежний файл будет сохранён как ")
+                       + file + QStringLiteral(".bak."));
     }
 }
 

@@ -25,8 +25,9 @@ bool SafeFileWriter::write(QByteArrayView bytes)
         return false;
     if (bytes.isEmpty())
         return true;
+    errno = 0;
     if (file_.write(bytes.data(), bytes.size()) != bytes.size()) {
-        fail(russianErrorText(file_.errorString()));
+        fail(lastErrorText());
         return false;
     }
     written_ += bytes.size();
@@ -41,8 +42,9 @@ bool SafeFileWriter::commit()
     }
     // QSaveFile::commit() in Qt 6.4 renames even when its own final flush fails (a full disk), so the
     // buffer is flushed and the size checked here, before the rename can happen.
+    errno = 0;
     if (!file_.flush()) {
-        fail(russianErrorText(file_.errorString()));
+        fail(lastErrorText());
         return false;
     }
     if (::fsync(file_.handle()) != 0) {
@@ -65,6 +67,12 @@ void SafeFileWriter::cancel()
     if (file_.isOpen())
         file_.cancelWriting();
     file_.commit();  // with writing cancelled this only removes the temporary file
+}
+
+QString SafeFileWriter::lastErrorText() const
+{
+    // A write straight through (a big piece) leaves QFileDevice's error text unset: errno knows.
+    return errno != 0 ? systemErrorText(errno) : russianErrorText(file_.errorString());
 }
 
 void SafeFileWriter::fail(const QString& message)

@@ -33,6 +33,7 @@ public:
 
 private:
     void fail(const QString& message);
+    QString lastErrorText() const;
 
     QSaveFile file_;
     qint64 written_ = 0;

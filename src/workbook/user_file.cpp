@@ -100,21 +100,20 @@ bool UserFileReader::seek(qint64 pos)
 
 qint64 UserFileReader::readData(char* data, qint64 maxSize)
 {
-    const qint64 left = limit_ - file_.pos();
-    if (left <= 0 && maxSize > 0) {
-        // At the limit: anything more means the file is over it.
-        char probe;
-        if (file_.read(&probe, 1) == 1) {
-            failed_ = tooLarge_ = true;
-            setErrorString(outOfMemoryText());
-            return -1;
-        }
+    // One byte past the limit, where the caller has room for it, tells a file that is over it.
+    const qint64 want = std::min(maxSize, limit_ - file_.pos() + 1);
+    if (want <= 0)
         return 0;
-    }
-    const qint64 got = file_.read(data, std::min(maxSize, left));
+    const qint64 got = file_.read(data, want);
     if (got < 0) {
         failed_ = true;
         setErrorString(russianErrorText(file_.errorString()));
+        return -1;
+    }
+    if (file_.pos() > limit_) {
+        failed_ = tooLarge_ = true;
+        setErrorString(outOfMemoryText());
+        return -1;
     }
     return got;
 }
