@@ -125,10 +125,10 @@ bool keepUnreadableFile(const QString& file, const QString& saveFailure)
     if (!QFile::exists(file))
         return true;
     const QString backup = file + QStringLiteral(".bak");
-    QFile::remove(backup);
-    if (!QFile::copy(file, backup)) {
+    QString error;
+    if (!copyFileSafely(file, backup, &error)) {
         host().message(saveFailure + file + QStringLiteral(" (не удалось сохранить копию ") + backup
-                       + QStringLiteral(")!"));
+                       + QStringLiteral(": ") + error + QStringLiteral(")!"));
         return false;
     }
     restrictToOwner(backup);

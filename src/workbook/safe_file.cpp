@@ -1,6 +1,9 @@
 #include "workbook/safe_file.h"
 
 #include "workbook/error_texts.h"
+#include "workbook/user_file.h"
+
+#include <limits>
 
 #include <cerrno>
 
@@ -93,6 +96,35 @@ bool saveFileSafely(const QString& path, QByteArrayView bytes, QString* error)
     if (!ok && error)
         *error = writer.errorString();
     return ok;
+}
+
+bool copyFileSafely(const QString& from, const QString& path, QString* error)
+{
+    UserFileReader source(from, std::numeric_limits<qint64>::max());
+    SafeFileWriter writer(path);
+    auto failed = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!source.open())
+        return failed(source.errorString());
+    if (!writer.open())
+        return failed(writer.errorString());
+    writer.file().setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(block.data(), block.size());
+        if (got < 0) {
+            writer.cancel();
+            return failed(source.errorString());
+        }
+        if (got == 0)
+            break;
+        if (!writer.write(QByteArrayView(block.constData(), got)))
+            return failed(writer.errorString());
+    }
+    return writer.commit() || failed(writer.errorString());
 }
 
 QString saveFailureMessage(const QString& name, const QString& reason)

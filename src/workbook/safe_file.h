@@ -45,6 +45,11 @@ private:
 // step failed. Never reports.
 bool saveFileSafely(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
+// Copies the regular file `from` to `path` block by block through SafeFileWriter, readable by the
+// owner only; false with `error` set when any step failed (the file at `path` then stays as it was).
+// Never reports.
+bool copyFileSafely(const QString& from, const QString& path, QString* error = nullptr);
+
 // "Не удалось сохранить файл " + name + "!" + CR LF + "(" + reason + ")": the message of a failed save of
 // a user's file. Without a reason, the usual causes are listed in its place.
 QString saveFailureMessage(const QString& name, const QString& reason);

@@ -101,7 +101,8 @@ bool UserFileReader::seek(qint64 pos)
 qint64 UserFileReader::readData(char* data, qint64 maxSize)
 {
     // One byte past the limit, where the caller has room for it, tells a file that is over it.
-    const qint64 want = std::min(maxSize, limit_ - file_.pos() + 1);
+    const qint64 left = limit_ - file_.pos();
+    const qint64 want = left < maxSize ? left + 1 : maxSize;
     if (want <= 0)
         return 0;
     const qint64 got = file_.read(data, want);
