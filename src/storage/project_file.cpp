@@ -88,9 +88,10 @@ bool writeItems(const QString& path, const QStringList& items, QString& error)
 
 enum class ReadFailure { None, Missing, Other };
 
-// The file's text with every line followed by CR LF, as the items were written. A file that is not
-// whole items (cut short, a stray byte, garbage) or is far too large is refused whole.
-ReadFailure readItemsText(const QString& path, QString& text, QString& error)
+// The file's text with every line followed by CR LF, as the items were written. A file far too large
+// is refused whole; with `wholeItemsOnly`, so is one that is not whole items (cut short, a stray byte,
+// garbage), as only the program writes it. A project file may be written by hand, and loads what it holds.
+ReadFailure readItemsText(const QString& path, QString& text, QString& error, bool wholeItemsOnly)
 {
     if (!QFileInfo::exists(path)) {
         error = systemErrorText(ENOENT);
@@ -108,7 +109,7 @@ ReadFailure readItemsText(const QString& path, QString& text, QString& error)
         return ReadFailure::Other;
     }
     // The program writes at least a byte-order mark: an empty file is one whose write was cut short.
-    if (bytes->isEmpty() || !isWholeSettingsText(*decoded)) {
+    if (wholeItemsOnly && (bytes->isEmpty() || !isWholeSettingsText(*decoded))) {
         error = QStringLiteral("файл повреждён");
         return ReadFailure::Other;
     }
@@ -140,7 +141,7 @@ ReadFailure loadProject(const QString& FN, bool reportMissing = true)
 {
     const QString name = ClearStringTails(FN);
     QString text, error;
-    const ReadFailure failure = readItemsText(name, text, error);
+    const ReadFailure failure = readItemsText(name, text, error, false);
     if (failure == ReadFailure::Missing && !reportMissing)
         return failure;
     if (failure != ReadFailure::None) {
@@ -217,7 +218,7 @@ void LoadPROgramOptions()
 {
     const QString file = programOptionsFile();
     QString text, error;
-    const ReadFailure failure = readItemsText(file, text, error);
+    const ReadFailure failure = readItemsText(file, text, error, true);
     optionsReadFailed = failure == ReadFailure::Other;
     if (failure == ReadFailure::None) {
         applySettingsItems(optionsOrder(), readSettingsItems(text));

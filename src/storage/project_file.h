@@ -44,11 +44,11 @@ QString programOptionsFile();
 bool SavePROjectToAFile(const QString& FN);
 // Reads the project file FN (trimmed) and applies its items in load order, then reopens its tables
 // and selects its tab unless a file came on the command line. True after a complete read; a missing,
-// unreadable, non-UTF-8, damaged (not whole items) or far too large (over 64 MB) file reports
-// "Не удалось загрузить файл проекта ..." and returns false with nothing applied.
+// unreadable, non-UTF-8 or far too large (over 64 MB) file reports "Не удалось загрузить файл
+// проекта ..." and returns false with nothing applied.
 bool LoadPROjectFromAFile(const QString& FN);
-// The options file: the same with the options tags. A missing file is silent; one that cannot be read
-// reports "Не удалось загрузить файл настроек ...", is not applied and is first copied to
+// The options file: the same with the options tags, but only whole items are read (the program alone
+// writes it, so anything else is damage). A missing file is silent; one that cannot be read reports "Не удалось загрузить файл настроек ...", is not applied and is first copied to
 // "main_options.cmain.bak" by the next SavePROgramOptions. The save never reports.
 void SavePROgramOptions();
 void LoadPROgramOptions();
