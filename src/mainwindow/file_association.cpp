@@ -2,6 +2,7 @@
 
 #include "workbook/host.h"
 #include "workbook/safe_file.h"
+#include "workbook/user_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,13 +113,13 @@ bool RegisterFileType(const QString& FileExt, const QString& FileTypeDescription
         saveText(applications + u'/' + kDesktopFile, entry.toUtf8(), error);
     }
     if (error.isEmpty()) {
-        QFile old(mimeapps);
         QString text;
-        if (old.exists()) {
-            if (old.open(QIODevice::ReadOnly))
-                text = QString::fromUtf8(old.readAll());
+        if (QFileInfo::exists(mimeapps)) {
+            QString why;
+            if (const std::optional<QByteArray> old = readUserFile(mimeapps, why))
+                text = QString::fromUtf8(*old);
             else
-                error = mimeapps + QStringLiteral(": ") + old.errorString();
+                error = mimeapps + QStringLiteral(": ") + why;
         }
         if (error.isEmpty())
             saveText(mimeapps, withGroupEntry(text, QStringLiteral("Default Applications"), mime, kDesktopFile).toUtf8(), error);
