@@ -8,6 +8,7 @@
 #include "workbook/string_grid.h"
 #include "workbook/user_file.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <bit>
@@ -246,6 +247,10 @@ void normaliseLineBreaks(QString& text)
 
 void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText)
 {
+    // A folder, a pipe or a device is none the better in another encoding: no retry, no second word.
+    ResStr.clear();
+    if (QFileInfo::exists(FN) && !(ErrorText = regularFileProblem(FN)).isEmpty())
+        return;
     int encoding = EncodingIndex;
     bool read = false;
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -11,7 +11,8 @@ class StringGrid;
 
 // Whole-file reader: ResStr gets the text with every line break made CR LF and a CR LF after the last
 // line; an unreadable file or invalid UTF-8 shows a message and is tried once more in the other
-// encoding. ErrorText holds the last attempt's error ("" when the text was read).
+// encoding. ErrorText holds the last attempt's error ("" when the text was read). A folder, pipe or
+// device is refused at once, without a message or a retry (ErrorText says what it is).
 void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText);
 // Line-by-line reader of the CSV file tools: lines joined by CR LF, leading empty lines dropped, no
 // final CR LF; lines that cannot be decoded are skipped (ErrorText names the error). An empty result

@@ -82,7 +82,10 @@ TEST_F(UserFiles, EveryReaderRefusesSpecialFilesWithoutBlocking)
                       host.messages.clear();
                       const bool loaded = LoadCSVFileToStringGrid(s.path, 3, u";"_qs, u"\""_qs, *model.grid(index));
                       const QString told = u"Ошибка открытия файла "_qs + s.path + u" ("_qs + s.problem + u")!"_qs;
-                      return !loaded && model.data(index).FileName.isEmpty() && host.messages.last() == told;
+                      // A missing file is tried in the other encoding too, a special one is not.
+                      const qsizetype messages = s.problem == u"файл не найден" ? 3 : 1;
+                      return !loaded && model.data(index).FileName.isEmpty() && host.messages.size() == messages
+                             && host.messages.last() == told;
                   }),
                   0);
         EXPECT_EQ(refusesInTime([&] {
