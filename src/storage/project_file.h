@@ -48,8 +48,9 @@ bool SavePROjectToAFile(const QString& FN);
 // проекта ..." and returns false with nothing applied.
 bool LoadPROjectFromAFile(const QString& FN);
 // The options file: the same with the options tags, but only whole items are read (the program alone
-// writes it, so anything else is damage). A missing file is silent; one that cannot be read reports "Не удалось загрузить файл настроек ...", is not applied and is first copied to
-// "main_options.cmain.bak" by the next SavePROgramOptions. The save never reports.
+// writes it, so anything else is damage). A missing file is silent; one that cannot be read reports
+// "Не удалось загрузить файл настроек ...", is not applied and is first copied to
+// "main_options.cmain.bak" by the next SavePROgramOptions. The save reports only a failed copy.
 void SavePROgramOptions();
 void LoadPROgramOptions();
 

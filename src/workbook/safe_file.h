@@ -7,7 +7,8 @@
 
 // The one way the program writes a user's or its own file: a temporary file in the target folder,
 // every write checked, a flush and a size check before the rename. A failed or cancelled save leaves
-// the file that was there whole.
+// the file that was there whole. Error texts are Russian for the common system errors (error_texts.h),
+// so they fit into the program's messages as they stand.
 namespace korvel {
 
 class SafeFileWriter {
