@@ -2,7 +2,7 @@
 
 #include "mainwindow/program_globals.h"
 #include "mainwindow/ui/clickable_label.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 
 #include <QAction>
 #include <QApplication>
