@@ -1,7 +1,7 @@
 #include "mainwindow/ui/about_window.h"
 
 #include "mainwindow/program_globals.h"
-#include "mainwindow/ui/clickable_label.h"
+#include "workbook/ui/clickable_label.h"
 #include "workbook/ui/web_pages.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/web_pages.h"
 
-#include "mainwindow/ui/clickable_label.h"
+#include "workbook/ui/clickable_label.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "storage/ui/settings_bindings.h"
 

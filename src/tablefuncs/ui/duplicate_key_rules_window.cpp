@@ -1,6 +1,6 @@
 #include "tablefuncs/ui/duplicate_key_rules_window.h"
 
-#include "mainwindow/ui/escape_closes.h"
+#include "workbook/ui/escape_closes.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/ui/control_helpers.h"
 

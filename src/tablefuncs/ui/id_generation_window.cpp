@@ -1,6 +1,6 @@
 #include "tablefuncs/ui/id_generation_window.h"
 
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 
 #include <QAction>
 #include <QCheckBox>

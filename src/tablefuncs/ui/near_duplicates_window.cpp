@@ -1,6 +1,6 @@
 #include "tablefuncs/ui/near_duplicates_window.h"
 
-#include "mainwindow/ui/clickable_label.h"
+#include "workbook/ui/clickable_label.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/ui/near_dup_keep_list_window.h"
 #include "workbook/grid_primitives.h"

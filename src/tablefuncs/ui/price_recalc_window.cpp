@@ -1,6 +1,6 @@
 #include "tablefuncs/ui/price_recalc_window.h"
 
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "tablefuncs/ui/row_filter_window.h"
 
-#include "mainwindow/ui/clickable_label.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/clickable_label.h"
+#include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/host.h"

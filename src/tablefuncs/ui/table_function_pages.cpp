@@ -1,7 +1,7 @@
 #include "tablefuncs/ui/table_function_pages.h"
 
-#include "mainwindow/ui/clickable_label.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/clickable_label.h"
+#include "workbook/ui/web_pages.h"
 #include "workbook/ui/control_helpers.h"
 
 #include <Qsci/qsciscintilla.h>

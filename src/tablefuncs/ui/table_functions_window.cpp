@@ -1,8 +1,8 @@
 #include "tablefuncs/ui/table_functions_window.h"
 
 #include "mainwindow/highlight_state.h"
-#include "mainwindow/ui/clickable_label.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/clickable_label.h"
+#include "workbook/ui/own_child.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/cell_text_functions.h"
 #include "tablefuncs/column_functions.h"

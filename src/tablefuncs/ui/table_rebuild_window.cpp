@@ -1,6 +1,6 @@
 #include "tablefuncs/ui/table_rebuild_window.h"
 
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 

@@ -2,7 +2,7 @@
 #include "mainwindow/highlight_state.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 #include "mainwindow/ui/table_function_commands.h"
 #include "storage/settings_registry.h"
 #include "tablefuncs/ui/duplicate_key_rules_window.h"
