@@ -124,7 +124,7 @@ struct TransferCallbacks {
         const size_t n = size * count;
         const QString line = QString::fromUtf8(data, qsizetype(n)).trimmed();
         if (!line.isEmpty())
-            static_cast<Transfer*>(self)->lastReply_ = line;
+            static_cast<Transfer*>(self)->replies_.append(line);
         return n;
     }
 
@@ -147,7 +147,7 @@ void* Transfer::prepareRaw(const TransferOptions& options)
     // A reset keeps the open connections and the DNS cache of earlier requests.
     curl_easy_reset(c);
     errorBuffer_[0] = 0;
-    lastReply_.clear();
+    replies_.clear();
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));

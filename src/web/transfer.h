@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -73,10 +74,10 @@ public:
                         QByteArray* response);
 
     // For the FTP layer: the raw CURL handle reset to the common settings, and the run of the request
-    // prepared on it. lastReply() is the last header line or FTP server reply of the run.
+    // prepared on it. replies() are the header lines or FTP server replies of the run.
     void* prepareRaw(const TransferOptions& options);
     TransferResult performRaw();
-    QString lastReply() const { return lastReply_; }
+    const QStringList& replies() const { return replies_; }
 
 private:
     friend struct TransferCallbacks;
@@ -86,7 +87,7 @@ private:
     const std::atomic<bool>* cancel_ = nullptr;
     std::function<void(qint64, qint64)> progress_;
     char errorBuffer_[256] = {};
-    QString lastReply_;
+    QStringList replies_;
 };
 
 // Runs job(transfer, i) for i in 0..count-1 on `connections` worker threads, each with its own
