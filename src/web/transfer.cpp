@@ -272,7 +272,7 @@ void runTransfers(int count, int connections, const std::atomic<bool>* cancel,
         t.join();
 }
 
-void runWhilePumping(const std::function<void()>& work)
+void runWhilePumping(const std::function<void()>& work, const std::function<void()>& afterPump)
 {
     std::atomic<bool> done{false};
     std::thread worker([&] {
@@ -281,6 +281,8 @@ void runWhilePumping(const std::function<void()>& work)
     });
     while (!done) {
         host().pump();
+        if (afterPump)
+            afterPump();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     worker.join();

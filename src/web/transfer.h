@@ -96,8 +96,9 @@ void runTransfers(int count, int connections, const std::atomic<bool>* cancel,
                   const std::function<void(Transfer&, int)>& job);
 
 // Runs `work` on a worker thread while the calling (main) thread pumps the host's events every few
-// milliseconds, so that stop buttons work during a blocking transfer.
-void runWhilePumping(const std::function<void()>& work);
+// milliseconds, so that stop buttons work during a blocking transfer; `afterPump` (optional) runs on
+// the calling thread after each pump (to pass a stop on to the worker).
+void runWhilePumping(const std::function<void()>& work, const std::function<void()>& afterPump = {});
 
 // Sleeps `ms` milliseconds in small steps; returns early (false) when `cancel` is set.
 bool sleepUnlessCancelled(int ms, const std::atomic<bool>* cancel);
