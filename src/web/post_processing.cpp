@@ -56,7 +56,9 @@ PostProcessingSummary runPostProcessing(Sheets& model, const PostProcessingSetti
     std::atomic<bool> cancel{false};
     host().showProgress();
     model.changeActiveSheetIf([&](StringGrid& SG) {
-        const int last = getlastcellinrow(SG, settings.column);
+        // A column outside the grid has no cells to send.
+        const bool inside = settings.column >= 1 && settings.column < SG.colCount();
+        const int last = inside ? getlastcellinrow(SG, settings.column) : 0;
         const int first = std::max(1, settings.firstRow);
         Transfer transfer(&cancel);
         for (int row = first; row <= last; ++row) {

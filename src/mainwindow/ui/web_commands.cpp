@@ -1,0 +1,29 @@
+#include "mainwindow/ui/web_commands.h"
+#include "mainwindow/ui/command_registry.h"
+
+#include "images/ui/image_processing_settings_window.h"
+#include "mainwindow/ui/main_window.h"
+#include "web/ui/ftp_settings_window.h"
+#include "web/ui/keychain_secret_store.h"
+#include "web/ui/post_processing_window.h"
+
+namespace korvel {
+
+WebCommands::WebCommands(MainWindow& window)
+    : QObject(&window),
+      keyring_(std::make_unique<KeychainSecretStore>()),
+      form25_(new PostProcessingWindow(window.sheetModel(), &window)),
+      form18_(new FtpSettingsWindow(*keyring_, &window)),
+      form19_(new ImageProcessingSettingsWindow(&window))
+{
+    setObjectName(QStringLiteral("WebCommands"));
+    window.commands().bind(QStringLiteral("ToolButton23"), [this] { form25_->showWindow(); });
+}
+
+// The windows are children of the main window and go before the store they use.
+WebCommands::~WebCommands()
+{
+    delete form18_;
+}
+
+}  // namespace korvel
