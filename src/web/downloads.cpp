@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 
 namespace korvel {
 
@@ -106,16 +108,17 @@ bool DownloadFileNEW(const QString& url, const QString& UserAgent, const QString
 QList<bool> downloadFiles(const QList<DownloadJob>& jobs, int connections, const TransferOptions& options,
                           const std::atomic<bool>* cancel, const std::function<void(int)>& done)
 {
-    QList<bool> results(jobs.size(), false);
+    // One element per job, each written by the one worker that took the job.
+    std::vector<char> ok(std::size_t(jobs.size()), 0);
     std::atomic<int> finished{0};
     runTransfers(int(jobs.size()), connections, cancel, [&](Transfer& transfer, int i) {
         const DownloadJob& job = jobs[i];
-        results[i] = downloadToFile(transfer, normaliseDownloadAddress(job.url), job.path, options);
+        ok[std::size_t(i)] = downloadToFile(transfer, normaliseDownloadAddress(job.url), job.path, options);
         const int n = ++finished;
         if (done)
             done(n);
     });
-    return results;
+    return QList<bool>(ok.begin(), ok.end());
 }
 
 QString GetProxyIP(const QString& str)

@@ -54,12 +54,17 @@ QByteArray encodeText(const QString& text, const QString& charset)
     return charset.compare(u"utf-8", Qt::CaseInsensitive) == 0 ? text.toUtf8() : encodeAnsi(text);
 }
 
+QByteArray mimeType(const char* type, const QString& charset)
+{
+    QByteArray mime(type);
+    if (!charset.isEmpty())
+        mime += "; charset=" + charset.toLatin1();
+    return mime;
+}
+
 QByteArray contentType(const char* type, const QString& charset)
 {
-    QByteArray header = QByteArray("Content-Type: ") + type;
-    if (!charset.isEmpty())
-        header += "; charset=" + charset.toLatin1();
-    return header;
+    return "Content-Type: " + mimeType(type, charset);
 }
 
 // The url-encoded form body of the fields; canonical form encodes every byte outside the unreserved set.
@@ -97,7 +102,7 @@ curl_mime* multipartBody(CURL* curl, const PostRequest& request)
             const QByteArray data = encodeText(p.value, request.charset);
             curl_mime_data(part, data.constData(), size_t(data.size()));
             if (p.kind == PostPart::Kind::Text)
-                curl_mime_type(part, contentType("text/plain", request.charset).mid(14).constData());
+                curl_mime_type(part, mimeType("text/plain", request.charset).constData());
         }
     }
     return mime;
