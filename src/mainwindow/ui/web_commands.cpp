@@ -2,6 +2,7 @@
 #include "mainwindow/ui/command_registry.h"
 
 #include "images/ui/image_processing_settings_window.h"
+#include "images/ui/image_renaming_window.h"
 #include "mainwindow/ui/main_window.h"
 #include "web/ui/ftp_settings_window.h"
 #include "web/ui/keychain_secret_store.h"
@@ -14,10 +15,12 @@ WebCommands::WebCommands(MainWindow& window)
       keyring_(std::make_unique<KeychainSecretStore>()),
       form25_(new PostProcessingWindow(window.sheetModel(), &window)),
       form18_(new FtpSettingsWindow(*keyring_, &window)),
-      form19_(new ImageProcessingSettingsWindow(&window))
+      form19_(new ImageProcessingSettingsWindow(&window)),
+      form27_(new ImageRenamingWindow(window.sheetModel(), &window))
 {
     setObjectName(QStringLiteral("WebCommands"));
     window.commands().bind(QStringLiteral("ToolButton23"), [this] { form25_->showWindow(); });
+    window.commands().bind(QStringLiteral("ToolButton24"), [this] { form27_->showWindow(); });
 }
 
 // The windows are children of the main window and go before the store they use.

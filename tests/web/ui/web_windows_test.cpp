@@ -1,4 +1,5 @@
 #include "images/ui/image_processing_settings_window.h"
+#include "images/ui/image_renaming_window.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/web_commands.h"
@@ -224,7 +225,7 @@ TEST(ImageProcessingSettingsWindow, DefaultsAndStoredValues)
     EXPECT_EQ(binding("F19_TRACKBAR1").read(), u"40");
 }
 
-TEST(WebCommands, ToolButton23ShowsThePostWindow)
+TEST(WebCommands, ToolButtonsShowThePostAndRenamingWindows)
 {
     RecordingHost rec;
     TempConfig dir;
@@ -237,6 +238,9 @@ TEST(WebCommands, ToolButton23ShowsThePostWindow)
     ASSERT_NE(commands, nullptr);
     EXPECT_TRUE(commands->postProcessingWindow()->isVisible());
     EXPECT_NE(commands->ftpSettingsWindow(), nullptr);
+    window.commands().action(u"ToolButton24"_qs)->trigger();
+    EXPECT_TRUE(window.commands().action(u"ToolButton24"_qs)->isEnabled());
+    EXPECT_TRUE(commands->imageRenamingWindow()->isVisible());
     EXPECT_NE(settingsRegistry().find(u"F18_EDIT50"_qs), nullptr);
     EXPECT_NE(settingsRegistry().find(u"F19_SPIN58"_qs), nullptr);
 }
