@@ -1,6 +1,7 @@
 #include "mainwindow/ui/web_commands.h"
 #include "mainwindow/ui/command_registry.h"
 
+#include "images/ui/image_download_window.h"
 #include "images/ui/image_processing_settings_window.h"
 #include "images/ui/image_renaming_window.h"
 #include "mainwindow/ui/main_window.h"
@@ -16,9 +17,11 @@ WebCommands::WebCommands(MainWindow& window)
       form25_(new PostProcessingWindow(window.sheetModel(), &window)),
       form18_(new FtpSettingsWindow(*keyring_, &window)),
       form19_(new ImageProcessingSettingsWindow(&window)),
-      form27_(new ImageRenamingWindow(window.sheetModel(), &window))
+      form27_(new ImageRenamingWindow(window.sheetModel(), &window)),
+      form17_(new ImageDownloadWindow(window.sheetModel(), form18_, form19_, &window))
 {
     setObjectName(QStringLiteral("WebCommands"));
+    window.commands().bind(QStringLiteral("ToolButton18"), [this] { form17_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton23"), [this] { form25_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton24"), [this] { form27_->showWindow(); });
 }

@@ -10,14 +10,16 @@
 namespace korvel {
 
 class MainWindow;
+class ImageDownloadWindow;
 class ImageProcessingSettingsWindow;
 class ImageRenamingWindow;
 class PostProcessingWindow;
 class SecretStore;
 
-// The main window's web and image tools: "ToolButton23" shows the POST processing window "Form25",
-// "ToolButton24" the image renaming "Form27"; the FTP settings "Form18" (password in the system
-// keyring) and the image processing settings "Form19" serve the image download.
+// The main window's web and image tools: "ToolButton18" shows the image download "Form17",
+// "ToolButton23" the POST processing window "Form25", "ToolButton24" the image renaming "Form27"; the
+// FTP settings "Form18" (password in the system keyring) and the image processing settings "Form19"
+// serve the image download.
 class WebCommands : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ public:
     FtpSettingsWindow* ftpSettingsWindow() const { return form18_.data(); }
     ImageProcessingSettingsWindow* imageProcessingSettingsWindow() const { return form19_; }
     ImageRenamingWindow* imageRenamingWindow() const { return form27_; }
+    ImageDownloadWindow* imageDownloadWindow() const { return form17_; }
 
 private:
     std::unique_ptr<SecretStore> keyring_;
@@ -35,6 +38,7 @@ private:
     QPointer<FtpSettingsWindow> form18_;
     ImageProcessingSettingsWindow* form19_;
     ImageRenamingWindow* form27_;
+    ImageDownloadWindow* form17_;
 };
 
 }  // namespace korvel

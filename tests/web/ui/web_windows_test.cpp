@@ -1,3 +1,4 @@
+#include "images/ui/image_download_window.h"
 #include "images/ui/image_processing_settings_window.h"
 #include "images/ui/image_renaming_window.h"
 #include "mainwindow/ui/command_registry.h"
@@ -225,7 +226,7 @@ TEST(ImageProcessingSettingsWindow, DefaultsAndStoredValues)
     EXPECT_EQ(binding("F19_TRACKBAR1").read(), u"40");
 }
 
-TEST(WebCommands, ToolButtonsShowThePostAndRenamingWindows)
+TEST(WebCommands, ToolButtonsShowThePostRenamingAndDownloadWindows)
 {
     RecordingHost rec;
     TempConfig dir;
@@ -241,6 +242,9 @@ TEST(WebCommands, ToolButtonsShowThePostAndRenamingWindows)
     window.commands().action(u"ToolButton24"_qs)->trigger();
     EXPECT_TRUE(window.commands().action(u"ToolButton24"_qs)->isEnabled());
     EXPECT_TRUE(commands->imageRenamingWindow()->isVisible());
+    window.commands().action(u"ToolButton18"_qs)->trigger();
+    EXPECT_TRUE(commands->imageDownloadWindow()->isVisible());
+    EXPECT_NE(settingsRegistry().find(u"F17_TB40"_qs), nullptr);
     EXPECT_NE(settingsRegistry().find(u"F18_EDIT50"_qs), nullptr);
     EXPECT_NE(settingsRegistry().find(u"F19_SPIN58"_qs), nullptr);
 }
