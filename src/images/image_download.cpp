@@ -212,7 +212,7 @@ private:
         image.relative = relativeFolder + onlyName;
         if (!QFileInfo::exists(image.localPath)) {
             CreatePath(folderPath);
-            image.reserved = saveFileSafely(image.localPath, {});
+            image.reserved = reserveFileName(image.localPath);
         }
     }
 

@@ -2,9 +2,9 @@
 
 #include "rules/transliteration.h"
 #include "workbook/paths.h"
-#include "workbook/safe_file.h"
 #include "workbook/text_helpers.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -189,7 +189,7 @@ QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QS
     if (reserve) {
         if (!dir.isEmpty() && !QFileInfo::exists(dir))
             CreatePath(dir);
-        saveFileSafely(path, {});
+        reserveFileName(path);
     }
     return path;
 }
@@ -225,6 +225,12 @@ QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const Q
             return path;
         suffix = u'_' + QString::number(i++);
     }
+}
+
+bool reserveFileName(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 int GETLocalPathSegmentsCOUNT(const QString& Path)

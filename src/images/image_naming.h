@@ -38,6 +38,11 @@ QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const Q
                                                 int MaximalFNLength, const QString& FNSourceFolderPath,
                                                 QString& OnlyFN);
 
+// Reserves a new file name with an empty file: created only when no file stands there (an exclusive
+// create, so it can never replace or shorten a file). False when the name was taken or the file could
+// not be made.
+bool reserveFileName(const QString& path);
+
 // The number of named folder levels in Path (a leading drive "X:" ignored).
 int GETLocalPathSegmentsCOUNT(const QString& Path);
 // The decimal integer text plus one; "1" for a text that is no integer.
