@@ -2,6 +2,7 @@
 #include "mainwindow/ui/command_registry.h"
 
 #include "images/ui/image_download_window.h"
+#include "images/ui/image_preview_window.h"
 #include "images/ui/image_processing_settings_window.h"
 #include "images/ui/image_renaming_window.h"
 #include "mainwindow/ui/main_window.h"
@@ -18,7 +19,8 @@ WebCommands::WebCommands(MainWindow& window)
       form18_(new FtpSettingsWindow(*keyring_, &window)),
       form19_(new ImageProcessingSettingsWindow(&window)),
       form27_(new ImageRenamingWindow(window.sheetModel(), &window)),
-      form17_(new ImageDownloadWindow(window.sheetModel(), form18_, form19_, &window))
+      form17_(new ImageDownloadWindow(window.sheetModel(), form18_, form19_, &window)),
+      form32_(new ImagePreviewWindow(&window))
 {
     setObjectName(QStringLiteral("WebCommands"));
     window.commands().bind(QStringLiteral("ToolButton18"), [this] { form17_->showWindow(); });

@@ -11,6 +11,7 @@ namespace korvel {
 
 class MainWindow;
 class ImageDownloadWindow;
+class ImagePreviewWindow;
 class ImageProcessingSettingsWindow;
 class ImageRenamingWindow;
 class PostProcessingWindow;
@@ -19,7 +20,7 @@ class SecretStore;
 // The main window's web and image tools: "ToolButton18" shows the image download "Form17",
 // "ToolButton23" the POST processing window "Form25", "ToolButton24" the image renaming "Form27"; the
 // FTP settings "Form18" (password in the system keyring) and the image processing settings "Form19"
-// serve the image download.
+// serve the image download; the picture preview "Form32" serves the image picker.
 class WebCommands : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     ImageProcessingSettingsWindow* imageProcessingSettingsWindow() const { return form19_; }
     ImageRenamingWindow* imageRenamingWindow() const { return form27_; }
     ImageDownloadWindow* imageDownloadWindow() const { return form17_; }
+    ImagePreviewWindow* imagePreviewWindow() const { return form32_; }
 
 private:
     std::unique_ptr<SecretStore> keyring_;
@@ -39,6 +41,7 @@ private:
     ImageProcessingSettingsWindow* form19_;
     ImageRenamingWindow* form27_;
     ImageDownloadWindow* form17_;
+    ImagePreviewWindow* form32_;
 };
 
 }  // namespace korvel
