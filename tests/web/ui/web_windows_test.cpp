@@ -1,6 +1,8 @@
 #include "images/ui/image_download_window.h"
 #include "images/ui/image_processing_settings_window.h"
 #include "images/ui/image_renaming_window.h"
+#include "images/ui/image_viewer_window.h"
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/web_commands.h"
@@ -226,7 +228,7 @@ TEST(ImageProcessingSettingsWindow, DefaultsAndStoredValues)
     EXPECT_EQ(binding("F19_TRACKBAR1").read(), u"40");
 }
 
-TEST(WebCommands, ToolButtonsShowThePostRenamingAndDownloadWindows)
+TEST(WebCommands, ToolButtonsShowTheirWindows)
 {
     RecordingHost rec;
     TempConfig dir;
@@ -245,6 +247,10 @@ TEST(WebCommands, ToolButtonsShowThePostRenamingAndDownloadWindows)
     window.commands().action(u"ToolButton18"_qs)->trigger();
     EXPECT_TRUE(commands->imageDownloadWindow()->isVisible());
     EXPECT_NE(settingsRegistry().find(u"F17_TB40"_qs), nullptr);
+    window.commands().action(u"ToolButton33"_qs)->trigger();
+    EXPECT_TRUE(commands->imageViewerWindow()->isVisible());
+    EXPECT_TRUE(static_cast<bool>(mainGridHooks().SelectF37LB1Item));
+    EXPECT_NE(settingsRegistry().find(u"F37_E22"_qs), nullptr);
     EXPECT_NE(settingsRegistry().find(u"F18_EDIT50"_qs), nullptr);
     EXPECT_NE(settingsRegistry().find(u"F19_SPIN58"_qs), nullptr);
 }
