@@ -155,6 +155,27 @@ TEST_F(DownloadRunFixture, FilesPerFolderSeparatorsAndConversion)
     EXPECT_EQ(file(u"Images_3/p5.jpg"_qs), "file p5.png");  // no image data: kept as it came
 }
 
+TEST_F(DownloadRunFixture, SavedImagesGoToTheFtpServerUnderTheirRelativeNames)
+{
+    const QString root = dir.path() + u"ftproot"_qs;
+    QDir().mkpath(root);
+    FixtureServer ftp(u"ftp_server.py"_qs, {root, u"shop"_qs, u"pw"_qs});
+    ASSERT_GT(ftp.port(), 0);
+    settings.folderColumn = 1;
+    settings.ftpUpload = true;
+    settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp.port()), u"shop"_qs, u"pw"_qs, true, u"/www/img"_qs};
+    grid->setCell(1, 2, u"Обувь"_qs);
+    grid->setCell(3, 2, url(u"/file/k.jpg"_qs));
+    run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/Обувь/k.jpg");
+    EXPECT_EQ(counters.ftpUploaded, 1);
+    EXPECT_EQ(counters.ftpFailed, 0);
+    QFile remote(root + u"/www/img/Обувь/k.jpg"_qs);
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.readAll(), "file k.jpg");
+    EXPECT_EQ(imageDownloadFtpStatus(counters, true), u"ftp   uploaded: 1   ошибка: 0");
+}
+
 TEST_F(DownloadRunFixture, StopTakesNoNewRowAndABadFolderStartsNothing)
 {
     grid->setCell(3, 2, url(u"/file/s.jpg"_qs));
