@@ -1,5 +1,6 @@
 #include "rules/rule_interpreter.h"
 
+#include "rules/copy_macro.h"
 #include "rules/rule_dispatch.h"
 #include "rules/rule_file_cache.h"
 #include "rules/rule_modifiers.h"
@@ -31,6 +32,7 @@ struct Call {
     WildcardValues wildcard;
     RuleContext context;
     bool ignorecase = false;
+    QString lineNote;  // why the current line's step was left out, for the step log
 };
 
 enum class LineEnd { Next, Stop };
@@ -86,6 +88,22 @@ bool runBlock(Call& call, const QStringList& lines, qsizetype& k)
     return true;
 }
 
+// The "[COPY:" blocks of the input expanded; blocks nested too deep leave it as it was, and a logged
+// call gets a step saying so.
+void expandCopyBlocks(QString& str, bool logging)
+{
+    const RuleStepHooks& hooks = ruleStepHooks();
+    if (!hooks.copyBlocksNestTooDeep || !hooks.copyBlocksNestTooDeep(str)) {
+        str = hooks.COPY_MACRO(str);
+        return;
+    }
+    if (logging) {
+        t_ExtendedReplaceLoggingModeDATA.append(
+            {QStringLiteral("[COPY:"), str, str,
+             QStringLiteral("блоки [COPY: вложены глубже %1 уровней, текст оставлен как есть").arg(kMaxCopyNesting)});
+    }
+}
+
 // Recall values and variable references, filled into both parts in their fixed order.
 void fillRecallValues(const Call& call, QString& find, QString& replace)
 {
@@ -123,7 +141,7 @@ void runRuleStep(Call& call, const RuleLine& rule, const LineModifiers& m)
     }
     const ReplaceSettings settings{rule.ignorecase, m.once, m.reverse, m.greedy, m.lineMode};
     if (std::optional<QString> result = runReplaceStep(call.str, rule.firstparam, rule.secondparam, settings,
-                                                       call.wildcard))
+                                                       call.wildcard, call.context.regExpBudget))
         call.str = std::move(*result);
 }
 
@@ -187,11 +205,16 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
     if (!rule.firstparam.isEmpty()) {
         const QString before = call.str;
         const bool doNothing = rule.secondparam.contains(QStringLiteral("[DONOTHING]"));
+        call.context.regExpBudget = RegExpBudget();
         try {
             fillRecallValues(call, rule.firstparam, rule.secondparam);
             runRuleStep(call, rule, m);
         } catch (...) {
             call.str = before;  // the failed step is abandoned; the run goes on
+        }
+        if (call.context.regExpBudget.exhausted()) {
+            call.str = before;
+            call.lineNote = call.context.regExpBudget.reason();
         }
         if (doNothing || call.str.size() > kMaxTextSize)
             call.str = before;
@@ -258,7 +281,7 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
         const QStringList& lines = prepared.lines;
         const RuleStepHooks& hooks = ruleStepHooks();
         if (hooks.COPY_MACRO && call.str.contains(QStringLiteral("[COPY:")))
-            call.str = hooks.COPY_MACRO(call.str);
+            expandCopyBlocks(call.str, i_ExtendedReplaceLoggingMode);
         call.OriginalStr2 = call.str;
 
         for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -267,9 +290,14 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
                 t_ExtendedReplaceLoggingModeDATA.append({lines[k], call.str, QString()});
                 logEntry = t_ExtendedReplaceLoggingModeDATA.size() - 1;
             }
+            call.lineNote.clear();
             const LineEnd end = runLine(call, lines, k);
-            if (logEntry >= 0)
-                t_ExtendedReplaceLoggingModeDATA[logEntry][2] = call.str;
+            if (logEntry >= 0) {
+                QStringList& entry = t_ExtendedReplaceLoggingModeDATA[logEntry];
+                entry[2] = call.str;
+                if (!call.lineNote.isEmpty())
+                    entry.append(call.lineNote);
+            }
             if (end == LineEnd::Stop)
                 break;
         }

@@ -6,16 +6,11 @@
 #include "workbook/regexp.h"
 #include "workbook/text_helpers.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QStringList>
 
 namespace korvel {
 
 namespace {
-
-// A "re:" step that runs longer than this fails and leaves the text as it was.
-constexpr qint64 kRegExpBudgetMs = 2000;
 
 const QString kTextStart = QStringLiteral("{textstart}");
 const QString kTextEnd = QStringLiteral("{textend}");
@@ -83,18 +78,6 @@ void findSpan(const QString& text, const Scope& scope, int from, int& pos, int& 
     }
 }
 
-// Compiled "re:" expressions, kept per thread: compiling is far dearer than matching a cell.
-QRegularExpression cachedRegExp(const QString& pattern)
-{
-    thread_local QHash<QString, QRegularExpression> cache;
-    auto it = cache.constFind(pattern);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() >= 256)
-        cache.clear();
-    return *cache.insert(pattern, makeUserRegExp(pattern));  // a shared copy: cheap
-}
-
 bool equalsMaybeIgnoringCase(QStringView a, QStringView b, bool ignoreCase)
 {
     if (a.size() != b.size())
@@ -110,14 +93,13 @@ bool equalsMaybeIgnoringCase(QStringView a, QStringView b, bool ignoreCase)
 
 class ReplaceStep {
 public:
-    ReplaceStep(const QString& find, const QString& replace, const ReplaceSettings& settings, WildcardValues& values)
-        : find_(find), replace_(replace), settings_(settings), values_(values)
+    ReplaceStep(const QString& find, const QString& replace, const ReplaceSettings& settings, WildcardValues& values,
+                RegExpBudget& budget)
+        : find_(find), replace_(replace), settings_(settings), values_(values), budget_(budget)
     {
         scope_ = readScope(find_);
-        if (find_.startsWith(QStringLiteral("re:"))) {
-            regExp_ = cachedRegExp(find_.mid(3));
-            clock_.start();
-        }
+        if (find_.startsWith(QStringLiteral("re:")))
+            regExp_ = cachedUserRegExp(find_.mid(3));
     }
 
     std::optional<QString> run(const QString& text)
@@ -172,11 +154,8 @@ private:
 
     std::optional<QString> onTarget(const QString& target)
     {
-        if (regExp_) {
-            // One time budget for the whole step, however many lines or spans it visits.
-            const qint64 left = kRegExpBudgetMs - clock_.elapsed();
-            return left > 0 ? userRegExpReplace(*regExp_, target, replace_, int(left)) : std::nullopt;
-        }
+        if (regExp_)
+            return userRegExpReplace(*regExp_, target, replace_, budget_);
         QString result = onTargetPlain(target);
         if (!values_.PrevSkipVALUE.isEmpty())
             values_.PrevSkipVALUECACHE = GETPrevSkipVALUEFromDATAStr(values_.PrevSkipVALUE, 0);
@@ -234,15 +213,15 @@ private:
     WildcardValues& values_;
     Scope scope_;
     std::optional<QRegularExpression> regExp_;
-    QElapsedTimer clock_;
+    RegExpBudget& budget_;
 };
 
 }  // namespace
 
 std::optional<QString> runReplaceStep(const QString& text, const QString& firstparam, const QString& secondparam,
-                                      const ReplaceSettings& settings, WildcardValues& values)
+                                      const ReplaceSettings& settings, WildcardValues& values, RegExpBudget& budget)
 {
-    ReplaceStep step(firstparam, secondparam, settings, values);
+    ReplaceStep step(firstparam, secondparam, settings, values, budget);
     return step.run(text);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/regexp.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,9 +25,10 @@ struct ReplaceSettings {
     bool lineMode = false;
 };
 
-// The text after the replace step; std::nullopt when the step failed (an invalid or runaway regular
-// expression), in which case the caller keeps the text as it was. Never raises.
+// The text after the replace step; std::nullopt when the step failed (an invalid regular expression, or
+// one that exhausted `budget`), in which case the caller keeps the text as it was. A "re:" step spends
+// `budget` over all the lines and spans it visits. Never raises.
 std::optional<QString> runReplaceStep(const QString& text, const QString& firstparam, const QString& secondparam,
-                                      const ReplaceSettings& settings, WildcardValues& values);
+                                      const ReplaceSettings& settings, WildcardValues& values, RegExpBudget& budget);
 
 }  // namespace korvel

@@ -323,10 +323,16 @@ bool isRegExpEntry(const QString& entry, QString* expression)
 
 bool checkentrywithregexp(const QString& str, const QString& regexp)
 {
+    RegExpBudget budget;
+    return checkentrywithregexp(str, regexp, budget);
+}
+
+bool checkentrywithregexp(const QString& str, const QString& regexp, RegExpBudget& budget)
+{
     QString expression;
     if (!isRegExpEntry(regexp, &expression))
         return false;
-    return userRegExpSearch(makeUserRegExp(expression), str);
+    return userRegExpSearch(cachedUserRegExp(expression), str, budget);
 }
 
 }  // namespace korvel

@@ -56,7 +56,8 @@ void CreatePath(const QString& Folder);
 // True while a Ctrl key is held down.
 bool IsTheKeyCtrlDown();
 
-// True when `regexp` is a "re:" entry whose expression matches anywhere in `str`.
+// True when `regexp` is a "re:" entry whose expression matches anywhere in `str`; the call has a
+// regular-expression budget of its own (a pass over many texts shares one: see workbook/regexp.h).
 bool checkentrywithregexp(const QString& str, const QString& regexp);
 // True when only blank characters stand before the first "re:" of `entry`; `expression` gets the rest.
 bool isRegExpEntry(const QString& entry, QString* expression = nullptr);
