@@ -10,26 +10,27 @@
 
 namespace korvel {
 
-namespace {
-
-const QString kTextStart = QStringLiteral("{textstart}");
-const QString kTextEnd = QStringLiteral("{textend}");
-const QString kText = QStringLiteral("{text}");
-
+// What part of the text a replace step works on.
 enum class ScopeKind { None, Tag, OutsideTags, Segment };
 
-struct Scope {
+struct ReplaceScope {
     ScopeKind kind = ScopeKind::None;
     QString tag;
     bool plus = false;
     QString start, end;
 };
 
+namespace {
+
+const QString kTextStart = QStringLiteral("{textstart}");
+const QString kTextEnd = QStringLiteral("{textend}");
+const QString kText = QStringLiteral("{text}");
+
 // Reads the scope words out of the find part; [SEGMENT] wins over {avoidhtmltags}, which wins over
 // the tag scope.
-Scope readScope(QString& find)
+ReplaceScope readScope(QString& find)
 {
-    Scope scope;
+    ReplaceScope scope;
     if (!find.contains(u'{') && !find.contains(u'['))
         return scope;
     bool tagScope = false, outside = false, segment = false;
@@ -60,7 +61,7 @@ Scope readScope(QString& find)
     return scope;
 }
 
-void findSpan(const QString& text, const Scope& scope, int from, int& pos, int& length, bool& found)
+void findSpan(const QString& text, const ReplaceScope& scope, int from, int& pos, int& length, bool& found)
 {
     switch (scope.kind) {
     case ScopeKind::Tag:
@@ -91,15 +92,15 @@ bool equalsMaybeIgnoringCase(QStringView a, QStringView b, bool ignoreCase)
     return true;
 }
 
-class ReplaceStep {
+}  // namespace
+
+// One run of a plan over a text, with the call's wildcard values and the line's budget.
+class ReplacePlan::Run {
 public:
-    ReplaceStep(const QString& find, const QString& replace, const ReplaceSettings& settings, WildcardValues& values,
-                RegExpBudget& budget)
-        : find_(find), replace_(replace), settings_(settings), values_(values), budget_(budget)
+    Run(const ReplacePlan& plan, WildcardValues& values, RegExpBudget& budget)
+        : find_(plan.find_), replace_(plan.replace_), lowerFind_(plan.lowerFind_), settings_(plan.settings_),
+          scope_(*plan.scope_), regExp_(plan.regExp_), values_(values), budget_(budget)
     {
-        scope_ = readScope(find_);
-        if (find_.startsWith(QStringLiteral("re:")))
-            regExp_ = cachedUserRegExp(find_.mid(3));
     }
 
     std::optional<QString> run(const QString& text)
@@ -168,7 +169,7 @@ private:
     {
         const bool ignoreCase = settings_.ignoreCase;
         if (!find_.contains(u'{'))  // every wildcard and whole-text word is written in braces
-            return FastReplace(target, find_, replace_, !settings_.once, ignoreCase);
+            return fastReplace(target);
         if (find_.contains(QStringLiteral("{skip}")) || find_.contains(QStringLiteral("{get}"))) {
             values_.PrevSkipVALUE.clear();
             values_.PrevGETVALUE.clear();
@@ -204,25 +205,46 @@ private:
         }
         if (find_ == u"{niltext}")
             return ClearStringTails(target).isEmpty() ? replace_ : target;
-        return FastReplace(target, find_, replace_, !settings_.once, ignoreCase);
+        return fastReplace(target);
     }
 
-    QString find_;
+    QString fastReplace(const QString& target) const
+    {
+        return settings_.ignoreCase ? FastReplaceLowered(target, lowerFind_, replace_, !settings_.once)
+                                    : FastReplace(target, find_, replace_, !settings_.once, false);
+    }
+
+    const QString& find_;
     const QString& replace_;
+    const QString& lowerFind_;
     const ReplaceSettings& settings_;
+    const ReplaceScope& scope_;
+    const std::optional<QRegularExpression>& regExp_;
     WildcardValues& values_;
-    Scope scope_;
-    std::optional<QRegularExpression> regExp_;
     RegExpBudget& budget_;
 };
 
-}  // namespace
+ReplacePlan::ReplacePlan(const QString& firstparam, const QString& secondparam, const ReplaceSettings& settings)
+    : find_(firstparam), replace_(secondparam), settings_(settings), scope_(std::make_shared<ReplaceScope>())
+{
+    *scope_ = readScope(find_);
+    if (find_.startsWith(QStringLiteral("re:")))
+        regExp_ = cachedUserRegExp(find_.mid(3));
+    else if (settings_.ignoreCase)
+        lowerFind_ = AnsiLowerCase(find_);
+}
+
+std::optional<QString> ReplacePlan::run(const QString& text, WildcardValues& values, RegExpBudget& budget) const
+{
+    return Run(*this, values, budget).run(text);
+}
+
+
 
 std::optional<QString> runReplaceStep(const QString& text, const QString& firstparam, const QString& secondparam,
                                       const ReplaceSettings& settings, WildcardValues& values, RegExpBudget& budget)
 {
-    ReplaceStep step(firstparam, secondparam, settings, values, budget);
-    return step.run(text);
+    return ReplacePlan(firstparam, secondparam, settings).run(text, values, budget);
 }
 
 }  // namespace korvel

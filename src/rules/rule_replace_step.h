@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The replace step of a rule line that names no keyword: plain, wildcard, "re:" and whole-text forms,
@@ -23,6 +24,25 @@ struct ReplaceSettings {
     bool reverse = false;
     bool greedy = true;
     bool lineMode = false;
+};
+
+struct ReplaceScope;
+
+// A replace step read once (its scope, its expression compiled) and run over many texts.
+class ReplacePlan {
+public:
+    ReplacePlan(const QString& firstparam, const QString& secondparam, const ReplaceSettings& settings);
+    // As runReplaceStep.
+    std::optional<QString> run(const QString& text, WildcardValues& values, RegExpBudget& budget) const;
+
+private:
+    class Run;
+    QString find_;  // without its scope words
+    QString replace_;
+    QString lowerFind_;  // find_ lower-cased, for a plain step that ignores case
+    ReplaceSettings settings_;
+    std::shared_ptr<ReplaceScope> scope_;
+    std::optional<QRegularExpression> regExp_;
 };
 
 // The text after the replace step; std::nullopt when the step failed (an invalid regular expression, or

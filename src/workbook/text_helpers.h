@@ -30,6 +30,10 @@ QString joinLines(const QStringList& lines);
 // Replacing, splitting and searching.
 QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QString& ReplaceWith,
                     bool DOReplaceAll, bool DOIgnoreCase);
+// FastReplace ignoring case, with the text to find already lower-cased (AnsiLowerCase): a rule that
+// runs over many texts lower-cases it once.
+QString FastReplaceLowered(const QString& Str, const QString& lowerWhat, const QString& ReplaceWith,
+                           bool DOReplaceAll);
 int GETNextPos(const QString& SEntry, const QString& Str, int StartPos);
 int GETPosFromEnd(const QString& What, const QString& Str);
 QString GETAndCutPartOfTheString_NEW(const QString& Str, const QString& Separator, QString& PartVALUE);
