@@ -55,6 +55,15 @@ TEST(RuleBudget, LineFilterSharesOneBudgetOverAllLines)
     EXPECT_EQ(logEntry(0).size(), 3);
 }
 
+TEST(RuleBudget, LineFilterStopsWhenItsTimeRunsOut)
+{
+    // Each of these lines costs the expression milliseconds of backtracking, within the engine's limit:
+    // the 2,000 lines together would take many times the budget, which stops the step instead.
+    const QString text = QString(QString(20, u'a') + u"!\r\n"_qs).repeated(2000);
+    EXPECT_EQ(extendedreplace(text, u"[FILTERSTRINGS]re:(a+)+$|keep"_qs, true, true, false), text);
+    EXPECT_EQ(logEntry(0).value(3), u"регулярное выражение не уложилось в 2000 мс, шаг пропущен"_qs);
+}
+
 TEST(RuleBudget, RegExpReplacementScalesWithTheText)
 {
     // 256 K characters: a pass that searched again from the start for each match would exhaust the
