@@ -1,7 +1,8 @@
 // Runs a realistic rule list (50 plain, 10 wildcard and 5 "re:" rules) over 200,000 generated product
 // titles and descriptions and prints the throughput in cells per second; then runs the same
-// substitutions written in perl (rules_bench.pl, next to this file) over the same cells, checks that
-// both give the same texts and prints how many times faster the engine is.
+// substitutions written in perl (rules_bench.pl, next to this file) over the same cells, ignoring case
+// as the engine does and then in exact case (perl's faster form, the same texts on these cells),
+// checks that perl gives the engine's texts and prints how many times faster the engine is.
 #include "rules/rule_interpreter.h"
 
 #include <QElapsedTimer>
@@ -60,19 +61,15 @@ QString makeRules()
 
 // The seconds perl took for the same substitutions, after checking its texts against `expected`;
 // a negative number when perl could not run or gave other texts.
-double perlSeconds(const QStringList& cells, const QStringList& expected)
+double perlSeconds(const QString& cellsFile, const QStringList& expected, bool exactCase)
 {
     QTemporaryDir dir;
-    const QString in = dir.filePath(u"cells.txt"_qs), out = dir.filePath(u"out.txt"_qs);
-    QFile cellsFile(in);
-    if (!cellsFile.open(QIODevice::WriteOnly))
-        return -1;
-    cellsFile.write(cells.join(u'\n').toUtf8() + '\n');
-    cellsFile.close();
-
-    const QString script = QStringLiteral(KORVEL_BENCH_SOURCE_DIR "/rules_bench.pl");
+    const QString out = dir.filePath(u"out.txt"_qs);
+    QStringList arguments = {QStringLiteral(KORVEL_BENCH_SOURCE_DIR "/rules_bench.pl"), cellsFile, out};
+    if (exactCase)
+        arguments.insert(1, u"--case-sensitive"_qs);
     QProcess perl;
-    perl.start(u"perl"_qs, {script, in, out});
+    perl.start(u"perl"_qs, arguments);
     if (!perl.waitForFinished(-1) || perl.exitCode() != 0) {
         std::fprintf(stderr, "perl failed: %s\n", perl.readAllStandardError().constData());
         return -1;
@@ -134,10 +131,18 @@ int main()
     std::printf("%d cells, %d rules (50 plain, 10 wildcard, 5 re:) in %.2f s: %.0f cells/second (output %lld chars)\n",
                 kCells, int(lines.size()), seconds, kCells / seconds, static_cast<long long>(totalLength));
 
-    const double perl = perlSeconds(cells, results);
-    if (perl <= 0)
+    QTemporaryDir dir;
+    QFile cellsFile(dir.filePath(u"cells.txt"_qs));
+    if (!cellsFile.open(QIODevice::WriteOnly))
         return 1;
-    std::printf("perl, same substitutions: %.2f s: %.0f cells/second; the engine is %.2f x perl\n", perl,
-                kCells / perl, perl / seconds);
+    cellsFile.write(cells.join(u'\n').toUtf8() + '\n');
+    cellsFile.close();
+    for (bool exactCase : {false, true}) {
+        const double perl = perlSeconds(cellsFile.fileName(), results, exactCase);
+        if (perl <= 0)
+            return 1;
+        std::printf("perl, same substitutions%s: %.2f s: %.0f cells/second; the engine is %.2f x perl\n",
+                    exactCase ? " in exact case" : " ignoring case", perl, kCells / perl, perl / seconds);
+    }
     return 0;
 }

@@ -1,13 +1,19 @@
 #!/usr/bin/perl
 # The substitutions of bench_rules' rule list written in perl, for the ratio the bench prints.
-# Usage: rules_bench.pl CELLS OUT: CELLS holds one cell a line (UTF-8); OUT gets the results in the same
-# order. Prints the seconds the substitutions took (reading and writing the files left out).
+# Usage: rules_bench.pl [--case-sensitive] CELLS OUT: CELLS holds one cell a line (UTF-8); OUT gets the
+# results in the same order. Prints the seconds the substitutions took (reading and writing the files
+# left out). The engine runs the list ignoring case, as the substitutions here do by default; with
+# --case-sensitive they match exact case only, which perl does faster and which gives the same texts
+# on these cells.
 use strict;
 use warnings;
 use utf8;
 use Time::HiRes qw(time);
 
+my $exactCase = @ARGV && $ARGV[0] eq '--case-sensitive';
+shift @ARGV if $exactCase;
 my ($in, $out) = @ARGV;
+my $i = $exactCase ? '' : '(?i)';
 open(my $fh, '<:encoding(UTF-8)', $in) or die "$in: $!";
 chomp(my @cells = <$fh>);
 close($fh);
@@ -22,7 +28,11 @@ my @plain = (
     ['новинка', 'new'], ['арт.', 'SKU'],
 );
 push @plain, ["слово$_", "word$_"] for 0 .. 49 - @plain;
-my @plainRe = map { [qr/\Q$_->[0]\E/i, $_->[1]] } @plain;
+my @plainRe = map { [qr/$i\Q$_->[0]\E/, $_->[1]] } @plain;
+my ($li, $ul, $p, $sku, $price, $samsung, $smartphone, $pack, $colour) = (
+    qr/$i<li>(.*?)<\/li>/s, qr/$i<ul>(.*?)<\/ul>/s, qr/$i<p>(.*?)<\/p>/s, qr/${i}SKU A-(.*?);/s,
+    qr/${i}price (.*?)\.90/s, qr/${i}Samsung(.*?)GB/s, qr/$i^Smartphone/, qr/${i}Pack size: (.*?) pcs/s,
+    qr/$i^(.*)Warranty(.*)Colour:/s);
 
 my $start = time;
 for (@cells) {
@@ -31,16 +41,16 @@ for (@cells) {
         s/$rule->[0]/$with/g;
     }
     # Wildcard rules: each "{skip}" takes the shortest stretch up to the next literal.
-    s/<li>(.*?)<\/li>/• $1; /gis;
-    s/<ul>(.*?)<\/ul>/$1/gis;
-    s/<p>(.*?)<\/p>/$1/gis;
+    s/$li/• $1; /g;
+    s/$ul/$1/g;
+    s/$p/$1/g;
     s/\((.*?)\)/[$1]/gs;
-    s/SKU A-(.*?);/SKU $1;/gis;
-    s/price (.*?)\.90/price $1/gis;
-    s/Samsung(.*?)GB/Samsung$1Gb/is;
-    s/^Smartphone/Phone/i;
-    s/Pack size: (.*?) pcs/Pack: $1/gis;
-    s/^(.*)Warranty(.*)Colour:/$1Colour:$2Warranty/si;  # the last "Colour:", the last "Warranty" before it
+    s/$sku/SKU $1;/g;
+    s/$price/price $1/g;
+    s/$samsung/Samsung$1Gb/;
+    s/$smartphone/Phone/;
+    s/$pack/Pack: $1/g;
+    s/$colour/$1Colour:$2Warranty/;  # the last "Colour:", the last "Warranty" before it
     # "re:" rules: the expression decides the case.
     s/\s{2,}/ /g;
     s/(\d+)GB/$1 ГБ/g;
