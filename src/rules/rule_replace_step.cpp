@@ -98,14 +98,13 @@ bool equalsMaybeIgnoringCase(QStringView a, QStringView b, bool ignoreCase)
 class ReplacePlan::Run {
 public:
     Run(const ReplacePlan& plan, WildcardValues& values, RegExpBudget& budget)
-        : find_(plan.find_), replace_(plan.replace_), lowerFind_(plan.lowerFind_), settings_(plan.settings_),
-          scope_(*plan.scope_), regExp_(plan.regExp_), values_(values), budget_(budget)
+        : plan_(plan), scope_(*plan.scope_), values_(values), budget_(budget)
     {
     }
 
     std::optional<QString> run(const QString& text)
     {
-        if (!settings_.lineMode)
+        if (!plan_.settings_.lineMode)
             return onScoped(text);
         const QStringList lines = splitLines(text);
         if (lines.isEmpty())
@@ -155,8 +154,8 @@ private:
 
     std::optional<QString> onTarget(const QString& target)
     {
-        if (regExp_)
-            return userRegExpReplace(*regExp_, target, replace_, budget_);
+        if (plan_.regExp_)
+            return userRegExpReplace(*plan_.regExp_, target, plan_.replace_, budget_);
         QString result = onTargetPlain(target);
         if (!values_.PrevSkipVALUE.isEmpty())
             values_.PrevSkipVALUECACHE = GETPrevSkipVALUEFromDATAStr(values_.PrevSkipVALUE, 0);
@@ -167,59 +166,59 @@ private:
 
     QString onTargetPlain(const QString& target)
     {
-        const bool ignoreCase = settings_.ignoreCase;
-        if (!find_.contains(u'{'))  // every wildcard and whole-text word is written in braces
+        const QString& find = plan_.find_;
+        const QString& replace = plan_.replace_;
+        const ReplaceSettings& settings = plan_.settings_;
+        const bool ignoreCase = settings.ignoreCase;
+        if (!find.contains(u'{'))  // every wildcard and whole-text word is written in braces
             return fastReplace(target);
-        if (find_.contains(QStringLiteral("{skip}")) || find_.contains(QStringLiteral("{get}"))) {
+        if (find.contains(QStringLiteral("{skip}")) || find.contains(QStringLiteral("{get}"))) {
             values_.PrevSkipVALUE.clear();
             values_.PrevGETVALUE.clear();
-            const auto matcher = settings_.reverse ? StringReplaceWithSkipGETRevMode : StringReplaceWithSkipGET;
-            return matcher(target, find_, replace_, ignoreCase, settings_.once, settings_.greedy, values_.PrevSkipVALUE,
+            const auto matcher = settings.reverse ? StringReplaceWithSkipGETRevMode : StringReplaceWithSkipGET;
+            return matcher(target, find, replace, ignoreCase, settings.once, settings.greedy, values_.PrevSkipVALUE,
                            values_.PrevGETVALUE);
         }
-        const bool fromStart = find_.startsWith(kTextStart), toEnd = find_.endsWith(kTextEnd);
-        if (fromStart && toEnd && find_.size() >= kTextStart.size() + kTextEnd.size()) {
-            const QStringView middle = QStringView(find_).mid(kTextStart.size(), find_.size() - kTextStart.size()
-                                                                                   - kTextEnd.size());
-            return equalsMaybeIgnoringCase(target, middle, ignoreCase) ? replace_ : target;
+        const bool fromStart = find.startsWith(kTextStart), toEnd = find.endsWith(kTextEnd);
+        if (fromStart && toEnd && find.size() >= kTextStart.size() + kTextEnd.size()) {
+            const QStringView middle =
+                QStringView(find).mid(kTextStart.size(), find.size() - kTextStart.size() - kTextEnd.size());
+            return equalsMaybeIgnoringCase(target, middle, ignoreCase) ? replace : target;
         }
         if (fromStart) {
-            const QStringView head = QStringView(find_).mid(kTextStart.size());
+            const QStringView head = QStringView(find).mid(kTextStart.size());
             if (target.size() >= head.size() && equalsMaybeIgnoringCase(QStringView(target).left(head.size()), head,
                                                                          ignoreCase))
-                return replace_ + target.mid(head.size());
+                return replace + target.mid(head.size());
             return target;
         }
         if (toEnd) {
-            const QStringView tail = QStringView(find_).left(find_.size() - kTextEnd.size());
+            const QStringView tail = QStringView(find).left(find.size() - kTextEnd.size());
             if (target.size() >= tail.size()
                 && equalsMaybeIgnoringCase(QStringView(target).right(tail.size()), tail, ignoreCase))
-                return target.left(target.size() - tail.size()) + replace_;
+                return target.left(target.size() - tail.size()) + replace;
             return target;
         }
-        if (find_ == kText) {
+        if (find == kText) {
             if (ClearStringTails(target).isEmpty())
                 return target;
-            QString r = replace_;
+            QString r = replace;
             return r.replace(kText, target);
         }
-        if (find_ == u"{niltext}")
-            return ClearStringTails(target).isEmpty() ? replace_ : target;
+        if (find == u"{niltext}")
+            return ClearStringTails(target).isEmpty() ? replace : target;
         return fastReplace(target);
     }
 
     QString fastReplace(const QString& target) const
     {
-        return settings_.ignoreCase ? FastReplaceLowered(target, lowerFind_, replace_, !settings_.once)
-                                    : FastReplace(target, find_, replace_, !settings_.once, false);
+        const bool all = !plan_.settings_.once;
+        return plan_.settings_.ignoreCase ? FastReplaceLowered(target, plan_.lowerFind_, plan_.replace_, all)
+                                          : FastReplace(target, plan_.find_, plan_.replace_, all, false);
     }
 
-    const QString& find_;
-    const QString& replace_;
-    const QString& lowerFind_;
-    const ReplaceSettings& settings_;
+    const ReplacePlan& plan_;
     const ReplaceScope& scope_;
-    const std::optional<QRegularExpression>& regExp_;
     WildcardValues& values_;
     RegExpBudget& budget_;
 };

@@ -23,7 +23,8 @@ TEST(UserRegExpReplace, SubstitutesGroupReferences)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern.toStdString());
         RegExpBudget budget;
-        const std::optional<QString> result = userRegExpReplace(makeUserRegExp(c.pattern), c.text, c.replacement, budget);
+        const std::optional<QString> result =
+            userRegExpReplace(makeUserRegExp(c.pattern), c.text, c.replacement, budget);
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(*result, c.expected);
     }
