@@ -128,8 +128,11 @@ QString runMatcher(const QString& str, const QString& pattern, const QString& se
     while (true) {
         Match match;
         bool forceOnce = false;
-        if (!findMatch(work, str, edge, match, forceOnce))
+        if (!findMatch(work, str, edge, match, forceOnce)) {
+            if (pieces.isEmpty())
+                return hasGet ? QString() : str;  // no match at all: nothing to build
             break;
+        }
         once = once || forceOnce;
         QString replacement = fillReplacement(secondparam, match);
         if (multiget) {
