@@ -172,12 +172,9 @@ private:
         const bool ignoreCase = settings.ignoreCase;
         if (!find.contains(u'{'))  // every wildcard and whole-text word is written in braces
             return fastReplace(target);
-        if (find.contains(QStringLiteral("{skip}")) || find.contains(QStringLiteral("{get}"))) {
-            values_.PrevSkipVALUE.clear();
-            values_.PrevGETVALUE.clear();
-            const auto matcher = settings.reverse ? StringReplaceWithSkipGETRevMode : StringReplaceWithSkipGET;
-            return matcher(target, find, replace, ignoreCase, settings.once, settings.greedy, values_.PrevSkipVALUE,
-                           values_.PrevGETVALUE);
+        if (plan_.wildcard_) {
+            return plan_.wildcard_->replace(target, replace, settings.once, settings.greedy, settings.reverse,
+                                            values_.PrevSkipVALUE, values_.PrevGETVALUE);
         }
         const bool fromStart = find.startsWith(kTextStart), toEnd = find.endsWith(kTextEnd);
         if (fromStart && toEnd && find.size() >= kTextStart.size() + kTextEnd.size()) {
@@ -229,6 +226,8 @@ ReplacePlan::ReplacePlan(const QString& firstparam, const QString& secondparam, 
     *scope_ = readScope(find_);
     if (find_.startsWith(QStringLiteral("re:")))
         regExp_ = cachedUserRegExp(find_.mid(3));
+    else if (find_.contains(QStringLiteral("{skip}")) || find_.contains(QStringLiteral("{get}")))
+        wildcard_.emplace(find_, settings_.ignoreCase);
     else if (settings_.ignoreCase)
         lowerFind_ = AnsiLowerCase(find_);
 }

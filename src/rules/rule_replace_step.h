@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/wildcard_rules.h"
 #include "workbook/regexp.h"
 
 #include <QString>
@@ -43,6 +44,7 @@ private:
     ReplaceSettings settings_;
     std::shared_ptr<ReplaceScope> scope_;
     std::optional<QRegularExpression> regExp_;
+    std::optional<WildcardPattern> wildcard_;  // a find part with "{skip}" or "{get}"
 };
 
 // The text after the replace step; std::nullopt when the step failed (an invalid regular expression, or
