@@ -6,13 +6,13 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/own_child.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
@@ -41,17 +41,18 @@ CharacteristicsAutoFillWindow::CharacteristicsAutoFillWindow(Sheets& model, Char
     setObjectName(QStringLiteral("Form63"));
     setWindowTitle(QStringLiteral("Настройка функции автозаполнения характеристик"));
 
-    auto* tools = new QToolBar(this);
+    auto* tools = new QHBoxLayout;
     const std::tuple<const char*, const char*, void (CharacteristicsAutoFillWindow::*)()> buttons[] = {
         {"ToolButton1", "Сопоставить все характеристики строки", nullptr},
         {"ToolButton2", "Заполнить", &CharacteristicsAutoFillWindow::fill},
         {"ToolButton3", "Связать выделенные", &CharacteristicsAutoFillWindow::linkSelected},
     };
     for (const auto& [name, hint, slot] : buttons) {
-        auto* button = new QToolButton(tools);
+        auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
         button->setText(QString::fromUtf8(hint));
         button->setToolTip(QString::fromUtf8(hint));
+        button->setAutoRaise(true);
         tools->addWidget(button);
         if (slot)
             connect(button, &QToolButton::clicked, this, slot);
@@ -59,7 +60,7 @@ CharacteristicsAutoFillWindow::CharacteristicsAutoFillWindow(Sheets& model, Char
             connect(button, &QToolButton::clicked, this, [this] { MakeF63AUTO(true); });
     }
     // The fill runs from the helper's button; the window keeps it for the helper only.
-    findChild<QToolButton*>(QStringLiteral("ToolButton2"))->setVisible(false);
+    ownChild<QToolButton>(*this, QStringLiteral("ToolButton2"))->setVisible(false);
 
     listBox2_ = makeList("ListBox2");
     listBox1_ = makeList("ListBox1");
@@ -97,7 +98,8 @@ CharacteristicsAutoFillWindow::CharacteristicsAutoFillWindow(Sheets& model, Char
     body->addLayout(lists, 2);
     body->addWidget(rules, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tools);
+    tools->addStretch();
+    layout->addLayout(tools);
     layout->addLayout(body, 1);
     resize(746, 434);
 

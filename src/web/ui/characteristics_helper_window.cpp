@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,8 +65,8 @@ CharacteristicsHelperWindow::CharacteristicsHelperWindow(Sheets& model, QWidget*
     helper_.firstColumn = spinEdit1_->value();
     connect(spinEdit1_, &QSpinBox::valueChanged, this, [this](int value) { helper_.firstColumn = value; });
 
-    auto* tools = new QToolBar(this);
-    tools->setObjectName(QStringLiteral("ToolBar1"));
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(0);
     const std::tuple<const char*, const char*, const char*> buttons[] = {
         {"ToolButton8", "Открыть справку по инструменту", "?"},
         {"ToolButton5", "Поместить в ячейку введенный ниже текст", "T"},
@@ -81,13 +80,14 @@ CharacteristicsHelperWindow::CharacteristicsHelperWindow(Sheets& model, QWidget*
     };
     for (const auto& [name, hint, text] : buttons)
         tools->addWidget(addTool(name, QString::fromUtf8(hint), QString::fromUtf8(text)));
+    tools->addStretch();
     toolButton1_->setEnabled(false);
 
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(label1_, 1);
     keyRow->addWidget(spinEdit1_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tools);
+    layout->addLayout(tools);
     layout->addWidget(listBox2_, 2);
     layout->addLayout(keyRow);
     layout->addWidget(edit1_);
@@ -116,6 +116,7 @@ QToolButton* CharacteristicsHelperWindow::addTool(const char* name, const QStrin
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setText(text);
+    button->setAutoRaise(true);
     const QLatin1String id(name);
     if (id == QLatin1String("ToolButton8"))
         connect(button, &QToolButton::clicked, this, [] { openMakerPage(QStringLiteral("help/afterburner")); });
