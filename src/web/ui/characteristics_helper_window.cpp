@@ -158,6 +158,18 @@ void CharacteristicsHelperWindow::buildActions()
     addActions({close, element, f7});
 }
 
+void CharacteristicsHelperWindow::showBesidePreview(const QWidget& preview)
+{
+    const QRect frame = preview.frameGeometry();
+    setGeometry(frame.left() - width(), frame.top(), width(), frame.height());
+    show();
+}
+
+bool CharacteristicsHelperWindow::acceptsPageValues() const
+{
+    return helper_.CheckIsCurrentF58SGOpen(true) && isVisible() && listBox1_->count() > 0;
+}
+
 void CharacteristicsHelperWindow::setPageTextSource(std::function<QString()> text)
 {
     pageText_ = std::move(text);

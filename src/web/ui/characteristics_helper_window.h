@@ -39,6 +39,12 @@ public:
     // preview calls it for a loaded cell of the key column.
     void LoadRowToF58(StringGrid& SG, int RowIndex, int KeyColumnIndex, bool MakeSelectCurrentItem,
                       bool MustObtainFullData, bool OnlyUpdateLB2ViewInfo);
+    // Shows the window directly left of `preview`, at its top and with its height.
+    void showBesidePreview(const QWidget& preview);
+    // Whether page texts are wanted now: the helper's sheet is the active one (no message), the
+    // window is shown and a characteristic is listed. The preview asks before it reads the page.
+    bool acceptsPageValues() const;
+
     // F7: moves to the row with the most empty characteristics.
     void SelectMostPreferedRow(bool unused = true);
     // Finds the characteristic `Str` in the page (the text after its "|" with ClearPreVertLine).

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <Qsci/qsciscintilla.h>
@@ -115,8 +116,10 @@ TEST_F(ProductDataTest, WindowsAndTagsAreRegistered)
 
 TEST_F(ProductDataTest, HelperListsRowsAndWritesPageValues)
 {
+    EXPECT_FALSE(form58.acceptsPageValues());
     openHelper();
     EXPECT_TRUE(mainGridState().t_UseEmptyPropsAfterBurner);
+    EXPECT_TRUE(form58.acceptsPageValues());
     QListWidget* rows = child<QListWidget>(form58, "ListBox2");
     QListWidget* characteristics = child<QListWidget>(form58, "ListBox1");
     EXPECT_EQ(texts(rows), (QStringList{u"https://kaspi.kz/p/1"_qs, u"https://kaspi.kz/p/2"_qs, u"https://kaspi.kz/p/3"_qs}));
@@ -148,6 +151,23 @@ TEST_F(ProductDataTest, HelperListsRowsAndWritesPageValues)
 
     form58.close();
     EXPECT_FALSE(mainGridState().t_UseEmptyPropsAfterBurner);
+}
+
+TEST_F(ProductDataTest, CharacteristicClickFindsItInThePage)
+{
+    form58.setPageTextSource([] { return u"Масса нетто: 2 кг. Мощн. 800 Вт"_qs; });
+    openHelper();
+    QSignalSpy finds(&form58, &CharacteristicsHelperWindow::findInPageRequested);
+    QListWidget* characteristics = child<QListWidget>(form58, "ListBox1");
+    characteristics->setCurrentRow(1);
+    emit characteristics->itemClicked(characteristics->item(1));
+    emit characteristics->itemClicked(characteristics->item(1));
+    ASSERT_EQ(finds.size(), 2);
+    EXPECT_EQ(finds[0][0].toString(), u"мощн");
+    EXPECT_EQ(finds[1][0].toString(), u"мощн");
+    EXPECT_EQ(child<QLineEdit>(form58, "Edit1")->text(), u"мощн");
+    emit characteristics->itemClicked(characteristics->item(1));
+    EXPECT_EQ(finds.last()[0].toString(), u"вт");
 }
 
 TEST_F(ProductDataTest, F7MovesToTheRowWithMostEmptyCharacteristics)
