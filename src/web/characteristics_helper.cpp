@@ -88,16 +88,17 @@ void CharacteristicsHelper::forgetSearch()
     t_F58WBSearchCounter = 0;
 }
 
-bool CharacteristicsHelper::setKeyColumnFromActiveSheet()
+StringGrid* CharacteristicsHelper::takeActiveSheet()
 {
     StringGrid* active = model_.GETActiveStringGrid();
     sheet_ = active ? model_.t_ActiveDataEntryIndex() : -1;
+    rowKeys.clear();
+    t_F58LB2VisualData.clear();
     if (!active || active->row() < 1 || active->col() < 1) {
         host().message(QStringLiteral("Сначала выделите в таблице ключевой столбец."));
-        return false;
+        return nullptr;
     }
-    rowKeys.clear();
-    return LoadRowToF58(active->row(), active->col(), true, false);
+    return active;
 }
 
 bool CharacteristicsHelper::LoadRowToF58(int RowIndex, int KeyColumnIndex, bool MustObtainFullData,

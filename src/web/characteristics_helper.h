@@ -61,9 +61,10 @@ public:
     // "Перейдите к той таблице, ..." and false.
     bool CheckIsCurrentF58SGOpen(bool silent = false) const;
 
-    // Takes the active sheet as the helper's sheet and its current cell's column as key column, and
-    // opens the current row; false with "Сначала выделите в таблице ключевой столбец." without one.
-    bool setKeyColumnFromActiveSheet();
+    // Takes the active sheet as the helper's sheet (its row list emptied) and returns its grid, whose
+    // current cell gives the key column and the row to open; null with "Сначала выделите в таблице
+    // ключевой столбец." when there is no current cell.
+    StringGrid* takeActiveSheet();
     // Opens product row RowIndex with key column KeyColumnIndex (only on the helper's sheet): the
     // search memory is forgotten, the undo withdrawn, the row's empty characteristics listed; with
     // MustObtainFullData the row list is rebuilt, and the counts are recounted when the list was empty

@@ -37,7 +37,8 @@ protected:
     void openKeyColumn(int row = 2)
     {
         grid().setCurrentCell(1, row);
-        ASSERT_TRUE(helper.setKeyColumnFromActiveSheet());
+        ASSERT_EQ(helper.takeActiveSheet(), &grid());
+        ASSERT_TRUE(helper.LoadRowToF58(row, 1, true, false));
     }
     QVector<int> counts() const
     {
@@ -68,7 +69,7 @@ TEST_F(HelperTest, KeyColumnListsRowsAndEmptyCharacteristics)
 TEST_F(HelperTest, KeyColumnNeedsACurrentCell)
 {
     grid().setCurrentCell(0, 0);
-    EXPECT_FALSE(helper.setKeyColumnFromActiveSheet());
+    EXPECT_EQ(helper.takeActiveSheet(), nullptr);
     EXPECT_EQ(host.messages, QStringList{"Сначала выделите в таблице ключевой столбец."});
 }
 

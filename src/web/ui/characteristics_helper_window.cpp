@@ -287,12 +287,8 @@ void CharacteristicsHelperWindow::LoadRowToF58(StringGrid& SG, int RowIndex, int
 void CharacteristicsHelperWindow::setKeyColumn()
 {
     listBox2_->clear();
-    if (helper_.setKeyColumnFromActiveSheet()) {
-        StringGrid& SG = *helper_.grid();
-        // The core opened the row; the window shows it the way any opening does.
-        LoadRowToF58(SG, helper_.t_F58CurrentRow, helper_.t_F58KeyColumn, false, false, false);
-        showRowList();
-    }
+    if (StringGrid* SG = helper_.takeActiveSheet())
+        LoadRowToF58(*SG, SG->row(), SG->col(), false, true, false);
 }
 
 void CharacteristicsHelperWindow::recount()
@@ -406,6 +402,11 @@ void CharacteristicsHelperWindow::autoFill()
 
 void CharacteristicsHelperWindow::autoFillSettings()
 {
+    if (!form63_->isVisible() && parentWidget()) {
+        QRect frame = form63_->frameGeometry();
+        frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+        form63_->move(frame.topLeft());
+    }
     form63_->show();
     form63_->raise();
     form63_->MakeF63AUTO(true);
