@@ -44,8 +44,9 @@ const QList<CharacteristicsTemplate>& characteristicsTemplates()
                    QStringLiteral(" class={skip}>|")})},
         {{QStringLiteral("dns-shop.kz")},
          {QStringLiteral("[GETHTML]:[0]<div class=\"specifications-list\">|||[0][AUTO]div")},
-         ruleText({QStringLiteral("<span class=\"specifications-list__spec-term-text\">{get}</dd>|{multiget}[NEXTPAIR]"),
-                   QStringLiteral("</dt>|[VALUE]:"), QStringLiteral("<{skip}>|")})},
+         ruleText(
+             {QStringLiteral("<span class=\"specifications-list__spec-term-text\">{get}</dd>|{multiget}[NEXTPAIR]"),
+              QStringLiteral("</dt>|[VALUE]:"), QStringLiteral("<{skip}>|")})},
         {{QStringLiteral("sulpak.kz")},
          {QStringLiteral("[GETHTML]:[0]<section class=\"pdp-specs\">|||[0][AUTO]section")},
          ruleText({QStringLiteral("<div class=\"pdp-specs__item-name\">{get}</div></div>|{multiget}[NEXTPAIR]"),
@@ -53,7 +54,8 @@ const QList<CharacteristicsTemplate>& characteristicsTemplates()
         {{QStringLiteral("technodom.kz"), QStringLiteral("technodom.ru")},
          {QStringLiteral("[GETHTML]:[0]product-characteristics_collapsed\">|||[0][AUTO]div"),
           QStringLiteral("[GETHTML]:[0]class=\"product-characteristics\">|||[0][AUTO]div")},
-         ruleText({QStringLiteral("<div class=\"product-characteristics__spec-title\">{get}</div></div>|{multiget}[NEXTPAIR]"),
+         ruleText({QStringLiteral(
+                       "<div class=\"product-characteristics__spec-title\">{get}</div></div>|{multiget}[NEXTPAIR]"),
                    QStringLiteral("<div id={skip}>|[VALUE]:"), QStringLiteral("<{skip}>|")})},
         {{QStringLiteral("alser.kz")},
          {QStringLiteral("[GETHTML]:[0]<div class=\"tab-pane\" id=\"tab-specification\">|||[0][AUTO]div")},
@@ -71,8 +73,8 @@ const QList<CharacteristicsTemplate>& characteristicsTemplates()
 QString characteristicsPageDomain(const QString& URL)
 {
     QString address = ClearStringTails(URL).toLower();
-    for (const QString prefix : {QStringLiteral("http://"), QStringLiteral("https://"), QStringLiteral("www."),
-                                 QStringLiteral("//")}) {
+    for (const QString prefix :
+         {QStringLiteral("http://"), QStringLiteral("https://"), QStringLiteral("www."), QStringLiteral("//")}) {
         if (address.startsWith(prefix))
             address.remove(0, prefix.size());
     }
@@ -139,8 +141,7 @@ bool CharacteristicsAutoFill::LoadWebPageChars(const QString& URL, const QString
     return true;
 }
 
-void CharacteristicsAutoFill::listTableCharacteristics(const StringGrid& SG, int row, int firstColumn,
-                                                       bool onlyEmpty)
+void CharacteristicsAutoFill::listTableCharacteristics(const StringGrid& SG, int row, int firstColumn, bool onlyEmpty)
 {
     for (int c = std::max(firstColumn, 1); c < SG.colCount(); ++c) {
         if (onlyEmpty && !ClearStringTails(SG.cell(c, row)).isEmpty())

@@ -49,9 +49,9 @@ struct TableCharacteristic {
 class CharacteristicsAutoFill {
 public:
     QList<PageCharacteristic> t_F63CharsData;
-    QVector<bool> t_F63LB1Data;                // page characteristic i was matched or linked
+    QVector<bool> t_F63LB1Data;  // page characteristic i was matched or linked
     QList<TableCharacteristic> t_F63LB2Data;
-    QList<QPair<int, int>> t_F63LinksData;     // [column, page index] in match order
+    QList<QPair<int, int>> t_F63LinksData;  // [column, page index] in match order
     QList<QStringList> t_F63CharNamesReplaceData;
 
     // Fills t_F63CharsData from the page HTML `Str` of the address `URL` by the template of its

@@ -75,8 +75,9 @@ bool CharacteristicsHelper::CheckIsCurrentF58SGOpen(bool silent) const
     if (grid() && model_.t_ActiveDataEntryIndex() == sheet_ && model_.GETActiveStringGrid() == grid())
         return true;
     if (!silent) {
-        host().message(QStringLiteral("Перейдите к той таблице, для которой был задан ключевой столбец. Либо снова "
-                                      "задайте ключевой столбец для нужной таблицы!"));
+        host().message(
+            QStringLiteral("Перейдите к той таблице, для которой был задан ключевой столбец. Либо снова "
+                           "задайте ключевой столбец для нужной таблицы!"));
     }
     return false;
 }
@@ -240,11 +241,11 @@ int CharacteristicsHelper::undoLastPaste()
 }
 
 PageSearch CharacteristicsHelper::WBSearch(const QString& Str, bool ClearPreVertLine, int listIndex,
-                                          const QString& pageText)
+                                           const QString& pageText)
 {
     PageSearch result;
-    bool repeat = listIndex >= 0 && t_F58WBSearchPrevRow == t_F58CurrentRow &&
-                  t_F58WBSearchPrevAttributeIndex == listIndex;
+    bool repeat =
+        listIndex >= 0 && t_F58WBSearchPrevRow == t_F58CurrentRow && t_F58WBSearchPrevAttributeIndex == listIndex;
     if (!repeat)
         t_F58WBSearchCounter = 0;
     t_F58WBSearchPrevRow = t_F58CurrentRow;

@@ -178,23 +178,23 @@ ValidityCheck checkOptionValues(const QStringList& values, const QStringList& op
             code = kMatch;
         } else {
             switch (mode) {
-            case OptionCheckMode::WholeValues:
-                code = matchAgainst(s, optionForms);
-                break;
-            case OptionCheckMode::CommaLists:
-                if (s.contains(u',')) {
-                    code = commaListCode(s, optionForms, result.optionCodes);
-                } else if (const qsizetype at = optionForms.indexOf(s); at >= 0) {
-                    code = kMatch;
-                    result.optionCodes[at] = kMatch;
-                }
-                break;
-            case OptionCheckMode::Integers:
-                code = isIntegerText(s) ? kMatch : kNoMatch;
-                break;
-            case OptionCheckMode::Decimals:
-                code = parseNumber(s) ? kMatch : kNoMatch;
-                break;
+                case OptionCheckMode::WholeValues:
+                    code = matchAgainst(s, optionForms);
+                    break;
+                case OptionCheckMode::CommaLists:
+                    if (s.contains(u',')) {
+                        code = commaListCode(s, optionForms, result.optionCodes);
+                    } else if (const qsizetype at = optionForms.indexOf(s); at >= 0) {
+                        code = kMatch;
+                        result.optionCodes[at] = kMatch;
+                    }
+                    break;
+                case OptionCheckMode::Integers:
+                    code = isIntegerText(s) ? kMatch : kNoMatch;
+                    break;
+                case OptionCheckMode::Decimals:
+                    code = parseNumber(s) ? kMatch : kNoMatch;
+                    break;
             }
         }
         result.valueCodes << code;
@@ -253,8 +253,7 @@ int nextFailingItem(const QVector<int>& codes)
 QStringList optionsFromClipboardText(const QString& text)
 {
     const QString found = extendedreplace(
-        text, QStringLiteral("Наименование опции (RU){get}Наименование опции (KZ)|{multiget}"), false, false,
-        false);
+        text, QStringLiteral("Наименование опции (RU){get}Наименование опции (KZ)|{multiget}"), false, false, false);
     QStringList options;
     for (const QString& line : splitLines(found)) {
         if (!ClearStringTails(line).isEmpty())

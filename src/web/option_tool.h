@@ -28,7 +28,7 @@ QString optionComparedForm(const QString& text);
 
 // The headings of row 1 from `firstColumn` to the last filled cell of row 1, with their columns.
 struct ColumnHeadings {
-    QVector<int> columns;   // t_F29_LB2Data
+    QVector<int> columns;  // t_F29_LB2Data
     QStringList headings;
 };
 ColumnHeadings listColumnHeadings(const StringGrid& SG, int firstColumn);
@@ -45,17 +45,17 @@ NameComparison compareAttributeNames(const QStringList& attributes, const QStrin
 QStringList columnValues(const StringGrid& SG, int col);
 
 enum class OptionCheckMode {
-    WholeValues,   // "С1"
-    CommaLists,    // "С2"
-    Integers,      // "I"
-    Decimals,      // "F" (decimal separator ",")
+    WholeValues,  // "С1"
+    CommaLists,   // "С2"
+    Integers,     // "I"
+    Decimals,     // "F" (decimal separator ",")
 };
 
 // The validity check of a column's values against the allowed options.
 struct ValidityCheck {
-    QVector<int> valueCodes;    // t_F29_LB5ColorData
-    QVector<int> optionCodes;   // t_F29_LB3ColorData
-    int valid = 0;              // values with code 1; an empty value is always valid
+    QVector<int> valueCodes;   // t_F29_LB5ColorData
+    QVector<int> optionCodes;  // t_F29_LB3ColorData
+    int valid = 0;             // values with code 1; an empty value is always valid
 };
 ValidityCheck checkOptionValues(const QStringList& values, const QStringList& options, OptionCheckMode mode);
 
@@ -63,8 +63,8 @@ ValidityCheck checkOptionValues(const QStringList& values, const QStringList& op
 // comma-separated parts, gets code 1; the parts no option equals are the values not found.
 struct ValueOptions {
     QVector<int> optionCodes;
-    QStringList notFound;     // compared forms
-    int firstMatched = -1;    // the first option matched by a part of a comma list; -1 otherwise
+    QStringList notFound;   // compared forms
+    int firstMatched = -1;  // the first option matched by a part of a comma list; -1 otherwise
 };
 ValueOptions HLLB3Items_Personal(const QString& value, const QStringList& options);
 

@@ -155,7 +155,8 @@ TEST_F(MatchingTest, FilledRowListsNothingAndWritesNothing)
 TEST_F(MatchingTest, ManualLinkTeachesTheSynonymTable)
 {
     setTable({QStringLiteral("Габариты, см"), QStringLiteral("Масса")});
-    setPage({{QStringLiteral("размеры упаковки"), QStringLiteral("1x2")}, {QStringLiteral("нетто"), QStringLiteral("1")}});
+    setPage(
+        {{QStringLiteral("размеры упаковки"), QStringLiteral("1x2")}, {QStringLiteral("нетто"), QStringLiteral("1")}});
     fill.LoadSGCharsList(grid, 2, 2);
     const QString rules = defaultCharNamesReplaceRules();
     EXPECT_EQ(fill.linkCharacteristics(0, 0, rules), rules + QStringLiteral("\r\nразмеры упаковки|габариты см"));

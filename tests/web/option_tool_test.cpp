@@ -76,8 +76,7 @@ TEST(OptionTool, ValidityCodesByMode)
 TEST(OptionTool, ValidityCountsEmptyCellsAndMarksOptions)
 {
     const QStringList options = {QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")};
-    const ValidityCheck lists =
-        checkOptionValues({"red, blue", "", "black"}, options, OptionCheckMode::CommaLists);
+    const ValidityCheck lists = checkOptionValues({"red, blue", "", "black"}, options, OptionCheckMode::CommaLists);
     EXPECT_EQ(lists.valid, 2);
     EXPECT_EQ(lists.optionCodes, (QVector<int>{kMatch, kMatch, kNoMatch}));
     // Whole values: options coloured against the values as attribute names are against headings.

@@ -15,7 +15,9 @@
 namespace korvel {
 
 ProductDataCommands::ProductDataCommands(MainWindow& window)
-    : QObject(&window), window_(window), form58_(new CharacteristicsHelperWindow(window.sheetModel(), &window)),
+    : QObject(&window),
+      window_(window),
+      form58_(new CharacteristicsHelperWindow(window.sheetModel(), &window)),
       form29_(new OptionToolWindow(window.sheetModel(), &window))
 {
     setObjectName(QStringLiteral("ProductDataCommands"));

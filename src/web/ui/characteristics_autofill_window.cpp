@@ -69,12 +69,10 @@ CharacteristicsAutoFillWindow::CharacteristicsAutoFillWindow(Sheets& model, Char
     auto* edit2 = new QLineEdit(this);
     edit2->setObjectName(QStringLiteral("Edit2"));
     auto* status = new QStatusBar(this);
-    connect(edit1, &QLineEdit::textEdited, this, [this, status](const QString& text) {
-        SearchToLB2(text, listBox2_, status, 0);
-    });
-    connect(edit2, &QLineEdit::textEdited, this, [this, status](const QString& text) {
-        SearchToLB2(text, listBox1_, status, 0);
-    });
+    connect(edit1, &QLineEdit::textEdited, this,
+            [this, status](const QString& text) { SearchToLB2(text, listBox2_, status, 0); });
+    connect(edit2, &QLineEdit::textEdited, this,
+            [this, status](const QString& text) { SearchToLB2(text, listBox1_, status, 0); });
     status->hide();
 
     synEdit1_ = new QsciScintilla(this);
@@ -112,8 +110,8 @@ QListWidget* CharacteristicsAutoFillWindow::makeList(const char* name)
     auto* list = new QListWidget(this);
     list->setObjectName(QLatin1String(name));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setItemDelegate(new ProductListDelegate(
-        {{2, QColor(Qt::gray), kNumberRole}, {37, QColor(Qt::black), Qt::DisplayRole}}, list));
+    list->setItemDelegate(
+        new ProductListDelegate({{2, QColor(Qt::gray), kNumberRole}, {37, QColor(Qt::black), Qt::DisplayRole}}, list));
     return list;
 }
 

@@ -34,7 +34,10 @@ const QColor kMaroon(0x80, 0, 0);
 }  // namespace
 
 CharacteristicsHelperWindow::CharacteristicsHelperWindow(Sheets& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), model_(model), helper_(model), form63_(new CharacteristicsAutoFillWindow(model, helper_, this))
+    : QWidget(parent, Qt::Tool),
+      model_(model),
+      helper_(model),
+      form63_(new CharacteristicsAutoFillWindow(model, helper_, this))
 {
     setObjectName(QStringLiteral("Form58"));
     setWindowTitle(QStringLiteral("Props Afterburner"));
@@ -71,8 +74,7 @@ CharacteristicsHelperWindow::CharacteristicsHelperWindow(Sheets& model, QWidget*
         {"ToolButton8", "Открыть справку по инструменту", "?"},
         {"ToolButton5", "Поместить в ячейку введенный ниже текст", "T"},
         {"ToolButton7",
-         "Поместить в ячейку выделенный в браузере текст (выделите в браузере текст и нажмите Ctrl+правый клик)",
-         "S"},
+         "Поместить в ячейку выделенный в браузере текст (выделите в браузере текст и нажмите Ctrl+правый клик)", "S"},
         {"ToolButton3", "Установить выбранный в таблице столбец, как ключевой", "K"},
         {"ToolButton2", "Обновить список значений ключевого столбца", "R"},
         {"ToolButton9", "Автоматическое заполнение характеристик (правый клик по кнопке для настройки)", "A"},
@@ -231,7 +233,8 @@ void CharacteristicsHelperWindow::repaintRowList()
 {
     for (int i = 0; i < listBox2_->count(); ++i) {
         QListWidgetItem* item = listBox2_->item(i);
-        const HelperRowInfo info = i < helper_.t_F58LB2VisualData.size() ? helper_.t_F58LB2VisualData[i] : HelperRowInfo{};
+        const HelperRowInfo info =
+            i < helper_.t_F58LB2VisualData.size() ? helper_.t_F58LB2VisualData[i] : HelperRowInfo{};
         item->setData(kCountRole, info.count);
         if (info.state == HelperRowInfo::Visited)
             item->setBackground(kVisited);

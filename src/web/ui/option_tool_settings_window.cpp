@@ -23,8 +23,8 @@ OptionToolSettingsWindow::OptionToolSettingsWindow(QWidget* parent)
     layout->addWidget(new QLabel(
         QStringLiteral("URL адрес админ-панели интернет магазина со списком моделей (поиск модели) "), this));
     layout->addWidget(edit1_);
-    layout->addWidget(new QLabel(QStringLiteral("Префикс адреса админ-панели (например, https://shop.example/admin)"),
-                                 this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Префикс адреса админ-панели (например, https://shop.example/admin)"), this));
     layout->addWidget(edit2_);
     setFixedSize(520, sizeHint().height());
     auto* esc = new QAction(this);

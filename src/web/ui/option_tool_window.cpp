@@ -69,7 +69,9 @@ QString quoted(const QString& text)
 }  // namespace
 
 OptionToolWindow::OptionToolWindow(Sheets& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), model_(model), form6_(new OptionValuesWindow(this)),
+    : QWidget(parent, Qt::Tool),
+      model_(model),
+      form6_(new OptionValuesWindow(this)),
       form4_(new OptionToolSettingsWindow(this))
 {
     setObjectName(QStringLiteral("Form29"));
@@ -279,8 +281,9 @@ StringGrid* OptionToolWindow::toolGrid()
     StringGrid* grid = model_.grid(sheet_);
     if (grid && model_.t_ActiveDataEntryIndex() == sheet_)
         return grid;
-    host().message(QStringLiteral("Перейдите к таблице, столбцы которой получены в инструменте, либо снова "
-                                  "получите столбцы (GET)."));
+    host().message(
+        QStringLiteral("Перейдите к таблице, столбцы которой получены в инструменте, либо снова "
+                       "получите столбцы (GET)."));
     return nullptr;
 }
 

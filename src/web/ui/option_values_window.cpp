@@ -14,7 +14,9 @@
 namespace korvel {
 
 OptionValuesWindow::OptionValuesWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool), editor_(new QsciScintilla(this)), edit1_(new QLineEdit(this)),
+    : QWidget(parent, Qt::Tool),
+      editor_(new QsciScintilla(this)),
+      edit1_(new QLineEdit(this)),
       status_(new QStatusBar(this))
 {
     setObjectName(QStringLiteral("Form6"));

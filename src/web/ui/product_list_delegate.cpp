@@ -20,7 +20,8 @@ void ProductListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const QVariant background = index.data(Qt::BackgroundRole);
         painter->fillRect(rect, background.isValid() ? background.value<QBrush>() : option.palette.base());
         if (index.data(kHalfMarkRole).toBool())
-            painter->fillRect(QRect(rect.left(), rect.top(), (rect.width() + 1) / 2, rect.height()), QColor(255, 128, 0));
+            painter->fillRect(QRect(rect.left(), rect.top(), (rect.width() + 1) / 2, rect.height()),
+                              QColor(255, 128, 0));
     }
     painter->setFont(option.font);
     const int baseline = rect.top() + 2 + option.fontMetrics.ascent();

@@ -122,7 +122,8 @@ TEST_F(ProductDataTest, HelperListsRowsAndWritesPageValues)
     EXPECT_TRUE(form58.acceptsPageValues());
     QListWidget* rows = child<QListWidget>(form58, "ListBox2");
     QListWidget* characteristics = child<QListWidget>(form58, "ListBox1");
-    EXPECT_EQ(texts(rows), (QStringList{u"https://kaspi.kz/p/1"_qs, u"https://kaspi.kz/p/2"_qs, u"https://kaspi.kz/p/3"_qs}));
+    EXPECT_EQ(texts(rows),
+              (QStringList{u"https://kaspi.kz/p/1"_qs, u"https://kaspi.kz/p/2"_qs, u"https://kaspi.kz/p/3"_qs}));
     EXPECT_EQ(texts(characteristics), (QStringList{u"2 | Масса"_qs, u"4 | Мощность, Вт"_qs}));
     EXPECT_EQ(child<QLabel>(form58, "Label1")->text(), u"Key: 1");
 
@@ -220,8 +221,9 @@ TEST_F(ProductDataTest, HelperNeverWritesIntoAnotherOrClosedSheet)
 
 TEST_F(ProductDataTest, AutoFillFillsTheRowFromTheShopPage)
 {
-    const QString page = u"<div id=\"section-characteristics\"><dl class=\"g\"><dt>Вес</dt><dd>1 кг</dd>"
-                         "<dt>Мощность</dt><dd>800</dd><dt>Цвет</dt><dd>чёрный</dd></dl></div>"_qs;
+    const QString page =
+        u"<div id=\"section-characteristics\"><dl class=\"g\"><dt>Вес</dt><dd>1 кг</dd>"
+        "<dt>Мощность</dt><dd>800</dd><dt>Цвет</dt><dd>чёрный</dd></dl></div>"_qs;
     form58.autoFillWindow()->setPageSource([page] { return page; }, [] { return u"https://kaspi.kz/p/1"_qs; });
     openHelper();
     click(form58, "ToolButton9");
@@ -230,8 +232,7 @@ TEST_F(ProductDataTest, AutoFillFillsTheRowFromTheShopPage)
     EXPECT_EQ(grid().cell(3, 2), u"red,Blue,green");
     EXPECT_TRUE(changed());
     EXPECT_EQ(model().data(sheet).HasSnapShot, u"1");
-    EXPECT_EQ(child<QPlainTextEdit>(form58, "Memo1")->toPlainText(),
-              u"Заполнено ячеек: 2\nвес: 1 кг\nмощность: 800");
+    EXPECT_EQ(child<QPlainTextEdit>(form58, "Memo1")->toPlainText(), u"Заполнено ячеек: 2\nвес: 1 кг\nмощность: 800");
     EXPECT_TRUE(texts(child<QListWidget>(form58, "ListBox1")).isEmpty());
 
     // The settings list every characteristic of the row, and a manual link teaches a synonym.
