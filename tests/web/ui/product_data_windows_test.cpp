@@ -310,6 +310,11 @@ TEST_F(OptionToolTest, AttributesColumnsAndValidity)
     // In "С2" the values of the cell that are no option go to Form6.
     EXPECT_EQ(form29.valuesWindow()->values(), u"green");
     EXPECT_TRUE(form29.valuesWindow()->isVisible());
+    // Adding it as an option passes the value.
+    click(*form29.valuesWindow(), "Button1");
+    EXPECT_EQ(texts(options), (QStringList{u"Red"_qs, u"Blue"_qs, u"green"_qs}));
+    EXPECT_EQ(values->item(0)->background().color(), QColor(0, 128, 0));
+    EXPECT_EQ(form29.valuesWindow()->values(), QString());
 }
 
 TEST_F(OptionToolTest, DeleteAndReplaceRewriteOnlyCellsHoldingTheValue)
