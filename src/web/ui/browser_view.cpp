@@ -58,7 +58,7 @@ QString waitForText(const std::function<void(BrowserView::TextDone)>& request, i
 }
 
 #ifndef KORVEL_HAVE_WEBENGINE
-BrowserView* createWebEngineBrowser(QWidget*)
+BrowserView* createWebEngineBrowser(QWidget*, const QString&)
 {
     return nullptr;
 }

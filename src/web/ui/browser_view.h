@@ -70,8 +70,9 @@ signals:
 // when none came in time. An answer that arrives after its wait ended is dropped.
 QString waitForText(const std::function<void(BrowserView::TextDone)>& request, int timeoutMs);
 
-// Creates the real browser for `parent`; null when the program was built without a browser engine.
+// Creates the real browser for `parent` over the browser profile named `profile` (its cookies, cache
+// and user agent); null when the program was built without a browser engine.
 using BrowserFactory = std::function<BrowserView*(QWidget* parent)>;
-BrowserView* createWebEngineBrowser(QWidget* parent);
+BrowserView* createWebEngineBrowser(QWidget* parent, const QString& profile);
 
 }  // namespace korvel

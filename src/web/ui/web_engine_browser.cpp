@@ -6,6 +6,7 @@
 #include "workbook/paths.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -17,14 +18,16 @@ namespace korvel {
 
 namespace {
 
-QWebEngineProfile* sharedProfile()
+// One profile per name for the whole run.
+QWebEngineProfile* namedProfile(const QString& name)
 {
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(QStringLiteral("korvel"), QCoreApplication::instance());
-        p->setPersistentStoragePath(configDir() + QStringLiteral("browser"));
-        p->setCachePath(configDir() + QStringLiteral("browser/cache"));
-        return p;
-    }();
+    static QHash<QString, QWebEngineProfile*> profiles;
+    QWebEngineProfile*& profile = profiles[name];
+    if (!profile) {
+        profile = new QWebEngineProfile(name, QCoreApplication::instance());
+        profile->setPersistentStoragePath(configDir() + QStringLiteral("browser/") + name);
+        profile->setCachePath(configDir() + QStringLiteral("browser/") + name + QStringLiteral("/cache"));
+    }
     return profile;
 }
 
@@ -56,7 +59,7 @@ private:
 
 WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
     : BrowserView(parent), view_(new QWebEngineView(parent)),
-      page_(new Page(profile ? profile : sharedProfile(), *this))
+      page_(new Page(profile, *this))
 {
     view_->setObjectName(QStringLiteral("ChromiumWindow1"));
     view_->setPage(page_);
@@ -159,9 +162,9 @@ void WebEngineBrowser::setAlertToken(const QString& token)
     page_->token = token;
 }
 
-BrowserView* createWebEngineBrowser(QWidget* parent)
+BrowserView* createWebEngineBrowser(QWidget* parent, const QString& profile)
 {
-    return new WebEngineBrowser(parent);
+    return new WebEngineBrowser(parent, namedProfile(profile));
 }
 
 }  // namespace korvel

@@ -10,13 +10,12 @@ class QWebEngineView;
 namespace korvel {
 
 // The browser over Qt WebEngine. Certificate errors refuse the page (the engine's default), pages
-// cannot open new windows and do not take the focus on load. Pages share one profile whose cookies
-// and cache live in the configuration folder.
+// cannot open new windows and do not take the focus on load. The profile keeps cookies and cache in
+// the configuration folder.
 class WebEngineBrowser final : public BrowserView {
     Q_OBJECT
 public:
-    // With a null profile the program's shared one is used.
-    explicit WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile = nullptr);
+    WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile);
 
     QWidget* widget() override;
     void load(const QUrl& url) override;

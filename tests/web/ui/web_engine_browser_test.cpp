@@ -4,6 +4,7 @@
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
+#include "support/temp_config.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,15 @@ namespace {
 class RealBrowser : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { prepareBrowserEngine(); }
+    // The profile's files go to a temporary configuration folder.
+    static inline TempConfig config;
 
     void SetUp() override
     {
         ASSERT_FALSE(server.base().isEmpty());
         host = std::make_unique<QWidget>();
         host->resize(800, 600);
-        browser = createWebEngineBrowser(host.get());
+        browser = createWebEngineBrowser(host.get(), u"test"_qs);
         ASSERT_NE(browser, nullptr);
         browser->widget()->resize(800, 600);
         host->show();
