@@ -13,6 +13,7 @@
 #include "mainwindow/ui/sort_panel.h"
 #include "mainwindow/ui/table_function_commands.h"
 #include "mainwindow/ui/table_tool_commands.h"
+#include "mainwindow/ui/browser_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     new SearchPanel(*this);
     // After the sort panel: the row filter reads the title-comparison settings window it owns.
     new TableToolCommands(*this);
+    new BrowserCommands(*this);
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }
