@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -184,6 +186,29 @@ TEST_F(RealBrowser, PickerReadsBothSearchServicesPages)
     picked = pictureFromElementReport(m[0], ImageSearchService::Yandex);
     EXPECT_EQ(picked.kind, PickedPicture::Address);
     EXPECT_EQ(picked.address, u"https://shop.example/чайник.jpg"_qs);
+}
+
+TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
+{
+    open(u"page.html"_qs);
+    int f6 = 0;
+    int esc = 0;
+    auto* takeF6 = new QAction(host.get());
+    takeF6->setShortcut(Qt::Key_F6);
+    QObject::connect(takeF6, &QAction::triggered, [&] { ++f6; });
+    auto* takeEsc = new QAction(host.get());
+    takeEsc->setShortcut(Qt::Key_Escape);
+    QObject::connect(takeEsc, &QAction::triggered, [&] { ++esc; });
+    host->addActions({takeF6, takeEsc});
+    QWidget* page = browser->widget()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    host->activateWindow();
+    page->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return page->hasFocus(); }, 5000));
+    QTest::keyClick(page, Qt::Key_F6);
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EQ(f6, 1);
+    EXPECT_EQ(esc, 1);
 }
 
 #endif
