@@ -134,7 +134,7 @@ void ImagePickerWindow::buildControls()
     QFont bold = status_->font();
     bold.setBold(true);
     status_->setFont(bold);
-    status(QStringLiteral("Наведите курсор на изображение и нажмите F1"), false);
+    status(QStringLiteral("Наведите курсор на изображение и нажмите F1"), StatusColour::Green);
     detail_ = named(new QLabel(QStringLiteral("Статус скачивания"), this), "Label2");
 
     filters_ = named(new QWidget(this), "Panel2");
@@ -253,7 +253,7 @@ void ImagePickerWindow::GETDOMElementDATA()
 {
     if (!browser_)
         return;
-    status(QStringLiteral("Получение ссылки на изображение..."), false);
+    status(QStringLiteral("Получение ссылки на изображение..."), StatusColour::Green);
     const QPoint p = browser_->mousePointInPage();
     browser_->runMessageScript(elementReportScript(p.x(), p.y()), [this](const QString& text) {
         if (const auto m = classifyPickerMessage(text))
@@ -264,6 +264,7 @@ void ImagePickerWindow::GETDOMElementDATA()
 
 void ImagePickerWindow::PROceedJSMessageWMDATA(const QString& report)
 {
+    // A pick that downloads lets events run: a second report meanwhile is refused.
     if (t_IMGDOwnloadingIsInProcess) {
         host().message(QStringLiteral("Дождитесь завершения процедуры загрузки предыдущей картинки!"));
         return;
@@ -271,7 +272,7 @@ void ImagePickerWindow::PROceedJSMessageWMDATA(const QString& report)
     t_IMGDOwnloadingIsInProcess = true;
     const PickedPicture picked = pictureFromElementReport(report, service());
     if (picked.kind == PickedPicture::DataPicture)
-        status(QStringLiteral("Сначала наведите курсор на изображение!"), true);
+        status(QStringLiteral("Сначала наведите курсор на изображение!"), StatusColour::Red);
     else if (picked.kind == PickedPicture::Address)
         insertPicture(picked.address);
     t_IMGDOwnloadingIsInProcess = false;
@@ -284,12 +285,11 @@ void ImagePickerWindow::insertPicture(const QString& address)
     // The searched row belongs to the sheet the search ran on.
     if (row < 0 || model_.GETActiveDataIndex() != searchSheet_ ||
         !putPickedPicture(model_, col, row, address, append_->isChecked())) {
-        status(QStringLiteral("Ошибка вставки картинки в ячейку указанного столбца!"), true);
+        status(QStringLiteral("Ошибка вставки картинки в ячейку указанного столбца!"), StatusColour::Red);
         detail_->setText(QStringLiteral("Строка %1 или столбец %2 вне таблицы поиска").arg(row).arg(col));
         return;
     }
-    status(QStringLiteral("Ссылка на картинку успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address),
-           false);
+    status(QStringLiteral("Ссылка на картинку успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
     detail_->setText(QStringLiteral("Скачивание картинок на диск отключено"));
     if (nextRow_->isChecked())
         SelectNextRowForF28();
@@ -324,14 +324,14 @@ void ImagePickerWindow::chooseFolder()
     folder_->setText(folder);
 }
 
-void ImagePickerWindow::status(const QString& text, bool failure)
+void ImagePickerWindow::status(const QString& text, StatusColour colour)
 {
     status_->setText(text);
     status_->setToolTip(text);
-    if (failure)
-        status_->setStyleSheet(QStringLiteral("color: red"));
-    else if (text == u"Получение ссылки на изображение..." || status_->styleSheet().isEmpty())
+    if (colour == StatusColour::Green)
         status_->setStyleSheet(QStringLiteral("color: green"));
+    else if (colour == StatusColour::Red)
+        status_->setStyleSheet(QStringLiteral("color: red"));
 }
 
 void ImagePickerWindow::UPDateF28Caption()

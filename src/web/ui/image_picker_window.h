@@ -57,7 +57,9 @@ private:
     void placeFirstTime();
     void chooseFolder();
     void insertPicture(const QString& address);
-    void status(const QString& text, bool failure);
+    // Label1 and its hint; red only for failures, a success keeps the colour it has.
+    enum class StatusColour { Keep, Green, Red };
+    void status(const QString& text, StatusColour colour = StatusColour::Keep);
     void UPDateF28Caption();
     ImageSearchService service() const;
 

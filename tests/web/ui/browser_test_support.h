@@ -34,17 +34,20 @@ inline void prepareBrowserEngine()
 }
 
 // The fixture pages' server on 127.0.0.1; base() is its address ending with "/"; empty when it failed.
+// With `tls` it serves HTTPS under a self-signed certificate.
 class PageServer {
 public:
-    PageServer()
+    explicit PageServer(bool tls = false)
     {
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral(KORVEL_FIXTURES "/browser_pages_server.py"),
-                        QStringLiteral(KORVEL_FIXTURES "/browser_pages")});
+        QStringList arguments{QStringLiteral(KORVEL_FIXTURES "/browser_pages_server.py"),
+                              QStringLiteral(KORVEL_FIXTURES "/browser_pages")};
+        if (tls)
+            arguments << QStringLiteral("--tls");
+        process_.start(QStringLiteral("/usr/bin/python3"), arguments);
         if (process_.waitForReadyRead(10000)) {
             const int port = QString::fromUtf8(process_.readLine()).section(u' ', 1).trimmed().toInt();
             if (port > 0)
-                base_ = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+                base_ = QStringLiteral("%1://127.0.0.1:%2/").arg(tls ? u"https"_qs : u"http"_qs).arg(port);
         }
     }
     ~PageServer()

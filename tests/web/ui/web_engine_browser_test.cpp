@@ -188,6 +188,18 @@ TEST_F(RealBrowser, PickerReadsBothSearchServicesPages)
     EXPECT_EQ(picked.address, u"https://shop.example/чайник.jpg"_qs);
 }
 
+TEST_F(RealBrowser, APageWithAnUntrustedCertificateIsRefused)
+{
+    PageServer tlsServer(true);
+    ASSERT_FALSE(tlsServer.base().isEmpty());
+    loaded = false;
+    browser->load(QUrl(tlsServer.base() + u"page.html"_qs));
+    ASSERT_TRUE(waitUntil([this] { return loaded; }));
+    const QString text =
+        waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000);
+    EXPECT_FALSE(text.contains(u"Привет, страница"_qs));
+}
+
 TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
 {
     open(u"page.html"_qs);
