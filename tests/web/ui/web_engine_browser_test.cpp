@@ -161,6 +161,8 @@ TEST_F(RealBrowser, HtmlWithoutScriptsRunsNoPageScript)
     ASSERT_TRUE(waitUntil([this] { return loaded; }));
     EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000),
               u"static"_qs);
+    // The program's own scripts still work on such a page (F6 over a picture of a cell's HTML).
+    EXPECT_EQ(run(u"document.getElementById('x').textContent"_qs).toString(), u"static"_qs);
 }
 
 TEST_F(RealBrowser, PickerReadsBothSearchServicesPages)

@@ -84,6 +84,13 @@ TEST_F(PreviewTest, TheBrowserComesWithTheFirstShowAndTheWindowTakesItsSize)
     EXPECT_EQ(window->size(), QSize(700, 500));
     EXPECT_EQ(window->x(), work.x() + work.width() - 700);
 
+    // The loading indicator follows the page.
+    auto* state = control<QToolButton>("ToolButton4");
+    emit fake->loadingChanged(true);
+    EXPECT_TRUE(state->property("loading").toBool());
+    emit fake->loadingChanged(false);
+    EXPECT_FALSE(state->property("loading").toBool());
+
     control<QSpinBox>("SpinEdit1")->setMaximum(100000);
     control<QSpinBox>("SpinEdit1")->setValue(work.width() + 500);
     QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
