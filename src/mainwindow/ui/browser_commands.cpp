@@ -98,7 +98,7 @@ void BrowserCommands::F1Execute()
 {
     if (!form28_->isVisible()) {
         form28_->show();
-        if (auto* timer2 = window_.findChild<QTimer*>(QStringLiteral("Timer2")))
+        if (auto* timer2 = ownChild<QTimer>(window_, QStringLiteral("Timer2")))
             timer2->start();
         return;
     }

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
+#include "mainwindow/ui/web_commands.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/search_panel.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     bindSheetCommands();
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
+    new WebCommands(*this);
     new PeripheryCommands(this);
     gridCommands_ = new GridCommands(*this);
     new MainWindowCommands(*this);
