@@ -6,6 +6,9 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "mainwindow/ui/web_commands.h"
+#include "images/ui/image_preview_window.h"
+#include "images/ui/image_viewer_window.h"
 #include "web/ui/image_picker_window.h"
 #include "web/ui/web_preview_window.h"
 #include "workbook/ui/own_child.h"
@@ -27,9 +30,20 @@ BrowserFactory browserFactory(const QString& profile)
 
 }  // namespace
 
+namespace {
+
+ImagePreviewWindow* picturePreview(MainWindow& window)
+{
+    auto* web = window.findChild<WebCommands*>();
+    return web ? web->imagePreviewWindow() : nullptr;
+}
+
+}  // namespace
+
 BrowserCommands::BrowserCommands(MainWindow& window)
     : QObject(&window), window_(window),
-      form28_(new ImagePickerWindow(window.sheetModel(), browserFactory(QStringLiteral("picker")), &window)),
+      form28_(new ImagePickerWindow(window.sheetModel(), browserFactory(QStringLiteral("picker")),
+                                    picturePreview(window), &window)),
       form30_(new WebPreviewWindow(window.sheetModel(), browserFactory(QStringLiteral("preview")), &window))
 {
     setObjectName(QStringLiteral("BrowserCommands"));
@@ -57,12 +71,32 @@ BrowserCommands::BrowserCommands(MainWindow& window)
     connect(form30_, &WebPreviewWindow::browserWindowOpened, this, [&state] { state.t_UseF30WB = true; });
     connect(form30_, &WebPreviewWindow::browserWindowClosed, this, [&state] { state.t_UseF30WB = false; });
     connect(form30_, &WebPreviewWindow::gridCellShown, this, [this](int col, int row) { showGridCell(col, row); });
-    connect(form28_, &ImagePickerWindow::imageViewerRequested, this, [&commands] {
-        QAction* viewer = commands.action(QStringLiteral("ToolButton33"));
-        if (viewer && viewer->isEnabled())
-            viewer->trigger();
+    auto* web = window.findChild<WebCommands*>();
+    connect(form28_, &ImagePickerWindow::imageViewerRequested, this, [web, &commands] {
+        ImageViewerWindow* viewer = web ? web->imageViewerWindow() : nullptr;
+        if (viewer && viewer->isVisible())
+            viewer->LoadItemsToLB1();
+        else
+            commands.action(QStringLiteral("ToolButton33"))->trigger();
     });
+    if (ImagePreviewWindow* preview = picturePreview(window)) {
+        connect(preview, &ImagePreviewWindow::pickRequested, this, [this] {
+            if (form28_->isVisible())
+                form28_->GETDOMElementDATA();
+        });
+    }
     installHooks();
+}
+
+BrowserCommands::~BrowserCommands()
+{
+    MainGridHooks& hooks = mainGridHooks();
+    hooks.PerformF30ItemLoad = nullptr;
+    hooks.OpenImageHandlerURL = nullptr;
+    hooks.F1Execute = nullptr;
+    hooks.isF30Visible = nullptr;
+    hooks.F30Action2Execute = nullptr;
+    hooks.F30Action6Execute = nullptr;
 }
 
 void BrowserCommands::installHooks()

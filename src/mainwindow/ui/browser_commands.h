@@ -12,11 +12,14 @@ class WebPreviewWindow;
 // selection while it is open) and the web-page preview "Form30" (ToolButton31, F2, F6, every cell
 // selection while it is open). Both windows exist from the start, so that their settings load; their
 // browsers come with their first show. Without a browser engine (or with KORVEL_NO_BROWSER) the tools
-// stay disabled and no hook is installed.
+// stay disabled and no hook is installed. F3 in the picker opens or reloads the image viewer; F1 in
+// the picture preview picks.
 class BrowserCommands : public QObject {
     Q_OBJECT
 public:
+    // After the web commands: the picker uses their picture preview and image viewer.
     explicit BrowserCommands(MainWindow& window);
+    ~BrowserCommands() override;
 
     ImagePickerWindow* imagePicker() const { return form28_; }
     WebPreviewWindow* webPreview() const { return form30_; }

@@ -1,5 +1,7 @@
 #include "web/ui/image_picker_window.h"
 
+#include "images/picked_images.h"
+#include "images/ui/image_preview_window.h"
 #include "mainwindow/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "web/page_messages.h"
@@ -81,8 +83,9 @@ QString linesTrimmed(const QString& text)
 
 }  // namespace
 
-ImagePickerWindow::ImagePickerWindow(Sheets& model, BrowserFactory factory, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model), factory_(std::move(factory))
+ImagePickerWindow::ImagePickerWindow(Sheets& model, BrowserFactory factory, ImagePreviewWindow* preview,
+                                     QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(model), factory_(std::move(factory)), preview_(preview)
 {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(QStringLiteral("ImageHandler"));
@@ -123,9 +126,7 @@ void ImagePickerWindow::buildControls()
                           false);
     saveToDisk_ = checkButton(this, "ToolButton3", QStringLiteral("💾"), QStringLiteral("Сохранять картинки на диск"),
                               true);
-    // Saving a copy needs the picture download of the image tools; until it is there the picker
-    // writes addresses and keeps the stored setting as it is.
-    saveToDisk_->setEnabled(false);
+    saveToDisk_->setEnabled(preview_ != nullptr);
     auto* filterButton = named(new QPushButton(QStringLiteral("F"), this), "Button4");
     filterButton->setToolTip(QStringLiteral("Настроить фильтрацию картинок"));
     auto* help = named(new QPushButton(QStringLiteral("?"), this), "Button2");
@@ -140,14 +141,14 @@ void ImagePickerWindow::buildControls()
     filters_ = named(new QWidget(this), "Panel2");
     auto* filterLayout = new QHBoxLayout(filters_);
     filterLayout->setContentsMargins(0, 0, 0, 0);
-    auto* filtersOn = named(new QCheckBox(QStringLiteral("Активировать фильтры"), filters_), "CheckBox1");
-    auto* minWidth = spin(filters_, "SpinEdit5", 1, 100000, 800, QStringLiteral("Минимальная ширина"));
-    auto* minHeight = spin(filters_, "SpinEdit6", 1, 100000, 600, QStringLiteral("Минимальная высота"));
-    minWidth->setSingleStep(100);
-    minHeight->setSingleStep(100);
+    filtersOn_ = named(new QCheckBox(QStringLiteral("Активировать фильтры"), filters_), "CheckBox1");
+    minWidth_ = spin(filters_, "SpinEdit5", 1, 100000, 800, QStringLiteral("Минимальная ширина"));
+    minHeight_ = spin(filters_, "SpinEdit6", 1, 100000, 600, QStringLiteral("Минимальная высота"));
+    minWidth_->setSingleStep(100);
+    minHeight_->setSingleStep(100);
     // The size filter acts on downloaded copies only.
-    filters_->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{filtersOn, minWidth, minHeight})
+    filters_->setEnabled(preview_ != nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{filtersOn_, minWidth_, minHeight_})
         filterLayout->addWidget(w);
     filters_->hide();
 
@@ -282,19 +283,61 @@ void ImagePickerWindow::insertPicture(const QString& address)
 {
     const int row = t_F28CurrentRow;
     const int col = targetColumn_->value();
+    const bool download = preview_ && saveToDisk_->isChecked();
+    std::optional<QString> value = address;
+    if (download) {
+        value = downloadPicture(address, col, row);
+        if (!value)
+            return;
+    } else {
+        status(QStringLiteral("Ссылка на картинку успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
+        detail_->setText(QStringLiteral("Скачивание картинок на диск отключено"));
+    }
     // The searched row belongs to the sheet the search ran on.
     if (row < 0 || model_.GETActiveDataIndex() != searchSheet_ ||
-        !putPickedPicture(model_, col, row, address, append_->isChecked())) {
+        !putPickedPicture(model_, col, row, *value, append_->isChecked())) {
         status(QStringLiteral("Ошибка вставки картинки в ячейку указанного столбца!"), StatusColour::Red);
         detail_->setText(QStringLiteral("Строка %1 или столбец %2 вне таблицы поиска").arg(row).arg(col));
         return;
     }
-    status(QStringLiteral("Ссылка на картинку успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
-    detail_->setText(QStringLiteral("Скачивание картинок на диск отключено"));
     if (nextRow_->isChecked())
         SelectNextRowForF28();
     ++t_F28ObtainedImagesCount;
     UPDateF28Caption();
+}
+
+std::optional<QString> ImagePickerWindow::downloadPicture(const QString& address, int col, int row)
+{
+    QString nameCell;
+    const StringGrid* grid = model_.GETActiveStringGrid();
+    const int namesColumn = namesColumn_->value();
+    if (grid && namesColumn > 0 && namesColumn < grid->colCount() && row >= 0 && row < grid->rowCount())
+        nameCell = grid->cell(namesColumn, row);
+    QString name;
+    QString error;
+    bool downloaded = false;
+    const QString path = AutoDownloadImage(address, folder_->text(), nameCell, name, downloaded, error);
+    if (!downloaded) {
+        status(QStringLiteral("Ошибка скачивания картинки (%1)").arg(address), StatusColour::Red);
+        detail_->setText(error);
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    preview_->GETImageDimensions(path, width, height, 1);
+    if (width == 0) {
+        status(QStringLiteral("Не удалось получить размеры изображения  (%1)").arg(address), StatusColour::Red);
+        detail_->setText(QStringLiteral("Картинка не добавлена"));
+        return std::nullopt;
+    }
+    if (!CheckIMGFilters(width, height, filtersOn_->isChecked(), minWidth_->value(), minHeight_->value(), error)) {
+        status(QStringLiteral("Картинка не прошла фильтры (%1)").arg(address), StatusColour::Red);
+        detail_->setText(error);
+        return std::nullopt;
+    }
+    status(QStringLiteral("Картинка успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
+    detail_->setText(QStringLiteral("Картинка успешно скачана (%1)").arg(path));
+    return name;
 }
 
 void ImagePickerWindow::SelectNextRowForF28()

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -13,17 +15,20 @@ class QSpinBox;
 class QToolButton;
 
 // The image picker "Form28": shows one of two image-search services' results for the selected cell
-// in the embedded browser; F1 over a picture writes its address into the target column of the
-// searched row. The browser is created at the first show.
+// in the embedded browser; F1 over a picture writes its address, or the name of a downloaded copy
+// (shown in the picture preview "Form32" and checked by the size filter), into the target column of
+// the searched row. The browser is created at the first show.
 namespace korvel {
 
+class ImagePreviewWindow;
 class Sheets;
 class StringGrid;
 
 class ImagePickerWindow final : public QWidget {
     Q_OBJECT
 public:
-    ImagePickerWindow(Sheets& model, BrowserFactory factory, QWidget* parent);
+    // Without a picture preview there are no downloaded copies: the picker writes addresses.
+    ImagePickerWindow(Sheets& model, BrowserFactory factory, ImagePreviewWindow* preview, QWidget* parent);
 
     BrowserView* browser() const { return browser_; }
 
@@ -57,6 +62,8 @@ private:
     void placeFirstTime();
     void chooseFolder();
     void insertPicture(const QString& address);
+    // Downloads the picture; the name to write, or nothing when the download or a check failed.
+    std::optional<QString> downloadPicture(const QString& address, int col, int row);
     // Label1 and its hint; red only for failures, a success keeps the colour it has.
     enum class StatusColour { Keep, Green, Red };
     void status(const QString& text, StatusColour colour = StatusColour::Keep);
@@ -65,6 +72,7 @@ private:
 
     Sheets& model_;
     BrowserFactory factory_;
+    ImagePreviewWindow* preview_;
     BrowserView* browser_ = nullptr;
     QWidget* browserHost_ = nullptr;
 
@@ -78,6 +86,9 @@ private:
     QToolButton* append_ = nullptr;    // ToolButton2
     QToolButton* saveToDisk_ = nullptr;  // ToolButton3
     QWidget* filters_ = nullptr;       // Panel2
+    QCheckBox* filtersOn_ = nullptr;   // CheckBox1
+    QSpinBox* minWidth_ = nullptr;     // SpinEdit5
+    QSpinBox* minHeight_ = nullptr;    // SpinEdit6
     QLabel* status_ = nullptr;         // Label1
     QLabel* detail_ = nullptr;         // Label2
 

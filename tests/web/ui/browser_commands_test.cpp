@@ -4,6 +4,8 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "mainwindow/ui/web_commands.h"
+#include "images/ui/image_viewer_window.h"
 #include "web/ui/image_picker_window.h"
 #include "web/ui/web_preview_window.h"
 #include "workbook/string_grid.h"
@@ -130,6 +132,12 @@ TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)
     ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }, 5000));
     EXPECT_EQ(interceptor.blocked.first().toString(),
               u"https://www.google.com/search?q=kettle&newwindow=1&source=lnms&tbm=isch&sa=X"_qs);
+
+    // F3 in the picker opens the image viewer.
+    auto* viewer = window->findChild<WebCommands*>()->imageViewerWindow();
+    ASSERT_FALSE(viewer->isVisible());
+    picker->findChild<QAction*>(u"F3_F37_28"_qs)->trigger();
+    EXPECT_TRUE(viewer->isVisible());
 
     picker->close();
     view->page()->profile()->setUrlRequestInterceptor(nullptr);

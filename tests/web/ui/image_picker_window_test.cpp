@@ -5,6 +5,9 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "images/ui/image_preview_window.h"
+
+#include "browser_test_support.h"
 #include "fake_browser.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -12,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,6 +35,7 @@ const QString kGoogleTail = u"&newwindow=1&source=lnms&tbm=isch&sa=X"_qs;
 
 class PickerTest : public ::testing::Test {
 protected:
+    virtual ImagePreviewWindow* preview() { return nullptr; }
     void SetUp() override
     {
         mainGridState() = MainGridState();
@@ -39,7 +46,7 @@ protected:
         window = std::make_unique<ImagePickerWindow>(model, [this](QWidget* parent) {
             fake = new FakeBrowser(parent);
             return fake;
-        }, nullptr);
+        }, preview(), nullptr);
         window->show();
         ASSERT_NE(fake, nullptr);
     }
@@ -190,4 +197,58 @@ TEST_F(PickerTest, SettingsTagsTakeAndGiveTheirValues)
         EXPECT_EQ(b->read().value_or(u"<none>"_qs), value) << tag.toStdString();
     }
     EXPECT_TRUE(control<QRadioButton>("RadioButton2")->isChecked());
+}
+
+namespace {
+
+// The picker saving copies of the pictures, served by the loopback server, into a temporary folder.
+class PickerDownloadTest : public PickerTest {
+protected:
+    ImagePreviewWindow* preview() override { return &form32; }
+    void SetUp() override
+    {
+        ASSERT_FALSE(server.base().isEmpty());
+        PickerTest::SetUp();
+        control<QLineEdit>("Edit2")->setText(config.path() + u"pictures/"_qs);
+        ASSERT_TRUE(control<QToolButton>("ToolButton3")->isChecked());
+        window->OpenImageHandlerURL(grid(), 2, 3);
+    }
+    QString report(const QString& file) const
+    {
+        return u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + server.base() + file + u"{br}"_qs;
+    }
+
+    PageServer server;
+    ImagePreviewWindow form32;
+};
+
+}  // namespace
+
+TEST_F(PickerDownloadTest, TheCellGetsTheSavedCopysName)
+{
+    grid().setCell(4, 3, u" Red kettle "_qs);
+    control<QSpinBox>("SpinEdit4")->setValue(4);  // names from column 4
+    pick(report(u"red.png"_qs));
+    EXPECT_EQ(grid().cell(3, 3), u"Red-kettle.png"_qs);
+    const QString path = config.path() + u"pictures/Red-kettle.png"_qs;
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(status(), u"Картинка успешно вставлена в столбец 3 строки 3 ("_qs + server.base() + u"red.png)"_qs);
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"Картинка успешно скачана ("_qs + path + u")"_qs);
+    EXPECT_EQ(form32.cachedImage(), path);
+    EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/3/1)"_qs);
+}
+
+TEST_F(PickerDownloadTest, FailedDownloadsAndSmallPicturesWriteNothing)
+{
+    pick(report(u"missing.png"_qs));
+    EXPECT_EQ(status(), u"Ошибка скачивания картинки ("_qs + server.base() + u"missing.png)"_qs);
+    EXPECT_TRUE(statusIsRed());
+    EXPECT_FALSE(control<QLabel>("Label2")->text().isEmpty());
+
+    control<QCheckBox>("CheckBox1")->setChecked(true);  // at least 800 x 600
+    pick(report(u"red.png"_qs));
+    EXPECT_EQ(status(), u"Картинка не прошла фильтры ("_qs + server.base() + u"red.png)"_qs);
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"Изображение размером 40x30 меньше указанного в фильтрах!"_qs);
+    EXPECT_TRUE(grid().cell(3, 3).isEmpty());
+    EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"0"_qs);
 }
