@@ -193,6 +193,31 @@ TEST_F(PreviewTest, PictureAddressesFromThePage)
     EXPECT_FALSE(grid().cell(1, 3).contains(u"3.jpg"_qs));
 }
 
+TEST_F(PreviewTest, PictureSettingsWindowsSetColumnAndHeight)
+{
+    control<QToolButton>("ToolButton3")->click();
+    auto* form61 = window->findChild<QWidget*>(u"Form61"_qs);
+    ASSERT_NE(form61, nullptr);
+    EXPECT_TRUE(form61->isVisible());
+    form61->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(5);
+    fake->load(QUrl(u"https://shop.example/"_qs));
+    select(2, 3);
+    runAnswered([this] { window->Action6Execute(); }, {u"[JSRESULT6]:https://shop.example/a.jpg"_qs});
+    EXPECT_EQ(grid().cell(5, 3), u"https://shop.example/a.jpg"_qs);
+
+    // A right click on "IV" opens the height setting instead of building the page.
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::RightButton);
+    auto* form59 = window->findChild<QWidget*>(u"Form59"_qs);
+    ASSERT_NE(form59, nullptr);
+    EXPECT_TRUE(form59->isVisible());
+    EXPECT_TRUE(fake->htmls.isEmpty());
+    form59->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(120);
+    grid().setSelection({5, 3, 5, 3});
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(fake->htmls.size(), 1);
+    EXPECT_TRUE(fake->htmls.last().contains(u"height=\"120\" onclick=\"myFunction(3,5)\""_qs));
+}
+
 TEST_F(PreviewTest, ThumbnailPageClicksSelectTheirCell)
 {
     for (int r = 2; r <= 9; ++r)
