@@ -15,6 +15,7 @@
 #include "mainwindow/ui/table_function_commands.h"
 #include "mainwindow/ui/product_data_commands.h"
 #include "mainwindow/ui/table_tool_commands.h"
+#include "mainwindow/ui/browser_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     // After the sort panel: the row filter reads the title-comparison settings window it owns.
     new TableToolCommands(*this);
     new ProductDataCommands(*this);
+    new BrowserCommands(*this);
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/grid_hooks.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/command_table.h"
+#include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/main_window_commands.h"
 #include "workbook/ui/own_child.h"
@@ -80,7 +81,10 @@ TEST_F(CommandTable, EveryCommandHasCaptionHintKeyAndHandler)
         } else if (!inert.contains(name) && !commands.hasHandler(name)) {
             unboundHere << name;
         }
-        if (commands.hasHandler(name) && name != u"N111" && name != u"ToolButton14") {
+        // The browser tools stay off in a run without a browser.
+        const bool browserTool = name == u"ToolButton29" || name == u"ToolButton31";
+        if (commands.hasHandler(name) && name != u"N111" && name != u"ToolButton14" &&
+            !(browserTool && !t_ChromiumModuleIsOnline())) {
             EXPECT_TRUE(a->isEnabled()) << name.toStdString();
         }
     }

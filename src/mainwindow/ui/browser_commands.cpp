@@ -1,0 +1,150 @@
+#include "mainwindow/ui/browser_commands.h"
+
+#include "mainwindow/grid_hooks.h"
+#include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/grid_scrolling.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_session.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "mainwindow/ui/web_commands.h"
+#include "images/ui/image_preview_window.h"
+#include "images/ui/image_viewer_window.h"
+#include "web/ui/image_picker_window.h"
+#include "web/ui/web_preview_window.h"
+#include "workbook/ui/own_child.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+namespace korvel {
+
+namespace {
+
+BrowserFactory browserFactory(const QString& profile)
+{
+    if (!t_ChromiumModuleIsOnline())
+        return {};
+    return [profile](QWidget* parent) { return createWebEngineBrowser(parent, profile); };
+}
+
+}  // namespace
+
+namespace {
+
+ImagePreviewWindow* picturePreview(MainWindow& window)
+{
+    auto* web = window.findChild<WebCommands*>();
+    return web ? web->imagePreviewWindow() : nullptr;
+}
+
+}  // namespace
+
+BrowserCommands::BrowserCommands(MainWindow& window)
+    : QObject(&window), window_(window),
+      form28_(new ImagePickerWindow(window.sheetModel(), browserFactory(QStringLiteral("picker")),
+                                    picturePreview(window), &window)),
+      form30_(new WebPreviewWindow(window.sheetModel(), browserFactory(QStringLiteral("preview")), &window))
+{
+    setObjectName(QStringLiteral("BrowserCommands"));
+    CommandRegistry& commands = window.commands();
+    QAction* picker = commands.bind(QStringLiteral("ToolButton29"), [this] {
+        form28_->show();
+        form28_->raise();
+    });
+    QAction* preview = commands.bind(QStringLiteral("ToolButton31"), [this] {
+        if (form30_->isVisible() && form30_->isMinimized())
+            form30_->showNormal();
+        else
+            form30_->show();
+        form30_->raise();
+    });
+    const bool online = t_ChromiumModuleIsOnline();
+    picker->setEnabled(online);
+    preview->setEnabled(online);
+    if (!online)
+        return;
+
+    MainGridState& state = mainGridState();
+    connect(form28_, &ImagePickerWindow::browserWindowOpened, this, [&state] { state.t_UseF28WB = true; });
+    connect(form28_, &ImagePickerWindow::browserWindowClosed, this, [&state] { state.t_UseF28WB = false; });
+    connect(form30_, &WebPreviewWindow::browserWindowOpened, this, [&state] { state.t_UseF30WB = true; });
+    connect(form30_, &WebPreviewWindow::browserWindowClosed, this, [&state] { state.t_UseF30WB = false; });
+    connect(form30_, &WebPreviewWindow::gridCellShown, this, [this](int col, int row) { showGridCell(col, row); });
+    auto* web = window.findChild<WebCommands*>();
+    connect(form28_, &ImagePickerWindow::imageViewerRequested, this, [web, &commands] {
+        ImageViewerWindow* viewer = web ? web->imageViewerWindow() : nullptr;
+        if (viewer && viewer->isVisible())
+            viewer->LoadItemsToLB1();
+        else
+            commands.action(QStringLiteral("ToolButton33"))->trigger();
+    });
+    if (ImagePreviewWindow* preview = picturePreview(window)) {
+        connect(preview, &ImagePreviewWindow::pickRequested, this, [this] {
+            if (form28_->isVisible())
+                form28_->GETDOMElementDATA();
+        });
+    }
+    installHooks();
+}
+
+BrowserCommands::~BrowserCommands()
+{
+    MainGridHooks& hooks = mainGridHooks();
+    hooks.PerformF30ItemLoad = nullptr;
+    hooks.OpenImageHandlerURL = nullptr;
+    hooks.F1Execute = nullptr;
+    hooks.isF30Visible = nullptr;
+    hooks.F30Action2Execute = nullptr;
+    hooks.F30Action6Execute = nullptr;
+}
+
+void BrowserCommands::installHooks()
+{
+    MainGridHooks& hooks = mainGridHooks();
+    QPointer<BrowserCommands> self(this);
+    hooks.PerformF30ItemLoad = [self](StringGrid& SG, int ARow, int ACol, bool LoadAnyWay, bool MakeSelectF58LB2Item,
+                                      bool MustObtainFullData, bool OnlyUpdateLB2ViewInfo) {
+        if (self)
+            self->form30_->PerformF30ItemLoad(SG, ARow, ACol, LoadAnyWay, MakeSelectF58LB2Item, MustObtainFullData,
+                                              OnlyUpdateLB2ViewInfo);
+    };
+    hooks.OpenImageHandlerURL = [self](StringGrid& SG, int X, int Y) {
+        if (self)
+            self->form28_->OpenImageHandlerURL(SG, X, Y);
+    };
+    hooks.F1Execute = [self] {
+        if (self)
+            self->F1Execute();
+    };
+    hooks.isF30Visible = [self] { return self && self->form30_->isVisible(); };
+    hooks.F30Action2Execute = [self] {
+        if (self)
+            self->form30_->Action2Execute();
+    };
+    hooks.F30Action6Execute = [self] {
+        if (self)
+            self->form30_->Action6Execute();
+    };
+}
+
+void BrowserCommands::F1Execute()
+{
+    if (!form28_->isVisible()) {
+        form28_->show();
+        if (auto* timer2 = ownChild<QTimer>(window_, QStringLiteral("Timer2")))
+            timer2->start();
+        return;
+    }
+    form28_->searchCurrentCell();
+}
+
+void BrowserCommands::showGridCell(int col, int row)
+{
+    if (SheetView* view = window_.activeSheetView()) {
+        setTopRow(view->gridView(), row);
+        setLeftCol(view->gridView(), col);
+    }
+}
+
+}  // namespace korvel

@@ -1,0 +1,67 @@
+#include "web/ui/browser_view.h"
+
+#include "web/page_messages.h"
+
+#include <QCursor>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <memory>
+
+namespace korvel {
+
+QPoint BrowserView::mousePointInPage()
+{
+    const QPoint p = widget()->mapFromGlobal(QCursor::pos());
+    const double zoom = zoomFactor() > 0 ? zoomFactor() : 1.0;
+    return QPoint(int(std::lround(p.x() / zoom)), int(std::lround(p.y() / zoom)));
+}
+
+void BrowserView::runMessageScript(const QString& code, std::function<void(const QString&)> message)
+{
+    runScript(collectingScript(code), [message = std::move(message)](const QVariant& result) {
+        for (const QString& text : collectedMessages(result))
+            message(text);
+    });
+}
+
+QString waitForText(const std::function<void(BrowserView::TextDone)>& request, int timeoutMs)
+{
+    // Each wait has its own slot: a late answer finds its slot closed and is dropped, whatever wait
+    // runs now.
+    struct Slot {
+        bool open = true;
+        bool answered = false;
+        QString text;
+        QEventLoop loop;
+    };
+    auto slot = std::make_shared<Slot>();
+    request([weak = std::weak_ptr<Slot>(slot)](const QString& text) {
+        auto s = weak.lock();
+        if (!s || !s->open)
+            return;
+        s->text = text;
+        s->answered = true;
+        s->loop.quit();
+    });
+    if (!slot->answered) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &slot->loop, &QEventLoop::quit);
+        timer.start(timeoutMs);
+        slot->loop.exec();
+    }
+    slot->open = false;
+    return slot->answered ? slot->text : QString();
+}
+
+#ifndef KORVEL_HAVE_WEBENGINE
+BrowserView* createWebEngineBrowser(QWidget*, const QString&)
+{
+    return nullptr;
+}
+#endif
+
+}  // namespace korvel

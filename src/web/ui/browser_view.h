@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+// The embedded browser as the browser windows use it. The windows hold one through this interface,
+// so that their logic runs against a fake in tests; WebEngineBrowser is the real one.
+//
+// Scripts of the program run in an isolated script world: they see the page's document but not its
+// scripts, and the page cannot see or imitate them. A page's own alert() never reaches the program,
+// except from a page the program built itself and marked with the alert token.
+namespace korvel {
+
+class BrowserView : public QObject {
+    Q_OBJECT
+public:
+    using ScriptDone = std::function<void(const QVariant& result)>;
+    using TextDone = std::function<void(const QString& text)>;
+
+    using QObject::QObject;
+
+    // The widget that shows the page.
+    virtual QWidget* widget() = 0;
+
+    virtual void load(const QUrl& url) = 0;
+    // Shows `html` as the page; with `scripts` false the page runs no JavaScript of its own.
+    virtual void setHtml(const QString& html, bool scripts) = 0;
+    virtual void stop() = 0;
+    virtual void back() = 0;
+    virtual void forward() = 0;
+    virtual void reload() = 0;
+    // The address of the page shown.
+    virtual QUrl url() const = 0;
+
+    // Runs `code` in the isolated world of the main frame; `done` gets the value of its last expression.
+    virtual void runScript(const QString& code, ScriptDone done) = 0;
+    // The page's HTML / its text rendering, delivered later to `done`.
+    virtual void requestHtml(TextDone done) = 0;
+    virtual void requestText(TextDone done) = 0;
+
+    // Case-insensitive find in the page, continuing the current search.
+    virtual void find(const QString& text, bool backward) = 0;
+    virtual void stopFinding() = 0;
+    virtual void deleteAllCookies() = 0;
+    virtual void setUserAgent(const QString& userAgent) = 0;
+    virtual double zoomFactor() const = 0;
+    // Alerts of the shown page that begin with `token` come out as tokenMessage(); "" turns it off.
+    virtual void setAlertToken(const QString& token) = 0;
+
+    // The mouse pointer in page (CSS) coordinates.
+    QPoint mousePointInPage();
+
+    // Runs a program script whose alert() texts are its messages: each comes to `message`, in order.
+    void runMessageScript(const QString& code, std::function<void(const QString&)> message);
+
+signals:
+    void loadingChanged(bool loading);
+    // An alert of a program-built page, the token taken off.
+    void tokenMessage(const QString& text);
+};
+
+// Asks `request` for a text and waits for it at most `timeoutMs`, letting events run meanwhile; ""
+// when none came in time. An answer that arrives after its wait ended is dropped.
+QString waitForText(const std::function<void(BrowserView::TextDone)>& request, int timeoutMs);
+
+// Creates the real browser for `parent` over the browser profile named `profile` (its cookies, cache
+// and user agent); null when the program was built without a browser engine.
+using BrowserFactory = std::function<BrowserView*(QWidget* parent)>;
+BrowserView* createWebEngineBrowser(QWidget* parent, const QString& profile);
+
+}  // namespace korvel

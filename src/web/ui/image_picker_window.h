@@ -1,0 +1,105 @@
+#pragma once
+
+#include "web/image_picker_search.h"
+#include "web/ui/browser_view.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+
+// The image picker "Form28": shows one of two image-search services' results for the selected cell
+// in the embedded browser; F1 over a picture writes its address, or the name of a downloaded copy
+// (shown in the picture preview "Form32" and checked by the size filter), into the target column of
+// the searched row. The browser is created at the first show.
+namespace korvel {
+
+class ImagePreviewWindow;
+class Sheets;
+class StringGrid;
+
+class ImagePickerWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // Without a picture preview there are no downloaded copies: the picker writes addresses.
+    ImagePickerWindow(Sheets& model, BrowserFactory factory, ImagePreviewWindow* preview, QWidget* parent);
+
+    BrowserView* browser() const { return browser_; }
+
+    // Image search for cell (X, Y) of SG: the first search after the column was released takes X as
+    // the search column (SpinEdit1); with a search column only its cells search.
+    void OpenImageHandlerURL(StringGrid& SG, int X, int Y);
+    // The main window's F1 while the picker is shown: the active grid's current cell becomes the search.
+    void searchCurrentCell();
+    // F1 in the picker: reads the element under the mouse.
+    void GETDOMElementDATA();
+    // F2: the next row of the grid and its search.
+    void SelectNextRowForF28();
+    // An element report of the page.
+    void PROceedJSMessageWMDATA(const QString& report);
+
+    int currentRow() const { return t_F28CurrentRow; }
+    int currentColumn() const { return t_F28CurrentColumn; }
+
+signals:
+    void browserWindowOpened();
+    void browserWindowClosed();
+    // F3: the image viewer.
+    void imageViewerRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void placeFirstTime();
+    void chooseFolder();
+    void insertPicture(const QString& address);
+    // Downloads the picture; the name to write, or nothing when the download or a check failed.
+    std::optional<QString> downloadPicture(const QString& address, int col, int row);
+    // Label1 and its hint; red only for failures, a success keeps the colour it has.
+    enum class StatusColour { Keep, Green, Red };
+    void status(const QString& text, StatusColour colour = StatusColour::Keep);
+    void UPDateF28Caption();
+    ImageSearchService service() const;
+
+    Sheets& model_;
+    BrowserFactory factory_;
+    ImagePreviewWindow* preview_;
+    BrowserView* browser_ = nullptr;
+    QWidget* browserHost_ = nullptr;
+
+    QRadioButton* google_ = nullptr;   // RadioButton1
+    QRadioButton* yandex_ = nullptr;   // RadioButton2
+    QSpinBox* searchColumn_ = nullptr; // SpinEdit1
+    QSpinBox* targetColumn_ = nullptr; // SpinEdit3
+    QSpinBox* namesColumn_ = nullptr;  // SpinEdit4
+    QLineEdit* folder_ = nullptr;      // Edit2
+    QToolButton* nextRow_ = nullptr;   // ToolButton1
+    QToolButton* append_ = nullptr;    // ToolButton2
+    QToolButton* saveToDisk_ = nullptr;  // ToolButton3
+    QWidget* filters_ = nullptr;       // Panel2
+    QCheckBox* filtersOn_ = nullptr;   // CheckBox1
+    QSpinBox* minWidth_ = nullptr;     // SpinEdit5
+    QSpinBox* minHeight_ = nullptr;    // SpinEdit6
+    QLabel* status_ = nullptr;         // Label1
+    QLabel* detail_ = nullptr;         // Label2
+
+    bool t_F28WBIsCreated = false;
+    bool t_F28WindowPosIsAssigned = false;
+    int t_F28CurrentRow = -1;
+    int t_F28CurrentColumn = -1;
+    int t_F28ObtainedImagesCount = 0;
+    bool t_IMGDOwnloadingIsInProcess = false;
+    // The sheet of the last search: a picture goes only into that sheet.
+    int searchSheet_ = -1;
+};
+
+}  // namespace korvel

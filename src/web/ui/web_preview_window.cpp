@@ -1,0 +1,617 @@
+#include "web/ui/web_preview_window.h"
+
+#include "storage/ui/settings_bindings.h"
+#include "web/image_addresses.h"
+#include "web/page_messages.h"
+#include "web/thumbnail_page.h"
+#include "web/ui/web_preview_image_windows.h"
+#include "web/web_preview_addresses.h"
+#include "web/web_preview_writes.h"
+#include "workbook/cell_editor.h"
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+#include "workbook/text_helpers.h"
+#include "workbook/ui/control_helpers.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <Qsci/qscilexerjavascript.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Webpage Preview");
+const QString kScriptHint = QStringLiteral(
+    "F2 для выполнения Javascript. [CURSOR_X] и [CURSOR_Y] заменяются координатами курсора мыши на странице; "
+    "результат вернется в таблицу, если скрипт вызовет alert(\"[JSRESULT]:\" + результат)");
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, int step = 1)
+{
+    auto* s = named(new QSpinBox(parent), name);
+    s->setRange(min, max);
+    s->setSingleStep(step);
+    s->setValue(value);
+    return s;
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon)
+{
+    auto* b = named(new QToolButton(parent), name);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    return b;
+}
+
+QsciScintilla* scriptEditor(QWidget* parent, const char* name)
+{
+    auto* e = named(new QsciScintilla(parent), name);
+    e->setUtf8(true);
+    e->setLexer(new QsciLexerJavaScript(e));
+    e->setEolMode(QsciScintilla::EolWindows);
+    return e;
+}
+
+QAction* windowAction(QWidget* window, const char* name, const QKeySequence& key)
+{
+    auto* a = named(new QAction(window), name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(a);
+    return a;
+}
+
+}  // namespace
+
+WebPreviewWindow::WebPreviewWindow(Sheets& model, BrowserFactory factory, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(model), factory_(std::move(factory)),
+      form61_(new ImageColumnWindow(this)), form59_(new ThumbnailSettingsWindow(this))
+{
+    setObjectName(QStringLiteral("Form30"));
+    setWindowTitle(kCaption);
+    buildControls();
+
+    bindRadioGroup(QStringLiteral("F30_RB1"), modes_);
+    bindLineEdit(QStringLiteral("F30_E1"), prefix_);
+    bindLineEdit(QStringLiteral("F30_EDIT2"), separator_);
+    for (int i = 0; i < templates_.size(); ++i)
+        bindLineEdit(QStringLiteral("F30_EDIT%1").arg(i + 3), templates_[i]);
+    bindSpinBox(QStringLiteral("F30_SE1"), width_);
+    bindSpinBox(QStringLiteral("F30_SE2"), height_);
+    bindSpinBox(QStringLiteral("F30_SPIN3"), resultColumn1_);
+    bindSpinBox(QStringLiteral("F30_SPIN4"), resultColumn2_);
+    bindSpinBox(QStringLiteral("F30_SPIN5"), reactingColumn_);
+    bindScintilla(QStringLiteral("F30_SYNEDIT1"), script1_);
+    bindScintilla(QStringLiteral("F30_SYNEDIT2"), script2_);
+}
+
+void WebPreviewWindow::buildControls()
+{
+    const char* modeNames[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
+                               "RadioButton5", "RadioButton6", "RadioButton7"};
+    const char* modeCaptions[] = {"1", "2", "L", "HTML", "3", "4", "5"};
+    const char* modeHints[] = {"Использовать шаблон 1", "Использовать шаблон 2",
+                               "Использовать локальный префикс (префикс настраивается правее, кнопка с изображением "
+                               "шестеренки)",
+                               "Использовать браузер для просмотра HTML кода или текста в ячейках", "", "", ""};
+    for (int i = 0; i < 7; ++i) {
+        auto* rb = named(new QRadioButton(QString::fromLatin1(modeCaptions[i]), this), modeNames[i]);
+        rb->setToolTip(QString::fromUtf8(modeHints[i]));
+        connect(rb, &QRadioButton::clicked, this, [this] {
+            if (!t_CACHEDF30NavigateText.isEmpty())
+                F30C1Load(t_CACHEDF30NavigateText);
+        });
+        modes_ << rb;
+    }
+    modes_[0]->setChecked(true);
+
+    prefix_ = named(new QLineEdit(contentDir() + QStringLiteral("Images/"), this), "Edit1");
+    prefix_->setToolTip(QStringLiteral("Локальный префикс к относительным путям или именам файлов, расположенных на диске"));
+    separator_ = named(new QLineEdit(QStringLiteral(","), this), "Edit2");
+    separator_->setToolTip(QStringLiteral("Разделитель ссылок в ячейке ({br} - перенос строки, пусто - одна ссылка в ячейке)"));
+    separator_->setMaximumWidth(50);
+    const char* templateNames[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7"};
+    for (const char* name : templateNames) {
+        auto* e = named(new QLineEdit(QStringLiteral("[CELL]"), this), name);
+        e->setToolTip(QStringLiteral("[CELL] обозначает текст выбранной ячейки (добавьте к нему нужный текст для создания ссылки)"));
+        templates_ << e;
+    }
+    width_ = spin(this, "SpinEdit1", 100, 3000, 700, 100);
+    width_->setToolTip(QStringLiteral("Ширина"));
+    height_ = spin(this, "SpinEdit2", 100, 7000, 500, 100);
+    height_->setToolTip(QStringLiteral("Высота"));
+    const QString resultHint = QStringLiteral("В какой столбец вставлять результат выполнения Javascript");
+    resultColumn1_ = spin(this, "SpinEdit3", 1, 777777777, 1);
+    resultColumn1_->setToolTip(resultHint);
+    resultColumn2_ = spin(this, "SpinEdit4", 1, 777777777, 2);
+    resultColumn2_->setToolTip(resultHint);
+    reactingColumn_ = spin(this, "SpinEdit5", 0, 77777777, 0);
+    reactingColumn_->setToolTip(QStringLiteral(
+        "При установке значения больше 0 браузер будет реагировать на клики по ячейкам только этого столбца"));
+    script1_ = scriptEditor(this, "SynEdit1");
+    script2_ = scriptEditor(this, "SynEdit2");
+
+    // The tool row.
+    stateButton_ = toolButton(this, "ToolButton4", QStringLiteral("Webbrowser State"), QStyle::SP_DialogApplyButton);
+    stateButton_->setProperty("loading", false);
+    editorButton_ = toolButton(this, "ToolButton7", QStringLiteral("Редактор шаблонов и Javascript (открыть/закрыть)"),
+                               QStyle::SP_FileDialogDetailedView);
+    editorButton_->setCheckable(true);
+    auto* saveScroll = toolButton(this, "ToolButton1", QStringLiteral("Сохранить позицию скроллинга окна WEB документа"),
+                                  QStyle::SP_DialogSaveButton);
+    gotoScrollButton_ = toolButton(this, "ToolButton2", QStringLiteral("Перейти к сохраненной позиции скроллинга"),
+                                   QStyle::SP_ArrowDown);
+    gotoScrollButton_->setEnabled(false);
+    auto* imagesButton = toolButton(this, "ToolButton3",
+                                    QStringLiteral("Вставка картинок в ячейку выбранной строки (клик для настройки, "
+                                                   "наведите курсор на картинку и нажмите F6 для вставки)"),
+                                    QStyle::SP_FileDialogContentsView);
+    thumbnailsButton_ = named(new QPushButton(QStringLiteral("IV"), this), "Button1");
+    thumbnailsButton_->setToolTip(
+        QStringLiteral("Левый клик для просмотра картинок выделенного столбца, правый - для настройки и справки"));
+    thumbnailsButton_->installEventFilter(this);
+    auto* backTool = toolButton(this, "ToolButton8", QStringLiteral("Назад"), QStyle::SP_ArrowBack);
+    auto* back = named(new QPushButton(QStringLiteral("< Назад"), this), "Button8");
+    auto* forward = named(new QPushButton(QStringLiteral("Вперед >"), this), "Button9");
+    auto* reload = named(new QPushButton(QStringLiteral("Обновить"), this), "Button10");
+    auto* cookies = named(new QPushButton(QStringLiteral("-cookie"), this), "Button11");
+    cookies->setToolTip(QStringLiteral("Удалить все cookie"));
+    auto* sizeButton = named(new QPushButton(QStringLiteral("Set Window size:"), this), "Button4");
+
+    // Two tool rows: what the preview shows, then the page commands.
+    auto* tools = new QHBoxLayout;
+    for (QRadioButton* rb : modes_)
+        tools->addWidget(rb);
+    for (QWidget* w : std::initializer_list<QWidget*>{separator_, reactingColumn_, sizeButton, width_, height_})
+        tools->addWidget(w);
+    tools->addStretch();
+    auto* commands = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{stateButton_, editorButton_, saveScroll, gotoScrollButton_,
+                                                      imagesButton, thumbnailsButton_, backTool, back, forward, reload,
+                                                      cookies})
+        commands->addWidget(w);
+    commands->addStretch();
+
+    // The editor panel: templates, scripts, result columns, local prefix.
+    editorPanel_ = named(new QWidget(this), "Panel2");
+    auto* panel = new QGridLayout(editorPanel_);
+    for (int i = 0; i < templates_.size(); ++i) {
+        panel->addWidget(new QLabel(QStringLiteral("Шаблон %1").arg(i + 1), editorPanel_), i, 0);
+        panel->addWidget(templates_[i], i, 1, 1, 3);
+    }
+    panel->addWidget(new QLabel(QStringLiteral("Локальный префикс"), editorPanel_), 5, 0);
+    panel->addWidget(prefix_, 5, 1, 1, 3);
+    auto* label3 = named(new QLabel(kScriptHint + QStringLiteral(" (шаблон 1)"), editorPanel_), "Label3");
+    auto* label4 = named(new QLabel(kScriptHint + QStringLiteral(" (шаблон 2)"), editorPanel_), "Label4");
+    label3->setWordWrap(true);
+    label4->setWordWrap(true);
+    panel->addWidget(label3, 6, 0, 1, 2);
+    panel->addWidget(label4, 6, 2, 1, 2);
+    panel->addWidget(script1_, 7, 0, 1, 2);
+    panel->addWidget(script2_, 7, 2, 1, 2);
+    panel->addWidget(resultColumn1_, 8, 0, 1, 2);
+    panel->addWidget(resultColumn2_, 8, 2, 1, 2);
+    editorPanel_->hide();
+
+    // The find bar.
+    findBar_ = named(new QWidget(this), "Panel26");
+    findText_ = named(new QLineEdit(findBar_), "Edit8");
+    findText_->installEventFilter(this);
+    auto* findLayout = new QHBoxLayout(findBar_);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    findLayout->addWidget(new QLabel(QStringLiteral("Найти:"), findBar_));
+    findLayout->addWidget(findText_);
+    findBar_->hide();
+
+    links_ = named(new QListWidget(this), "ListBox1");
+    links_->setMaximumWidth(220);
+    links_->hide();
+    browserHost_ = named(new QWidget(this), "BrowserHost");
+    auto* hostLayout = new QVBoxLayout(browserHost_);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(links_);
+    middle->addWidget(browserHost_, 1);
+    auto* layout = new QVBoxLayout(this);
+    // The window takes the size the user sets, even below what the tool rows would like.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addLayout(tools);
+    layout->addLayout(commands);
+    layout->addWidget(editorPanel_);
+    layout->addWidget(findBar_);
+    layout->addLayout(middle, 1);
+
+    connect(links_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { NavigateF30CH1(item->text()); });
+    connect(editorButton_, &QToolButton::clicked, this, [this] {
+        editorPanel_->setVisible(!editorPanel_->isVisible());
+        editorButton_->setChecked(editorPanel_->isVisible());
+    });
+    connect(saveScroll, &QToolButton::clicked, this, [this] { saveScrollPosition(); });
+    connect(gotoScrollButton_, &QToolButton::clicked, this, [this] {
+        if (browser_)
+            browser_->runScript(QStringLiteral("window.scrollTo(%1,%2);").arg(t_F81_CACHEdXPos).arg(t_F81_CACHEdYPos),
+                                [](const QVariant&) {});
+    });
+    connect(imagesButton, &QToolButton::clicked, form61_, &QWidget::show);
+    connect(thumbnailsButton_, &QPushButton::clicked, this, [this] { F30LoadSelectedImageCells(); });
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{backTool, back})
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            if (browser_)
+                browser_->back();
+        });
+    connect(forward, &QPushButton::clicked, this, [this] {
+        if (browser_)
+            browser_->forward();
+    });
+    connect(reload, &QPushButton::clicked, this, [this] {
+        if (browser_)
+            browser_->reload();
+    });
+    connect(cookies, &QPushButton::clicked, this, [this] {
+        if (browser_)
+            browser_->deleteAllCookies();
+    });
+    connect(sizeButton, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(findText_, &QLineEdit::textChanged, this, [this] { MakeF30ChromiumFind(0); });
+
+    connect(windowAction(this, "Action1", Qt::Key_Escape), &QAction::triggered, this, [this] { escape(); });
+    connect(windowAction(this, "Action2", Qt::Key_F2), &QAction::triggered, this, [this] { Action2Execute(); });
+    connect(windowAction(this, "Action5", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
+            [this] { showFindBar(); });
+    connect(windowAction(this, "Action6", Qt::Key_F6), &QAction::triggered, this, [this] { Action6Execute(); });
+}
+
+void WebPreviewWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!t_WBIsCreated)
+        createBrowser();
+    if (!t_WBIsCreated)
+        return;
+    if (!t_WindowPosIsAssigned) {
+        t_WindowPosIsAssigned = true;
+        Button4Click();
+    }
+    emit browserWindowOpened();
+}
+
+void WebPreviewWindow::createBrowser()
+{
+    browser_ = factory_ ? factory_(browserHost_) : nullptr;
+    if (!browser_)
+        return;
+    t_WBIsCreated = true;
+    browserHost_->layout()->addWidget(browser_->widget());
+    connect(browser_, &BrowserView::loadingChanged, this, [this](bool loading) {
+        stateButton_->setProperty("loading", loading);
+        stateButton_->setIcon(style()->standardIcon(loading ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton));
+    });
+    connect(browser_, &BrowserView::tokenMessage, this, [this](const QString& text) {
+        // A program-built page (the thumbnail page) reports only its clicks.
+        const auto m = classifyPreviewMessage(text);
+        if (m && m->kind == PageMessageKind::ThumbnailClick)
+            F30_GETJSRESULTMULTI(m->payload);
+    });
+}
+
+void WebPreviewWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit browserWindowClosed();
+}
+
+bool WebPreviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == thumbnailsButton_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        form59_->show();
+        return true;
+    }
+    if (watched == findText_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            MakeF30ChromiumFind(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int WebPreviewWindow::displayMode() const
+{
+    // RadioButton1..7 are the modes 1, 2, L, HTML, 3, 4, 5.
+    static constexpr int kModes[] = {1, 2, 0, -1, 3, 4, 5};
+    for (int i = 0; i < modes_.size(); ++i) {
+        if (modes_[i]->isChecked())
+            return kModes[i];
+    }
+    return 1;
+}
+
+QLineEdit* WebPreviewWindow::modeTemplate() const
+{
+    const int mode = displayMode();
+    return mode >= 1 ? templates_[mode - 1] : nullptr;
+}
+
+void WebPreviewWindow::PerformF30ItemLoad(StringGrid& SG, int ARow, int ACol, bool LoadAnyWay, bool, bool, bool)
+{
+    if (!LoadAnyWay && reactingColumn_->value() != 0 && ACol != reactingColumn_->value())
+        return;
+    t_CACHEDF30NavigateText = ClearStringTails(SG.cell(ACol, ARow));
+    F30C1Load(t_CACHEDF30NavigateText);
+}
+
+void WebPreviewWindow::F30C1Load(const QString& text)
+{
+    if (!browser_)
+        return;
+    if (displayMode() == -1) {
+        browser_->stop();
+        // Cell HTML is shown as a document without its scripts.
+        browser_->setHtml(text, false);
+        return;
+    }
+    NavigateF30CH1(GetFirstAndSplitToLB(text, separator_->text(), links_));
+}
+
+void WebPreviewWindow::NavigateF30CH1(const QString& text)
+{
+    if (!browser_)
+        return;
+    browser_->stop();
+    if (text.isEmpty())
+        return;
+    if (editorPanel_->isVisible()) {
+        editorPanel_->hide();
+        editorButton_->setChecked(false);
+    }
+    if (displayMode() == 0) {
+        if (IsURL(text)) {
+            browser_->load(QUrl(ClearStringTails(text)));
+            return;
+        }
+        const QString path = localAddress(text, prefix_->text());
+        browser_->load(path.startsWith(u"file:", Qt::CaseInsensitive) ? QUrl(path) : QUrl::fromLocalFile(path));
+        setWindowTitle(kCaption + QStringLiteral(" (") + QString(text).replace(u'\\', u'/') + u')');
+        return;
+    }
+    QLineEdit* pattern = modeTemplate();
+    const QString address = templateAddress(pattern ? pattern->text() : QString(), text);
+    if (address.isEmpty())
+        return;
+    setWindowTitle(kCaption + QStringLiteral(" (") + address + u')');
+    browser_->load(QUrl(address));
+}
+
+void WebPreviewWindow::Action2Execute()
+{
+    const int mode = displayMode();
+    if (!browser_ || (mode != 1 && mode != 2))
+        return;
+    QString script = (mode == 1 ? script1_ : script2_)->text();
+    if (script.contains(u"[CURSOR_X]") || script.contains(u"[CURSOR_Y]")) {
+        const QPoint p = browser_->mousePointInPage();
+        script.replace(QStringLiteral("[CURSOR_X]"), QString::number(p.x()));
+        script.replace(QStringLiteral("[CURSOR_Y]"), QString::number(p.y()));
+    }
+    browser_->runMessageScript(script, [this](const QString& text) { takePageMessage(text); });
+}
+
+void WebPreviewWindow::Action6Execute()
+{
+    if (!browser_)
+        return;
+    const QPoint p = browser_->mousePointInPage();
+    browser_->runMessageScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"
+                                              "elementMouseIsOver.style.opacity = 0.5;\n"
+                                              "alert(\"[JSRESULT6]:\" + elementMouseIsOver.src);")
+                                   .arg(p.x())
+                                   .arg(p.y()),
+                               [this](const QString& text) { takePageMessage(text); });
+}
+
+void WebPreviewWindow::takePageMessage(const QString& text)
+{
+    const auto m = classifyPreviewMessage(text);
+    if (!m)
+        return;
+    switch (m->kind) {
+    case PageMessageKind::ScriptResult:
+        F30_GETJSDATA(m->payload);
+        break;
+    case PageMessageKind::ImageAddress:
+        F30_GETJS6DATA(m->payload);
+        break;
+    default:
+        // Scroll answers are read by their own wait; thumbnail clicks come only from the thumbnail
+        // page; the characteristics values have no reader while the helper is not shown.
+        break;
+    }
+}
+
+void WebPreviewWindow::F30_GETJSDATA(const QString& payload)
+{
+    const QString result = ClearStringTails(payload);
+    const int mode = displayMode();
+    // Only modes 1 and 2 have a result column.
+    if (result.isEmpty() || (mode != 1 && mode != 2))
+        return;
+    const int col = (mode == 1 ? resultColumn1_ : resultColumn2_)->value();
+    if (!putScriptResult(model_, col, result))
+        host().message(QStringLiteral("Сначала выберите нужную строку в таблице!"));
+}
+
+void WebPreviewWindow::F30_GETJS6DATA(const QString& payload)
+{
+    const QString src = ClearStringTails(payload);
+    if (src.isEmpty())
+        return;
+    if (src == u"undefined") {
+        host().message(QStringLiteral("Bad SRC!!!"));
+        return;
+    }
+    const auto address = completeImageAddress(src, browser_ ? browser_->url().toString() : QString());
+    StringGrid* grid = model_.GETActiveStringGrid();
+    if (!address || !grid || grid->row() < 2 || grid->col() < 2)
+        return;
+    setWindowTitle(*address);
+    switch (putImageAddress(model_, form61_->column(), *address)) {
+    case ImageAddressWrite::Duplicate:
+        host().message(QStringLiteral("Dup detected!!!"));
+        break;
+    case ImageAddressWrite::OutsideGrid:
+        host().message(QStringLiteral("Столбец %1 находится за пределами таблицы!").arg(form61_->column()));
+        break;
+    case ImageAddressWrite::Written:
+    case ImageAddressWrite::NotADataCell:
+        break;
+    }
+}
+
+void WebPreviewWindow::F30LoadSelectedImageCells()
+{
+    StringGrid* grid = model_.GETActiveStringGrid();
+    if (!browser_ || !grid)
+        return;
+    thumbnailToken_ = newPageToken();
+    thumbnailSheet_ = model_.GETActiveDataIndex();
+    const ThumbnailPage page = buildThumbnailPage(*grid, form59_->pictureHeight(), thumbnailToken_);
+    if (page.truncated)
+        host().message(QStringLiteral("Слишком много картинок, выделите меньшее количество ячеек (сейчас загрузятся только %1)")
+                           .arg(page.rows));
+    browser_->setAlertToken(thumbnailToken_);
+    browser_->setHtml(page.html, true);
+}
+
+void WebPreviewWindow::F30_GETJSRESULTMULTI(const QString& text)
+{
+    const auto click = parseThumbnailClick(text);
+    StringGrid* grid = model_.GETActiveStringGrid();
+    // A click belongs to the sheet its page was built from.
+    if (!click || !grid || model_.GETActiveDataIndex() != thumbnailSheet_)
+        return;
+    if (click->row < 0 || click->col < 0 || click->row >= grid->rowCount() || click->col >= grid->colCount())
+        return;
+    grid->setSelection({click->col, click->row, click->col, click->row});
+    enableeditcelltext(model_.editor(model_.GETActiveDataIndex()), *grid);
+    emit gridCellShown(click->col, click->row);
+}
+
+void WebPreviewWindow::saveScrollPosition()
+{
+    if (!browser_)
+        return;
+    const QString answer = waitForText(
+        [this](BrowserView::TextDone done) {
+            browser_->runMessageScript(
+                QStringLiteral("alert(\"[JSDATA][ANSWER]:\" + window.scrollY + \",\" + window.scrollX);"),
+                [done](const QString& text) {
+                    const auto m = classifyPreviewMessage(text);
+                    if (m && m->kind == PageMessageKind::ScrollAnswer)
+                        done(m->payload);
+                });
+        },
+        10000);
+    if (answer.isEmpty())
+        return;
+    bool yOk = false;
+    bool xOk = false;
+    const int comma = answer.indexOf(u',');
+    const int y = answer.left(comma).toInt(&yOk);
+    const int x = comma < 0 ? 0 : answer.mid(comma + 1).toInt(&xOk);
+    if (!yOk || !xOk) {
+        t_F81_CACHEdXPos = 0;
+        t_F81_CACHEdYPos = 0;
+        return;
+    }
+    t_F81_CACHEdXPos = x;
+    t_F81_CACHEdYPos = y;
+    gotoScrollButton_->setEnabled(true);
+    gotoScrollButton_->setToolTip(
+        QStringLiteral("Перейти к сохраненной позиции скроллинга\nX: %1\nY: %2").arg(x).arg(y));
+}
+
+void WebPreviewWindow::Button4Click()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (width_->value() > work.width())
+        width_->setValue(work.width());
+    if (height_->value() > work.height())
+        height_->setValue(work.height());
+    resize(width_->value(), height_->value());
+    move(work.x() + work.width() - width_->value(), work.y() + work.height() - height_->value());
+}
+
+void WebPreviewWindow::showFindBar()
+{
+    findBar_->show();
+    findText_->selectAll();
+    findText_->setFocus();
+    MakeF30ChromiumFind(0);
+}
+
+void WebPreviewWindow::escape()
+{
+    if (findBar_->isVisible()) {
+        findBar_->hide();
+        StopF30ChrMainFinding();
+        return;
+    }
+    close();
+}
+
+void WebPreviewWindow::MakeF30ChromiumFind(int FindingMode)
+{
+    if (browser_ && !findText_->text().isEmpty())
+        browser_->find(findText_->text(), FindingMode == -1);
+}
+
+void WebPreviewWindow::StopF30ChrMainFinding()
+{
+    if (browser_)
+        browser_->stopFinding();
+}
+
+QString WebPreviewWindow::GETChromium1HTMLSourceV()
+{
+    if (!browser_)
+        return QString();
+    return waitForText([this](BrowserView::TextDone done) { browser_->requestHtml(std::move(done)); }, 10000);
+}
+
+QString WebPreviewWindow::GETChromium1WebPageSourceV()
+{
+    if (!browser_)
+        return QString();
+    return waitForText([this](BrowserView::TextDone done) { browser_->requestText(std::move(done)); }, 10000);
+}
+
+}  // namespace korvel

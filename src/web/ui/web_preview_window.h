@@ -1,0 +1,125 @@
+#pragma once
+
+#include "web/ui/browser_view.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+class QsciScintilla;
+
+// The web-page preview "Form30": shows the main grid's selected cell in the embedded browser, as an
+// address built by one of five address templates, as a local file under a folder prefix, or as HTML;
+// runs the user's scripts against the page and writes their results, and picture addresses taken from
+// the page, into the active sheet; shows the selected cells' pictures as a thumbnail page.
+// The browser is created at the first show.
+namespace korvel {
+
+class ImageColumnWindow;
+class Sheets;
+class StringGrid;
+class ThumbnailSettingsWindow;
+
+class WebPreviewWindow final : public QWidget {
+    Q_OBJECT
+public:
+    WebPreviewWindow(Sheets& model, BrowserFactory factory, QWidget* parent);
+
+    // The browser; null before the first show.
+    BrowserView* browser() const { return browser_; }
+
+    // Shows cell (ACol, ARow) of SG unless LoadAnyWay is false and the reacting column (SpinEdit5,
+    // when not 0) is another column. The other flags belong to the characteristics helper.
+    void PerformF30ItemLoad(StringGrid& SG, int ARow, int ACol, bool LoadAnyWay, bool MakeSelectF58LB2Item,
+                            bool MustObtainFullData, bool OnlyUpdateLB2ViewInfo);
+    // Shows a cell text by the display mode; one link of it.
+    void F30C1Load(const QString& text);
+    void NavigateF30CH1(const QString& text);
+
+    // F2: the script of mode 1 or 2 at the mouse position; F6: the picture address under the mouse.
+    void Action2Execute();
+    void Action6Execute();
+    // The thumbnail page of the active sheet's selection.
+    void F30LoadSelectedImageCells();
+    // Find in page: mode 0 or 1 forward, -1 backward; stop.
+    void MakeF30ChromiumFind(int FindingMode);
+    void StopF30ChrMainFinding();
+
+    // The page's HTML / text, or "" when none came within 10 seconds. Events keep running meanwhile.
+    QString GETChromium1HTMLSourceV();
+    QString GETChromium1WebPageSourceV();
+
+    // A message of the program's scripts (or of its thumbnail page), routed by its prefix.
+    void takePageMessage(const QString& text);
+
+    QString cachedNavigateText() const { return t_CACHEDF30NavigateText; }
+    // The display mode: 1..5 the address templates, 0 mode "L", -1 mode "HTML".
+    int displayMode() const;
+
+signals:
+    // The window opened with its browser ready / closed.
+    void browserWindowOpened();
+    void browserWindowClosed();
+    // A thumbnail click selected (col, row) of the active grid: the grid should scroll it to its top left.
+    void gridCellShown(int col, int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void createBrowser();
+    void Button4Click();
+    void saveScrollPosition();
+    void showFindBar();
+    void escape();
+    QLineEdit* modeTemplate() const;
+
+    void F30_GETJSDATA(const QString& payload);
+    void F30_GETJS6DATA(const QString& payload);
+    void F30_GETJSRESULTMULTI(const QString& text);
+
+    Sheets& model_;
+    BrowserFactory factory_;
+    BrowserView* browser_ = nullptr;
+    QWidget* browserHost_ = nullptr;
+
+    QList<QRadioButton*> modes_;  // RadioButton1..7 in tag order
+    QLineEdit* prefix_ = nullptr;     // Edit1
+    QLineEdit* separator_ = nullptr;  // Edit2
+    QList<QLineEdit*> templates_;     // Edit3..Edit7
+    QLineEdit* findText_ = nullptr;   // Edit8
+    QSpinBox* width_ = nullptr;       // SpinEdit1
+    QSpinBox* height_ = nullptr;      // SpinEdit2
+    QSpinBox* resultColumn1_ = nullptr;
+    QSpinBox* resultColumn2_ = nullptr;
+    QSpinBox* reactingColumn_ = nullptr;
+    QsciScintilla* script1_ = nullptr;
+    QsciScintilla* script2_ = nullptr;
+    QListWidget* links_ = nullptr;    // ListBox1
+    QWidget* editorPanel_ = nullptr;  // Panel2
+    QWidget* findBar_ = nullptr;      // Panel26
+    QToolButton* editorButton_ = nullptr;  // ToolButton7
+    QToolButton* stateButton_ = nullptr;   // ToolButton4
+    QToolButton* gotoScrollButton_ = nullptr;  // ToolButton2
+    QPushButton* thumbnailsButton_ = nullptr;  // Button1 "IV"
+    ImageColumnWindow* form61_;
+    ThumbnailSettingsWindow* form59_;
+
+    bool t_WBIsCreated = false;
+    bool t_WindowPosIsAssigned = false;
+    QString t_CACHEDF30NavigateText;
+    int t_F81_CACHEdXPos = 0;
+    int t_F81_CACHEdYPos = 0;
+    // The thumbnail page shown last: its alert token and the sheet it was built from.
+    QString thumbnailToken_;
+    int thumbnailSheet_ = -1;
+};
+
+}  // namespace korvel

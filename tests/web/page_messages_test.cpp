@@ -1,0 +1,72 @@
+#include "web/page_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QVariant>
+
+using namespace korvel;
+
+namespace {
+
+struct RouteCase {
+    const char* text;
+    std::optional<PageMessageKind> kind;
+    const char* payload;
+};
+
+}  // namespace
+
+TEST(PageMessages, PreviewPrefixesRouteInOrderAtTheStartOnly)
+{
+    const RouteCase cases[] = {
+        {"[JSRESULT]:abc", PageMessageKind::ScriptResult, "abc"},
+        {"x[JSRESULT]:abc", std::nullopt, ""},
+        {"[JSRESULT2]: name ", PageMessageKind::Characteristic, " name "},
+        {"[JSRESULT3]:", PageMessageKind::SelectedText, ""},
+        {"[JSRESULT6]://img/a.jpg", PageMessageKind::ImageAddress, "//img/a.jpg"},
+        {"[JSRESULT_MULTI][GTSGROW]:7,3", PageMessageKind::ThumbnailClick, "[JSRESULT_MULTI][GTSGROW]:7,3"},
+        {"[JSDATA][ANSWER]:120,0", PageMessageKind::ScrollAnswer, "120,0"},
+        {"[jsresult]:lower case", std::nullopt, ""},
+        {"[WM][HierarchyList]:", std::nullopt, ""},
+        {"hello", std::nullopt, ""},
+    };
+    for (const RouteCase& c : cases) {
+        const auto m = classifyPreviewMessage(QString::fromUtf8(c.text));
+        ASSERT_EQ(m.has_value(), c.kind.has_value()) << c.text;
+        if (m) {
+            EXPECT_EQ(m->kind, *c.kind) << c.text;
+            EXPECT_EQ(m->payload, QString::fromUtf8(c.payload)) << c.text;
+        }
+    }
+}
+
+TEST(PageMessages, PickerKnowsOnlyItsElementReport)
+{
+    const auto m = classifyPickerMessage(u"[WM][HierarchyList]:[ES]IMG[IS]src = a{br}"_qs);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->kind, PageMessageKind::ElementReport);
+    EXPECT_EQ(m->payload, u"[WM][HierarchyList]:[ES]IMG[IS]src = a{br}"_qs);
+    EXPECT_FALSE(classifyPickerMessage(u"[JSRESULT]:abc"_qs));
+    EXPECT_TRUE(looksLikePageMessage(u"[JSRESULT]:abc"_qs));
+    EXPECT_TRUE(looksLikePageMessage(u"[WM][x"_qs));
+    EXPECT_FALSE(looksLikePageMessage(u"Hello [JSRESULT]:"_qs));
+}
+
+TEST(PageMessages, CollectedMessagesKeepStringsInOrder)
+{
+    const QVariantList result{u"[JSRESULT]:1"_qs, 5, u"[JSRESULT]:2"_qs};
+    EXPECT_EQ(collectedMessages(result), (QStringList{u"[JSRESULT]:1"_qs, u"[JSRESULT]:2"_qs}));
+    EXPECT_TRUE(collectedMessages(QVariant()).isEmpty());
+    const QString script = collectingScript(u"alert('%1 x');"_qs);
+    EXPECT_TRUE(script.contains(u"alert('%1 x');"_qs));
+}
+
+TEST(PageMessages, PageTokenMustLeadTheText)
+{
+    const QString token = newPageToken();
+    EXPECT_NE(token, newPageToken());
+    EXPECT_EQ(stripPageToken(token + u"[JSRESULT_MULTI]1,2"_qs, token), u"[JSRESULT_MULTI]1,2"_qs);
+    EXPECT_FALSE(stripPageToken(u"[JSRESULT_MULTI]1,2"_qs, token));
+    EXPECT_FALSE(stripPageToken(u"x"_qs + token, token));
+    EXPECT_FALSE(stripPageToken(u"anything"_qs, QString()));
+}

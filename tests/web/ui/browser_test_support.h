@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <functional>
+
+// Helpers of the tests that run the real browser engine against the loopback page server.
+namespace korvel::testing {
+
+// Runs events until `done` holds or `ms` pass; returns `done()`.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// The engine's settings for a headless test run: no sandbox when running as root, no GPU.
+inline void prepareBrowserEngine()
+{
+    if (QString::fromLocal8Bit(qgetenv("USER")) == u"root" || geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+}
+
+// The fixture pages' server on 127.0.0.1; base() is its address ending with "/"; empty when it failed.
+// With `tls` it serves HTTPS under a self-signed certificate.
+class PageServer {
+public:
+    explicit PageServer(bool tls = false)
+    {
+        QStringList arguments{QStringLiteral(KORVEL_FIXTURES "/browser_pages_server.py"),
+                              QStringLiteral(KORVEL_FIXTURES "/browser_pages")};
+        if (tls)
+            arguments << QStringLiteral("--tls");
+        process_.start(QStringLiteral("/usr/bin/python3"), arguments);
+        if (process_.waitForReadyRead(10000)) {
+            const int port = QString::fromUtf8(process_.readLine()).section(u' ', 1).trimmed().toInt();
+            if (port > 0)
+                base_ = QStringLiteral("%1://127.0.0.1:%2/").arg(tls ? u"https"_qs : u"http"_qs).arg(port);
+        }
+    }
+    ~PageServer()
+    {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+    QString base() const { return base_; }
+
+private:
+    QProcess process_;
+    QString base_;
+};
+
+}  // namespace korvel::testing

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "web/ui/browser_view.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+// A browser for the windows' tests: it records what the window asks of it and answers scripts and
+// text requests later (as the real engine does) from replies the test sets.
+namespace korvel::testing {
+
+class FakeBrowser final : public BrowserView {
+public:
+    explicit FakeBrowser(QWidget* parent) : BrowserView(parent), widget_(new QWidget(parent)) {}
+
+    QWidget* widget() override { return widget_; }
+    void load(const QUrl& url) override
+    {
+        loads << url;
+        url_ = url;
+    }
+    void setHtml(const QString& html, bool scripts) override
+    {
+        htmls << html;
+        htmlScripts << scripts;
+    }
+    void stop() override { ++stops; }
+    void back() override {}
+    void forward() override {}
+    void reload() override {}
+    QUrl url() const override { return url_; }
+    void runScript(const QString& code, ScriptDone done) override
+    {
+        scripts << code;
+        const QVariant result = scriptReply ? scriptReply(code) : QVariant();
+        QTimer::singleShot(0, this, [done = std::move(done), result] { done(result); });
+    }
+    void requestHtml(TextDone done) override { answer(std::move(done), html); }
+    void requestText(TextDone done) override { answer(std::move(done), text); }
+    void find(const QString& t, bool backward) override { finds << (backward ? u"-"_qs : u"+"_qs) + t; }
+    void stopFinding() override { ++stopFinds; }
+    void deleteAllCookies() override { ++cookieDeletes; }
+    void setUserAgent(const QString& userAgent) override { this->userAgent = userAgent; }
+    double zoomFactor() const override { return 1.0; }
+    void setAlertToken(const QString& token) override { this->token = token; }
+
+    // A page alert: passed on (without the token) only when it carries the current token.
+    void pageAlert(const QString& message)
+    {
+        if (!token.isEmpty() && message.startsWith(token))
+            emit tokenMessage(message.mid(token.size()));
+    }
+    // Answers every script with the alert texts `messages` (as collected in the isolated world).
+    void replyWithMessages(const QStringList& messages)
+    {
+        scriptReply = [messages](const QString&) { return QVariant(messages); };
+    }
+
+    QList<QUrl> loads;
+    QStringList htmls;
+    QList<bool> htmlScripts;
+    QStringList scripts;
+    QStringList finds;
+    int stops = 0;
+    int stopFinds = 0;
+    int cookieDeletes = 0;
+    QString userAgent;
+    QString token;
+    QString html;
+    QString text;
+    std::function<QVariant(const QString&)> scriptReply;
+
+private:
+    void answer(TextDone done, const QString& value)
+    {
+        QTimer::singleShot(0, this, [done = std::move(done), value] { done(value); });
+    }
+
+    QWidget* widget_;
+    QUrl url_;
+};
+
+}  // namespace korvel::testing

@@ -1,0 +1,254 @@
+#include "web/ui/image_picker_window.h"
+
+#include "mainwindow/grid_hooks.h"
+#include "storage/settings_registry.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include "images/ui/image_preview_window.h"
+
+#include "browser_test_support.h"
+#include "fake_browser.h"
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+const QString kGoogle = u"https://www.google.com/search?q="_qs;
+const QString kGoogleTail = u"&newwindow=1&source=lnms&tbm=isch&sa=X"_qs;
+
+class PickerTest : public ::testing::Test {
+protected:
+    virtual ImagePreviewWindow* preview() { return nullptr; }
+    void SetUp() override
+    {
+        mainGridState() = MainGridState();
+        model.CreateBlankSheet();
+        for (int r = 2; r <= 4; ++r)
+            grid().setCell(2, r, u"Чайник %1"_qs.arg(r));
+        grid().setRowCount(5);
+        window = std::make_unique<ImagePickerWindow>(model, [this](QWidget* parent) {
+            fake = new FakeBrowser(parent);
+            return fake;
+        }, preview(), nullptr);
+        window->show();
+        ASSERT_NE(fake, nullptr);
+    }
+    void TearDown() override { mainGridState() = MainGridState(); }
+
+    template <typename T>
+    T* control(const char* name)
+    {
+        T* w = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    StringGrid& grid() { return *model.GETActiveStringGrid(); }
+    QString lastLoad() const { return fake->loads.isEmpty() ? QString() : fake->loads.last().toString(QUrl::FullyEncoded); }
+    // F1 over a picture whose element report the page gives back.
+    void pick(const QString& report)
+    {
+        fake->replyWithMessages({report});
+        control<QAction>("GETDOMElementDATA")->trigger();
+        QTest::qWait(20);
+    }
+    QString status() { return control<QLabel>("Label1")->text(); }
+    bool statusIsRed() { return control<QLabel>("Label1")->styleSheet().contains(u"red"_qs); }
+
+    TempConfig config;
+    RecordingHost rec;
+    Sheets model;
+    FakeBrowser* fake = nullptr;
+    std::unique_ptr<ImagePickerWindow> window;
+};
+
+}  // namespace
+
+TEST_F(PickerTest, FirstShowPlacesTheWindowAtTheBottom)
+{
+    const QRect work = window->screen()->availableGeometry();
+    EXPECT_EQ(window->pos(), QPoint(work.x(), work.y() + work.height() - 600));
+    EXPECT_EQ(window->size(), QSize(work.width(), 600));
+    EXPECT_EQ(window->browser(), fake);
+}
+
+TEST_F(PickerTest, TheFirstSearchTakesItsColumn)
+{
+    window->OpenImageHandlerURL(grid(), 2, 3);
+    EXPECT_EQ(control<QSpinBox>("SpinEdit1")->value(), 2);
+    EXPECT_FALSE(mainGridState().t_CanWeSetImageHandlerColumn);
+    EXPECT_EQ(lastLoad(), kGoogle + u"%D0%A7%D0%B0%D0%B9%D0%BD%D0%B8%D0%BA%203"_qs + kGoogleTail);
+    EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/3/0)"_qs);
+
+    const int loads = int(fake->loads.size());
+    grid().setCell(3, 4, u"other column"_qs);
+    window->OpenImageHandlerURL(grid(), 3, 4);
+    window->OpenImageHandlerURL(grid(), 2, 1);  // blank cell
+    EXPECT_EQ(fake->loads.size(), loads);
+
+    control<QRadioButton>("RadioButton2")->click();
+    window->OpenImageHandlerURL(grid(), 2, 4);
+    EXPECT_EQ(lastLoad(), u"https://yandex.ru/images/search?text=%D0%A7%D0%B0%D0%B9%D0%BD%D0%B8%D0%BA%204"_qs);
+
+    // The main window's F1 takes the current cell's column; a cell of blanks does nothing.
+    grid().setCell(3, 2, u" \r\n  "_qs);
+    grid().setCurrentCell(3, 2);
+    window->searchCurrentCell();
+    EXPECT_EQ(fake->loads.size(), loads + 1);
+    grid().setCurrentCell(3, 4);
+    window->searchCurrentCell();
+    EXPECT_EQ(control<QSpinBox>("SpinEdit1")->value(), 3);
+    EXPECT_TRUE(lastLoad().endsWith(u"text=other%20column"_qs));
+}
+
+TEST_F(PickerTest, PicksWriteIntoTheSearchedRow)
+{
+    window->OpenImageHandlerURL(grid(), 2, 3);
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]class = rg_i{br}src = https://img.example/1.jpg{br}"_qs);
+    EXPECT_TRUE(fake->scripts.last().contains(u"document.elementFromPoint("_qs));
+    EXPECT_EQ(fake->userAgent, u"Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:72.0) Gecko/20100101 Firefox/72.0"_qs);
+    EXPECT_EQ(grid().cell(3, 3), u"https://img.example/1.jpg"_qs);
+    EXPECT_EQ(status(), u"Ссылка на картинку успешно вставлена в столбец 3 строки 3 (https://img.example/1.jpg)"_qs);
+    EXPECT_FALSE(statusIsRed());
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"Скачивание картинок на диск отключено"_qs);
+    EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/3/1)"_qs);
+    EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"1"_qs);
+
+    // Replacing, then appending.
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = https://img.example/2.jpg{br}"_qs);
+    EXPECT_EQ(grid().cell(3, 3), u"https://img.example/2.jpg"_qs);
+    control<QToolButton>("ToolButton2")->click();
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = https://img.example/3.jpg{br}"_qs);
+    EXPECT_EQ(grid().cell(3, 3), u"https://img.example/2.jpg,https://img.example/3.jpg"_qs);
+
+    // A data picture writes nothing and says so in red.
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = data:image/gif;base64,R0lG{br}"_qs);
+    EXPECT_EQ(status(), u"Сначала наведите курсор на изображение!"_qs);
+    EXPECT_TRUE(statusIsRed());
+    EXPECT_EQ(grid().cell(3, 3), u"https://img.example/2.jpg,https://img.example/3.jpg"_qs);
+    // Only the program's element report counts.
+    pick(u"[JSRESULT]:https://img.example/4.jpg"_qs);
+    EXPECT_FALSE(grid().cell(3, 3).contains(u"4.jpg"_qs));
+}
+
+TEST_F(PickerTest, NextRowAfterAPickUntilTheLastRow)
+{
+    control<QToolButton>("ToolButton1")->click();
+    window->OpenImageHandlerURL(grid(), 2, 3);
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = https://img.example/a.jpg{br}"_qs);
+    EXPECT_EQ(grid().cell(3, 3), u"https://img.example/a.jpg"_qs);
+    EXPECT_EQ(window->currentRow(), 4);
+    EXPECT_EQ(grid().row(), 4);
+    EXPECT_TRUE(lastLoad().contains(u"%204"_qs));
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = https://img.example/b.jpg{br}"_qs);
+    EXPECT_EQ(grid().cell(3, 4), u"https://img.example/b.jpg"_qs);
+    EXPECT_EQ(window->currentRow(), 4);  // the last row: the selection stays
+    EXPECT_EQ(grid().row(), 4);
+}
+
+TEST_F(PickerTest, NoTargetRowBeforeASearchOrOnAnotherSheet)
+{
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = https://img.example/a.jpg{br}"_qs);
+    EXPECT_EQ(status(), u"Ошибка вставки картинки в ячейку указанного столбца!"_qs);
+    EXPECT_TRUE(statusIsRed());
+
+    window->OpenImageHandlerURL(grid(), 2, 3);
+    model.CreateBlankSheet();
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = https://img.example/a.jpg{br}"_qs);
+    EXPECT_EQ(status(), u"Ошибка вставки картинки в ячейку указанного столбца!"_qs);
+    EXPECT_TRUE(grid().cell(3, 3).isEmpty());
+}
+
+TEST_F(PickerTest, NextRowWithoutASearchStartsAtTheTop)
+{
+    grid().setCurrentCell(2, 3);
+    control<QAction>("SelectNextRow")->trigger();
+    EXPECT_EQ(window->currentRow(), 1);
+    EXPECT_EQ(window->currentColumn(), 2);
+    EXPECT_EQ(grid().row(), 1);
+}
+
+TEST_F(PickerTest, SettingsTagsTakeAndGiveTheirValues)
+{
+    const std::vector<std::pair<QString, QString>> stored = {
+        {u"F28_RB1"_qs, u"2"_qs}, {u"F28_SE3"_qs, u"7"_qs}, {u"F28_TB1"_qs, u"1"_qs}, {u"F28_TB2"_qs, u"1"_qs},
+        {u"F28_TB3"_qs, u"0"_qs}, {u"F28_SE4"_qs, u"4"_qs}, {u"F28_E2"_qs, u"/data/pictures/"_qs},
+    };
+    for (const auto& [tag, value] : stored) {
+        const SettingBinding* b = settingsRegistry().find(tag);
+        ASSERT_NE(b, nullptr) << tag.toStdString();
+        b->apply(value);
+        EXPECT_EQ(b->read().value_or(u"<none>"_qs), value) << tag.toStdString();
+    }
+    EXPECT_TRUE(control<QRadioButton>("RadioButton2")->isChecked());
+}
+
+namespace {
+
+// The picker saving copies of the pictures, served by the loopback server, into a temporary folder.
+class PickerDownloadTest : public PickerTest {
+protected:
+    ImagePreviewWindow* preview() override { return &form32; }
+    void SetUp() override
+    {
+        ASSERT_FALSE(server.base().isEmpty());
+        PickerTest::SetUp();
+        control<QLineEdit>("Edit2")->setText(config.path() + u"pictures/"_qs);
+        ASSERT_TRUE(control<QToolButton>("ToolButton3")->isChecked());
+        window->OpenImageHandlerURL(grid(), 2, 3);
+    }
+    QString report(const QString& file) const
+    {
+        return u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + server.base() + file + u"{br}"_qs;
+    }
+
+    PageServer server;
+    ImagePreviewWindow form32;
+};
+
+}  // namespace
+
+TEST_F(PickerDownloadTest, TheCellGetsTheSavedCopysName)
+{
+    grid().setCell(4, 3, u" Red kettle "_qs);
+    control<QSpinBox>("SpinEdit4")->setValue(4);  // names from column 4
+    pick(report(u"red.png"_qs));
+    EXPECT_EQ(grid().cell(3, 3), u"Red-kettle.png"_qs);
+    const QString path = config.path() + u"pictures/Red-kettle.png"_qs;
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(status(), u"Картинка успешно вставлена в столбец 3 строки 3 ("_qs + server.base() + u"red.png)"_qs);
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"Картинка успешно скачана ("_qs + path + u")"_qs);
+    EXPECT_EQ(form32.cachedImage(), path);
+    EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/3/1)"_qs);
+}
+
+TEST_F(PickerDownloadTest, FailedDownloadsAndSmallPicturesWriteNothing)
+{
+    pick(report(u"missing.png"_qs));
+    EXPECT_EQ(status(), u"Ошибка скачивания картинки ("_qs + server.base() + u"missing.png)"_qs);
+    EXPECT_TRUE(statusIsRed());
+    EXPECT_FALSE(control<QLabel>("Label2")->text().isEmpty());
+
+    control<QCheckBox>("CheckBox1")->setChecked(true);  // at least 800 x 600
+    pick(report(u"red.png"_qs));
+    EXPECT_EQ(status(), u"Картинка не прошла фильтры ("_qs + server.base() + u"red.png)"_qs);
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"Изображение размером 40x30 меньше указанного в фильтрах!"_qs);
+    EXPECT_TRUE(grid().cell(3, 3).isEmpty());
+    EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"0"_qs);
+}

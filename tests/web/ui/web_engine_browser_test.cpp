@@ -1,0 +1,239 @@
+#include "web/image_picker_search.h"
+#include "web/thumbnail_page.h"
+#include "web/ui/browser_view.h"
+#include "workbook/string_grid.h"
+
+#include "browser_test_support.h"
+#include "support/temp_config.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+using namespace korvel;
+using namespace korvel::testing;
+
+#ifdef KORVEL_HAVE_WEBENGINE
+
+namespace {
+
+// One real browser in a shown window over the fixture pages.
+class RealBrowser : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { prepareBrowserEngine(); }
+    // The profile's files go to a temporary configuration folder.
+    static inline TempConfig config;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(server.base().isEmpty());
+        host = std::make_unique<QWidget>();
+        host->resize(800, 600);
+        browser = createWebEngineBrowser(host.get(), u"test"_qs);
+        ASSERT_NE(browser, nullptr);
+        browser->widget()->resize(800, 600);
+        host->show();
+        QObject::connect(browser, &BrowserView::loadingChanged, [this](bool loading) { loaded = !loading; });
+    }
+
+    void open(const QString& page)
+    {
+        loaded = false;
+        browser->load(QUrl(server.base() + page));
+        ASSERT_TRUE(waitUntil([this] { return loaded; }));
+    }
+
+    QVariant run(const QString& code)
+    {
+        QVariant result;
+        bool done = false;
+        browser->runScript(code, [&](const QVariant& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return result;
+    }
+
+    QStringList messagesOf(const QString& code)
+    {
+        QStringList messages;
+        bool done = false;
+        browser->runMessageScript(code + u"\nalert('[END]');"_qs, [&](const QString& m) {
+            if (m == u"[END]")
+                done = true;
+            else
+                messages << m;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return messages;
+    }
+
+    // The centre of element `id` in page coordinates.
+    QPoint centreOf(const QString& id)
+    {
+        const QVariantList r =
+            run(u"(function(){var b=document.getElementById('%1').getBoundingClientRect();"
+                "return [Math.round(b.left+b.width/2),Math.round(b.top+b.height/2)];})()"_qs.arg(id))
+                .toList();
+        return r.size() == 2 ? QPoint(r[0].toInt(), r[1].toInt()) : QPoint(-1, -1);
+    }
+
+    PageServer server;
+    std::unique_ptr<QWidget> host;
+    BrowserView* browser = nullptr;
+    bool loaded = false;
+};
+
+}  // namespace
+
+TEST_F(RealBrowser, ProgramScriptsAnswerThroughTheirCallbacks)
+{
+    open(u"page.html"_qs);
+    EXPECT_EQ(messagesOf(u"alert('[JSRESULT]:' + document.getElementById('greeting').textContent);"_qs),
+              QStringList{u"[JSRESULT]:Привет, страница"_qs});
+    // The isolated world shares the document, not the page's script variables.
+    EXPECT_EQ(run(u"typeof pageSecret"_qs).toString(), u"undefined"_qs);
+    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000),
+              u"Привет, страница"_qs);
+    const QString html =
+        waitForText([this](BrowserView::TextDone done) { browser->requestHtml(std::move(done)); }, 10000);
+    EXPECT_TRUE(html.contains(u"id=\"picture\""_qs));
+}
+
+TEST_F(RealBrowser, PictureUnderAPointAndItsSource)
+{
+    open(u"page.html"_qs);
+    const QPoint p = centreOf(u"picture"_qs);
+    const QStringList m = messagesOf(
+        u"var elementMouseIsOver = document.elementFromPoint(%1,%2); alert('[JSRESULT6]:' + elementMouseIsOver.src);"_qs
+            .arg(p.x())
+            .arg(p.y()));
+    EXPECT_EQ(m, QStringList{u"[JSRESULT6]:"_qs + server.base() + u"red.png"_qs});
+}
+
+TEST_F(RealBrowser, APagesOwnAlertWithAProgramPrefixIsIgnored)
+{
+    QStringList tokenMessages;
+    QObject::connect(browser, &BrowserView::tokenMessage, [&](const QString& t) { tokenMessages << t; });
+    browser->setAlertToken(u"[TOKEN]"_qs);
+    open(u"page.html"_qs);
+    // The page's forge() runs in the page's world; its alert neither shows a dialog (which would stop
+    // the script before the title changes) nor reaches the program.
+    run(u"document.getElementById('greeting').setAttribute('onclick','forge()');"
+        "document.getElementById('greeting').click(); 1"_qs);
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
+    EXPECT_TRUE(tokenMessages.isEmpty());
+}
+
+TEST_F(RealBrowser, TheThumbnailPageSendsItsClicksWithItsToken)
+{
+    StringGrid grid(4, 4);
+    grid.setCell(2, 3, QStringLiteral("%1red.png, %1red.png?2").arg(server.base()));
+    grid.setSelection({2, 3, 2, 3});
+    const QString token = u"[T1]"_qs;
+    browser->setAlertToken(token);
+    QStringList clicks;
+    QObject::connect(browser, &BrowserView::tokenMessage, [&](const QString& t) { clicks << t; });
+    loaded = false;
+    browser->setHtml(buildThumbnailPage(grid, 50, token).html, true);
+    ASSERT_TRUE(waitUntil([this] { return loaded; }));
+    // Both pictures arrive from the loopback server.
+    EXPECT_TRUE(waitUntil([this] {
+        return run(u"Array.from(document.images).every(function(i){return i.complete && i.naturalWidth==40;})"_qs)
+            .toBool();
+    }));
+    run(u"document.images[1].click(); 1"_qs);
+    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }, 10000));
+    EXPECT_EQ(clicks, QStringList{u"[JSRESULT_MULTI][GTSGROW]:3,2"_qs});
+}
+
+TEST_F(RealBrowser, HtmlWithoutScriptsRunsNoPageScript)
+{
+    loaded = false;
+    browser->setHtml(u"<p id='x'>static</p><script>document.getElementById('x').textContent='changed';</script>"_qs,
+                     false);
+    ASSERT_TRUE(waitUntil([this] { return loaded; }));
+    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000),
+              u"static"_qs);
+    // The program's own scripts still work on such a page (F6 over a picture of a cell's HTML).
+    EXPECT_EQ(run(u"document.getElementById('x').textContent"_qs).toString(), u"static"_qs);
+}
+
+TEST_F(RealBrowser, PickerReadsBothSearchServicesPages)
+{
+    open(u"google_images.html"_qs);
+    QPoint p = centreOf(u"hit"_qs);
+    QStringList m = messagesOf(elementReportScript(p.x(), p.y()));
+    ASSERT_EQ(m.size(), 1);
+    PickedPicture picked = pictureFromElementReport(m[0], ImageSearchService::Google);
+    EXPECT_EQ(picked.kind, PickedPicture::Address);
+    EXPECT_EQ(picked.address, u"/red.png?from=google"_qs);
+
+    p = centreOf(u"thumb"_qs);
+    m = messagesOf(elementReportScript(p.x(), p.y()));
+    ASSERT_EQ(m.size(), 1);
+    picked = pictureFromElementReport(m[0], ImageSearchService::Google);
+    EXPECT_EQ(picked.address, u"/red.png?set=1 1x"_qs);
+
+    open(u"yandex_images.html"_qs);
+    p = centreOf(u"hit"_qs);
+    m = messagesOf(elementReportScript(p.x(), p.y()));
+    ASSERT_EQ(m.size(), 1);
+    picked = pictureFromElementReport(m[0], ImageSearchService::Yandex);
+    EXPECT_EQ(picked.kind, PickedPicture::Address);
+    EXPECT_EQ(picked.address, u"https://shop.example/чайник.jpg"_qs);
+}
+
+TEST_F(RealBrowser, APageWithAnUntrustedCertificateIsRefused)
+{
+    PageServer tlsServer(true);
+    ASSERT_FALSE(tlsServer.base().isEmpty());
+    loaded = false;
+    browser->load(QUrl(tlsServer.base() + u"page.html"_qs));
+    ASSERT_TRUE(waitUntil([this] { return loaded; }));
+    const QString text =
+        waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000);
+    EXPECT_FALSE(text.contains(u"Привет, страница"_qs));
+}
+
+TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
+{
+    open(u"page.html"_qs);
+    int f6 = 0;
+    int esc = 0;
+    auto* takeF6 = new QAction(host.get());
+    takeF6->setShortcut(Qt::Key_F6);
+    QObject::connect(takeF6, &QAction::triggered, [&] { ++f6; });
+    auto* takeEsc = new QAction(host.get());
+    takeEsc->setShortcut(Qt::Key_Escape);
+    QObject::connect(takeEsc, &QAction::triggered, [&] { ++esc; });
+    host->addActions({takeF6, takeEsc});
+    QWidget* page = browser->widget()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    host->activateWindow();
+    page->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return page->hasFocus(); }, 5000));
+    QTest::keyClick(page, Qt::Key_F6);
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EQ(f6, 1);
+    EXPECT_EQ(esc, 1);
+}
+
+#endif
+
+TEST(BrowserWaits, LateAnswersAreDroppedAndTheWaitEnds)
+{
+    BrowserView::TextDone late;
+    EXPECT_EQ(waitForText([&](BrowserView::TextDone done) { late = std::move(done); }, 50), QString());
+    late(u"too late"_qs);  // the slot is closed: nothing happens
+    EXPECT_EQ(waitForText([](BrowserView::TextDone done) { done(u"at once"_qs); }, 50), u"at once"_qs);
+    BrowserView::TextDone soon;
+    QTimer::singleShot(10, [&] { soon(u"soon"_qs); });
+    EXPECT_EQ(waitForText([&](BrowserView::TextDone done) { soon = std::move(done); }, 5000), u"soon"_qs);
+}
