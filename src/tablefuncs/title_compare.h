@@ -39,6 +39,16 @@ QString ActuateVerticalLineOnReplaceRules(const QString& Str);
 bool CompareTwoTitles(const QString& Title1, const QString& Title2, int WordsMatchType, int SKUMatchType,
                       int MinWordsToMatch);
 
+// What a title can share with the titles CompareTwoTitles may accept with it, under the loaded rules:
+// its distinct compared words (when WordsMatchType is on) and its compared SKU (when SKUMatchType is 1
+// or 2 and the SKU is long enough to count, else ""). Two titles that share no word and no SKU never
+// compare equal, whichever goes first, so a caller may skip such pairs. Never fails.
+struct TitleCompareKeys {
+    QStringList words;
+    QString sku;
+};
+TitleCompareKeys titleCompareKeys(const QString& title, int WordsMatchType, int SKUMatchType);
+
 // The cleaned title of the table function Process product titles: its words (letters, digits and
 // "-_+." inside), "ё" read as "е", a final "." dropped, the loaded replacement rules applied, words a
 // rule deletes left out, joined by single spaces.
