@@ -2,6 +2,8 @@
 
 #include "workbook/text_helpers.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -56,6 +58,21 @@ QList<ColumnMapping> readColumnMappings(const QString& text)
 QString columnMappingLine(int added, int main)
 {
     return QString::number(added) + u'-' + QString::number(main);
+}
+
+MappedColumnMarks mappedColumnMarks(const QString& text, int mainColumns, int addedColumns)
+{
+    MappedColumnMarks marks{std::vector<int>(std::size_t(std::max(mainColumns, 0)), 0),
+                            std::vector<int>(std::size_t(std::max(addedColumns, 0)), 0)};
+    for (const ColumnMapping& m : readColumnMappings(text)) {
+        if (!m.isValid())
+            continue;
+        if (m.main <= mainColumns)
+            marks.main[std::size_t(m.main - 1)] = 1;
+        if (m.added <= addedColumns)
+            marks.added[std::size_t(m.added - 1)] = 1;
+    }
+    return marks;
 }
 
 }  // namespace korvel

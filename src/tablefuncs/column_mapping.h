@@ -3,7 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include <QStringList>
+
 #include <optional>
+#include <vector>
 
 // Column mapping lines of the merge windows: the added-table column, "-", the main-table column, and
 // an optional Latin "o" anywhere for overwrite («3-5», «3-5o»). The merge, the manual matching and
@@ -27,5 +30,13 @@ std::optional<ColumnMapping> readColumnMapping(const QString& line);
 QList<ColumnMapping> readColumnMappings(const QString& text);
 // The line for a mapping: "added-main".
 QString columnMappingLine(int added, int main);
+
+// The marks of the two header lists: entry (column - 1) is 1 for every column that a valid line of
+// `text` maps, 0 otherwise; `mainColumns` and `addedColumns` entries each.
+struct MappedColumnMarks {
+    std::vector<int> main;
+    std::vector<int> added;
+};
+MappedColumnMarks mappedColumnMarks(const QString& text, int mainColumns, int addedColumns);
 
 }  // namespace korvel

@@ -342,8 +342,18 @@ std::optional<TableMergeResult> mergeIntoActiveSheet(Sheets& model, const String
     host().closeProgress();
     if (!ran)
         return std::nullopt;
-    host().message(tableMergeSummary(result));
     return result;
+}
+
+QStringList columnHeaderNames(const StringGrid& SG)
+{
+    QStringList names;
+    const int last = GETLastColumn(SG);
+    for (int col = 1; col <= last; ++col) {
+        const QString name = ClearStringTails(SG.cell(col, 1));
+        names << (name.isEmpty() ? QStringLiteral("N/A") : name);
+    }
+    return names;
 }
 
 QString tableMergeSummary(const TableMergeResult& result)

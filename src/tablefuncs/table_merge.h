@@ -3,6 +3,7 @@
 #include "tablefuncs/title_compare.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -56,10 +57,14 @@ TableMergeResult mergeTables(StringGrid& SG, const StringGrid& added, const Tabl
 // The merge into the active sheet of `model`: with highlighting its colour overlay is emptied first,
 // the rule lists are loaded, the progress window is shown (it clears t_MainGaugeStop, which stops the
 // run), and the merge runs in the change frame on the sheet it started on, which is marked changed;
-// then the summary is reported. std::nullopt (nothing reported) without an active sheet.
+// std::nullopt without an active sheet. Never reports (the window shows tableMergeSummary).
 std::optional<TableMergeResult> mergeIntoActiveSheet(Sheets& model, const StringGrid& added,
                                                      const TableMergeSettings& settings,
                                                      const TableMergeProgress& progress);
+
+// The names of a table's columns for the header lists: for every column from 1 to the last filled one,
+// the trimmed cell of row 1, or "N/A" when it is empty.
+QStringList columnHeaderNames(const StringGrid& SG);
 
 // The summary message of a merge.
 QString tableMergeSummary(const TableMergeResult& result);

@@ -48,6 +48,21 @@ TEST(ColumnMapping, ReadsLines)
     EXPECT_EQ(columnMappingLine(3, 5), u"3-5"_qs);
 }
 
+TEST(ColumnMapping, MarksOnlyValidColumnsWithinTheLists)
+{
+    const MappedColumnMarks marks = mappedColumnMarks(u"2-3\n4-1o\n2 - 2\n9-9\n0-2"_qs, 3, 4);
+    EXPECT_EQ(marks.main, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(marks.added, (std::vector<int>{0, 1, 0, 1}));
+}
+
+TEST(TableMergeHeaders, NamesUpToTheLastFilledColumn)
+{
+    StringGrid grid(8, 5);
+    grid.setCell(1, 1, u" Название "_qs);
+    grid.setCell(4, 3, u"x"_qs);
+    EXPECT_EQ(columnHeaderNames(grid), (QStringList{u"Название"_qs, u"N/A"_qs, u"N/A"_qs, u"N/A"_qs}));
+}
+
 // The main table is the active sheet; the added table a grid of the same layout. Both have one
 // header row; column 1 holds the keys.
 class TableMergeTest : public ActiveSheetTest {
@@ -95,8 +110,7 @@ TEST_F(TableMergeTest, ExactKeysIgnoreCaseAndFillEveryMatchingRow)
     EXPECT_EQ(column(3, 1, 5), (QStringList{u"c"_qs, u"new"_qs, u"new"_qs, u""_qs, u"new"_qs}));
     EXPECT_TRUE(marked());
     EXPECT_TRUE(snapshotTaken());
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_EQ(host.messages[0], u"Всего строк добавляемой таблицы обработано: 1\r\nСовпало по ключевым "
+    EXPECT_EQ(tableMergeSummary(r), u"Всего строк добавляемой таблицы обработано: 1\r\nСовпало по ключевым "
                                 u"столбцам: 3\r\nСтрок добавлено в низ таблицы: 0"_qs);
 }
 
@@ -282,8 +296,7 @@ TEST_F(TableMergeTest, StopEndsTheMergeBeforeTheRowInHandIsAppended)
     EXPECT_EQ(r.appended, 0);
     EXPECT_EQ(grid().cell(2, 1502), u""_qs);
     EXPECT_TRUE(marked());
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].startsWith(u"Всего строк добавляемой таблицы обработано: 1\r\n"_qs));
+    EXPECT_FALSE(host.progressVisible);
 
     // Without the stop the same row is appended.
     host.stopAfterPumps = -1;
