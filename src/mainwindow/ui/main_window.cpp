@@ -4,6 +4,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/command_table.h"
 #include "mainwindow/ui/main_window_commands.h"
+#include "mainwindow/ui/merge_commands.h"
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     new SearchPanel(*this);
     // After the sort panel: the row filter reads the title-comparison settings window it owns.
     new TableToolCommands(*this);
+    new MergeCommands(*this);
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }
