@@ -76,6 +76,8 @@ private:
     // Main keys matching added key i, in main-row order; false when a stop cut the search short.
     bool findExact(int i);
     bool findByTitle(int i);
+    // The word of `words` that the fewest main titles hold.
+    QString rarestWord(const QStringList& words) const;
     QString joined(const QString& old, const QString& source) const;
     void setCell(int col, int row, const QString& text);
     void fillMatchedRow(int addedRow, int row);
@@ -95,9 +97,12 @@ private:
     // Exact index: the first main key of each distinct key, and for each main key the next equal one.
     QHash<QString, int> firstOfKey_;
     std::vector<int> nextOfKey_;
-    // Title index: the main keys holding each compared word and each SKU, ascending.
+    // Title index: the main keys holding each compared word and each SKU, and the main keys under
+    // their rarest word only; all ascending.
     QHash<QString, std::vector<int>> byWord_;
+    QHash<QString, std::vector<int>> byRarestWord_;
     QHash<QString, std::vector<int>> bySku_;
+    std::vector<TitleCompareKeys> mainTitleKeys_;
     std::vector<int> seen_;
     std::vector<int> found_;
 
@@ -187,6 +192,7 @@ void TableMerge::buildTitleIndex()
 {
     const int count = int(mainKeys_.size());
     const TitleCompareSettings& a = s_.asc;
+    mainTitleKeys_.assign(std::size_t(count), TitleCompareKeys{});
     for (int j = 0; j < count; ++j) {
         if (j % kTitlesMainStep == 0) {
             report(progress_.mainRows, percent(j, count));
@@ -195,23 +201,49 @@ void TableMerge::buildTitleIndex()
         const QString& key = mainKeys_[std::size_t(j)];
         if (key.isEmpty())
             continue;
-        const TitleCompareKeys keys = titleCompareKeys(key, a.WordsMatchType, a.SKUMatchType);
+        TitleCompareKeys& keys = mainTitleKeys_[std::size_t(j)];
+        keys = titleCompareKeys(key, a.WordsMatchType, a.SKUMatchType);
         for (const QString& word : keys.words)
             byWord_[word].push_back(j);
         if (!keys.sku.isEmpty())
             bySku_[keys.sku].push_back(j);
     }
+    for (int j = 0; j < count; ++j) {
+        const QString rarest = rarestWord(mainTitleKeys_[std::size_t(j)].words);
+        if (!rarest.isEmpty())
+            byRarestWord_[rarest].push_back(j);
+    }
     seen_.assign(std::size_t(count), -1);
+}
+
+QString TableMerge::rarestWord(const QStringList& words) const
+{
+    QString rarest;
+    qsizetype fewest = -1;
+    for (const QString& word : words) {
+        const auto it = byWord_.constFind(word);
+        const qsizetype n = it == byWord_.cend() ? 0 : qsizetype(it->size());
+        if (fewest < 0 || n < fewest) {
+            fewest = n;
+            rarest = word;
+        }
+    }
+    return rarest;
 }
 
 bool TableMerge::findByTitle(int i)
 {
     const QString& key = addedKeys_[std::size_t(i)];
     const TitleCompareSettings& a = s_.asc;
-    // Only main titles sharing a word or the SKU with the added one can match it.
+    // The comparison accepts a pair only when they share the SKU or when one title's words are all
+    // found in the other's: then the main title holds the added title's rarest word, or the added
+    // title holds the main title's rarest word. Only those main titles are compared.
     std::vector<int> candidates;
-    const auto gather = [&](const std::vector<int>& rows) {
-        for (int j : rows) {
+    const auto gather = [&](const QHash<QString, std::vector<int>>& index, const QString& key) {
+        const auto it = index.constFind(key);
+        if (it == index.cend())
+            return;
+        for (int j : *it) {
             if (seen_[std::size_t(j)] != i) {
                 seen_[std::size_t(j)] = i;
                 candidates.push_back(j);
@@ -219,16 +251,13 @@ bool TableMerge::findByTitle(int i)
         }
     };
     const TitleCompareKeys keys = titleCompareKeys(key, a.WordsMatchType, a.SKUMatchType);
-    for (const QString& word : keys.words) {
-        const auto it = byWord_.constFind(word);
-        if (it != byWord_.cend())
-            gather(*it);
+    if (!keys.words.isEmpty()) {
+        gather(byWord_, rarestWord(keys.words));
+        for (const QString& word : keys.words)
+            gather(byRarestWord_, word);
     }
-    if (!keys.sku.isEmpty()) {
-        const auto it = bySku_.constFind(keys.sku);
-        if (it != bySku_.cend())
-            gather(*it);
-    }
+    if (!keys.sku.isEmpty())
+        gather(bySku_, keys.sku);
     std::sort(candidates.begin(), candidates.end());
 
     const int total = int(candidates.size());
@@ -240,6 +269,10 @@ bool TableMerge::findByTitle(int i)
         if (stop_)
             return false;
         const int j = candidates[std::size_t(k)];
+        // The keys rule out most pairs sharing only a common word before the full comparison.
+        if (!titleKeysMayMatch(mainTitleKeys_[std::size_t(j)], keys, a.WordsMatchType, a.SKUMatchType,
+                               a.MinWordsToMatch))
+            continue;
         if (CompareTwoTitles(mainKeys_[std::size_t(j)], key, a.WordsMatchType, a.SKUMatchType, a.MinWordsToMatch))
             found_.push_back(j);
     }

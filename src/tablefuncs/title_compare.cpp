@@ -189,11 +189,12 @@ TitleCompareKeys titleCompareKeys(const QString& title, int WordsMatchType, int 
 {
     TitleCompareKeys keys;
     if (WordsMatchType > 0) {
-        int counted = 0;
-        for (const QString& w : comparedWords(compareTitlesRules(), title, counted)) {
+        for (const QString& w : comparedWords(compareTitlesRules(), title, keys.counted)) {
             if (!w.isEmpty())
-                keys.words << w;
+                keys.allWords << w;
         }
+        keys.allWords.sort();
+        keys.words = keys.allWords;
         keys.words.removeDuplicates();
     }
     if (SKUMatchType == 1 || SKUMatchType == 2) {
@@ -203,6 +204,28 @@ TitleCompareKeys titleCompareKeys(const QString& title, int WordsMatchType, int 
             keys.sku = sku;
     }
     return keys;
+}
+
+bool titleKeysMayMatch(const TitleCompareKeys& keys1, const TitleCompareKeys& keys2, int WordsMatchType,
+                       int SKUMatchType, int MinWordsToMatch)
+{
+    if ((SKUMatchType == 1 || SKUMatchType == 2) && !keys1.sku.isEmpty() && keys1.sku == keys2.sku)
+        return true;
+    if (WordsMatchType <= 0)
+        return false;
+    // The word test's conditions, read from the keys: its pairing pairs equal words one to one, so a
+    // title is exhausted exactly when its words are a sub-multiset of the other's.
+    const int minimum = std::max(MinWordsToMatch, 1);
+    if (keys1.counted < minimum || keys2.counted < minimum)
+        return false;
+    const QStringList& w1 = keys1.allWords;
+    const QStringList& w2 = keys2.allWords;
+    const bool exhausted1 = std::includes(w2.begin(), w2.end(), w1.begin(), w1.end());
+    const bool exhausted2 = std::includes(w1.begin(), w1.end(), w2.begin(), w2.end());
+    // A title without words is included in any other, yet pairs nothing.
+    if (w1.isEmpty() || w2.isEmpty())
+        return false;
+    return WordsMatchType == 2 ? exhausted1 && exhausted2 : exhausted1 || exhausted2;
 }
 
 QString MakeFancyTitle(const QString& Title1)

@@ -237,52 +237,56 @@ TEST_F(TableMergeTest, TitleMatchingKeepsCaseAndLetsTheComparisonDecide)
     EXPECT_EQ(column(2, 2, 4), (QStringList{u"1"_qs, u""_qs, u""_qs}));
 }
 
-// Skipping pairs without a shared word or SKU must not change which rows match.
+// Skipping pairs by their keys must not change which rows match.
 TEST_F(TableMergeTest, TitleIndexAgreesWithComparingEveryPair)
 {
-    const QStringList mainTitles = {u"Кружка белая 300 мл"_qs,    u"Футболка синяя M"_qs,  u"Майка синяя M"_qs,
-                                    u"Сумка ABC-1234 черная"_qs, u"Ремень XYZ9876"_qs,    u"Кружка"_qs,
-                                    u"Брюки красные L"_qs,       u"Чехол для телефона"_qs, u""_qs};
-    const QStringList addedTitles = {u"Кружка белая"_qs,        u"Футболка синяя m"_qs, u"Портфель ABC1234"_qs,
-                                     u"Ремень кожаный XYZ-9876"_qs, u"брюки L красные"_qs, u"Тапки"_qs,
-                                     u"Майка синяя M"_qs};
+    const QStringList mainTitles = {u"Кружка белая 300 мл"_qs,     u"Футболка синяя M"_qs,   u"Майка синяя M"_qs,
+                                    u"Сумка ABC-1234 черная"_qs,  u"Ремень XYZ9876"_qs,     u"Кружка"_qs,
+                                    u"Брюки красные L"_qs,        u"Чехол для телефона"_qs, u""_qs,
+                                    u"Кружка кружка белая"_qs,    u"Новая кружка 300"_qs,   u"Сумка ABC1234 белая"_qs};
+    const QStringList addedTitles = {u"Кружка белая"_qs,           u"Футболка синяя m"_qs, u"Портфель ABC1234"_qs,
+                                     u"Ремень кожаный XYZ-9876"_qs, u"брюки L красные"_qs,  u"Тапки"_qs,
+                                     u"Майка синяя M"_qs,           u"кружка 300"_qs,       u"Кружка белая кружка"_qs,
+                                     u"Сумка ABC-1234 белая"_qs,    u"Чехол телефона"_qs};
+    setColumn(1, 1, QStringList{u"t"_qs} + mainTitles);
+    addedGrid.setCell(1, 1, u"t"_qs);
+    for (int i = 0; i < addedTitles.size(); ++i)
+        addedGrid.setCell(1, i + 2, addedTitles[i]);
+    int matchedSomewhere = 0;
     for (const int skuMode : {0, 1, 2}) {
         for (const int wordsMode : {0, 1, 2}) {
-            SCOPED_TRACE(testing::Message() << "sku " << skuMode << " words " << wordsMode);
-            TitleCompareSettings asc;
-            asc.SKUMatchType = skuMode;
-            asc.WordsMatchType = wordsMode;
-            asc.MinWordsToMatch = 1;
-            asc.replaceRules = u"футболка|майка"_qs;
-            asc.removeWords = u"для"_qs;
-            LoadCompareTwoTitlesRules(asc);
-            int expected = 0;
-            for (const QString& a : addedTitles) {
-                for (const QString& m : mainTitles)
-                    expected += !m.isEmpty() && CompareTwoTitles(m, a, wordsMode, skuMode, 1) ? 1 : 0;
-            }
-            setColumn(1, 1, QStringList{u"t"_qs} + mainTitles);
-            addedGrid.setCell(1, 1, u"t"_qs);
-            for (int i = 0; i < addedTitles.size(); ++i)
-                addedGrid.setCell(1, i + 2, addedTitles[i]);
-            TableMergeSettings s = settings(u"1-2"_qs);
-            s.byTitles = true;
-            s.asc = asc;
-            EXPECT_EQ(merge(s).matched, expected);
-            if (skuMode == 1 && wordsMode == 1) {
-                EXPECT_GT(expected, 4);
+            for (const int minimum : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << "sku " << skuMode << " words " << wordsMode << " min " << minimum);
+                TitleCompareSettings asc;
+                asc.SKUMatchType = skuMode;
+                asc.WordsMatchType = wordsMode;
+                asc.MinWordsToMatch = minimum;
+                asc.replaceRules = u"футболка|майка\nновая"_qs;  // the second line deletes its word
+                asc.removeWords = u"для"_qs;
+                LoadCompareTwoTitlesRules(asc);
+                int expected = 0;
+                for (const QString& a : addedTitles) {
+                    for (const QString& m : mainTitles)
+                        expected += !m.isEmpty() && CompareTwoTitles(m, a, wordsMode, skuMode, minimum) ? 1 : 0;
+                }
+                TableMergeSettings s = settings(u"1-2"_qs);
+                s.byTitles = true;
+                s.asc = asc;
+                EXPECT_EQ(merge(s).matched, expected);
+                matchedSomewhere += expected;
             }
         }
     }
+    EXPECT_GT(matchedSomewhere, 50);
 }
 
 TEST_F(TableMergeTest, StopEndsTheMergeBeforeTheRowInHandIsAppended)
 {
-    // 1,500 main titles share the word "кружка": the search of the added row pumps events at its
-    // 1,000th candidate, where the stop arrives.
+    // 1,500 main titles share the added title's words: the search of the added row pumps events at
+    // its 1,000th candidate, where the stop arrives. None matches (one non-colour word only).
     QStringList titles = {u"t"_qs};
     for (int i = 0; i < 1500; ++i)
-        titles << u"Кружка "_qs + QString::number(100000 + i);
+        titles << u"Кружка синяя"_qs;
     setColumn(1, 1, titles);
     setAdded({{u"t"_qs, u"v"_qs}, {u"Кружка синяя"_qs, u"x"_qs}, {u"Тарелка"_qs, u"y"_qs}});
     TableMergeSettings s = settings(u"2-2"_qs);
