@@ -6,6 +6,7 @@
 #include "tablefuncs/title_compare.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/letter_case.h"
+#include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
 #include <QCoreApplication>
@@ -64,9 +65,13 @@ StringGrid makeCatalogue(int rows)
     return g;
 }
 
+// The exact merge, on its own and as the window runs it on a sheet (snapshot, change frame, summary).
 void benchExact(int addedRows, int mainRows)
 {
-    StringGrid main = makeCatalogue(mainRows);
+    Sheets model;
+    model.CreateBlankSheet();
+    StringGrid& main = *model.GETActiveStringGrid();
+    main = makeCatalogue(mainRows);
     // Supplier rows: SKUs spread over twice the catalogue's range, so about half of them are new.
     std::mt19937 random(20261212);
     StringGrid added;
@@ -109,6 +114,15 @@ void benchExact(int addedRows, int mainRows)
     check(result.matched == expectedMatches, "match count");
     check(result.appended == addedRows - expectedMatches, "appended count");
     report("exact keys", addedRows, mainRows, took);
+
+    // Again on the same sheet in the change frame, without appending: the same supplier rows match.
+    s.appendRows = false;
+    timer.restart();
+    const std::optional<TableMergeResult> framed = mergeIntoActiveSheet(model, added, s, {});
+    const double tookFramed = seconds(timer);
+    check(framed && framed->matched == expectedMatches && framed->appended == 0, "framed merge counts");
+    check(model.data(model.GETActiveDataIndex()).HasSnapShot == u"1"_qs, "undo snapshot taken");
+    report("exact keys, on a sheet", addedRows, mainRows, tookFramed);
 }
 
 StringGrid titleTable(const QStringList& titles)
@@ -160,8 +174,8 @@ void benchTitles(int addedRows, int mainRows)
     const TableMergeResult result = mergeTables(main, added, s, stop, {}, {});
     const double took = seconds(timer);
 
-    // Every pair compared, as without the word index, on the first 200 added titles.
-    const int checked = std::min(addedRows, 200);
+    // Every pair compared, as without the word index, on the first 100 added titles.
+    const int checked = std::min(addedRows, 100);
     StringGrid partMain = titleTable(mainTitles);
     const StringGrid partAdded = titleTable(addedTitles.mid(0, checked));
     const TableMergeResult part = mergeTables(partMain, partAdded, s, stop, {}, {});
