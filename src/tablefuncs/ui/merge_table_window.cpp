@@ -422,30 +422,31 @@ void MergeTableWindow::showHeaderTransfer()
     form64_->fill();
 }
 
-void MergeTableWindow::selectInAdded(int col, int first, int last)
+namespace {
+
+// Selects rows first..last of column `col`; a column outside the grid clears the selection.
+void selectColumn(StringGrid& SG, int col, int first, int last)
 {
-    if (col < 1)
-        ClearSGSelection(added_);
+    if (col < 1 || col >= SG.colCount() || first >= SG.rowCount())
+        ClearSGSelection(SG);
     else
-        added_.setSelection({col, first, col, std::max(first, last)});
+        SG.setSelection({col, first, col, std::min(std::max(first, last), SG.rowCount() - 1)});
 }
+
+}  // namespace
 
 void MergeTableWindow::selectKeyColumn(bool main)
 {
     if (!isVisible() || running_)
         return;
     if (!main) {
-        selectInAdded(addedKey_->value(), addedHeader_->value() + 1, GETLastRow(added_));
+        selectColumn(added_, addedKey_->value(), addedHeader_->value() + 1, GETLastRow(added_));
         return;
     }
     StringGrid* grid = model_.GETActiveStringGrid();
     if (!grid)
         return;
-    const int col = mainKey_->value();
-    if (col < 1)
-        ClearSGSelection(*grid);
-    else
-        grid->setSelection({col, mainHeader_->value() + 1, col, std::max(mainHeader_->value() + 1, GETLastRow(*grid))});
+    selectColumn(*grid, mainKey_->value(), mainHeader_->value() + 1, GETLastRow(*grid));
     enableeditcelltext(model_.editor(model_.GETActiveDataIndex()), *grid);
 }
 
@@ -456,12 +457,9 @@ void MergeTableWindow::selectPlacedColumns()
         return;
     const std::optional<ColumnMapping> m = readColumnMapping(mapping_->textCursor().block().text());
     const ColumnMapping columns = m.value_or(ColumnMapping{});
-    selectInAdded(columns.added, 1, added_.rowCount() - 1);
+    selectColumn(added_, columns.added, 1, added_.rowCount() - 1);
     if (StringGrid* grid = model_.GETActiveStringGrid()) {
-        if (columns.main >= 1)
-            grid->setSelection({columns.main, 1, columns.main, grid->rowCount() - 1});
-        else
-            ClearSGSelection(*grid);
+        selectColumn(*grid, columns.main, 1, grid->rowCount() - 1);
         enableeditcelltext(model_.editor(model_.GETActiveDataIndex()), *grid);
     }
 }

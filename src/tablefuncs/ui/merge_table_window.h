@@ -73,7 +73,6 @@ private:
     void colourHeaderLists();
     void selectKeyColumn(bool main);
     void selectPlacedColumns();
-    void selectInAdded(int col, int first, int last);
     void setRunning(bool running);
 
     Sheets& model_;

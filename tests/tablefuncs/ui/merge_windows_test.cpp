@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 using namespace korvel;
@@ -152,6 +153,35 @@ TEST_F(MergeWindowsTest, LoadsTheAddedTableWithTheAlternativeOptionsAndMapsByThe
 
     window.commands().action(u"ToolButton14"_qs)->trigger();  // undo
     EXPECT_EQ(grid().cell(3, 2), u""_qs);
+}
+
+TEST_F(MergeWindowsTest, KeyColumnsAndTheMappingLineSelectColumns)
+{
+    StringGrid& added = form41.addedTable();
+    setRow(added, 1, {u"a"_qs, u"b"_qs, u"c"_qs});
+    setRow(added, 2, {u"1"_qs, u"2"_qs, u"3"_qs});
+    setRow(added, 3, {u"4"_qs, u"5"_qs, u"6"_qs});
+    setRow(grid(), 1, {u"x"_qs, u"y"_qs});
+    setRow(grid(), 2, {u"1"_qs, u"2"_qs});
+    auto* addedKey = child<QSpinBox>(form41, "SpinEdit1");
+    addedKey->setValue(2);
+    EXPECT_EQ(added.selection(), (GridRect{2, 2, 2, 3}));
+    addedKey->setValue(0);
+    EXPECT_TRUE(added.selection().isEmpty());
+    child<QSpinBox>(form41, "SpinEdit2")->setValue(2);
+    EXPECT_EQ(grid().selection(), (GridRect{2, 2, 2, 2}));
+
+    auto* memo = child<QPlainTextEdit>(form41, "Memo1");
+    memo->setPlainText(u"3-1\n2 - 2"_qs);
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    memo->setTextCursor(cursor);
+    EXPECT_EQ(added.selection(), (GridRect{3, 1, 3, added.rowCount() - 1}));
+    EXPECT_EQ(grid().selection(), (GridRect{1, 1, 1, grid().rowCount() - 1}));
+    cursor.movePosition(QTextCursor::End);
+    memo->setTextCursor(cursor);  // a line that is not two numbers clears both
+    EXPECT_TRUE(added.selection().isEmpty());
+    EXPECT_TRUE(grid().selection().isEmpty());
 }
 
 TEST_F(MergeWindowsTest, TakesTheActiveSheetAsTheAddedTable)
