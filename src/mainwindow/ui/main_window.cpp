@@ -71,7 +71,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     new SearchPanel(*this);
     // After the sort panel: the row filter reads the title-comparison settings window it owns.
     new TableToolCommands(*this);
-    new MergeCommands(*this);
+    new MergeCommands(*this, sortPanel->titleCompareSettings());
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }

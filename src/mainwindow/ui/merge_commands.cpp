@@ -6,19 +6,17 @@
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/main_window.h"
 #include "tablefuncs/ui/merge_table_window.h"
-#include "tablefuncs/ui/title_compare_settings_window.h"
 
 #include <QPointer>
 
 namespace korvel {
 
-MergeCommands::MergeCommands(MainWindow& window)
-    : QObject(&window),
-      form41_(new MergeTableWindow(window.sheetModel(), window.findChild<TitleCompareSettingsWindow*>(), &window))
+MergeCommands::MergeCommands(MainWindow& window, TitleCompareSettingsWindow* titleCompare)
+    : QObject(&window), form41_(new MergeTableWindow(window.sheetModel(), titleCompare, &window))
 {
     setObjectName(QStringLiteral("MergeCommands"));
     // The added table is read with the options of Form39, which is shown first when Ctrl is held.
-    QPointer<AltCsvOptionsDialog> form39 = window.findChild<FileCommands*>()->altOptionsDialog();
+    QPointer<AltCsvOptionsDialog> form39 = window.fileCommands()->altOptionsDialog();
     form41_->setLoadOptions([form39](bool ask) {
         if (!form39)
             return csvOptions();

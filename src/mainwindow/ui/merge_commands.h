@@ -6,6 +6,7 @@ namespace korvel {
 
 class MainWindow;
 class MergeTableWindow;
+class TitleCompareSettingsWindow;
 
 // The merge of another table into the active sheet: the window "Form41" (with its manual matching
 // "Form49" and header transfer "Form64"), shown by the Tools item "CSV5" and the tool button
@@ -14,7 +15,8 @@ class MergeTableWindow;
 class MergeCommands : public QObject {
     Q_OBJECT
 public:
-    explicit MergeCommands(MainWindow& window);
+    // `titleCompare` holds the settings of the title comparison the merge reads at each run.
+    MergeCommands(MainWindow& window, TitleCompareSettingsWindow* titleCompare);
 
     MergeTableWindow* mergeTable() const { return form41_; }
 

@@ -7,6 +7,7 @@
 #include "tablefuncs/ui/header_transfer_window.h"
 #include "tablefuncs/ui/manual_matching_window.h"
 #include "tablefuncs/ui/merge_table_window.h"
+#include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/colour_overlay.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -182,6 +183,15 @@ TEST_F(MergeWindowsTest, KeyColumnsAndTheMappingLineSelectColumns)
     memo->setTextCursor(cursor);  // a line that is not two numbers clears both
     EXPECT_TRUE(added.selection().isEmpty());
     EXPECT_TRUE(grid().selection().isEmpty());
+}
+
+TEST_F(MergeWindowsTest, ReadsTheAscSettingsWindow)
+{
+    auto* form47 = window.findChild<TitleCompareSettingsWindow*>();
+    child<QSpinBox>(*form47, "SpinEdit1")->setValue(2);
+    EXPECT_EQ(form41.settings().asc.MinWordsToMatch, 2);
+    QTest::mouseClick(child<QWidget>(form41, "Label5"), Qt::LeftButton);
+    EXPECT_TRUE(form47->isVisible());
 }
 
 TEST_F(MergeWindowsTest, TakesTheActiveSheetAsTheAddedTable)
