@@ -197,6 +197,8 @@ void TableMerge::buildTitleIndex()
         if (j % kTitlesMainStep == 0) {
             report(progress_.mainRows, percent(j, count));
             host().pump();
+            if (stop_)
+                return;  // no added row is taken after a stop
         }
         const QString& key = mainKeys_[std::size_t(j)];
         if (key.isEmpty())

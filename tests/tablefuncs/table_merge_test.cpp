@@ -302,6 +302,13 @@ TEST_F(TableMergeTest, StopEndsTheMergeBeforeTheRowInHandIsAppended)
     EXPECT_TRUE(marked());
     EXPECT_FALSE(host.progressVisible);
 
+    // A stop while the titles are indexed takes no added row.
+    host.pumps = 0;
+    host.stopAfterPumps = 2;
+    const TableMergeResult early = merge(s);
+    EXPECT_TRUE(early.stopped);
+    EXPECT_EQ(early.processed, 0);
+
     // Without the stop the same row is appended.
     host.stopAfterPumps = -1;
     EXPECT_EQ(merge(s).appended, 2);
