@@ -1,5 +1,6 @@
 // The title comparison and its helpers on any two texts: no crash, results within their documented
-// ranges, and symmetric word tests where the comparison is symmetric.
+// ranges, symmetric word tests where the comparison is symmetric, and no pair the merge's key test
+// rules out that the comparison accepts.
 #include "mainwindow/sort_keys.h"
 #include "tablefuncs/title_colors.h"
 #include "tablefuncs/title_compare.h"
@@ -55,8 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& rule : korvel::compareTitlesRules().t_CompareTitlesReplaceRulesData)
         check(!rule.what.isEmpty());
     for (int words = 0; words <= 2; ++words) {
-        for (int sku = 0; sku <= 2; ++sku)
-            korvel::CompareTwoTitles(title1, title2, words, sku, 1);
+        for (int sku = 0; sku <= 2; ++sku) {
+            const korvel::TitleCompareKeys keys1 = korvel::titleCompareKeys(title1, words, sku);
+            const korvel::TitleCompareKeys keys2 = korvel::titleCompareKeys(title2, words, sku);
+            for (int minimum : {1, 3}) {
+                // The merge skips the pairs its keys rule out: the comparison must reject every one.
+                const bool mayMatch = korvel::titleKeysMayMatch(keys1, keys2, words, sku, minimum);
+                check(mayMatch || !korvel::CompareTwoTitles(title1, title2, words, sku, minimum));
+            }
+        }
     }
     check(!korvel::CompareTwoTitles(title1, title2, 0, 0, 1));
     // Without an SKU test the word test in both directions is symmetric.

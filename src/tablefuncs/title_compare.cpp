@@ -56,22 +56,25 @@ QString removeListedWords(const QString& title, const QSet<QString>& words)
     return out;
 }
 
+QString comparedSku(const QString& title, int& trust)
+{
+    return PerformSKUForCompare(ExtractSKUFromTitle(title, trust));
+}
+
 bool skuTestPasses(const QString& Title1, const QString& Title2)
 {
     int trust1 = 0, trust2 = 0;
-    const QString sku1 = PerformSKUForCompare(ExtractSKUFromTitle(Title1, trust1));
-    const QString sku2 = PerformSKUForCompare(ExtractSKUFromTitle(Title2, trust2));
+    const QString sku1 = comparedSku(Title1, trust1);
+    const QString sku2 = comparedSku(Title2, trust2);
     return sku1.size() > 3 && sku1 == sku2 && trust1 > 2;
 }
 
-void applyReplaceRules(const QList<ReplaceRule>& rules, QStringList& words1, QStringList& words2)
+void applyReplaceRules(const QList<ReplaceRule>& rules, QStringList& words)
 {
     for (const ReplaceRule& rule : rules) {
-        for (QStringList* words : {&words1, &words2}) {
-            for (QString& w : *words) {
-                if (w == rule.what)
-                    w = rule.with;
-            }
+        for (QString& w : words) {
+            if (w == rule.what)
+                w = rule.with;
         }
     }
 }
@@ -87,23 +90,26 @@ bool allEmpty(const QStringList& words)
     return std::all_of(words.begin(), words.end(), [](const QString& w) { return w.isEmpty(); });
 }
 
+// The words of a title as the word test pairs them: listed words removed, the replacement rules
+// applied, look-alike letters read as Latin; `counted` gets the non-colour words among them before
+// the look-alike step.
+QStringList comparedWords(const CompareTitlesRules& rules, const QString& title, int& counted)
+{
+    const QString t = rules.removeWords.isEmpty() ? title : removeListedWords(title, rules.removeWords);
+    QStringList words = titleWords(t);
+    applyReplaceRules(rules.t_CompareTitlesReplaceRulesData, words);
+    counted = countNonColourWords(words);
+    for (QString& w : words)
+        w = ReplaceRUtoENSimillarChars(w);
+    return words;
+}
+
 bool wordTestPasses(const CompareTitlesRules& rules, const QString& Title1, const QString& Title2,
                     int WordsMatchType, int MinWordsToMatch)
 {
-    QString t1 = Title1, t2 = Title2;
-    if (!rules.removeWords.isEmpty()) {
-        t1 = removeListedWords(t1, rules.removeWords);
-        t2 = removeListedWords(t2, rules.removeWords);
-    }
-    QStringList words1 = titleWords(t1), words2 = titleWords(t2);
-    applyReplaceRules(rules.t_CompareTitlesReplaceRulesData, words1, words2);
-
-    const int counted1 = countNonColourWords(words1);
-    const int counted2 = countNonColourWords(words2);
-    for (QStringList* words : {&words1, &words2}) {
-        for (QString& w : *words)
-            w = ReplaceRUtoENSimillarChars(w);
-    }
+    int counted1 = 0, counted2 = 0;
+    QStringList words1 = comparedWords(rules, Title1, counted1);
+    QStringList words2 = comparedWords(rules, Title2, counted2);
 
     bool paired = false;
     for (QString& w1 : words1) {
@@ -177,6 +183,49 @@ bool CompareTwoTitles(const QString& Title1, const QString& Title2, int WordsMat
     if (WordsMatchType <= 0)
         return false;
     return wordTestPasses(compareTitlesRules(), Title1, Title2, WordsMatchType, MinWordsToMatch);
+}
+
+TitleCompareKeys titleCompareKeys(const QString& title, int WordsMatchType, int SKUMatchType)
+{
+    TitleCompareKeys keys;
+    if (WordsMatchType > 0) {
+        for (const QString& w : comparedWords(compareTitlesRules(), title, keys.counted)) {
+            if (!w.isEmpty())
+                keys.allWords << w;
+        }
+        keys.allWords.sort();
+        keys.words = keys.allWords;
+        keys.words.removeDuplicates();
+    }
+    if (SKUMatchType == 1 || SKUMatchType == 2) {
+        int trust = 0;
+        const QString sku = comparedSku(title, trust);
+        if (sku.size() > 3)
+            keys.sku = sku;
+    }
+    return keys;
+}
+
+bool titleKeysMayMatch(const TitleCompareKeys& keys1, const TitleCompareKeys& keys2, int WordsMatchType,
+                       int SKUMatchType, int MinWordsToMatch)
+{
+    if ((SKUMatchType == 1 || SKUMatchType == 2) && !keys1.sku.isEmpty() && keys1.sku == keys2.sku)
+        return true;
+    if (WordsMatchType <= 0)
+        return false;
+    // The word test's conditions, read from the keys: its pairing pairs equal words one to one, so a
+    // title is exhausted exactly when its words are a sub-multiset of the other's.
+    const int minimum = std::max(MinWordsToMatch, 1);
+    if (keys1.counted < minimum || keys2.counted < minimum)
+        return false;
+    const QStringList& w1 = keys1.allWords;
+    const QStringList& w2 = keys2.allWords;
+    const bool exhausted1 = std::includes(w2.begin(), w2.end(), w1.begin(), w1.end());
+    const bool exhausted2 = std::includes(w1.begin(), w1.end(), w2.begin(), w2.end());
+    // A title without words is included in any other, yet pairs nothing.
+    if (w1.isEmpty() || w2.isEmpty())
+        return false;
+    return WordsMatchType == 2 ? exhausted1 && exhausted2 : exhausted1 || exhausted2;
 }
 
 QString MakeFancyTitle(const QString& Title1)

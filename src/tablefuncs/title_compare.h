@@ -39,6 +39,23 @@ QString ActuateVerticalLineOnReplaceRules(const QString& Str);
 bool CompareTwoTitles(const QString& Title1, const QString& Title2, int WordsMatchType, int SKUMatchType,
                       int MinWordsToMatch);
 
+// What the title comparison sees of a title, under the loaded rules: its compared words (when
+// WordsMatchType is on), the number of non-colour words among them, and its compared SKU (when
+// SKUMatchType is 1 or 2 and the SKU is long enough to count, else ""). Taken once per title, they let
+// a caller that compares many titles skip the pairs the comparison certainly rejects. Never fails.
+struct TitleCompareKeys {
+    QStringList words;     // distinct, non-empty
+    QStringList allWords;  // non-empty, repeats kept, sorted
+    int counted = 0;
+    QString sku;
+};
+TitleCompareKeys titleCompareKeys(const QString& title, int WordsMatchType, int SKUMatchType);
+// False only for a pair that CompareTwoTitles(Title1, Title2, ...) rejects whatever the order: no
+// shared SKU, and a word test that cannot pass (no shared word, too few words, or neither title's
+// words all found in the other). Two titles sharing no word and no SKU always give false.
+bool titleKeysMayMatch(const TitleCompareKeys& keys1, const TitleCompareKeys& keys2, int WordsMatchType,
+                       int SKUMatchType, int MinWordsToMatch);
+
 // The cleaned title of the table function Process product titles: its words (letters, digits and
 // "-_+." inside), "ё" read as "е", a final "." dropped, the loaded replacement rules applied, words a
 // rule deletes left out, joined by single spaces.

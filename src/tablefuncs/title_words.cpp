@@ -66,6 +66,24 @@ QStringList titleWords(const QString& text)
     return words;
 }
 
+QStringList spelledTitleWords(const QString& text)
+{
+    QStringList words;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (!isWordChar(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && isWordChar(text[i]))
+            ++i;
+        words << text.mid(start, i - start);
+    }
+    return words;
+}
+
 QStringList letterRuns(const QString& text)
 {
     QStringList runs;

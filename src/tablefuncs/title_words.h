@@ -13,6 +13,8 @@ QString foldYo(const QString& text);
 // The title words of `text`: its maximal runs of letters and digits, left to right, each lower-cased
 // with "ё" read as "е"; every other character separates words and is dropped.
 QStringList titleWords(const QString& text);
+// The title words of `text` as they are spelled there (same runs, same order as titleWords).
+QStringList spelledTitleWords(const QString& text);
 // The maximal runs of letters alone, as they are spelled; digits and other characters separate them.
 QStringList letterRuns(const QString& text);
 

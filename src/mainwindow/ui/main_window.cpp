@@ -4,6 +4,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/command_table.h"
 #include "mainwindow/ui/main_window_commands.h"
+#include "mainwindow/ui/merge_commands.h"
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     new TableToolCommands(*this);
     new ProductDataCommands(*this);
     new BrowserCommands(*this);
+    new MergeCommands(*this, sortPanel->titleCompareSettings());
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }

@@ -3,7 +3,7 @@
 #include "mainwindow/fill_tools.h"
 #include "mainwindow/grid_hooks.h"
 #include "mainwindow/highlight_state.h"
-#include "mainwindow/ui/grid_model.h"
+#include "workbook/ui/grid_model.h"
 #include "workbook/sheets.h"
 
 #include <QAbstractButton>

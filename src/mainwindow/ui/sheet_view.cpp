@@ -1,7 +1,7 @@
 #include "mainwindow/ui/sheet_view.h"
 
 #include "mainwindow/ui/cell_editor_widget.h"
-#include "mainwindow/ui/grid_model.h"
+#include "workbook/ui/grid_model.h"
 #include "mainwindow/ui/sheet_drawing.h"
 #include "workbook/string_grid.h"
 

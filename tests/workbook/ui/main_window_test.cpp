@@ -1,5 +1,5 @@
 #include "mainwindow/ui/cell_editor_widget.h"
-#include "mainwindow/ui/grid_model.h"
+#include "workbook/ui/grid_model.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/string_grid.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/grid_model.h"
+#include "workbook/ui/grid_model.h"
 
 namespace korvel {
 

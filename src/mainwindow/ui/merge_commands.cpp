@@ -1,0 +1,38 @@
+#include "mainwindow/ui/merge_commands.h"
+
+#include "mainwindow/ui/alt_csv_options_dialog.h"
+#include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/fill_commands.h"
+#include "mainwindow/ui/main_window.h"
+#include "tablefuncs/ui/merge_table_window.h"
+
+#include <QPointer>
+
+namespace korvel {
+
+MergeCommands::MergeCommands(MainWindow& window, TitleCompareSettingsWindow* titleCompare)
+    : QObject(&window), form41_(new MergeTableWindow(window.sheetModel(), titleCompare, &window))
+{
+    setObjectName(QStringLiteral("MergeCommands"));
+    // The added table is read with the options of Form39, which is shown first when Ctrl is held.
+    QPointer<AltCsvOptionsDialog> form39 = window.fileCommands()->altOptionsDialog();
+    form41_->setLoadOptions([form39](bool ask) {
+        if (!form39)
+            return csvOptions();
+        if (ask)
+            form39->ask();
+        return form39->loadOptions(csvOptions());
+    });
+    form41_->setRepaintGrid([&window] {
+        if (auto* fill = window.findChild<FillCommands*>())
+            fill->RePaintCurrentSG();
+    });
+    window.commands().bind(QStringLiteral("CSV5"), [this] {
+        form41_->show();
+        form41_->raise();
+        form41_->activateWindow();
+    });
+}
+
+}  // namespace korvel

@@ -1,0 +1,78 @@
+#include "tablefuncs/column_mapping.h"
+
+#include "workbook/text_helpers.h"
+
+#include <algorithm>
+
+namespace korvel {
+
+namespace {
+
+// A whole number written with digits only (an optional sign), nothing around it.
+std::optional<int> wholeNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qsizetype i = (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    if (i == text.size())
+        return std::nullopt;
+    for (qsizetype k = i; k < text.size(); ++k) {
+        if (text[k] < u'0' || text[k] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ColumnMapping> readColumnMapping(const QString& line)
+{
+    QString text = ClearStringTails(line);
+    if (!text.contains(u'-'))
+        return std::nullopt;
+    ColumnMapping mapping;
+    mapping.overwrite = text.contains(QLatin1Char('o'), Qt::CaseInsensitive);
+    text.remove(QLatin1Char('o'), Qt::CaseInsensitive);
+    const qsizetype dash = text.indexOf(u'-');
+    const std::optional<int> added = wholeNumber(text.left(dash));
+    const std::optional<int> main = wholeNumber(text.mid(dash + 1));
+    if (added && main) {
+        mapping.added = *added;
+        mapping.main = *main;
+    }
+    return mapping;
+}
+
+QList<ColumnMapping> readColumnMappings(const QString& text)
+{
+    QList<ColumnMapping> mappings;
+    for (const QString& line : splitLines(text)) {
+        if (const std::optional<ColumnMapping> m = readColumnMapping(line))
+            mappings << *m;
+    }
+    return mappings;
+}
+
+QString columnMappingLine(int added, int main)
+{
+    return QString::number(added) + u'-' + QString::number(main);
+}
+
+MappedColumnMarks mappedColumnMarks(const QString& text, int mainColumns, int addedColumns)
+{
+    MappedColumnMarks marks{std::vector<int>(std::size_t(std::max(mainColumns, 0)), 0),
+                            std::vector<int>(std::size_t(std::max(addedColumns, 0)), 0)};
+    for (const ColumnMapping& m : readColumnMappings(text)) {
+        if (!m.isValid())
+            continue;
+        if (m.main <= mainColumns)
+            marks.main[std::size_t(m.main - 1)] = 1;
+        if (m.added <= addedColumns)
+            marks.added[std::size_t(m.added - 1)] = 1;
+    }
+    return marks;
+}
+
+}  // namespace korvel
