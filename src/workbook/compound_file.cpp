@@ -50,7 +50,8 @@ public:
                 fatSectors.push_back(s);
         }
         quint32 difat = u32(b_, 0x44);
-        for (quint32 guard = 0; difat <= kMaxRegular && guard < sectorCount(); ++guard) {
+        for (quint32 guard = 0; difat <= kMaxRegular && guard < sectorCount() && fatSectors.size() < sectorCount();
+             ++guard) {
             const qsizetype at = offsetOf(difat);
             for (quint32 i = 0; i + 1 < sectorSize_ / 4; ++i) {
                 const quint32 s = u32(b_, at + i * 4);
@@ -59,6 +60,10 @@ public:
             }
             difat = u32(b_, at + sectorSize_ - 4);
         }
+        // Each sector holds at most one part of the FAT: a longer list repeats sectors (a damaged or
+        // hostile file) and would only multiply the table.
+        if (fatSectors.size() > sectorCount())
+            fatSectors.resize(sectorCount());
         for (quint32 s : fatSectors)
             for (quint32 i = 0; i < sectorSize_ / 4; ++i)
                 fat_.push_back(u32(b_, offsetOf(s) + i * 4));
@@ -123,7 +128,7 @@ private:
             return std::nullopt;
         QByteArray out;
         for (quint32 s = start, guard = 0; s != kEndOfChain && out.size() < size; s = u32(*miniFat, qsizetype(s) * 4), ++guard) {
-            if (qsizetype(s + 1) * 64 > mini->size() || guard > quint32(mini->size() / 64))
+            if ((qsizetype(s) + 1) * 64 > mini->size() || guard > quint32(mini->size() / 64))
                 return std::nullopt;
             out.append(mini->constData() + qsizetype(s) * 64, 64);
         }

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <new>
 
 namespace korvel {
 
@@ -29,11 +30,17 @@ bool looksLikeXls(const QString& path)
 
 WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
 {
-    if (isZipArchive(path))
+    try {
+        if (isZipArchive(path))
+            return readXlsxRows(path, sink, limits);
+        if (looksLikeXls(path) || path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+            return readXlsRows(path, sink, limits);
         return readXlsxRows(path, sink, limits);
-    if (looksLikeXls(path) || path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        return readXlsRows(path, sink);
-    return readXlsxRows(path, sink, limits);
+    } catch (const std::bad_alloc&) {
+        WorkbookReadResult result;
+        result.error = kOutOfMemoryText;
+        return result;
+    }
 }
 
 QList<QStringList> readWorkbookTable(const QString& path, QString* error, const WorkbookReadLimits& limits)
@@ -45,7 +52,13 @@ QList<QStringList> readWorkbookTable(const QString& path, QString* error, const 
             while (rows.size() < row)
                 rows << QStringList();
             QStringList& target = rows[row - 1];
-            target = cells;
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (cells[c].isEmpty())
+                    continue;
+                while (target.size() <= c)
+                    target << QString();
+                target[c] = cells[c];
+            }
             while (!target.isEmpty() && target.last().isEmpty())
                 target.removeLast();
             return true;
@@ -84,27 +97,32 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
                         continue;
                     AGrid.setCell(c + 1, row, cells[c]);
                     lastCol = std::max(lastCol, c + 1);
-                    lastRow = row;
+                    lastRow = std::max(lastRow, row);
                 }
                 // Every 300 rows the progress moves and the stop button gets its chance.
                 if (row / 300 != rowsDone / 300) {
                     h.setProgress(percent);
                     h.pump();
                 }
-                rowsDone = row;
+                rowsDone = std::max(rowsDone, row);
                 return !t_MainGaugeStop;
             },
             limits);
-        if (result.ok) {
-            // A1 to the last used cell, one spare row and column, as the grid of a loaded table.
-            // (An empty worksheet's last used cell is A1.)
-            const int usedRows = std::max(lastRow, 1), usedCols = std::max(lastCol, 1);
-            const int rowsRead = result.stopped ? rowsDone : usedRows + 1;
-            AGrid.setSize(usedCols + 1, rowsRead + 2);
-            ReNumerateColsAndRows(AGrid);
-        } else {
-            ClearGrid(AGrid, 2, 2);
+        try {
+            if (result.ok) {
+                // A1 to the last used cell, one spare row and column, as the grid of a loaded table.
+                // (An empty worksheet's last used cell is A1.)
+                const int usedRows = std::max(lastRow, 1), usedCols = std::max(lastCol, 1);
+                const int rowsRead = result.stopped ? rowsDone : usedRows + 1;
+                AGrid.setSize(usedCols + 1, rowsRead + 2);
+                ReNumerateColsAndRows(AGrid);
+            }
+        } catch (const std::bad_alloc&) {
+            result = {};
+            result.error = kOutOfMemoryText;
         }
+        if (!result.ok)
+            ClearGrid(AGrid, 2, 2);
     }
     // Hidden, not closed: the stop flag keeps its value.
     const bool stop = t_MainGaugeStop;

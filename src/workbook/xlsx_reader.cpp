@@ -82,12 +82,13 @@ public:
         return true;
     }
 
-    bool has(const QString& name) const { return zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0; }
+    // Part names are matched without case, as the package format has it.
+    bool has(const QString& name) const { return locate(name) >= 0; }
 
     // The entry as a device, or nullptr (with `error`) when it is missing or larger than the budget.
     std::unique_ptr<ZipEntryDevice> entry(const QString& name, QString& error)
     {
-        const zip_int64_t index = zip_name_locate(zip_.get(), name.toUtf8().constData(), 0);
+        const zip_int64_t index = locate(name);
         zip_stat_t st;
         if (index < 0 || zip_stat_index(zip_.get(), zip_uint64_t(index), 0, &st) != 0) {
             error = QStringLiteral("в книге нет части ") + name;
@@ -121,6 +122,11 @@ public:
     }
 
 private:
+    zip_int64_t locate(const QString& name) const
+    {
+        return zip_name_locate(zip_.get(), name.toUtf8().constData(), ZIP_FL_NOCASE);
+    }
+
     std::unique_ptr<zip_t, ZipCloser> zip_;
     UnpackBudget budget_;
 };
@@ -183,6 +189,49 @@ QString targetOfType(const QHash<QString, Relationship>& rels, QStringView typeE
     return {};
 }
 
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// A string value with its "_xHHHH_" escapes decoded: each stands for the UTF-16 unit HHHH (Excel
+// writes CR as "_x000D_" and an underscore that would start an escape as "_x005F_").
+QString decodeEscapes(QString text)
+{
+    qsizetype at = text.indexOf(QLatin1StringView("_x"));
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1StringView("_x"), at)) {
+        int unit = 0;
+        bool escape = at + 7 <= text.size() && text.at(at + 6) == u'_';
+        for (int i = 2; escape && i < 6; ++i) {
+            const int d = hexDigit(text.at(at + i));
+            escape = d >= 0;
+            unit = unit * 16 + d;
+        }
+        if (!escape) {
+            ++at;
+            continue;
+        }
+        out.append(QStringView(text).mid(from, at - from));
+        out.append(QChar(char16_t(unit)));
+        at += 7;
+        from = at;
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
+}
+
 // The text of an <si> or <is> element: its own <t> and the <t> of its runs, phonetic runs left out.
 QString readStringItem(QXmlStreamReader& xml)
 {
@@ -195,7 +244,7 @@ QString readStringItem(QXmlStreamReader& xml)
             if (skipDepth > 0 || xml.name() == u"rPh")
                 ++skipDepth;
             else if (xml.name() == u"t")
-                text += xml.readElementText();
+                text += decodeEscapes(xml.readElementText());
         } else if (xml.isEndElement()) {
             if (skipDepth > 0)
                 --skipDepth;
@@ -206,7 +255,8 @@ QString readStringItem(QXmlStreamReader& xml)
     return text;
 }
 
-bool readSharedStrings(XlsxPackage& pkg, const QString& part, QStringList& strings, QString& error)
+bool readSharedStrings(XlsxPackage& pkg, const QString& part, QStringList& strings, TextBudget& budget,
+                       QString& error)
 {
     auto dev = pkg.entry(part, error);
     if (!dev)
@@ -214,8 +264,13 @@ bool readSharedStrings(XlsxPackage& pkg, const QString& part, QStringList& strin
     QXmlStreamReader xml(dev.get());
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si")
+        if (xml.isStartElement() && xml.name() == u"si") {
             strings << readStringItem(xml);
+            if (!budget.take(strings.last().size())) {
+                error = kOutOfMemoryText;
+                return false;
+            }
+        }
     }
     if (xml.hasError()) {
         error = pkg.failure(xml, part);
@@ -256,6 +311,8 @@ bool readDateStyles(XlsxPackage& pkg, const QString& part, std::vector<bool>& da
     return true;
 }
 
+constexpr int kMaxColumns = 16384;  // A to XFD
+
 // "BC12" -> column 55, row 12; false when it is no cell reference.
 bool parseCellRef(QStringView ref, int& col, int& row)
 {
@@ -263,7 +320,7 @@ bool parseCellRef(QStringView ref, int& col, int& row)
     int c = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
         c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
-        if (c > 16384)
+        if (c > kMaxColumns)
             return false;
         ++i;
     }
@@ -294,7 +351,7 @@ QString cellText(const QString& type, const QString& value, const QString& inlin
         return ok && i >= 0 && i < ctx.sharedStrings.size() ? ctx.sharedStrings.at(i) : QString();
     }
     if (type == u"str")
-        return value;
+        return decodeEscapes(value);
     if (type == u"b")
         return value.isEmpty() ? QString() : booleanCellText(value.trimmed() != u"0");
     if (type == u"d")
@@ -310,7 +367,7 @@ QString cellText(const QString& type, const QString& value, const QString& inlin
 }
 
 WorkbookReadResult readSheet(XlsxPackage& pkg, const QString& part, const SheetContext& ctx,
-                             const WorkbookRowSink& sink)
+                             const WorkbookRowSink& sink, TextBudget& budget)
 {
     WorkbookReadResult result;
     auto dev = pkg.entry(part, result.error);
@@ -355,11 +412,15 @@ WorkbookReadResult readSheet(XlsxPackage& pkg, const QString& part, const SheetC
                 else if (xml.isEndElement() && xml.name() == u"c")
                     break;
             }
-            if (col < 1)
+            if (col < 1 || col > kMaxColumns)
                 continue;
             nextCol = col + 1;
             const QString text = cellText(type, value, inlineText, style, ctx);
             if (!text.isEmpty()) {
+                if (!budget.take(text.size())) {
+                    result.error = kOutOfMemoryText;
+                    return result;
+                }
                 while (cells.size() < col)
                     cells << QString();
                 cells[col - 1] = text;
@@ -434,16 +495,18 @@ WorkbookReadResult readXlsxRows(const QString& path, const WorkbookRowSink& sink
         return result;
     }
 
+    TextBudget budget(limits.maxTextBytes);
     QStringList sharedStrings;
     const QString stringsPart = targetOfType(wbRels, u"/sharedStrings");
-    if (!stringsPart.isEmpty() && pkg.has(stringsPart) && !readSharedStrings(pkg, stringsPart, sharedStrings, result.error))
+    if (!stringsPart.isEmpty() && pkg.has(stringsPart)
+        && !readSharedStrings(pkg, stringsPart, sharedStrings, budget, result.error))
         return result;
     std::vector<bool> dateStyles;
     const QString stylesPart = targetOfType(wbRels, u"/styles");
     if (!stylesPart.isEmpty() && pkg.has(stylesPart) && !readDateStyles(pkg, stylesPart, dateStyles, result.error))
         return result;
 
-    return readSheet(pkg, sheetPart, SheetContext{sharedStrings, dateStyles, date1904}, sink);
+    return readSheet(pkg, sheetPart, SheetContext{sharedStrings, dateStyles, date1904}, sink, budget);
 }
 
 }  // namespace korvel
