@@ -164,12 +164,12 @@ void XlsStreamWriter::text(quint16 row, quint16 col, const QString& text)
     if (version_ != Biff::V8)
         return label(row, col, text);
     QByteArray d = cellHead(row, col, 0);
-    qsizetype index = sst_.indexOf(text);
-    if (index < 0) {
-        index = sst_.size();
+    auto it = sstIndex_.constFind(text);
+    if (it == sstIndex_.constEnd()) {
+        it = sstIndex_.insert(text, quint32(sst_.size()));
         sst_.append(text);
     }
-    put32(d, quint32(index));
+    put32(d, it.value());
     record(0x00FD, d);
 }
 

@@ -3,6 +3,7 @@
 // Writers of small and large workbooks for the tests, the benchmark and the fuzz seeds: XLS workbook
 // streams (BIFF5 or BIFF8) in an OLE compound file, and XLSX packages.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -66,6 +67,7 @@ private:
     QList<std::pair<quint16, QString>> formats_;  // id, code
     QList<quint16> styleFormats_;                 // number format of each cell style after the first 16
     QStringList sst_;
+    QHash<QString, quint32> sstIndex_;
     QByteArray sheet_;
 };
 
