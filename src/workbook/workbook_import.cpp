@@ -26,6 +26,32 @@ bool looksLikeXls(const QString& path)
     return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
+// The non-empty `cells` into `row` from column 1. A row met for the first time is written in one
+// piece, with its number; a row that comes again keeps its earlier cells.
+void putRowCells(StringGrid& grid, int row, const QStringList& cells)
+{
+    if (grid.lastFilledColumn(row) >= 0) {
+        for (int c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty())
+                grid.setCell(c + 1, row, cells[c]);
+        return;
+    }
+    // Column 0 holds the row's number already, so that numbering the grid moves no row's text.
+    QString text = QString::number(row);
+    qsizetype size = text.size();
+    for (const QString& cell : cells)
+        size += cell.size();
+    text.reserve(size);
+    std::vector<std::uint32_t> ends;
+    ends.reserve(size_t(cells.size()) + 1);
+    ends.push_back(std::uint32_t(text.size()));
+    for (const QString& cell : cells) {
+        text += cell;
+        ends.push_back(std::uint32_t(text.size()));
+    }
+    grid.setRowData(row, std::move(text), std::move(ends));
+}
+
 }  // namespace
 
 WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
@@ -92,12 +118,13 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
                     AGrid.setRowCount(row + 2);
                 if (AGrid.colCount() < int(cells.size()) + 2)
                     AGrid.setColCount(int(cells.size()) + 2);
-                for (int c = 0; c < cells.size(); ++c) {
-                    if (cells[c].isEmpty())
-                        continue;
-                    AGrid.setCell(c + 1, row, cells[c]);
-                    lastCol = std::max(lastCol, c + 1);
-                    lastRow = std::max(lastRow, row);
+                putRowCells(AGrid, row, cells);
+                for (int c = int(cells.size()) - 1; c >= 0; --c) {
+                    if (!cells[c].isEmpty()) {
+                        lastCol = std::max(lastCol, c + 1);
+                        lastRow = std::max(lastRow, row);
+                        break;
+                    }
                 }
                 // Every 300 rows the progress moves and the stop button gets its chance.
                 if (row / 300 != rowsDone / 300) {

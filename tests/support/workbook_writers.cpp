@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QStringEncoder>
 #include <QtEndian>
 
@@ -503,7 +504,7 @@ bool writeXlsx(const QString& path, int rowCount, const std::function<QList<Xlsx
         const QList<XlsxCell> cells = row(r);
         for (const XlsxCell& cell : cells) {
             if (const double* number = std::get_if<double>(&cell)) {
-                sheet += "<c><v>" + QByteArray::number(*number, 'g', 17) + "</v></c>";
+                sheet += "<c><v>" + QByteArray::number(*number, 'g', QLocale::FloatingPointShortest) + "</v></c>";
                 continue;
             }
             const QString& text = std::get<QString>(cell);
