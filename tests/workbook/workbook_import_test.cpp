@@ -264,7 +264,7 @@ TEST(WorkbookValues, DatesBooleansAndFormats)
     EXPECT_EQ(dateCellText(45292.99999999), u"02.01.2024");  // rounds to the next midnight
     EXPECT_EQ(dateCellText(0, true), u"01.01.1904");
     EXPECT_EQ(dateCellText(-1), u"-1");
-    // The texts FreeXL gives for the date cells of XLS workbooks.
+    // ISO dates, as XLSX date cells (t="d") hold them.
     EXPECT_EQ(isoDateCellText(u"2024-03-05"_qs), u"05.03.2024");
     EXPECT_EQ(isoDateCellText(u"2024-03-05 00:00:00"_qs), u"05.03.2024");
     EXPECT_EQ(isoDateCellText(u"2024-03-05 07:08:09"_qs), u"05.03.2024 07:08:09");
