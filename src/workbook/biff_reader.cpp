@@ -1,6 +1,7 @@
 #include "workbook/biff_reader.h"
 
 #include "workbook/encoding.h"
+#include "workbook/error_texts.h"
 #include "workbook/numbers.h"
 #include "workbook/workbook_values.h"
 
@@ -413,7 +414,7 @@ WorkbookReadResult readBiffWorksheet(const QByteArray& stream, const WorkbookRow
     Workbook wb;
     if (!readGlobals(stream, wb, budget, result.error)) {
         if (result.error.isEmpty())
-            result.error = kOutOfMemoryText;
+            result.error = outOfMemoryText();
         return result;
     }
 
@@ -516,7 +517,7 @@ WorkbookReadResult readBiffWorksheet(const QByteArray& stream, const WorkbookRow
         }
     }
     if (spent) {
-        result.error = kOutOfMemoryText;
+        result.error = outOfMemoryText();
         return result;
     }
     rows.flushPending();

@@ -1,9 +1,11 @@
 #include "workbook/workbook_import.h"
 
+#include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QFile>
 
@@ -14,16 +16,20 @@ namespace korvel {
 
 namespace {
 
+QByteArray headOf(const QString& path, qint64 size)
+{
+    UserFileReader f(path);
+    return f.open() ? f.read(size) : QByteArray();
+}
+
 bool isZipArchive(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArrayLiteral("PK\x03\x04");
+    return headOf(path, 4) == QByteArrayLiteral("PK\x03\x04");
 }
 
 bool looksLikeXls(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    return headOf(path, 8) == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
 // The non-empty `cells` into `row` from column 1. A row met for the first time is written in one
@@ -56,6 +62,12 @@ void putRowCells(StringGrid& grid, int row, const QStringList& cells)
 
 WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
 {
+    // The readers below take a path: a FIFO or a device must not reach them.
+    if (QString problem = regularFileProblem(path); !problem.isEmpty()) {
+        WorkbookReadResult refused;
+        refused.error = std::move(problem);
+        return refused;
+    }
     try {
         if (isZipArchive(path))
             return readXlsxRows(path, sink, limits);
@@ -64,7 +76,7 @@ WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& 
         return readXlsxRows(path, sink, limits);
     } catch (const std::bad_alloc&) {
         WorkbookReadResult result;
-        result.error = kOutOfMemoryText;
+        result.error = outOfMemoryText();
         return result;
     }
 }
@@ -146,7 +158,7 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
             }
         } catch (const std::bad_alloc&) {
             result = {};
-            result.error = kOutOfMemoryText;
+            result.error = outOfMemoryText();
         }
         if (!result.ok)
             ClearGrid(AGrid, 2, 2);

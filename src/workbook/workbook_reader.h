@@ -23,9 +23,6 @@ struct WorkbookReadLimits {
     std::int64_t maxTextBytes = std::int64_t(2) << 30;
 };
 
-// The error of a read that ran out of memory or past `maxTextBytes`.
-inline const QString kOutOfMemoryText = QStringLiteral("Out of memory");
-
 // The share of `maxTextBytes` left to a read; every text it keeps is taken from it.
 class TextBudget {
 public:
@@ -52,10 +49,10 @@ struct WorkbookReadResult {
 WorkbookReadResult readXlsxRows(const QString& path, const WorkbookRowSink& sink,
                                 const WorkbookReadLimits& limits = {});
 // Reads an XLS (BIFF5, BIFF7 or BIFF8) workbook's first worksheet into `sink`; a file larger than
-// `maxUnpackedBytes` is refused. Never reports.
+// `maxUnpackedBytes` or the limit of user files (user_file.h) is refused. Never reports.
 WorkbookReadResult readXlsRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits = {});
 // Chooses the reader by the file's content (a zip archive is XLSX), else by its extension. Running out
-// of memory (in the readers or in `sink`) fails the read with kOutOfMemoryText.
+// of memory (in the readers or in `sink`) fails the read with outOfMemoryText().
 WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink,
                                     const WorkbookReadLimits& limits = {});
 

@@ -2,40 +2,14 @@
 
 #include "workbook/biff_reader.h"
 #include "workbook/compound_file.h"
+#include "workbook/user_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include <algorithm>
 #include <optional>
 
 namespace korvel {
 
 namespace {
-
-// The whole workbook file, refused when it is no regular file or larger than `maxBytes`.
-std::optional<QByteArray> readWorkbookFile(const QString& path, std::int64_t maxBytes, QString& error)
-{
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("файл не найден");
-        return std::nullopt;
-    }
-    if (!info.isFile() || info.size() > maxBytes) {
-        error = info.isFile() ? QStringLiteral("файл слишком велик") : QStringLiteral("это не файл");
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) {
-        error = QStringLiteral("файл слишком велик");
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 bool startsWithBof(const QByteArray& stream)
 {
@@ -49,7 +23,8 @@ WorkbookReadResult readXlsRows(const QString& path, const WorkbookRowSink& sink,
     WorkbookReadResult result;
     std::optional<QByteArray> stream;
     {
-        const std::optional<QByteArray> file = readWorkbookFile(path, limits.maxUnpackedBytes, result.error);
+        const std::optional<QByteArray> file =
+            readUserFile(path, result.error, std::min<qint64>(limits.maxUnpackedBytes, userFileReadLimit()));
         if (!file)
             return result;
         // Excel 97 and later write "Workbook", Excel 5 and 95 "Book"; of a file holding both the first

@@ -1,6 +1,7 @@
 #include "workbook/workbook_reader.h"
 #include "workbook/workbook_values.h"
 
+#include "workbook/error_texts.h"
 #include "workbook/numbers.h"
 #include "workbook/xml_scanner.h"
 
@@ -276,7 +277,7 @@ bool readSharedStrings(XlsxPackage& pkg, const QString& part, QStringList& strin
         if (t == XmlScanner::StartElement && xml.nameIs("si")) {
             strings << readStringItem(xml);
             if (!budget.take(strings.last().size())) {
-                error = kOutOfMemoryText;
+                error = outOfMemoryText();
                 return false;
             }
         }
@@ -465,7 +466,7 @@ WorkbookReadResult readSheet(XlsxPackage& pkg, const QString& part, const SheetC
             const QString text = cellText(type, value, inlineText, style, ctx);
             if (!text.isEmpty()) {
                 if (!budget.take(text.size())) {
-                    result.error = kOutOfMemoryText;
+                    result.error = outOfMemoryText();
                     return result;
                 }
                 while (cells.size() < col)

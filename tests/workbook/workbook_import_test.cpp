@@ -1,3 +1,4 @@
+#include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_reader.h"
@@ -235,7 +236,7 @@ TEST_F(WorkbookFixture, ImportsPastTheTextBoundAreRefusedAsOutOfMemory)
         rec.messages.clear();
         StringGrid grid(33, 33);
         EXPECT_FALSE(Xls_To_StringGrid(grid, file, limits));
-        EXPECT_EQ(rec.messages, QStringList{u"Ошибка открытия XLSX файла (Out of memory)!"_qs});
+        EXPECT_EQ(rec.messages, QStringList{u"Ошибка открытия XLSX файла (недостаточно памяти)!"_qs});
         EXPECT_EQ(GETLastRow(grid), 0);
     }
     // Room enough for the same workbooks.
@@ -253,7 +254,7 @@ TEST_F(WorkbookFixture, AllocationFailureWhileReadingIsAnOutOfMemoryError)
         throw std::bad_alloc();
     });
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, kOutOfMemoryText);
+    EXPECT_EQ(r.error, outOfMemoryText());
 }
 
 TEST(WorkbookValues, DatesBooleansAndFormats)
