@@ -250,7 +250,6 @@ QByteArray decoderName(quint16 codePage)
 struct Workbook {
     quint16 version = 0;
     bool date1904 = false;
-    bool encrypted = false;
     std::optional<QStringDecoder> codePage;  // BIFF5 byte strings; Windows-1251 when unset
     std::vector<quint16> xfFormats;
     QHash<quint16, QString> formatCodes;
@@ -318,7 +317,9 @@ bool readGlobals(const QByteArray& stream, Workbook& wb, TextBudget& budget, QSt
     while (records.next(r) && r.type != kEof) {
         Bytes in(r.data);
         switch (r.type) {
-        case kFilePass: wb.encrypted = true; break;
+        case kFilePass:  // everything after it is encrypted
+            error = QStringLiteral("книга защищена паролем");
+            return false;
         case kDateMode: wb.date1904 = in.u16() == 1; break;
         case kCodePage:
             if (wb.version < kBiff8)
@@ -357,11 +358,11 @@ bool readGlobals(const QByteArray& stream, Workbook& wb, TextBudget& budget, QSt
         default: break;
         }
     }
-    if (wb.encrypted)
-        error = QStringLiteral("книга защищена паролем");
-    else if (wb.firstSheet <= 0 || wb.firstSheet >= stream.size())
+    if (wb.firstSheet <= 0 || wb.firstSheet >= stream.size()) {
         error = QStringLiteral("в книге нет листов");
-    return error.isEmpty();
+        return false;
+    }
+    return true;
 }
 
 // Collects the cells of one row at a time and hands each row on when the next begins.
