@@ -33,6 +33,13 @@ public:
         left_ -= std::int64_t(chars) * 2 + kOverhead;
         return left_ >= 0;
     }
+    // The same for a row of `columns` cells: the sheet keeps an offset for each up to the last, empty
+    // ones too, so a row whose one cell lies far right costs as much.
+    bool takeRow(qsizetype columns)
+    {
+        left_ -= std::int64_t(columns) * 4;
+        return left_ >= 0;
+    }
 
 private:
     static constexpr std::int64_t kOverhead = 16;

@@ -475,6 +475,10 @@ WorkbookReadResult readSheet(XlsxPackage& pkg, const QString& part, const SheetC
             }
         } else if (t == XmlScanner::EndElement && xml.nameIs("row") && inRow) {
             inRow = false;
+            if (!budget.takeRow(cells.size())) {
+                result.error = outOfMemoryText();
+                return result;
+            }
             if (!sink(rowNumber, cells, dev->percentRead())) {
                 result.ok = true;
                 result.stopped = true;

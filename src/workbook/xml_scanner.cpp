@@ -61,9 +61,10 @@ QString decodeText(QByteArrayView raw, bool references)
             if (i + 1 < decoded.size() && decoded.at(i + 1) == u'\n')
                 ++i;
         } else if (c == u'&' && references) {
-            const qsizetype semi = decoded.indexOf(u';', i);
-            if (semi > i && semi - i <= 10 && appendReference(QStringView(decoded).mid(i + 1, semi - i - 1).toLatin1(), out))
-                i = semi;
+            // A reference is short: the search for its end stays near, whatever the text holds.
+            const qsizetype length = QStringView(decoded).mid(i + 1, 10).indexOf(u';');
+            if (length > 0 && appendReference(QStringView(decoded).mid(i + 1, length).toLatin1(), out))
+                i += length + 1;
             else
                 out += c;
         } else {

@@ -246,6 +246,25 @@ TEST_F(WorkbookFixture, ImportsPastTheTextBoundAreRefusedAsOutOfMemory)
     EXPECT_EQ(GETLastRow(grid), 500);
 }
 
+// Rows of one cell in the last column: little text, but every row keeps 16,384 cell offsets.
+TEST_F(WorkbookFixture, FarRightCellsCountAgainstTheBound)
+{
+    const QString file = dir.path() + u"far right.xlsx"_qs;
+    QByteArray rows;
+    for (int r = 1; r <= 200; ++r)
+        rows += "<row><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    writeZip(file, workbookParts(rows));
+    WorkbookReadLimits limits;
+    limits.maxTextBytes = 4 << 20;
+    StringGrid grid(33, 33);
+    EXPECT_FALSE(Xls_To_StringGrid(grid, file, limits));
+    EXPECT_EQ(rec.messages, QStringList{u"Ошибка открытия XLSX файла (недостаточно памяти)!"_qs});
+    limits.maxTextBytes = 64 << 20;
+    EXPECT_TRUE(Xls_To_StringGrid(grid, file, limits));
+    EXPECT_EQ(GETLastRow(grid), 200);
+    EXPECT_EQ(GETLastColumn(grid), 16384);
+}
+
 TEST_F(WorkbookFixture, AllocationFailureWhileReadingIsAnOutOfMemoryError)
 {
     const QString file = dir.path() + u"book.xlsx"_qs;

@@ -44,6 +44,8 @@ TEST(XmlScanner, ReadsTheXmlOfSpreadsheetParts)
          {u"<r>"_qs, u"<t>"_qs, u"'line\nnext\nlast'"_qs, u"</t>"_qs, u"<t>"_qs, u"'<&amp;>'"_qs, u"</t>"_qs,
           u"<t>"_qs, u"'&unknown; & x'"_qs, u"</t>"_qs, u"</r>"_qs, u"END"_qs}},
         {"<r a=\"x>y\">т</r>", {u"<r a=x>y>"_qs, u"'т'"_qs, u"</r>"_qs, u"END"_qs}},
+        // Ampersands without an end stay as they are (and are passed in one sweep).
+        {"<r>" + QByteArray(200000, '&') + "</r>", {u"<r>"_qs, u'\'' + QString(200000, u'&') + u'\'', u"</r>"_qs, u"END"_qs}},
         // Not well-formed, or a document type that could expand entities: refused.
         {"<r><c>1</c>", {u"<r>"_qs, u"<c>"_qs, u"'1'"_qs, u"</c>"_qs, u"INVALID"_qs}},
         {"<!DOCTYPE r [<!ENTITY a \"aaaa\">]><r>&a;</r>", {u"INVALID"_qs}},
