@@ -104,6 +104,9 @@ private:
     std::optional<QByteArray> chain(quint32 start, qint64 size) const
     {
         QByteArray out;
+        // The stream's own size when it can be there at all: a large stream is not built by doubling.
+        if (size > 0 && size <= b_.size())
+            out.reserve(size + sectorSize_);
         for (quint32 s = start, guard = 0; s != kEndOfChain; s = fat_[s], ++guard) {
             if (s >= fat_.size() || guard > sectorCount() || offsetOf(s) + sectorSize_ > b_.size())
                 return std::nullopt;
