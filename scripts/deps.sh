@@ -14,6 +14,7 @@ PACKAGES=(
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib python3-openssl
+  perl  # bench_rules compares the rule engine with the same substitutions in perl
   fonts-dejavu-core adwaita-icon-theme
   qt6-translations-l10n  # the Russian texts of Qt's own buttons, dialogs and menus
   xauth xvfb

@@ -1,9 +1,15 @@
 // Runs a realistic rule list (50 plain, 10 wildcard and 5 "re:" rules) over 200,000 generated product
-// titles and descriptions and prints the throughput in cells per second.
+// titles and descriptions and prints the throughput in cells per second; then runs the same
+// substitutions written in perl (rules_bench.pl, next to this file) over the same cells, ignoring case
+// as the engine does and then in exact case (perl's faster form, the same texts on these cells),
+// checks that perl gives the engine's texts and prints how many times faster the engine is.
 #include "rules/rule_interpreter.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <random>
@@ -53,6 +59,40 @@ QString makeRules()
     return rules.join(u"\r\n"_qs);
 }
 
+// The seconds perl took for the same substitutions, after checking its texts against `expected`;
+// a negative number when perl could not run or gave other texts.
+double perlSeconds(const QString& cellsFile, const QStringList& expected, bool exactCase)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"out.txt"_qs);
+    QStringList arguments = {QStringLiteral(KORVEL_BENCH_SOURCE_DIR "/rules_bench.pl"), cellsFile, out};
+    if (exactCase)
+        arguments.insert(1, u"--case-sensitive"_qs);
+    QProcess perl;
+    perl.start(u"perl"_qs, arguments);
+    if (!perl.waitForFinished(-1) || perl.exitCode() != 0) {
+        std::fprintf(stderr, "perl failed: %s\n", perl.readAllStandardError().constData());
+        return -1;
+    }
+    QFile outFile(out);
+    if (!outFile.open(QIODevice::ReadOnly))
+        return -1;
+    QStringList results = QString::fromUtf8(outFile.readAll()).split(u'\n');
+    results.removeLast();  // after the last line break
+    int differing = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (results.value(i) != expected[i] && differing++ < 3)
+            std::fprintf(stderr, "perl differs on cell %lld:\n  %s\n  %s\n", static_cast<long long>(i),
+                         qPrintable(results.value(i)), qPrintable(expected[i]));
+    }
+    if (differing > 0 || results.size() != expected.size()) {
+        std::fprintf(stderr, "perl gave other texts for %d of %lld cells\n", differing,
+                     static_cast<long long>(expected.size()));
+        return -1;
+    }
+    return perl.readAllStandardOutput().trimmed().toDouble();
+}
+
 }  // namespace
 
 int main()
@@ -78,13 +118,31 @@ int main()
     }
     std::printf("sample: %s\n", qPrintable(extendedreplace(cells[1], rules, true, false, false)));
 
+    QStringList results;
+    results.reserve(kCells);
     QElapsedTimer clock;
     clock.start();
-    qsizetype totalLength = 0;
     for (const QString& cell : cells)
-        totalLength += extendedreplace(cell, rules, true, false, false).size();
+        results << extendedreplace(cell, rules, true, false, false);
     const double seconds = clock.nsecsElapsed() / 1e9;
+    qsizetype totalLength = 0;
+    for (const QString& result : results)
+        totalLength += result.size();
     std::printf("%d cells, %d rules (50 plain, 10 wildcard, 5 re:) in %.2f s: %.0f cells/second (output %lld chars)\n",
                 kCells, int(lines.size()), seconds, kCells / seconds, static_cast<long long>(totalLength));
+
+    QTemporaryDir dir;
+    QFile cellsFile(dir.filePath(u"cells.txt"_qs));
+    if (!cellsFile.open(QIODevice::WriteOnly))
+        return 1;
+    cellsFile.write(cells.join(u'\n').toUtf8() + '\n');
+    cellsFile.close();
+    for (bool exactCase : {false, true}) {
+        const double perl = perlSeconds(cellsFile.fileName(), results, exactCase);
+        if (perl <= 0)
+            return 1;
+        std::printf("perl, same substitutions%s: %.2f s: %.0f cells/second; the engine is %.2f x perl\n",
+                    exactCase ? " in exact case" : " ignoring case", perl, kCells / perl, perl / seconds);
+    }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "workbook/numbers.h"
 #include "workbook/text_helpers.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace korvel {
@@ -68,38 +70,96 @@ QString evaluateBlock(const QString& block)
     return text.mid(start - 1, count);
 }
 
+// The opening and closing tags of a text in their order, each searched for once.
+class TagScanner {
+public:
+    explicit TagScanner(const QString& s) : s_(s), open_(s.indexOf(COPY_OPEN)), close_(s.indexOf(COPY_CLOSE)) {}
+
+    // The next tag: where it starts and whether it opens a block; false after the last one.
+    bool next(qsizetype& at, bool& opening)
+    {
+        if (open_ < 0 && close_ < 0)
+            return false;
+        opening = close_ < 0 || (open_ >= 0 && open_ < close_);
+        if (opening) {
+            at = open_;
+            open_ = s_.indexOf(COPY_OPEN, open_ + COPY_OPEN.size());
+        } else {
+            at = close_;
+            close_ = s_.indexOf(COPY_CLOSE, close_ + COPY_CLOSE.size());
+        }
+        return true;
+    }
+
+private:
+    const QString& s_;
+    qsizetype open_, close_;
+};
+
 }  // namespace
+
+bool copyBlocksNestTooDeep(const QString& str)
+{
+    // Which blocks close: a closing tag closes the latest open block; one left open never closes.
+    QList<qsizetype> stack;
+    QList<bool> closes;
+    qsizetype at = 0;
+    bool opening = false;
+    for (TagScanner tags(str); tags.next(at, opening);) {
+        if (opening) {
+            stack.append(closes.size());
+            closes.append(false);
+        } else if (!stack.isEmpty()) {
+            closes[stack.takeLast()] = true;
+        }
+    }
+    // The depth of a block counts the blocks around it that close.
+    QList<bool> around;
+    qsizetype depth = 0, block = 0;
+    for (TagScanner tags(str); tags.next(at, opening);) {
+        if (opening) {
+            const bool closed = closes[block++];
+            around.append(closed);
+            if (closed && ++depth > kMaxCopyNesting)
+                return true;
+        } else if (!around.isEmpty() && around.takeLast()) {
+            --depth;
+        }
+    }
+    return false;
+}
 
 QString COPY_MACRO(const QString& str)
 {
-    QString s = str;
-    qsizetype from = 0;
-    while (true) {
-        qsizetype open = s.indexOf(COPY_OPEN, from);
-        if (open < 0)
-            break;
-        const qsizetype first = open;
-        bool restart = false;
-        qsizetype close = -1;
-        for (qsizetype j = open + COPY_OPEN.size();;) {
-            const qsizetype nextOpen = s.indexOf(COPY_OPEN, j);
-            close = s.indexOf(COPY_CLOSE, j);
-            if (close < 0 || nextOpen < 0 || nextOpen > close)
-                break;
-            open = nextOpen;  // an inner block is done first
-            restart = true;
-            j = nextOpen + COPY_OPEN.size();
+    if (copyBlocksNestTooDeep(str))
+        return str;
+    // One pass: the text is copied out, an opening tag remembers where its block starts in the copy,
+    // and a closing tag replaces the latest open block by its result. Inner blocks are done first, and
+    // each character is read once for each block around it.
+    QString out;
+    out.reserve(str.size());
+    QList<qsizetype> opens;
+    qsizetype copied = 0, at = 0;
+    bool opening = false;
+    for (TagScanner tags(str); tags.next(at, opening);) {
+        out += QStringView(str).mid(copied, at - copied);
+        if (opening) {
+            opens.append(out.size());
+            out += COPY_OPEN;  // an unclosed block stays as written
+            copied = at + COPY_OPEN.size();
+        } else if (opens.isEmpty()) {
+            out += COPY_CLOSE;
+            copied = at + COPY_CLOSE.size();
+        } else {
+            const qsizetype open = opens.takeLast();
+            const QString result = evaluateBlock(out.mid(open + COPY_OPEN.size()));
+            out.truncate(open);
+            out += result;
+            copied = at + COPY_CLOSE.size();
         }
-        if (close < 0) {
-            from = first + COPY_OPEN.size();  // an unclosed block stays as written
-            continue;
-        }
-        const QString result = evaluateBlock(s.mid(open + COPY_OPEN.size(), close - open - COPY_OPEN.size()));
-        s.replace(open, close + COPY_CLOSE.size() - open, result);
-        // Each evaluation removes one block, so restarting from the beginning ends.
-        from = restart ? 0 : open + result.size();
     }
-    return s;
+    out += QStringView(str).mid(copied);
+    return out;
 }
 
 }  // namespace korvel

@@ -9,10 +9,10 @@
 
 namespace korvel {
 
-QString filterStringsHandler(const QString& text, const RuleLine& rule, RuleContext&)
+QString filterStringsHandler(const QString& text, const RuleLine& rule, RuleContext& context)
 {
     const QString filters = QString(rule.firstparam).remove(QStringLiteral("[FILTERSTRINGS]"));
-    return DOFilterStrings(text, filters, !rule.secondparam.contains(QStringLiteral("keep")));
+    return DOFilterStrings(text, filters, !rule.secondparam.contains(QStringLiteral("keep")), context.regExpBudget);
 }
 
 QString sectorNameHandler(const QString& text, const RuleLine& rule, RuleContext&)

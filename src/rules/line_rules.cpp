@@ -17,9 +17,9 @@ struct FilterEntry {
     bool regExp = false;
 };
 
-bool entryMatches(const FilterEntry& entry, const QString& lowerLine)
+bool entryMatches(const FilterEntry& entry, const QString& lowerLine, RegExpBudget& budget)
 {
-    return entry.regExp ? CheckEntryOnlyWithRegExpr(lowerLine, entry.text) : lowerLine.contains(entry.text);
+    return entry.regExp ? CheckEntryOnlyWithRegExpr(lowerLine, entry.text, budget) : lowerLine.contains(entry.text);
 }
 
 QString fillTemplate(const QString& pattern, const QString& line, const QString& key)
@@ -49,12 +49,24 @@ bool IsStrRegExpr(const QString& Str)
 
 bool CheckEntryOnlyWithRegExpr(const QString& Str, const QString& RegExpr)
 {
+    RegExpBudget budget;
+    return CheckEntryOnlyWithRegExpr(Str, RegExpr, budget);
+}
+
+bool CheckEntryOnlyWithRegExpr(const QString& Str, const QString& RegExpr, RegExpBudget& budget)
+{
     QString expression = RegExpr;
     isRegExpEntry(RegExpr, &expression);
-    return userRegExpSearch(makeUserRegExp(expression), Str);
+    return userRegExpSearch(cachedUserRegExp(expression), Str, budget);
 }
 
 QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMode)
+{
+    RegExpBudget budget;
+    return DOFilterStrings(Str, Filters, ClearMode, budget);
+}
+
+QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMode, RegExpBudget& budget)
 {
     static const QString open = QStringLiteral("[STEMPLATE]"), close = QStringLiteral("[/STEMPLATE]");
     QString list = Filters;
@@ -83,7 +95,7 @@ QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMo
         QString usedKey;
         bool any = false, every = true;
         for (const FilterEntry& entry : entries) {
-            if (entryMatches(entry, lower)) {
+            if (entryMatches(entry, lower, budget)) {
                 if (!any)
                     usedKey = entry.text;
                 any = true;
@@ -100,6 +112,8 @@ QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMo
         } else {
             kept << line;
         }
+        if (budget.exhausted())
+            return Str;
     }
     return joinLines(kept);
 }

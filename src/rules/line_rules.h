@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/regexp.h"
+
 #include <QString>
 
 // Rules that work on the lines of a text: the line filter, heading names carried into entries,
@@ -9,8 +11,11 @@
 namespace korvel {
 
 // Str with the lines kept (ClearMode false) or removed (ClearMode true) that the entries of Filters
-// match, optionally rewritten by its "[STEMPLATE]" block; unchanged when Filters has no entry.
+// match, optionally rewritten by its "[STEMPLATE]" block; unchanged when Filters has no entry. The
+// "re:" entries of all the lines share `budget` (the form without it has one of its own); Str comes back
+// unchanged when it is exhausted.
 QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMode);
+QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMode, RegExpBudget& budget);
 // Str with the name of each heading inserted before the insertion point of the entries after it, as
 // the rule line DATAStr (start "[SECTORNAME]" end "[INSERTTO]" point "[INSERTTEMPLATE]" template) says.
 QString PasteSectorNameToEntries(const QString& DATAStr, const QString& Str);
@@ -25,7 +30,8 @@ QString MakePlainText(const QString& Str);
 // True when "re:" occurs in Str with only blank characters before it.
 bool IsStrRegExpr(const QString& Str);
 // True when the expression RegExpr (with or without its "re:") matches somewhere in Str; false for an
-// expression that does not compile.
+// expression that does not compile, and once `budget` is exhausted (the form without it has one of its own).
 bool CheckEntryOnlyWithRegExpr(const QString& Str, const QString& RegExpr);
+bool CheckEntryOnlyWithRegExpr(const QString& Str, const QString& RegExpr, RegExpBudget& budget);
 
 }  // namespace korvel

@@ -67,6 +67,7 @@ const RuleStepHooks& ruleStepHooks()
 {
     static const RuleStepHooks hooks{
         .COPY_MACRO = COPY_MACRO,
+        .copyBlocksNestTooDeep = copyBlocksNestTooDeep,
         .WordModeReplace = WordModeReplace,
         .AvoidRe_ModeReplace = AvoidRe_ModeReplace,
         .ElevateRandomWordsMACRO = ElevateRandomWordsMACRO,

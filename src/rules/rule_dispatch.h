@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/regexp.h"
+
 #include <QList>
 #include <QString>
 
@@ -33,6 +35,7 @@ struct RuleLine {
 struct RuleContext {
     QString ElementsArrayDATAStr;  // the element table of [CREATEARRAY]
     QList<std::pair<QString, QString>> FRVARIABLES;  // [lower-cased name, value], in order of creation
+    RegExpBudget regExpBudget;  // the current line's: every regular expression a handler runs goes through it
 };
 
 using RuleHandler = QString (*)(const QString& text, const RuleLine& rule, RuleContext& context);
@@ -52,6 +55,8 @@ std::span<const DispatchRow> ruleDispatchTable();
 struct RuleStepHooks {
     // Whole call: the text after "[COPY:" blocks were expanded.
     QString (*COPY_MACRO)(const QString& str) = nullptr;
+    // Whole call: true when the text's "[COPY:" blocks nest too deep to expand.
+    bool (*copyBlocksNestTooDeep)(const QString& str) = nullptr;
     // "[WORDMODE]" block: text, opening line, the block's rules (each line after a CR LF).
     QString (*WordModeReplace)(const QString& Str, const QString& WordModeRules,
                                const QString& ReplaceRules) = nullptr;

@@ -1,5 +1,6 @@
 #include "rules/rule_interpreter.h"
 
+#include "rules/copy_macro.h"
 #include "rules/rule_dispatch.h"
 #include "rules/rule_file_cache.h"
 #include "rules/rule_modifiers.h"
@@ -8,6 +9,7 @@
 #include "workbook/text_helpers.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace korvel {
@@ -17,6 +19,7 @@ QList<QStringList> t_ExtendedReplaceLoggingModeDATA;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kOriginalText = QStringLiteral("{originaltext}");
 
 // A step that would leave a text beyond this many characters (256 MB) is abandoned like a failed
 // one: rules that grow the text line after line cannot exhaust the memory.
@@ -31,6 +34,7 @@ struct Call {
     WildcardValues wildcard;
     RuleContext context;
     bool ignorecase = false;
+    QString lineNote;  // why the current line's step was left out, for the step log
 };
 
 enum class LineEnd { Next, Stop };
@@ -86,6 +90,22 @@ bool runBlock(Call& call, const QStringList& lines, qsizetype& k)
     return true;
 }
 
+// The "[COPY:" blocks of the input expanded; blocks nested too deep leave it as it was, and a logged
+// call gets a step saying so.
+void expandCopyBlocks(QString& str, bool logging)
+{
+    const RuleStepHooks& hooks = ruleStepHooks();
+    if (!hooks.copyBlocksNestTooDeep || !hooks.copyBlocksNestTooDeep(str)) {
+        str = hooks.COPY_MACRO(str);
+        return;
+    }
+    if (logging) {
+        t_ExtendedReplaceLoggingModeDATA.append(
+            {QStringLiteral("[COPY:"), str, str,
+             QStringLiteral("блоки [COPY: вложены глубже %1 уровней, текст оставлен как есть").arg(kMaxCopyNesting)});
+    }
+}
+
 // Recall values and variable references, filled into both parts in their fixed order.
 void fillRecallValues(const Call& call, QString& find, QString& replace)
 {
@@ -105,32 +125,107 @@ void fillRecallValues(const Call& call, QString& find, QString& replace)
     }
 }
 
-// Dispatch on the find part, or the replace step when no keyword row matches.
-void runRuleStep(Call& call, const RuleLine& rule, const LineModifiers& m)
+// A rule line read: its modifiers, its parts and what runs its step.
+struct ReadRule {
+    LineModifiers m;
+    RuleLine rule;
+    bool doNothing = false;
+    bool takesOriginalText = false;       // a part held "{originaltext}"
+    RuleHandler handler = nullptr;        // the keyword row's handler (none: the text stays)
+    bool underLock = false;
+    std::optional<ReplacePlan> plan;      // otherwise the replace step
+};
+
+// The modifiers and parts of `line` (with its escapes applied, before the recall values).
+ReadRule readRule(Call& call, QString line)
 {
+    ReadRule r;
+    r.m = readLineModifiers(line, call.str, call.group, call.iSaveAndExitMode);
+    RuleLine& rule = r.rule;
+    rule.Element = line;
+    rule.setText = r.m.setText;
+    rule.addText = r.m.addText;
+    rule.ignorecase = call.ignorecase && !r.m.caseSensitive;
+    if (keepsWholeLine(line, r.m)) {
+        rule.firstparam = line;
+    } else if (const qsizetype bar = line.indexOf(u'|'); bar >= 0) {
+        rule.firstparam = line.left(bar);
+        rule.secondparam = line.mid(bar + 1);
+    } else {
+        rule.secondparam = line;
+    }
+    r.takesOriginalText = rule.firstparam.contains(kOriginalText) || rule.secondparam.contains(kOriginalText);
+    rule.firstparam = applyRuleEscapes(rule.firstparam, call.OriginalStr2);
+    rule.secondparam = applyRuleEscapes(rule.secondparam, call.OriginalStr2);
+    r.doNothing = rule.secondparam.contains(QStringLiteral("[DONOTHING]"));
+    return r;
+}
+
+// Finds what runs the step of a read rule: the first keyword row that matches its find part, or the
+// replace step when none does.
+void chooseStep(ReadRule& r)
+{
+    const RuleLine& rule = r.rule;
     if (hasMarks(rule.firstparam) || rule.setText || rule.addText) {
         for (const DispatchRow& row : ruleDispatchTable()) {
             if (!row.matches(rule))
                 continue;
-            if (row.handler && row.underLock) {
-                std::lock_guard lock(t_SRSection);
-                call.str = row.handler(call.str, rule, call.context);
-            } else if (row.handler) {
-                call.str = row.handler(call.str, rule, call.context);
-            }
+            r.handler = row.handler;
+            r.underLock = row.underLock;
             return;
         }
     }
-    const ReplaceSettings settings{rule.ignorecase, m.once, m.reverse, m.greedy, m.lineMode};
-    if (std::optional<QString> result = runReplaceStep(call.str, rule.firstparam, rule.secondparam, settings,
-                                                       call.wildcard))
-        call.str = std::move(*result);
+    r.plan.emplace(rule.firstparam, rule.secondparam,
+                   ReplaceSettings{rule.ignorecase, r.m.once, r.m.reverse, r.m.greedy, r.m.lineMode});
+}
+
+void runStep(Call& call, const ReadRule& r)
+{
+    if (r.plan) {
+        if (std::optional<QString> result = r.plan->run(call.str, call.wildcard, call.context.regExpBudget))
+            call.str = std::move(*result);
+    } else if (r.handler && r.underLock) {
+        std::lock_guard lock(t_SRSection);
+        call.str = r.handler(call.str, r.rule, call.context);
+    } else if (r.handler) {
+        call.str = r.handler(call.str, r.rule, call.context);
+    }
 }
 
 void checkOneRuleGroup(Call& call)
 {
     if (call.group.OneRuleMode && call.str != call.group.OriginalStr)
         call.group.OneRuleModeIsDone = true;
+}
+
+// The step of a read rule, then the one-rule group and the post-processing flags. A rule read once for
+// the whole list is `ready`; any other gets its recall values and its step here.
+void runReadRule(Call& call, const ReadRule& r, bool ready)
+{
+    if (!r.rule.firstparam.isEmpty()) {
+        const QString before = call.str;
+        call.context.regExpBudget = RegExpBudget();
+        try {
+            if (ready) {
+                runStep(call, r);
+            } else {
+                ReadRule filled = r;
+                fillRecallValues(call, filled.rule.firstparam, filled.rule.secondparam);
+                chooseStep(filled);
+                runStep(call, filled);
+            }
+        } catch (...) {
+            call.str = before;  // the failed step is abandoned; the run goes on
+        }
+        if (call.context.regExpBudget.exhausted()) {
+            call.str = before;
+            call.lineNote = call.context.regExpBudget.reason();
+        }
+        if (r.doNothing || call.str.size() > kMaxTextSize)
+            call.str = before;
+    }
+    checkOneRuleGroup(call);
+    call.str = applyPostFlags(call.str, r.m.postFlags);
 }
 
 // Steps of one rule line; k may move on past a block.
@@ -166,48 +261,52 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
             call.str = hooks.GETMainContentForExtendedReplaceFunction(line, call.str);
         return LineEnd::Next;
     }
-
-    const LineModifiers m = readLineModifiers(line, call.str, call.group, call.iSaveAndExitMode);
-    RuleLine rule;
-    rule.Element = line;
-    rule.setText = m.setText;
-    rule.addText = m.addText;
-    rule.ignorecase = call.ignorecase && !m.caseSensitive;
-    if (keepsWholeLine(line, m)) {
-        rule.firstparam = line;
-    } else if (const qsizetype bar = line.indexOf(u'|'); bar >= 0) {
-        rule.firstparam = line.left(bar);
-        rule.secondparam = line.mid(bar + 1);
-    } else {
-        rule.secondparam = line;
-    }
-    rule.firstparam = applyRuleEscapes(rule.firstparam, call.OriginalStr2);
-    rule.secondparam = applyRuleEscapes(rule.secondparam, call.OriginalStr2);
-
-    if (!rule.firstparam.isEmpty()) {
-        const QString before = call.str;
-        const bool doNothing = rule.secondparam.contains(QStringLiteral("[DONOTHING]"));
-        try {
-            fillRecallValues(call, rule.firstparam, rule.secondparam);
-            runRuleStep(call, rule, m);
-        } catch (...) {
-            call.str = before;  // the failed step is abandoned; the run goes on
-        }
-        if (doNothing || call.str.size() > kMaxTextSize)
-            call.str = before;
-    }
-    checkOneRuleGroup(call);
-    call.str = applyPostFlags(call.str, m.postFlags);
+    runReadRule(call, readRule(call, line), false);
     return LineEnd::Next;
 }
 
-// The rule list cut into lines, with the whole-list conventions applied.
+// True when `line` reads the same whatever the text and the state of the call: then it can be read
+// once for the whole list. Lines whose words change the line itself, stop the run, open a block or
+// group, or bring in text or values of the call are read for every text.
+bool readsAlike(const QString& line)
+{
+    if (!hasMarks(line))
+        return true;
+    static const std::array<QString, 12> words = {
+        QStringLiteral("[RANDOMWORD]"), QStringLiteral("{ifhas}"), QStringLiteral("{reset_if_nil}"),
+        QStringLiteral("{break_if_not_nil}"), QStringLiteral("{break_if_nil}"), QStringLiteral("{save_and_exit}"),
+        QStringLiteral("[ONERULE]"), QStringLiteral("[/ONERULE]"), QStringLiteral("[GETHTML]:"),
+        QStringLiteral("[WORDMODE]"), QStringLiteral("[AVOID_RE]"), kOriginalText};
+    for (const QString& word : words) {
+        if (line.contains(word))
+            return false;
+    }
+    return true;
+}
+
+// The parts of a read rule take no recall values or variables.
+bool takesNoValues(const RuleLine& rule)
+{
+    static const std::array<QString, 3> words = {QStringLiteral("{prevskip"), QStringLiteral("{prevget}"),
+                                                 QStringLiteral("{VARIABLE(")};
+    for (const QString* part : {&rule.firstparam, &rule.secondparam}) {
+        for (const QString& word : words) {
+            if (part->contains(word))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The rule list cut into lines, with the whole-list conventions applied, and the lines that read
+// alike for every text read once.
 struct PreparedRules {
     QStringList lines;
+    QList<std::optional<ReadRule>> read;  // per line; empty for the lines read for each text
     bool clearSpaces = false;
 };
 
-PreparedRules prepareRules(const QString& replaceparams)
+PreparedRules prepareRules(const QString& replaceparams, bool ignorecase)
 {
     PreparedRules prepared;
     QString list = replaceparams;
@@ -220,22 +319,49 @@ PreparedRules prepareRules(const QString& replaceparams)
     list.replace(QStringLiteral("{parenthesis}"), QStringLiteral(")"), Qt::CaseInsensitive);
     prepared.lines = splitLines(list);
     prepared.lines.removeIf([](const QString& line) { return line.startsWith(u'|'); });
+
+    prepared.read.resize(prepared.lines.size());
+    for (qsizetype k = 0; k < prepared.lines.size(); ++k) {
+        const QString& line = prepared.lines[k];
+        if (!readsAlike(line))
+            continue;
+        Call blank;  // reading such a line looks at no part of the call but the case setting
+        blank.ignorecase = ignorecase;
+        ReadRule r = readRule(blank, line);
+        if (r.takesOriginalText || !takesNoValues(r.rule))
+            continue;
+        if (!r.rule.firstparam.isEmpty())
+            chooseStep(r);
+        prepared.read[k] = std::move(r);
+    }
     return prepared;
 }
 
-// Callers run one list over many cells: the lines of the latest list are kept per thread. A list with
-// rule files is prepared afresh each time, since the files and their cache may change between calls.
-PreparedRules preparedRules(const QString& replaceparams)
+// Callers run one list over many cells: the latest list is kept prepared per thread. A list with rule
+// files is prepared afresh each time, since the files and their cache may change between calls.
+std::shared_ptr<const PreparedRules> preparedRules(const QString& replaceparams, bool ignorecase)
 {
-    thread_local std::optional<QString> lastList;
-    thread_local PreparedRules lastPrepared;
+    thread_local QString lastList;
+    thread_local bool lastIgnorecase = false;
+    thread_local std::shared_ptr<const PreparedRules> lastPrepared;
     if (replaceparams.contains(QStringLiteral("[LOADFROMFILE]:")))
-        return prepareRules(replaceparams);
-    if (!lastList || *lastList != replaceparams) {
-        lastPrepared = prepareRules(replaceparams);
+        return std::make_shared<const PreparedRules>(prepareRules(replaceparams, ignorecase));
+    if (!lastPrepared || lastIgnorecase != ignorecase || lastList != replaceparams) {
+        lastPrepared = std::make_shared<const PreparedRules>(prepareRules(replaceparams, ignorecase));
         lastList = replaceparams;
+        lastIgnorecase = ignorecase;
     }
     return lastPrepared;
+}
+
+// Line k of the list: read once already, or read now.
+LineEnd runPreparedLine(Call& call, const PreparedRules& prepared, qsizetype& k)
+{
+    const std::optional<ReadRule>& read = prepared.read[k];
+    if (!read || call.iSaveAndExitMode || (call.group.OneRuleMode && call.group.OneRuleModeIsDone))
+        return runLine(call, prepared.lines, k);
+    runReadRule(call, *read, true);
+    return LineEnd::Next;
 }
 
 }  // namespace
@@ -254,11 +380,11 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
     call.str = str;
     call.ignorecase = ignorecase;
     try {
-        const PreparedRules prepared = preparedRules(replaceparams);
-        const QStringList& lines = prepared.lines;
+        const std::shared_ptr<const PreparedRules> prepared = preparedRules(replaceparams, ignorecase);
+        const QStringList& lines = prepared->lines;
         const RuleStepHooks& hooks = ruleStepHooks();
         if (hooks.COPY_MACRO && call.str.contains(QStringLiteral("[COPY:")))
-            call.str = hooks.COPY_MACRO(call.str);
+            expandCopyBlocks(call.str, i_ExtendedReplaceLoggingMode);
         call.OriginalStr2 = call.str;
 
         for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -267,13 +393,18 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
                 t_ExtendedReplaceLoggingModeDATA.append({lines[k], call.str, QString()});
                 logEntry = t_ExtendedReplaceLoggingModeDATA.size() - 1;
             }
-            const LineEnd end = runLine(call, lines, k);
-            if (logEntry >= 0)
-                t_ExtendedReplaceLoggingModeDATA[logEntry][2] = call.str;
+            call.lineNote.clear();
+            const LineEnd end = runPreparedLine(call, *prepared, k);
+            if (logEntry >= 0) {
+                QStringList& entry = t_ExtendedReplaceLoggingModeDATA[logEntry];
+                entry[2] = call.str;
+                if (!call.lineNote.isEmpty())
+                    entry.append(call.lineNote);
+            }
             if (end == LineEnd::Stop)
                 break;
         }
-        if (prepared.clearSpaces)
+        if (prepared->clearSpaces)
             call.str = ALLSpacesClear(call.str);
     } catch (...) {
         // Out of memory on a runaway rule: the text as it stands is still an answer.

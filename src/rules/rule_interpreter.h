@@ -8,7 +8,9 @@
 namespace korvel {
 
 // The step log of the latest call that asked for it: entry 0 is [input text], then one entry
-// [rule line, text before, text after] for each rule line the main loop read.
+// [rule line, text before, text after] for each rule line the main loop read. A line whose step was
+// left out for a reason the user should see (a regular expression over its budget, "[COPY:" blocks
+// nested too deep) has that reason as a fourth string.
 extern QList<QStringList> t_ExtendedReplaceLoggingModeDATA;
 
 // `str` rewritten by the rule list `replaceparams`, one rule line after another. `ignorecase` makes

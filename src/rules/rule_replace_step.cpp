@@ -6,35 +6,31 @@
 #include "workbook/regexp.h"
 #include "workbook/text_helpers.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QStringList>
 
 namespace korvel {
 
-namespace {
-
-// A "re:" step that runs longer than this fails and leaves the text as it was.
-constexpr qint64 kRegExpBudgetMs = 2000;
-
-const QString kTextStart = QStringLiteral("{textstart}");
-const QString kTextEnd = QStringLiteral("{textend}");
-const QString kText = QStringLiteral("{text}");
-
+// What part of the text a replace step works on.
 enum class ScopeKind { None, Tag, OutsideTags, Segment };
 
-struct Scope {
+struct ReplaceScope {
     ScopeKind kind = ScopeKind::None;
     QString tag;
     bool plus = false;
     QString start, end;
 };
 
+namespace {
+
+const QString kTextStart = QStringLiteral("{textstart}");
+const QString kTextEnd = QStringLiteral("{textend}");
+const QString kText = QStringLiteral("{text}");
+
 // Reads the scope words out of the find part; [SEGMENT] wins over {avoidhtmltags}, which wins over
 // the tag scope.
-Scope readScope(QString& find)
+ReplaceScope readScope(QString& find)
 {
-    Scope scope;
+    ReplaceScope scope;
     if (!find.contains(u'{') && !find.contains(u'['))
         return scope;
     bool tagScope = false, outside = false, segment = false;
@@ -65,7 +61,7 @@ Scope readScope(QString& find)
     return scope;
 }
 
-void findSpan(const QString& text, const Scope& scope, int from, int& pos, int& length, bool& found)
+void findSpan(const QString& text, const ReplaceScope& scope, int from, int& pos, int& length, bool& found)
 {
     switch (scope.kind) {
     case ScopeKind::Tag:
@@ -83,18 +79,6 @@ void findSpan(const QString& text, const Scope& scope, int from, int& pos, int& 
     }
 }
 
-// Compiled "re:" expressions, kept per thread: compiling is far dearer than matching a cell.
-QRegularExpression cachedRegExp(const QString& pattern)
-{
-    thread_local QHash<QString, QRegularExpression> cache;
-    auto it = cache.constFind(pattern);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() >= 256)
-        cache.clear();
-    return *cache.insert(pattern, makeUserRegExp(pattern));  // a shared copy: cheap
-}
-
 bool equalsMaybeIgnoringCase(QStringView a, QStringView b, bool ignoreCase)
 {
     if (a.size() != b.size())
@@ -108,21 +92,19 @@ bool equalsMaybeIgnoringCase(QStringView a, QStringView b, bool ignoreCase)
     return true;
 }
 
-class ReplaceStep {
+}  // namespace
+
+// One run of a plan over a text, with the call's wildcard values and the line's budget.
+class ReplacePlan::Run {
 public:
-    ReplaceStep(const QString& find, const QString& replace, const ReplaceSettings& settings, WildcardValues& values)
-        : find_(find), replace_(replace), settings_(settings), values_(values)
+    Run(const ReplacePlan& plan, WildcardValues& values, RegExpBudget& budget)
+        : plan_(plan), scope_(*plan.scope_), values_(values), budget_(budget)
     {
-        scope_ = readScope(find_);
-        if (find_.startsWith(QStringLiteral("re:"))) {
-            regExp_ = cachedRegExp(find_.mid(3));
-            clock_.start();
-        }
     }
 
     std::optional<QString> run(const QString& text)
     {
-        if (!settings_.lineMode)
+        if (!plan_.settings_.lineMode)
             return onScoped(text);
         const QStringList lines = splitLines(text);
         if (lines.isEmpty())
@@ -172,11 +154,8 @@ private:
 
     std::optional<QString> onTarget(const QString& target)
     {
-        if (regExp_) {
-            // One time budget for the whole step, however many lines or spans it visits.
-            const qint64 left = kRegExpBudgetMs - clock_.elapsed();
-            return left > 0 ? userRegExpReplace(*regExp_, target, replace_, int(left)) : std::nullopt;
-        }
+        if (plan_.regExp_)
+            return userRegExpReplace(*plan_.regExp_, target, plan_.replace_, budget_);
         QString result = onTargetPlain(target);
         if (!values_.PrevSkipVALUE.isEmpty())
             values_.PrevSkipVALUECACHE = GETPrevSkipVALUEFromDATAStr(values_.PrevSkipVALUE, 0);
@@ -187,63 +166,83 @@ private:
 
     QString onTargetPlain(const QString& target)
     {
-        const bool ignoreCase = settings_.ignoreCase;
-        if (!find_.contains(u'{'))  // every wildcard and whole-text word is written in braces
-            return FastReplace(target, find_, replace_, !settings_.once, ignoreCase);
-        if (find_.contains(QStringLiteral("{skip}")) || find_.contains(QStringLiteral("{get}"))) {
-            values_.PrevSkipVALUE.clear();
-            values_.PrevGETVALUE.clear();
-            const auto matcher = settings_.reverse ? StringReplaceWithSkipGETRevMode : StringReplaceWithSkipGET;
-            return matcher(target, find_, replace_, ignoreCase, settings_.once, settings_.greedy, values_.PrevSkipVALUE,
-                           values_.PrevGETVALUE);
+        const QString& find = plan_.find_;
+        const QString& replace = plan_.replace_;
+        const ReplaceSettings& settings = plan_.settings_;
+        const bool ignoreCase = settings.ignoreCase;
+        if (!find.contains(u'{'))  // every wildcard and whole-text word is written in braces
+            return fastReplace(target);
+        if (plan_.wildcard_) {
+            return plan_.wildcard_->replace(target, replace, settings.once, settings.greedy, settings.reverse,
+                                            values_.PrevSkipVALUE, values_.PrevGETVALUE);
         }
-        const bool fromStart = find_.startsWith(kTextStart), toEnd = find_.endsWith(kTextEnd);
-        if (fromStart && toEnd && find_.size() >= kTextStart.size() + kTextEnd.size()) {
-            const QStringView middle = QStringView(find_).mid(kTextStart.size(), find_.size() - kTextStart.size()
-                                                                                   - kTextEnd.size());
-            return equalsMaybeIgnoringCase(target, middle, ignoreCase) ? replace_ : target;
+        const bool fromStart = find.startsWith(kTextStart), toEnd = find.endsWith(kTextEnd);
+        if (fromStart && toEnd && find.size() >= kTextStart.size() + kTextEnd.size()) {
+            const QStringView middle =
+                QStringView(find).mid(kTextStart.size(), find.size() - kTextStart.size() - kTextEnd.size());
+            return equalsMaybeIgnoringCase(target, middle, ignoreCase) ? replace : target;
         }
         if (fromStart) {
-            const QStringView head = QStringView(find_).mid(kTextStart.size());
+            const QStringView head = QStringView(find).mid(kTextStart.size());
             if (target.size() >= head.size() && equalsMaybeIgnoringCase(QStringView(target).left(head.size()), head,
                                                                          ignoreCase))
-                return replace_ + target.mid(head.size());
+                return replace + target.mid(head.size());
             return target;
         }
         if (toEnd) {
-            const QStringView tail = QStringView(find_).left(find_.size() - kTextEnd.size());
+            const QStringView tail = QStringView(find).left(find.size() - kTextEnd.size());
             if (target.size() >= tail.size()
                 && equalsMaybeIgnoringCase(QStringView(target).right(tail.size()), tail, ignoreCase))
-                return target.left(target.size() - tail.size()) + replace_;
+                return target.left(target.size() - tail.size()) + replace;
             return target;
         }
-        if (find_ == kText) {
+        if (find == kText) {
             if (ClearStringTails(target).isEmpty())
                 return target;
-            QString r = replace_;
+            QString r = replace;
             return r.replace(kText, target);
         }
-        if (find_ == u"{niltext}")
-            return ClearStringTails(target).isEmpty() ? replace_ : target;
-        return FastReplace(target, find_, replace_, !settings_.once, ignoreCase);
+        if (find == u"{niltext}")
+            return ClearStringTails(target).isEmpty() ? replace : target;
+        return fastReplace(target);
     }
 
-    QString find_;
-    const QString& replace_;
-    const ReplaceSettings& settings_;
+    QString fastReplace(const QString& target) const
+    {
+        const bool all = !plan_.settings_.once;
+        return plan_.settings_.ignoreCase ? FastReplaceLowered(target, plan_.lowerFind_, plan_.replace_, all)
+                                          : FastReplace(target, plan_.find_, plan_.replace_, all, false);
+    }
+
+    const ReplacePlan& plan_;
+    const ReplaceScope& scope_;
     WildcardValues& values_;
-    Scope scope_;
-    std::optional<QRegularExpression> regExp_;
-    QElapsedTimer clock_;
+    RegExpBudget& budget_;
 };
 
-}  // namespace
+ReplacePlan::ReplacePlan(const QString& firstparam, const QString& secondparam, const ReplaceSettings& settings)
+    : find_(firstparam), replace_(secondparam), settings_(settings), scope_(std::make_shared<ReplaceScope>())
+{
+    *scope_ = readScope(find_);
+    if (find_.startsWith(QStringLiteral("re:")))
+        regExp_ = cachedUserRegExp(find_.mid(3));
+    else if (find_.contains(QStringLiteral("{skip}")) || find_.contains(QStringLiteral("{get}")))
+        wildcard_.emplace(find_, settings_.ignoreCase);
+    else if (settings_.ignoreCase)
+        lowerFind_ = AnsiLowerCase(find_);
+}
+
+std::optional<QString> ReplacePlan::run(const QString& text, WildcardValues& values, RegExpBudget& budget) const
+{
+    return Run(*this, values, budget).run(text);
+}
+
+
 
 std::optional<QString> runReplaceStep(const QString& text, const QString& firstparam, const QString& secondparam,
-                                      const ReplaceSettings& settings, WildcardValues& values)
+                                      const ReplaceSettings& settings, WildcardValues& values, RegExpBudget& budget)
 {
-    ReplaceStep step(firstparam, secondparam, settings, values);
-    return step.run(text);
+    return ReplacePlan(firstparam, secondparam, settings).run(text, values, budget);
 }
 
 }  // namespace korvel

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "rules/wildcard_rules.h"
+#include "workbook/regexp.h"
+
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The replace step of a rule line that names no keyword: plain, wildcard, "re:" and whole-text forms,
@@ -23,9 +27,30 @@ struct ReplaceSettings {
     bool lineMode = false;
 };
 
-// The text after the replace step; std::nullopt when the step failed (an invalid or runaway regular
-// expression), in which case the caller keeps the text as it was. Never raises.
+struct ReplaceScope;
+
+// A replace step read once (its scope, its expression compiled) and run over many texts.
+class ReplacePlan {
+public:
+    ReplacePlan(const QString& firstparam, const QString& secondparam, const ReplaceSettings& settings);
+    // As runReplaceStep.
+    std::optional<QString> run(const QString& text, WildcardValues& values, RegExpBudget& budget) const;
+
+private:
+    class Run;
+    QString find_;  // without its scope words
+    QString replace_;
+    QString lowerFind_;  // find_ lower-cased, for a plain step that ignores case
+    ReplaceSettings settings_;
+    std::shared_ptr<ReplaceScope> scope_;
+    std::optional<QRegularExpression> regExp_;
+    std::optional<WildcardPattern> wildcard_;  // a find part with "{skip}" or "{get}"
+};
+
+// The text after the replace step; std::nullopt when the step failed (an invalid regular expression, or
+// one that exhausted `budget`), in which case the caller keeps the text as it was. A "re:" step spends
+// `budget` over all the lines and spans it visits. Never raises.
 std::optional<QString> runReplaceStep(const QString& text, const QString& firstparam, const QString& secondparam,
-                                      const ReplaceSettings& settings, WildcardValues& values);
+                                      const ReplaceSettings& settings, WildcardValues& values, RegExpBudget& budget);
 
 }  // namespace korvel

@@ -7,8 +7,11 @@ namespace korvel {
 QStringList stepLogRows()
 {
     QStringList rows;
-    for (qsizetype i = 1; i < t_ExtendedReplaceLoggingModeDATA.size(); ++i)
-        rows.append(t_ExtendedReplaceLoggingModeDATA[i].value(0));
+    for (qsizetype i = 1; i < t_ExtendedReplaceLoggingModeDATA.size(); ++i) {
+        const QStringList& entry = t_ExtendedReplaceLoggingModeDATA[i];
+        const QString note = entry.value(3);
+        rows.append(note.isEmpty() ? entry.value(0) : entry.value(0) + QStringLiteral("   — ") + note);
+    }
     return rows;
 }
 

@@ -8,7 +8,8 @@
 // The rule-list editor's view of the step log of the last logged `extendedreplace` call.
 namespace korvel {
 
-// One row per logged rule line (log entries 1 ..), each the rule line as read.
+// One row per logged rule line (log entries 1 ..), each the rule line as read, followed by the reason
+// when its step was left out.
 QStringList stepLogRows();
 // The texts before and after the rule of list row `row` (log entry row + 1); nullopt when the log
 // has no such entry or it is malformed.

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace korvel {
@@ -115,11 +116,10 @@ bool wholeTextPattern(const QString& str, const QString& pattern, const QString&
 // never changed in place: the part already passed is handed to the result piece by piece, so that
 // many matches in a long page cost no more than one pass.
 template <typename FindMatch>
-QString runMatcher(const QString& str, const QString& pattern, const QString& secondparam, bool ignorecase,
-                   bool once, bool reverse, FindMatch findMatch)
+QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, bool ignorecase, bool once,
+                   bool reverse, FindMatch findMatch)
 {
     const QString work = ignorecase ? AnsiLowerCase(str) : str;
-    const bool hasGet = pattern.contains(kGet);
     const bool multiget = secondparam.contains(kMultiget);
     QStringList collected;
     bool madeMultiget = false;
@@ -128,8 +128,11 @@ QString runMatcher(const QString& str, const QString& pattern, const QString& se
     while (true) {
         Match match;
         bool forceOnce = false;
-        if (!findMatch(work, str, edge, match, forceOnce))
+        if (!findMatch(work, str, edge, match, forceOnce)) {
+            if (pieces.isEmpty())
+                return hasGet ? QString() : str;  // no match at all: nothing to build
             break;
+        }
         once = once || forceOnce;
         QString replacement = fillReplacement(secondparam, match);
         if (multiget) {
@@ -234,109 +237,121 @@ QString ApplySkipIndexedVALUEToFoEParam(const QString& PrevSkipVALUE, const QStr
     return applyIndexedReferences(Str, QStringLiteral("{skip("), PrevSkipVALUE);
 }
 
-namespace {
+struct WildcardPattern::Parsed : Pattern {};
 
-// The forms both scanning directions share: a pattern ending with a wildcard (matched from the end) and
-// the whole-text patterns. True when one of them gave `result`; otherwise `pattern` is the pattern to
-// scan, lower-cased when case is ignored.
-bool replacedByShortForms(const QString& str, const QString& firstparam, const QString& secondparam, bool ignorecase,
-                          QString& pattern, QString& result, QString& PrevSkipVALUEOut, QString& PrevGETVALUEOut)
+WildcardPattern::WildcardPattern(const QString& firstparam, bool ignorecase) : ignorecase_(ignorecase)
+{
+    pattern_ = DelSkipGETChain(firstparam);
+    if (pattern_.endsWith(kSkip) && pattern_ != kSkip) {
+        form_ = Form::SkipTail;
+        return;
+    }
+    if (pattern_.endsWith(kGet) && pattern_ != kGet) {
+        form_ = Form::GetTail;
+        return;
+    }
+    if (ignorecase)
+        pattern_ = AnsiLowerCase(pattern_);
+    if (pattern_ == kGet || pattern_ == kSkip) {
+        form_ = Form::WholeText;
+        return;
+    }
+    form_ = Form::Scan;
+    parsed_ = std::make_shared<Parsed>(Parsed{parsePattern(pattern_)});
+    hasGet_ = pattern_.contains(kGet);
+}
+
+QString WildcardPattern::replace(const QString& str, const QString& secondparam, bool once, bool GreedyMode,
+                                 bool reverse, QString& PrevSkipVALUEOut, QString& PrevGETVALUEOut) const
 {
     PrevSkipVALUEOut.clear();
     PrevGETVALUEOut.clear();
-    pattern = DelSkipGETChain(firstparam);
-    if (pattern.endsWith(kSkip) && pattern != kSkip) {
-        result = StringReplaceWithSkipRev(str, pattern, secondparam, ignorecase, PrevSkipVALUEOut);
-        return true;
+    QString result;
+    switch (form_) {
+    case Form::SkipTail:
+        return StringReplaceWithSkipRev(str, pattern_, secondparam, ignorecase_, PrevSkipVALUEOut);
+    case Form::GetTail:
+        return StringReplaceWithGETRev(str, pattern_, secondparam, ignorecase_, PrevGETVALUEOut);
+    case Form::WholeText:
+        wholeTextPattern(str, pattern_, secondparam, result, PrevSkipVALUEOut, PrevGETVALUEOut);
+        return result;
+    case Form::Scan:
+        break;
     }
-    if (pattern.endsWith(kGet) && pattern != kGet) {
-        result = StringReplaceWithGETRev(str, pattern, secondparam, ignorecase, PrevGETVALUEOut);
-        return true;
+    const Pattern& parsed = *parsed_;
+    const qsizetype gap = GreedyMode ? 0 : 1;
+    QStringList allSkips;
+    if (!reverse) {
+        auto findMatch = [&](const QString& work, const QString& text, qsizetype edge, Match& match,
+                             bool& forceOnce) {
+            Wild open = parsed.leading;
+            qsizetype openStart = edge, pos = edge;
+            if (open != Wild::None)
+                match.start = edge;
+            forceOnce = open == Wild::Skip;
+            for (const Segment& segment : parsed.segments) {
+                const qsizetype p = segment.literal.isEmpty() ? -1 : work.indexOf(segment.literal, pos);
+                if (p < 0)
+                    return false;
+                if (match.start < 0)
+                    match.start = p;
+                if (open != Wild::None)
+                    takeValue(open, text.mid(openStart, p - openStart), match, allSkips, PrevGETVALUEOut);
+                open = segment.after;
+                openStart = p + segment.literal.size();
+                pos = openStart + gap;
+                match.end = openStart;
+            }
+            return match.start >= 0;
+        };
+        result = runMatcher(str, hasGet_, secondparam, ignorecase_, once, false, findMatch);
+    } else {
+        // `limit` is the position at which the next literal must have ended at the latest (exclusive end).
+        auto findMatch = [&](const QString& work, const QString& text, qsizetype edge, Match& match,
+                             bool& forceOnce) {
+            Wild open = parsed.leading;
+            qsizetype openEnd = edge, limit = edge;  // a wildcard covers [end of the newer literal, openEnd)
+            if (open != Wild::None)
+                match.end = edge;
+            forceOnce = open == Wild::Skip;
+            for (const Segment& segment : parsed.segments) {
+                const qsizetype from = limit - segment.literal.size();
+                const qsizetype p =
+                    (segment.literal.isEmpty() || from < 0) ? -1 : work.lastIndexOf(segment.literal, from);
+                if (p < 0)
+                    return false;
+                const qsizetype literalEnd = p + segment.literal.size();
+                if (match.end < 0)
+                    match.end = literalEnd;
+                if (open != Wild::None)
+                    takeValue(open, text.mid(literalEnd, openEnd - literalEnd), match, allSkips, PrevGETVALUEOut);
+                open = segment.after;
+                openEnd = p;
+                limit = p - gap;
+                match.start = p;
+            }
+            return match.start >= 0;
+        };
+        result = runMatcher(str, hasGet_, secondparam, ignorecase_, once, true, findMatch);
     }
-    if (ignorecase)
-        pattern = AnsiLowerCase(pattern);
-    return wholeTextPattern(str, pattern, secondparam, result, PrevSkipVALUEOut, PrevGETVALUEOut);
+    PrevSkipVALUEOut = allSkips.join(QStringView(kSkipValueSeparator));
+    return result;
 }
-
-}  // namespace
 
 QString StringReplaceWithSkipGET(const QString& str, const QString& firstparam, const QString& secondparam,
                                  bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
                                  QString& PrevGETVALUEOut)
 {
-    QString pattern, result;
-    if (replacedByShortForms(str, firstparam, secondparam, ignorecase, pattern, result, PrevSkipVALUEOut,
-                             PrevGETVALUEOut))
-        return result;
-
-    const Pattern parsed = parsePattern(pattern);
-    const qsizetype gap = GreedyMode ? 0 : 1;
-    QStringList allSkips;
-    auto findMatch = [&](const QString& work, const QString& text, qsizetype edge, Match& match, bool& forceOnce) {
-        Wild open = parsed.leading;
-        qsizetype openStart = edge, pos = edge;
-        if (open != Wild::None)
-            match.start = edge;
-        forceOnce = open == Wild::Skip;
-        for (const Segment& segment : parsed.segments) {
-            const qsizetype p = segment.literal.isEmpty() ? -1 : work.indexOf(segment.literal, pos);
-            if (p < 0)
-                return false;
-            if (match.start < 0)
-                match.start = p;
-            if (open != Wild::None)
-                takeValue(open, text.mid(openStart, p - openStart), match, allSkips, PrevGETVALUEOut);
-            open = segment.after;
-            openStart = p + segment.literal.size();
-            pos = openStart + gap;
-            match.end = openStart;
-        }
-        return match.start >= 0;
-    };
-    result = runMatcher(str, pattern, secondparam, ignorecase, once, false, findMatch);
-    PrevSkipVALUEOut = allSkips.join(QStringView(kSkipValueSeparator));
-    return result;
+    return WildcardPattern(firstparam, ignorecase)
+        .replace(str, secondparam, once, GreedyMode, false, PrevSkipVALUEOut, PrevGETVALUEOut);
 }
 
 QString StringReplaceWithSkipGETRevMode(const QString& str, const QString& firstparam, const QString& secondparam,
                                         bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
                                         QString& PrevGETVALUEOut)
 {
-    QString pattern, result;
-    if (replacedByShortForms(str, firstparam, secondparam, ignorecase, pattern, result, PrevSkipVALUEOut,
-                             PrevGETVALUEOut))
-        return result;
-
-    const Pattern parsed = parsePattern(pattern);
-    const qsizetype gap = GreedyMode ? 0 : 1;
-    QStringList allSkips;
-    // `limit` is the position at which the next literal must have ended at the latest (exclusive end).
-    auto findMatch = [&](const QString& work, const QString& text, qsizetype edge, Match& match, bool& forceOnce) {
-        Wild open = parsed.leading;
-        qsizetype openEnd = edge, limit = edge;  // a wildcard covers [end of the newer literal, openEnd)
-        if (open != Wild::None)
-            match.end = edge;
-        forceOnce = open == Wild::Skip;
-        for (const Segment& segment : parsed.segments) {
-            const qsizetype from = limit - segment.literal.size();
-            const qsizetype p = (segment.literal.isEmpty() || from < 0) ? -1 : work.lastIndexOf(segment.literal, from);
-            if (p < 0)
-                return false;
-            const qsizetype literalEnd = p + segment.literal.size();
-            if (match.end < 0)
-                match.end = literalEnd;
-            if (open != Wild::None)
-                takeValue(open, text.mid(literalEnd, openEnd - literalEnd), match, allSkips, PrevGETVALUEOut);
-            open = segment.after;
-            openEnd = p;
-            limit = p - gap;
-            match.start = p;
-        }
-        return match.start >= 0;
-    };
-    result = runMatcher(str, pattern, secondparam, ignorecase, once, true, findMatch);
-    PrevSkipVALUEOut = allSkips.join(QStringView(kSkipValueSeparator));
-    return result;
+    return WildcardPattern(firstparam, ignorecase)
+        .replace(str, secondparam, once, GreedyMode, true, PrevSkipVALUEOut, PrevGETVALUEOut);
 }
 
 }  // namespace korvel

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // Wildcard rules: find parts made of literals and the wildcards "{skip}" (a run the replace part may
 // reinsert) and "{get}" (a run that is captured). The matcher searches the literals in turn, always
 // taking the nearest next occurrence, without backtracking. None of these functions raises.
@@ -9,6 +11,24 @@ namespace korvel {
 
 // Separator of the skipped values of one call.
 inline constexpr char16_t kSkipValueSeparator[] = u"[PSVALUESEP]";
+
+// A find part read once, for a rule that runs over many texts: `replace` does what the matchers
+// below do (forward, or `reverse`) with this find part.
+class WildcardPattern {
+public:
+    WildcardPattern(const QString& firstparam, bool ignorecase);
+    QString replace(const QString& str, const QString& secondparam, bool once, bool GreedyMode, bool reverse,
+                    QString& PrevSkipVALUEOut, QString& PrevGETVALUEOut) const;
+
+private:
+    enum class Form { SkipTail, GetTail, WholeText, Scan };
+    struct Parsed;
+    QString pattern_;  // wildcards folded; lower-cased for the whole-text and scanned forms ignoring case
+    bool ignorecase_;
+    Form form_ = Form::Scan;
+    std::shared_ptr<const Parsed> parsed_;  // the scanned form cut into literals and wildcards
+    bool hasGet_ = false;
+};
 
 // Forward matcher: the text with every match replaced (or, for a pattern with "{get}", the replace
 // part filled from the first capture, empty without a match). The out values are the skipped values

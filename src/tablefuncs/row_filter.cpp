@@ -28,10 +28,6 @@ std::optional<QRegularExpression> entryRegExp(const QString& entry, bool caseSen
     return makeUserRegExp(entry.right(expression.size()), !caseSensitive);
 }
 
-bool regExpMatches(const QRegularExpression& re, const QString& cell)
-{
-    return userRegExpSearch(re, cell);
-}
 
 // One entry as the run tests it.
 struct Entry {
@@ -53,6 +49,10 @@ public:
             entries_.push_back(std::move(e));
         }
     }
+
+    // Why a regular expression gave up on a cell ("" while none did): the row's test is then
+    // unfinished.
+    const QString& abandoned() const { return abandoned_; }
 
     // Whether the row of `cell` goes.
     bool removes(const QString& cell) const
@@ -89,8 +89,14 @@ private:
             trimmed = ClearStringTails(text);
         for (const Entry& e : entries_) {
             if (e.regExp) {
-                if (regExpMatches(*e.regExp, cell))
+                // Each cell gets the time budget of a rule step.
+                RegExpBudget budget;
+                if (userRegExpSearch(*e.regExp, cell, budget))
                     return true;
+                if (budget.exhausted()) {
+                    abandoned_ = budget.reason();
+                    return false;
+                }
             } else if (s_.full ? e.trimmed == trimmed : text.contains(e.text)) {
                 return true;
             }
@@ -101,6 +107,7 @@ private:
     const RowFilterSettings& s_;
     const bool lowerCase_;
     std::vector<Entry> entries_;
+    mutable QString abandoned_;
 };
 
 bool needsEntries(RowFilterMode mode)
@@ -126,7 +133,7 @@ bool rowFilterLacksEntries(const RowFilterSettings& settings)
 }
 
 int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bool& stop,
-                     const std::function<void(int)>& gauge)
+                     const std::function<void(int)>& gauge, QString* abandoned)
 {
     const int last = GETLastRow(SG);
     const int first = std::max(1, settings.firstRow);
@@ -144,7 +151,14 @@ int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bo
             if (stop)
                 break;
         }
-        if (!matcher.removes(SG.cell(settings.column, r))) {
+        const bool goes = matcher.removes(SG.cell(settings.column, r));
+        if (!matcher.abandoned().isEmpty()) {
+            // Like a stop: this row and the rows after it stay untested.
+            if (abandoned)
+                *abandoned = matcher.abandoned();
+            break;
+        }
+        if (!goes) {
             kept.push_back(r);
             continue;
         }
@@ -178,11 +192,15 @@ std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings
         return std::nullopt;
     }
     int removed = 0;
+    QString abandoned;
     model.changeActiveSheetIf([&](StringGrid& SG) {
-        removed = filterRowsOnGrid(SG, settings, stop, gauge);
+        removed = filterRowsOnGrid(SG, settings, stop, gauge, &abandoned);
         return removed > 0;
     });
-    host().message(QStringLiteral("Удалено - ") + QString::number(removed));
+    QString text = QStringLiteral("Удалено - ") + QString::number(removed);
+    if (!abandoned.isEmpty())
+        text += QStringLiteral("\r\nФильтр остановлен: ") + abandoned;
+    host().message(text);
     return removed;
 }
 

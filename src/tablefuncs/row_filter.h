@@ -38,9 +38,11 @@ bool rowFilterLacksEntries(const RowFilterSettings& settings);
 // Filters rows firstRow .. GETLastRow of `SG` and returns how many rows were removed (or cells
 // cleared). Deleted rows close up: the kept rows move up in order and the freed rows at the bottom
 // are emptied; the grid keeps its size. `gauge` gets the progress at every 100th row, where events
-// are pumped and `stop` is polled; after a stop the rows not yet tested stay. Never reports.
+// are pumped and `stop` is polled; after a stop the rows not yet tested stay. A regular expression
+// that gives up on a cell (the engine's limit, or a rule step's time budget per cell) ends the pass
+// like a stop, and `abandoned` gets why. Never reports.
 int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bool& stop,
-                     const std::function<void(int)>& gauge);
+                     const std::function<void(int)>& gauge, QString* abandoned = nullptr);
 
 // The filter over the active sheet of `model` inside the change frame (undo snapshot, editor off and
 // reloaded, the sheet marked changed when a row went). Loads both title-comparison rule lists from

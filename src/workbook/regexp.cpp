@@ -1,6 +1,6 @@
 #include "workbook/regexp.h"
 
-#include <QElapsedTimer>
+#include <QHash>
 
 namespace korvel {
 
@@ -90,36 +90,30 @@ void appendSubstituted(QString& out, const QString& replacement, const QRegularE
 
 }  // namespace
 
-std::optional<QString> userRegExpReplace(const QRegularExpression& re, const QString& text,
-                                         const QString& replacement, int budgetMs)
+RegExpBudget::RegExpBudget(int milliseconds) : milliseconds_(milliseconds) {}
+
+QString RegExpBudget::reason() const
 {
-    if (!re.isValid())
-        return std::nullopt;
-    QElapsedTimer clock;
-    clock.start();
-    QString out;
-    qsizetype copied = 0, from = 0;
-    while (from <= text.size()) {
-        const QRegularExpressionMatch match = re.match(text, from);
-        if (!match.isValid())
-            return std::nullopt;  // the engine gave up (backtracking or stack limit)
-        if (!match.hasMatch())
-            break;
-        const qsizetype start = match.capturedStart(0), end = match.capturedEnd(0);
-        out += QStringView(text).mid(copied, start - copied);
-        appendSubstituted(out, replacement, match);
-        copied = end;
-        // An empty match moves on by one character (both units of a surrogate pair) so the loop advances.
-        from = end > start ? end
-                           : end + ((end + 1 < text.size() && text[end].isHighSurrogate()
-                                     && text[end + 1].isLowSurrogate()) ? 2 : 1);
-        if (clock.elapsed() > budgetMs)
-            return std::nullopt;
+    if (engineGaveUp_)
+        return QStringLiteral("регулярное выражение слишком сложно для этого текста, шаг пропущен");
+    return QStringLiteral("регулярное выражение не уложилось в %1 мс, шаг пропущен").arg(milliseconds_);
+}
+
+bool RegExpBudget::allowsMatch()
+{
+    if (!started_) {
+        deadline_.setRemainingTime(milliseconds_);
+        started_ = true;
     }
-    if (copied == 0 && out.isEmpty())
-        return text;
-    out += QStringView(text).mid(copied);
-    return out;
+    if (!exhausted_ && deadline_.hasExpired())
+        exhausted_ = true;
+    return !exhausted_;
+}
+
+void RegExpBudget::engineGaveUp()
+{
+    exhausted_ = true;
+    engineGaveUp_ = true;
 }
 
 QRegularExpression makeUserRegExp(const QString& pattern, bool ignoreCase)
@@ -131,11 +125,65 @@ QRegularExpression makeUserRegExp(const QString& pattern, bool ignoreCase)
     return QRegularExpression(widenCyrillicRanges(pattern), options);
 }
 
-bool userRegExpSearch(const QRegularExpression& re, const QString& text)
+QRegularExpression cachedUserRegExp(const QString& pattern, bool ignoreCase)
+{
+    thread_local QHash<QString, QRegularExpression> cache[2];
+    QHash<QString, QRegularExpression>& forCase = cache[ignoreCase ? 1 : 0];
+    if (const auto it = forCase.constFind(pattern); it != forCase.constEnd())
+        return *it;
+    if (forCase.size() >= 256)
+        forCase.clear();
+    QRegularExpression re = makeUserRegExp(pattern, ignoreCase);
+    re.optimize();  // compiled here, not at the first match
+    return *forCase.insert(pattern, re);  // a shared copy: cheap
+}
+
+bool userRegExpSearch(const QRegularExpression& re, const QString& text, RegExpBudget& budget)
+{
+    if (!re.isValid() || !budget.allowsMatch())
+        return false;
+    const QRegularExpressionMatch match = re.match(text);
+    if (!match.isValid()) {
+        budget.engineGaveUp();  // backtracking or stack limit
+        return false;
+    }
+    return match.hasMatch();
+}
+
+std::optional<QString> userRegExpReplace(const QRegularExpression& re, const QString& text,
+                                         const QString& replacement, RegExpBudget& budget)
 {
     if (!re.isValid())
-        return false;
-    return re.match(text).hasMatch();
+        return std::nullopt;
+    QString out;
+    qsizetype copied = 0, from = 0;
+    // The first search checks that the text is well-formed UTF-16; the later ones search the same
+    // text, so they skip that check: it reads the whole text and would make the pass quadratic.
+    QRegularExpression::MatchOptions options = QRegularExpression::NoMatchOption;
+    while (from <= text.size()) {
+        if (!budget.allowsMatch())
+            return std::nullopt;
+        const QRegularExpressionMatch match = re.match(text, from, QRegularExpression::NormalMatch, options);
+        if (!match.isValid()) {
+            budget.engineGaveUp();  // backtracking or stack limit, or a text that is not UTF-16
+            return std::nullopt;
+        }
+        options = QRegularExpression::DontCheckSubjectStringMatchOption;
+        if (!match.hasMatch())
+            break;
+        const qsizetype start = match.capturedStart(0), end = match.capturedEnd(0);
+        out += QStringView(text).mid(copied, start - copied);
+        appendSubstituted(out, replacement, match);
+        copied = end;
+        // An empty match moves on by one character (both units of a surrogate pair) so the loop advances.
+        from = end > start ? end
+                           : end + ((end + 1 < text.size() && text[end].isHighSurrogate()
+                                     && text[end + 1].isLowSurrogate()) ? 2 : 1);
+    }
+    if (copied == 0 && out.isEmpty())
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
 }
 
 }  // namespace korvel

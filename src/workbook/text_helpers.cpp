@@ -157,14 +157,10 @@ qsizetype findFrom(QStringView text, QStringView pattern, qsizetype from, bool i
     return -1;
 }
 
-}  // namespace
-
-QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QString& ReplaceWith,
-                    bool DOReplaceAll, bool DOIgnoreCase)
+// Str with `what` (lower-cased when ignoring case) replaced by ReplaceWith, once or everywhere.
+QString replaceFound(const QString& Str, const QString& what, const QString& ReplaceWith, bool DOReplaceAll,
+                     bool DOIgnoreCase)
 {
-    if (ReplaceWhat.isEmpty() || ReplaceWhat.size() > Str.size())
-        return Str;
-    const QString what = DOIgnoreCase ? AnsiLowerCase(ReplaceWhat) : ReplaceWhat;
     const qsizetype m = what.size();
     qsizetype at = findFrom(Str, what, 0, DOIgnoreCase);
     if (at < 0)
@@ -183,6 +179,26 @@ QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QStrin
     }
     result.append(QStringView(Str).mid(copiedUpTo));
     return result;
+}
+
+}  // namespace
+
+QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QString& ReplaceWith,
+                    bool DOReplaceAll, bool DOIgnoreCase)
+{
+    if (ReplaceWhat.isEmpty() || ReplaceWhat.size() > Str.size())
+        return Str;
+    if (DOIgnoreCase)
+        return FastReplaceLowered(Str, AnsiLowerCase(ReplaceWhat), ReplaceWith, DOReplaceAll);
+    return replaceFound(Str, ReplaceWhat, ReplaceWith, DOReplaceAll, false);
+}
+
+QString FastReplaceLowered(const QString& Str, const QString& lowerWhat, const QString& ReplaceWith,
+                           bool DOReplaceAll)
+{
+    if (lowerWhat.isEmpty() || lowerWhat.size() > Str.size())
+        return Str;
+    return replaceFound(Str, lowerWhat, ReplaceWith, DOReplaceAll, true);
 }
 
 int GETNextPos(const QString& SEntry, const QString& Str, int StartPos)
@@ -323,10 +339,16 @@ bool isRegExpEntry(const QString& entry, QString* expression)
 
 bool checkentrywithregexp(const QString& str, const QString& regexp)
 {
+    RegExpBudget budget;
+    return checkentrywithregexp(str, regexp, budget);
+}
+
+bool checkentrywithregexp(const QString& str, const QString& regexp, RegExpBudget& budget)
+{
     QString expression;
     if (!isRegExpEntry(regexp, &expression))
         return false;
-    return userRegExpSearch(makeUserRegExp(expression), str);
+    return userRegExpSearch(cachedUserRegExp(expression), str, budget);
 }
 
 }  // namespace korvel

@@ -30,6 +30,10 @@ QString joinLines(const QStringList& lines);
 // Replacing, splitting and searching.
 QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QString& ReplaceWith,
                     bool DOReplaceAll, bool DOIgnoreCase);
+// FastReplace ignoring case, with the text to find already lower-cased (AnsiLowerCase): a rule that
+// runs over many texts lower-cases it once.
+QString FastReplaceLowered(const QString& Str, const QString& lowerWhat, const QString& ReplaceWith,
+                           bool DOReplaceAll);
 int GETNextPos(const QString& SEntry, const QString& Str, int StartPos);
 int GETPosFromEnd(const QString& What, const QString& Str);
 QString GETAndCutPartOfTheString_NEW(const QString& Str, const QString& Separator, QString& PartVALUE);
@@ -56,7 +60,8 @@ void CreatePath(const QString& Folder);
 // True while a Ctrl key is held down.
 bool IsTheKeyCtrlDown();
 
-// True when `regexp` is a "re:" entry whose expression matches anywhere in `str`.
+// True when `regexp` is a "re:" entry whose expression matches anywhere in `str`; the call has a
+// regular-expression budget of its own (a pass over many texts shares one: see workbook/regexp.h).
 bool checkentrywithregexp(const QString& str, const QString& regexp);
 // True when only blank characters stand before the first "re:" of `entry`; `expression` gets the rest.
 bool isRegExpEntry(const QString& entry, QString* expression = nullptr);

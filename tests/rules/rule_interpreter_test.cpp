@@ -4,6 +4,7 @@
 
 #include "rule_case_table.h"
 #include "support/printers.h"
+#include "support/recording_host.h"
 #include "support/temp_config.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 
 using namespace korvel;
 using korvel::testing::expectRuleCases;
@@ -139,11 +141,39 @@ TEST_F(RuleFiles, IncludedFileRunsInPlaceOneLevelDeep)
               u"e"_qs);
 }
 
-TEST_F(RuleFiles, MissingFileIsSkippedAndNotCached)
+TEST_F(RuleFiles, MissingFileIsSkippedSilentlyAndNotTriedAgainUntilReset)
 {
-    EXPECT_EQ(extendedreplace(u"a"_qs, u"[LOADFROMFILE]:missing.txt\r\na|b"_qs, true, false, true), u"b"_qs);
-    std::lock_guard lock(t_SRSection);
-    EXPECT_TRUE(ruleFileCacheEntries().isEmpty());
+    RecordingHost host;
+    const QString rules = u"a|b\r\n[LOADFROMFILE]:later.txt"_qs;
+    EXPECT_EQ(extendedreplace(u"a"_qs, rules, true, false, true), u"b"_qs);
+    {
+        std::lock_guard lock(t_SRSection);
+        EXPECT_TRUE(ruleFileCacheEntries().isEmpty());
+    }
+    config.writeFile(u"later.txt"_qs, "b|c");
+    EXPECT_EQ(extendedreplace(u"a"_qs, rules, true, false, false), u"b"_qs);  // the failure is cached
+    EXPECT_EQ(extendedreplace(u"a"_qs, rules, true, false, true), u"c"_qs);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(RuleFiles, FileOverTheSizeLimitIsReportedOnceAndNotRead)
+{
+    RecordingHost host;
+    {
+        QFile big(config.writeFile(u"big.txt"_qs, "a|x\r\n"));
+        ASSERT_TRUE(big.resize(kMaxRuleFileSize + 1));  // sparse: no disk space taken
+    }
+    const QString rules = u"[LOADFROMFILE]:big.txt\r\na|b"_qs;
+    EXPECT_EQ(extendedreplace(u"a"_qs, rules, true, false, true), u"b"_qs);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0], u"Файл правил больше 16 МБ не подключён: "_qs + config.path() + u"big.txt"_qs);
+    // The rest of the run (calls that keep the cache) neither reads the file again nor repeats the message.
+    for (int cell = 0; cell < 3; ++cell)
+        EXPECT_EQ(extendedreplace(u"a"_qs, rules, true, false, false), u"b"_qs);
+    EXPECT_EQ(host.messages.size(), 1);
+    config.writeFile(u"big.txt"_qs, "a|x\r\n");
+    EXPECT_EQ(extendedreplace(u"a"_qs, rules, true, false, true), u"x"_qs);  // a new run reads it afresh
+    EXPECT_EQ(host.messages.size(), 1);
 }
 
 TEST_F(RuleFiles, FileIsNotValidUtf8)

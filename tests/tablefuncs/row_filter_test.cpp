@@ -180,4 +180,16 @@ TEST_F(RowFilter, AStopKeepsTheUntestedRows)
     EXPECT_EQ(grid().cell(1, 2), u"r100");
 }
 
+TEST_F(RowFilter, ARegExpThatGivesUpEndsThePassLikeAStop)
+{
+    const QString hostile = QString(40, u'a') + u'b';
+    load({u"a"_qs, hostile, u"aa"_qs});
+    // The row before the hostile cell goes; the pass ends there, so the rows from it on stay.
+    EXPECT_EQ(run(settings(RowFilterMode::Contains, u"re:^(a+)+$"_qs)), 1);
+    EXPECT_EQ(keys(4), (QStringList{u"r1"_qs, u"r3"_qs, u"r4"_qs, u""_qs}));
+    ASSERT_FALSE(host.messages.isEmpty());
+    EXPECT_TRUE(host.messages.last().startsWith(u"Удалено - 1\r\nФильтр остановлен: регулярное выражение"_qs))
+        << host.messages.last().toStdString();
+}
+
 }  // namespace

@@ -22,16 +22,65 @@ TEST(UserRegExpReplace, SubstitutesGroupReferences)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern.toStdString());
-        const std::optional<QString> result = userRegExpReplace(makeUserRegExp(c.pattern), c.text, c.replacement);
+        RegExpBudget budget;
+        const std::optional<QString> result =
+            userRegExpReplace(makeUserRegExp(c.pattern), c.text, c.replacement, budget);
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(*result, c.expected);
     }
 }
 
-TEST(UserRegExpReplace, FailsInsteadOfHanging)
+TEST(UserRegExpReplace, InvalidExpressionFailsWithoutSpendingTheBudget)
 {
-    EXPECT_FALSE(userRegExpReplace(makeUserRegExp(u"(a"_qs), u"a"_qs, u"b"_qs).has_value());
-    EXPECT_FALSE(userRegExpReplace(makeUserRegExp(u"(a+)+$"_qs), QString(3000, u'a') + u"b"_qs, u""_qs).has_value());
+    RegExpBudget budget;
+    EXPECT_FALSE(userRegExpReplace(makeUserRegExp(u"(a"_qs), u"a"_qs, u"b"_qs, budget).has_value());
+    EXPECT_FALSE(userRegExpSearch(makeUserRegExp(u"(a"_qs), u"a"_qs, budget));
+    EXPECT_FALSE(budget.exhausted());
+}
+
+TEST(RegExpBudget, EngineGivingUpExhaustsTheBudgetForEveryLaterMatch)
+{
+    RegExpBudget budget;
+    const QString hostile = QString(3000, u'a') + u"b"_qs;
+    EXPECT_FALSE(userRegExpReplace(makeUserRegExp(u"(a+)+$"_qs), hostile, u""_qs, budget).has_value());
+    ASSERT_TRUE(budget.exhausted());
+    EXPECT_TRUE(budget.reason().contains(u"слишком сложно"_qs));
+    // The step is over: even a trivial match is refused now.
+    EXPECT_FALSE(userRegExpSearch(makeUserRegExp(u"b"_qs), u"b"_qs, budget));
+    EXPECT_FALSE(userRegExpReplace(makeUserRegExp(u"b"_qs), u"b"_qs, u"c"_qs, budget).has_value());
+    EXPECT_FALSE(checkentrywithregexp(u"b"_qs, u"re:b"_qs, budget));
+}
+
+TEST(RegExpBudget, TimeRunsFromTheFirstMatch)
+{
+    RegExpBudget spent(0);
+    EXPECT_FALSE(spent.exhausted());  // nothing matched yet
+    EXPECT_FALSE(userRegExpSearch(makeUserRegExp(u"a"_qs), u"a"_qs, spent));
+    ASSERT_TRUE(spent.exhausted());
+    EXPECT_TRUE(spent.reason().contains(u"0 мс"_qs));
+
+    RegExpBudget budget;
+    EXPECT_TRUE(userRegExpSearch(makeUserRegExp(u"a"_qs), u"a"_qs, budget));
+    EXPECT_TRUE(checkentrywithregexp(u"x1"_qs, u" re:\\d"_qs, budget));
+    EXPECT_FALSE(budget.exhausted());
+}
+
+TEST(UserRegExpReplace, OnePassOverALongText)
+{
+    // A quarter of a million characters with 60,000 matches: searching again from the start, or checking
+    // the whole text, for each match would take far longer than the budget and fail the replacement.
+    const QString text = QString(u"ab   c  "_qs).repeated(32'768);
+    RegExpBudget budget;
+    const std::optional<QString> result = userRegExpReplace(makeUserRegExp(u"\\s{2,}"_qs), text, u" "_qs, budget);
+    ASSERT_TRUE(result.has_value()) << budget.reason().toStdString();
+    EXPECT_EQ(*result, QString(u"ab c "_qs).repeated(32'768));
+}
+
+TEST(UserRegExpReplace, TextThatIsNotUtf16IsRefused)
+{
+    RegExpBudget budget;
+    const QString broken = u"a"_qs + QChar(0xD800) + u"a"_qs;  // a lone surrogate
+    EXPECT_FALSE(userRegExpReplace(makeUserRegExp(u"a"_qs), broken, u"b"_qs, budget).has_value());
 }
 
 }  // namespace

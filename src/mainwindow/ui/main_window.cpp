@@ -7,11 +7,13 @@
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
+#include "mainwindow/ui/web_commands.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/search_panel.h"
 #include "mainwindow/ui/sort_panel.h"
 #include "mainwindow/ui/table_function_commands.h"
+#include "mainwindow/ui/product_data_commands.h"
 #include "mainwindow/ui/table_tool_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
@@ -59,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     bindSheetCommands();
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
+    new WebCommands(*this);
     new PeripheryCommands(this);
     gridCommands_ = new GridCommands(*this);
     new MainWindowCommands(*this);
@@ -70,6 +73,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     new SearchPanel(*this);
     // After the sort panel: the row filter reads the title-comparison settings window it owns.
     new TableToolCommands(*this);
+    new ProductDataCommands(*this);
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }

@@ -1,0 +1,91 @@
+// Hostile rule lists and cell texts, each at growing sizes: the time of one extendedreplace call and
+// the time per 1,000 characters, which stays flat when the cost grows linearly with the text.
+#include "rules/copy_macro.h"
+#include "rules/rule_interpreter.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+using namespace korvel;
+
+namespace {
+
+// Prints the time of `rules` over each text `makeText(size)` gives, and whether the step log holds a
+// note (a step left out by its budget or limit).
+void bench(const char* name, const QString& rules, const std::function<QString(int)>& makeText,
+           std::initializer_list<int> sizes)
+{
+    std::printf("%s\n", name);
+    for (int size : sizes) {
+        const QString text = makeText(size);
+        QElapsedTimer clock;
+        clock.start();
+        const QString result = extendedreplace(text, rules, true, true, false);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        bool noted = false;
+        for (const QStringList& entry : t_ExtendedReplaceLoggingModeDATA)
+            noted = noted || entry.size() > 3;
+        std::printf("  %8lld chars: %9.2f ms, %7.4f ms per 1000 chars%s\n", static_cast<long long>(text.size()), ms,
+                    ms / (text.size() / 1000.0), noted ? "  (left out, noted in the step log)" : "");
+        (void)result;
+    }
+}
+
+QString repeated(const QString& piece, int chars)
+{
+    return piece.repeated(std::max<qsizetype>(1, chars / piece.size()));
+}
+
+QString nestedCopy(int depth, int innerChars)
+{
+    return QString(u"[COPY:1|{LENGTH}]"_qs).repeated(depth) + QString(innerChars, u'x')
+           + QString(u"[/COPY]"_qs).repeated(depth);
+}
+
+}  // namespace
+
+int main()
+{
+    const std::initializer_list<int> sizes = {16'000, 32'000, 64'000, 128'000, 256'000, 512'000};
+    bench("\"re:\" replacement, a match every 8 characters", u"re:\\s{2,}| "_qs,
+          [](int n) { return repeated(u"ab   c  "_qs, n); }, sizes);
+    bench("plain replacement, the same text", u"  | "_qs, [](int n) { return repeated(u"ab   c  "_qs, n); }, sizes);
+    bench("[FILTERSTRINGS] with a plain \"re:\" entry, lines of 40 characters",
+          u"[FILTERSTRINGS]re:^b\\d+$|keep"_qs,
+          [](int n) { return repeated(QString(38, u'a') + u"\r\n"_qs, n) + u"b1"_qs; }, sizes);
+    bench("[FILTERSTRINGS] with a catastrophic \"re:\" entry (stops at the budget)",
+          u"[FILTERSTRINGS]re:(a+)+$|keep"_qs,
+          [](int n) { return repeated(QString(40, u'a') + u"!\r\n"_qs, n); }, sizes);
+    bench("[FILTERSTRINGS] with an entry that backtracks long on every line (stops at the budget)",
+          u"[FILTERSTRINGS]re:(a+)+$|keep"_qs,
+          [](int n) { return repeated(QString(20, u'a') + u"!\r\n"_qs, n); }, {1'000, 16'000, 64'000, 256'000});
+    bench("\"re:\" replacement with a catastrophic expression (stops at the budget)", u"re:(a+)+$|x"_qs,
+          [](int n) { return QString(n, u'a') + u"!"_qs; }, sizes);
+    bench("[COPY: blocks side by side", u"x|y"_qs,
+          [](int n) { return repeated(u"[COPY:2|3]abcdef[/COPY] "_qs, n); }, sizes);
+    bench("[COPY: blocks nested 64 deep around the text (each level copies it all)", u"x|y"_qs,
+          [](int n) { return nestedCopy(kMaxCopyNesting, n); }, sizes);
+    bench("[COPY: blocks nested beyond the limit (left as they are)", u"x|y"_qs,
+          [](int n) { return nestedCopy(n / 17, 10); }, {34'000, 68'000, 136'000, 340'000});
+
+    // A rule file over the size limit, named by a list run over many cells: it is tried once per run.
+    QTemporaryDir dir;
+    const QString big = dir.filePath(u"big.txt"_qs);
+    {
+        QFile file(big);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(1) << 30))  // sparse: no disk space taken
+            return 1;
+    }
+    const QString rules = u"[LOADFROMFILE]:"_qs + big + u"\r\na|b"_qs;
+    QElapsedTimer clock;
+    clock.start();
+    extendedreplace(u"a"_qs, rules, true, false, true);
+    for (int cell = 1; cell < 10'000; ++cell)
+        extendedreplace(u"a"_qs, rules, true, false, false);
+    std::printf("[LOADFROMFILE]: naming a 1 GB file, 10,000 cells: %.2f ms in all\n", clock.nsecsElapsed() / 1e6);
+    return 0;
+}

@@ -1,0 +1,277 @@
+#include "web/characteristics_autofill.h"
+
+#include "rules/html_entities.h"
+#include "rules/html_extraction.h"
+#include "rules/rule_interpreter.h"
+#include "tablefuncs/title_compare.h"
+#include "workbook/host.h"
+#include "workbook/string_grid.h"
+#include "workbook/text_helpers.h"
+
+namespace korvel {
+
+namespace {
+
+QString ruleText(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+const CharacteristicsTemplate* templateOfDomain(const QString& domain)
+{
+    for (const CharacteristicsTemplate& shop : characteristicsTemplates()) {
+        if (shop.domains.contains(domain))
+            return &shop;
+    }
+    return nullptr;
+}
+
+QString decoded(const QString& text)
+{
+    return ClearStringTails(HTMLDecode3(ClearStringTails(text)));
+}
+
+}  // namespace
+
+const QList<CharacteristicsTemplate>& characteristicsTemplates()
+{
+    // The shops' domains are data: a shop that moves or changes its layout is mended here alone.
+    static const QList<CharacteristicsTemplate> templates = {
+        {{QStringLiteral("kaspi.kz")},
+         {QStringLiteral("[GETHTML]:[0]<div id=\"section-characteristics\"|||[0][AUTO]div")},
+         ruleText({QStringLiteral("<div data-index=\"0\"{skip}</div>|"), QStringLiteral("<dl{get}</dl>|{multiget}"),
+                   QStringLiteral("</dt>|[VALUE]:"), QStringLiteral("</dd>|[NEXTPAIR]"), QStringLiteral("<{skip}>|"),
+                   QStringLiteral(" class={skip}>|")})},
+        {{QStringLiteral("dns-shop.kz")},
+         {QStringLiteral("[GETHTML]:[0]<div class=\"specifications-list\">|||[0][AUTO]div")},
+         ruleText(
+             {QStringLiteral("<span class=\"specifications-list__spec-term-text\">{get}</dd>|{multiget}[NEXTPAIR]"),
+              QStringLiteral("</dt>|[VALUE]:"), QStringLiteral("<{skip}>|")})},
+        {{QStringLiteral("sulpak.kz")},
+         {QStringLiteral("[GETHTML]:[0]<section class=\"pdp-specs\">|||[0][AUTO]section")},
+         ruleText({QStringLiteral("<div class=\"pdp-specs__item-name\">{get}</div></div>|{multiget}[NEXTPAIR]"),
+                   QStringLiteral("<div class=\"pdp-specs__item-value\">|[VALUE]:"), QStringLiteral("<{skip}>|")})},
+        {{QStringLiteral("technodom.kz"), QStringLiteral("technodom.ru")},
+         {QStringLiteral("[GETHTML]:[0]product-characteristics_collapsed\">|||[0][AUTO]div"),
+          QStringLiteral("[GETHTML]:[0]class=\"product-characteristics\">|||[0][AUTO]div")},
+         ruleText({QStringLiteral(
+                       "<div class=\"product-characteristics__spec-title\">{get}</div></div>|{multiget}[NEXTPAIR]"),
+                   QStringLiteral("<div id={skip}>|[VALUE]:"), QStringLiteral("<{skip}>|")})},
+        {{QStringLiteral("alser.kz")},
+         {QStringLiteral("[GETHTML]:[0]<div class=\"tab-pane\" id=\"tab-specification\">|||[0][AUTO]div")},
+         ruleText({QStringLiteral("<td itemprop=\"name\">{get}</tr>|{multiget}[NEXTPAIR]"),
+                   QStringLiteral("<td itemprop=\"value\">|[VALUE]:"), QStringLiteral("<{skip}>|")})},
+        {{QStringLiteral("mechta.kz")},
+         {QStringLiteral("[GETHTML]:[0]<div class=\"product-page-left-side\">|||[0][AUTO]div")},
+         ruleText({QStringLiteral("<td>{get}</tr>|{multiget}[NEXTPAIR]"),
+                   QStringLiteral("<span class=\"tooltiptext\">{skip}</span>|"), QStringLiteral("<td>|[VALUE]:"),
+                   QStringLiteral("<{skip}>|")})},
+    };
+    return templates;
+}
+
+QString characteristicsPageDomain(const QString& URL)
+{
+    QString address = ClearStringTails(URL).toLower();
+    for (const QString prefix :
+         {QStringLiteral("http://"), QStringLiteral("https://"), QStringLiteral("www."), QStringLiteral("//")}) {
+        if (address.startsWith(prefix))
+            address.remove(0, prefix.size());
+    }
+    const qsizetype slash = address.indexOf(u'/');
+    return slash < 0 ? address : address.left(slash);
+}
+
+QString PrepareStrForCharNamesReplace(const QString& Title1)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : Title1) {
+        if (isLetterChar(c) || isDigitChar(c)) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words.join(u' ').toLower().replace(u'ё', u'е');
+}
+
+QString defaultCharNamesReplaceRules()
+{
+    return QStringLiteral("тип питания|вид питания\r\nвес|масса|вес товара");
+}
+
+QString defaultCharNamesIgnoredWords()
+{
+    return QStringList{"вт", "кг", "г", "грамм", "gb", "гб", "мб", "mb", "см", "м", "с", "сек", "часов", "минут"}.join(
+        QStringLiteral("\r\n"));
+}
+
+bool CharacteristicsAutoFill::LoadWebPageChars(const QString& URL, const QString& Str)
+{
+    t_F63CharsData.clear();
+    QString pairs;
+    if (const CharacteristicsTemplate* shop = templateOfDomain(characteristicsPageDomain(URL))) {
+        QString block;
+        for (const QString& selector : shop->blockSelectors) {
+            block = GETMainContentForExtendedReplaceFunction(selector, Str);
+            if (!block.isEmpty())
+                break;
+        }
+        pairs = extendedreplace(block, shop->rules, false, false, false);
+    }
+    if (!pairs.contains(u"[VALUE]:")) {
+        host().message(QStringLiteral("Не удалось получить характеристики из этой WEB страницы."));
+        return false;
+    }
+    while (!pairs.isEmpty()) {
+        QString pair;
+        pairs = GETAndCutPartOfTheString_NEW(pairs, QStringLiteral("[NEXTPAIR]"), pair);
+        const qsizetype at = pair.indexOf(u"[VALUE]:");
+        if (at < 0)
+            continue;
+        const QString name = decoded(pair.left(at)).toLower();
+        const QString value = decoded(pair.mid(at + 8));
+        if (!name.isEmpty() && !value.isEmpty())
+            t_F63CharsData.append({name, value});
+    }
+    return true;
+}
+
+void CharacteristicsAutoFill::listTableCharacteristics(const StringGrid& SG, int row, int firstColumn, bool onlyEmpty)
+{
+    for (int c = std::max(firstColumn, 1); c < SG.colCount(); ++c) {
+        if (onlyEmpty && !ClearStringTails(SG.cell(c, row)).isEmpty())
+            continue;
+        const QString header = ClearStringTails(SG.cell(c, 1)).toLower();
+        if (!header.isEmpty())
+            t_F63LB2Data.append({c, false, header});
+    }
+}
+
+void CharacteristicsAutoFill::LoadSGRowEmptyCharsList(const StringGrid& SG, int row, int firstColumn)
+{
+    listTableCharacteristics(SG, row, firstColumn, true);
+}
+
+void CharacteristicsAutoFill::LoadSGCharsList(const StringGrid& SG, int row, int firstColumn)
+{
+    listTableCharacteristics(SG, row, firstColumn, false);
+}
+
+bool CharacteristicsAutoFill::LoadF63CharNamesReplaceRules(const QString& Str)
+{
+    t_F63CharNamesReplaceData.clear();
+    for (const QString& line : splitLines(Str)) {
+        QStringList group;
+        for (const QString& element : line.split(u'|')) {
+            const QString name = PrepareStrForCharNamesReplace(element);
+            if (!name.isEmpty())
+                group << name;
+        }
+        if (group.size() >= 2)
+            t_F63CharNamesReplaceData.append(group);
+    }
+    return !t_F63CharNamesReplaceData.isEmpty();
+}
+
+QString CharacteristicsAutoFill::F63CharNamesReplace(const QString& Str) const
+{
+    const QString name = PrepareStrForCharNamesReplace(Str);
+    for (const QStringList& group : t_F63CharNamesReplaceData) {
+        if (group.indexOf(name, 1) >= 1)
+            return group.first();
+    }
+    return name;
+}
+
+QString CharacteristicsAutoFill::F63CharNamesReplaceDataToStr() const
+{
+    QStringList lines;
+    for (const QStringList& group : t_F63CharNamesReplaceData)
+        lines << group.join(u'|');
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void CharacteristicsAutoFill::clearLists()
+{
+    t_F63LB1Data.clear();
+    t_F63LB2Data.clear();
+    t_F63LinksData.clear();
+}
+
+void CharacteristicsAutoFill::matchCharacteristics(const QString& synonymRules, const QString& ignoredWords)
+{
+    t_F63LB1Data.fill(false, t_F63CharsData.size());
+    if (t_F63CharsData.isEmpty() || t_F63LB2Data.isEmpty())
+        return;
+    const bool hasSynonyms = LoadF63CharNamesReplaceRules(synonymRules);
+    LoadCompareTwoTitlesReplaceRules(QString());
+    LoadCompareTwoTitlesRemoveWordsRules(ignoredWords);
+    const auto compared = [&](const QString& name) { return hasSynonyms ? F63CharNamesReplace(name) : name; };
+    for (TableCharacteristic& table : t_F63LB2Data) {
+        const QString tableName = compared(table.name);
+        for (int j = 0; j < t_F63CharsData.size(); ++j) {
+            if (!CompareTwoTitles(tableName, compared(t_F63CharsData[j].name), 2, 0, 1))
+                continue;
+            table.linked = true;
+            t_F63LB1Data[j] = true;
+            t_F63LinksData.append({table.column, j});
+            break;
+        }
+    }
+}
+
+QString CharacteristicsAutoFill::fill(StringGrid& SG, int row, const std::function<void(int, int)>& written) const
+{
+    QString report;
+    int count = 0;
+    for (const auto& [column, pageIndex] : t_F63LinksData) {
+        if (column >= SG.colCount() || row >= SG.rowCount() || pageIndex >= t_F63CharsData.size())
+            continue;
+        const PageCharacteristic& page = t_F63CharsData[pageIndex];
+        SG.setCell(column, row, page.value);
+        if (written)
+            written(column, row);
+        report += QStringLiteral("\r\n") + page.name + QStringLiteral(": ") + page.value;
+        ++count;
+    }
+    return QStringLiteral("Заполнено ячеек: ") + QString::number(count) + report;
+}
+
+QString CharacteristicsAutoFill::linkCharacteristics(int pageIndex, int tableIndex, const QString& synonymRules)
+{
+    if (pageIndex < 0 || pageIndex >= t_F63CharsData.size() || tableIndex < 0 || tableIndex >= t_F63LB2Data.size())
+        return {};
+    const QString pageName = PrepareStrForCharNamesReplace(t_F63CharsData[pageIndex].name);
+    const QString tableName = PrepareStrForCharNamesReplace(t_F63LB2Data[tableIndex].name);
+    if (pageName.isEmpty() || tableName.isEmpty())
+        return {};
+    if (pageIndex < t_F63LB1Data.size())
+        t_F63LB1Data[pageIndex] = true;
+    t_F63LB2Data[tableIndex].linked = true;
+    LoadF63CharNamesReplaceRules(synonymRules);
+    const auto addTo = [](QStringList& group, const QString& name) {
+        if (!group.contains(name))
+            group << name;
+    };
+    // The first group holding either name takes the other one.
+    for (QStringList& group : t_F63CharNamesReplaceData) {
+        const qsizetype pageAt = group.indexOf(pageName);
+        const qsizetype tableAt = group.indexOf(tableName);
+        if (pageAt < 0 && tableAt < 0)
+            continue;
+        if (pageAt >= 0 && (tableAt < 0 || pageAt < tableAt))
+            addTo(group, tableName);
+        else
+            addTo(group, pageName);
+        return F63CharNamesReplaceDataToStr();
+    }
+    t_F63CharNamesReplaceData.append({pageName, tableName});
+    return F63CharNamesReplaceDataToStr();
+}
+
+}  // namespace korvel

@@ -1,0 +1,50 @@
+#include "web/ui/option_tool_settings_window.h"
+
+#include "storage/ui/settings_bindings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+OptionToolSettingsWindow::OptionToolSettingsWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
+      edit1_(new QLineEdit(QStringLiteral("https://"), this)),
+      edit2_(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral(" Настройка инструмента сведения атрибутов товаров"));
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit2_->setObjectName(QStringLiteral("Edit2"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(
+        QStringLiteral("URL адрес админ-панели интернет магазина со списком моделей (поиск модели) "), this));
+    layout->addWidget(edit1_);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Префикс адреса админ-панели (например, https://shop.example/admin)"), this));
+    layout->addWidget(edit2_);
+    setFixedSize(520, sizeHint().height());
+    auto* esc = new QAction(this);
+    esc->setObjectName(QStringLiteral("Action1"));
+    esc->setShortcut(Qt::Key_Escape);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
+
+    bindLineEdit(QStringLiteral("F4_EDIT1"), edit1_);
+    bindLineEdit(QStringLiteral("F4_EDIT2"), edit2_);
+}
+
+QString OptionToolSettingsWindow::modelListAddress() const
+{
+    return edit1_->text();
+}
+
+QString OptionToolSettingsWindow::addressPrefix() const
+{
+    return edit2_->text();
+}
+
+}  // namespace korvel
