@@ -3,8 +3,9 @@
 // of parts, each "name\ncontent", separated by NUL bytes, packed into a zip here so that the XML of
 // the parts is fuzzed past the archive's checksums.
 // What must hold: a failed read says why; every row handed out has a number of a worksheet row (1 to
-// 1048576) and a percentage from 0 to 100; the whole-table reader gives only cells the rows held; a
-// read takes less than a time bound within a small unpacking budget.
+// 1048576) and a percentage from 0 to 100; the texts handed out stay within the read's text budget; the
+// whole-table reader gives only cells the rows held (a row that comes twice adds its cells); a read
+// takes less than a time bound within a small unpacking budget.
 #include "fuzz_support.h"
 
 #include "workbook/workbook_reader.h"
@@ -57,19 +58,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     WorkbookReadLimits limits;
     limits.maxUnpackedBytes = 1 << 20;
+    limits.maxTextBytes = 1 << 20;
     QHash<int, QStringList> seen;
+    qint64 chars = 0;
     WorkbookReadResult result;
     const double ms = millisecondsOf([&] {
         result = readXlsxRows(path, [&](int row, const QStringList& cells, int percent) {
             check(row >= 1 && row <= kMaxRows, "row number", QString::number(row));
             check(percent >= 0 && percent <= 100, "percentage", QString::number(percent));
-            seen.insert(row, cells);
+            QStringList& merged = seen[row];
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                chars += cells[c].size();
+                if (cells[c].isEmpty())
+                    continue;
+                while (merged.size() <= c)
+                    merged << QString();
+                merged[c] = cells[c];
+            }
             return true;
         }, limits);
     });
     check(ms < kTimeBoundMs, "workbook read too slow", QString::number(ms) + QStringLiteral(" ms"));
     check(result.ok || !result.error.isEmpty(), "failure without a reason");
     check(!result.stopped, "stopped without being asked");
+    check(chars * 2 <= limits.maxTextBytes, "texts past the budget", QString::number(chars));
 
     QString error;
     const QList<QStringList> table = readWorkbookTable(path, &error, limits);

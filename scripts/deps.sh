@@ -10,7 +10,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev
   libcurl4-openssl-dev
   qt6-webengine-dev
-  libzip-dev libfreexl-dev
+  libzip-dev
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib python3-openssl

@@ -1,9 +1,11 @@
 // Writes the seed corpus of every fuzz target with the program's own writers:
 //   fuzz_make_seeds FOLDER   (then FOLDER/<target>/ holds the seeds of fuzz_<target>)
 // CSV and table files come from the CSV writer, project files from the project writer, workbooks are
-// packed with libzip, rule lists are ones the rule tests run.
+// packed with libzip, XLS workbooks come from the test workbook writer, rule lists are ones the rule
+// tests run.
 #include "storage/project_file.h"
 #include "storage/settings_registry.h"
+#include "support/workbook_writers.h"
 #include "workbook/csv_writer.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/sheets.h"
@@ -229,6 +231,52 @@ void xlsxSeeds()
     }
 }
 
+// Each XLS workbook twice: as a file, and as the bare workbook stream the target puts into one.
+void xlsSeeds()
+{
+    using workbooks::Biff;
+    const QString dir = folder(QStringLiteral("xls"));
+    auto cells = [](Biff version, bool date1904, int numberRows) {
+        workbooks::XlsStreamWriter w(version);
+        w.setDate1904(date1904);
+        w.setMaxRecordData(48);
+        w.addChartSheetFirst();
+        const quint16 date = w.styleWithBuiltinFormat(14);
+        const quint16 elapsed = w.styleWithFormat(u"[hh]:mm:ss"_qs);
+        w.text(0, 0, u"Артикул"_qs);
+        w.text(0, 1, u"Длинное название товара, которое переходит в следующую запись"_qs);
+        w.label(0, 2, u"метка"_qs);
+        w.richText(0, 3, u"жирный"_qs);
+        w.rk(1, 0, 42);
+        w.rk(1, 1, -1234, true);
+        w.mulRk(1, 2, {7, 8, 9});
+        w.number(1, 5, 45292.75, date);
+        w.number(1, 6, 10.632060185, elapsed);
+        w.boolean(2, 0, true);
+        w.error(2, 1, 7);
+        w.formulaNumber(2, 2, 12.5);
+        w.formulaText(2, 3, u"Итого по разделу"_qs, 6);
+        w.formulaBoolean(2, 4, false);
+        w.formulaError(2, 5);
+        for (int r = 0; r < numberRows; ++r)
+            w.number(quint16(3 + r), 0, r * 1.25);
+        return w.stream();
+    };
+    const QList<std::pair<QString, QByteArray>> books = {
+        {u"biff8"_qs, cells(Biff::V8, false, 0)},
+        {u"biff5"_qs, cells(Biff::V5, false, 0)},
+        {u"biff8_1904"_qs, cells(Biff::V8, true, 0)},
+        {u"biff8_regular_sectors"_qs, cells(Biff::V8, false, 300)},
+    };
+    for (const auto& [name, stream] : books) {
+        const QString streamName = name == u"biff5" ? u"Book"_qs : u"Workbook"_qs;
+        writeFile(dir + name + u".xls"_qs, workbooks::compoundFile({{streamName, stream}}));
+        // The target stores an odd-sized stream as "Book": keep BIFF8 even and BIFF5 odd.
+        const bool wantOdd = name == u"biff5";
+        writeFile(dir + name + u".stream"_qs, stream.size() % 2 == wantOdd ? stream : stream + '\0');
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -245,5 +293,6 @@ int main(int argc, char** argv)
     projectSeeds();
     rulesSeeds();
     xlsxSeeds();
+    xlsSeeds();
     return 0;
 }

@@ -50,7 +50,8 @@ public:
                 fatSectors.push_back(s);
         }
         quint32 difat = u32(b_, 0x44);
-        for (quint32 guard = 0; difat <= kMaxRegular && guard < sectorCount(); ++guard) {
+        for (quint32 guard = 0; difat <= kMaxRegular && guard < sectorCount() && fatSectors.size() < sectorCount();
+             ++guard) {
             const qsizetype at = offsetOf(difat);
             for (quint32 i = 0; i + 1 < sectorSize_ / 4; ++i) {
                 const quint32 s = u32(b_, at + i * 4);
@@ -59,6 +60,10 @@ public:
             }
             difat = u32(b_, at + sectorSize_ - 4);
         }
+        // Each sector holds at most one part of the FAT: a longer list repeats sectors (a damaged or
+        // hostile file) and would only multiply the table.
+        if (fatSectors.size() > sectorCount())
+            fatSectors.resize(sectorCount());
         for (quint32 s : fatSectors)
             for (quint32 i = 0; i < sectorSize_ / 4; ++i)
                 fat_.push_back(u32(b_, offsetOf(s) + i * 4));
@@ -99,6 +104,9 @@ private:
     std::optional<QByteArray> chain(quint32 start, qint64 size) const
     {
         QByteArray out;
+        // The stream's own size when it can be there at all: a large stream is not built by doubling.
+        if (size > 0 && size <= b_.size())
+            out.reserve(size + sectorSize_);
         for (quint32 s = start, guard = 0; s != kEndOfChain; s = fat_[s], ++guard) {
             if (s >= fat_.size() || guard > sectorCount() || offsetOf(s) + sectorSize_ > b_.size())
                 return std::nullopt;
@@ -123,7 +131,7 @@ private:
             return std::nullopt;
         QByteArray out;
         for (quint32 s = start, guard = 0; s != kEndOfChain && out.size() < size; s = u32(*miniFat, qsizetype(s) * 4), ++guard) {
-            if (qsizetype(s + 1) * 64 > mini->size() || guard > quint32(mini->size() / 64))
+            if ((qsizetype(s) + 1) * 64 > mini->size() || guard > quint32(mini->size() / 64))
                 return std::nullopt;
             out.append(mini->constData() + qsizetype(s) * 64, 64);
         }

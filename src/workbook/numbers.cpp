@@ -15,6 +15,16 @@ QString formatNumber(double value)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0)
         return QStringLiteral("0");
+    // Whole numbers and hundredths (prices, counts) the quick way, to the same text.
+    const double cents = std::nearbyint(value * 100);
+    if (std::fabs(value) < 1e13 && cents / 100 == value) {
+        const qint64 whole = qint64(std::fabs(cents)) / 100, rest = qint64(std::fabs(cents)) % 100;
+        QString text = value < 0 ? QStringLiteral("-") : QString();
+        text += QString::number(whole);
+        if (rest != 0)
+            text += u',' + QString::number(rest / 10) + (rest % 10 ? QString::number(rest % 10) : QString());
+        return text;
+    }
     QString text = QString::number(value, 'g', 15);
     text.replace(u'.', u',');
     // "1e+15" -> "1E15", "1.5e-05" -> "1,5E-5": no plus sign, no leading zeros in the exponent.

@@ -1,5 +1,6 @@
 #include "workbook/workbook_import.h"
 
+#include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <new>
 
 namespace korvel {
 
@@ -30,6 +32,32 @@ bool looksLikeXls(const QString& path)
     return headOf(path, 8) == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
+// The non-empty `cells` into `row` from column 1. A row met for the first time is written in one
+// piece, with its number; a row that comes again keeps its earlier cells.
+void putRowCells(StringGrid& grid, int row, const QStringList& cells)
+{
+    if (grid.lastFilledColumn(row) >= 0) {
+        for (int c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty())
+                grid.setCell(c + 1, row, cells[c]);
+        return;
+    }
+    // Column 0 holds the row's number already, so that numbering the grid moves no row's text.
+    QString text = QString::number(row);
+    qsizetype size = text.size();
+    for (const QString& cell : cells)
+        size += cell.size();
+    text.reserve(size);
+    std::vector<std::uint32_t> ends;
+    ends.reserve(size_t(cells.size()) + 1);
+    ends.push_back(std::uint32_t(text.size()));
+    for (const QString& cell : cells) {
+        text += cell;
+        ends.push_back(std::uint32_t(text.size()));
+    }
+    grid.setRowData(row, std::move(text), std::move(ends));
+}
+
 }  // namespace
 
 WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
@@ -40,11 +68,17 @@ WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& 
         refused.error = std::move(problem);
         return refused;
     }
-    if (isZipArchive(path))
+    try {
+        if (isZipArchive(path))
+            return readXlsxRows(path, sink, limits);
+        if (looksLikeXls(path) || path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+            return readXlsRows(path, sink, limits);
         return readXlsxRows(path, sink, limits);
-    if (looksLikeXls(path) || path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        return readXlsRows(path, sink);
-    return readXlsxRows(path, sink, limits);
+    } catch (const std::bad_alloc&) {
+        WorkbookReadResult result;
+        result.error = outOfMemoryText();
+        return result;
+    }
 }
 
 QList<QStringList> readWorkbookTable(const QString& path, QString* error, const WorkbookReadLimits& limits)
@@ -56,7 +90,13 @@ QList<QStringList> readWorkbookTable(const QString& path, QString* error, const 
             while (rows.size() < row)
                 rows << QStringList();
             QStringList& target = rows[row - 1];
-            target = cells;
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (cells[c].isEmpty())
+                    continue;
+                while (target.size() <= c)
+                    target << QString();
+                target[c] = cells[c];
+            }
             while (!target.isEmpty() && target.last().isEmpty())
                 target.removeLast();
             return true;
@@ -90,32 +130,38 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
                     AGrid.setRowCount(row + 2);
                 if (AGrid.colCount() < int(cells.size()) + 2)
                     AGrid.setColCount(int(cells.size()) + 2);
-                for (int c = 0; c < cells.size(); ++c) {
-                    if (cells[c].isEmpty())
-                        continue;
-                    AGrid.setCell(c + 1, row, cells[c]);
-                    lastCol = std::max(lastCol, c + 1);
-                    lastRow = row;
+                putRowCells(AGrid, row, cells);
+                for (int c = int(cells.size()) - 1; c >= 0; --c) {
+                    if (!cells[c].isEmpty()) {
+                        lastCol = std::max(lastCol, c + 1);
+                        lastRow = std::max(lastRow, row);
+                        break;
+                    }
                 }
                 // Every 300 rows the progress moves and the stop button gets its chance.
                 if (row / 300 != rowsDone / 300) {
                     h.setProgress(percent);
                     h.pump();
                 }
-                rowsDone = row;
+                rowsDone = std::max(rowsDone, row);
                 return !t_MainGaugeStop;
             },
             limits);
-        if (result.ok) {
-            // A1 to the last used cell, one spare row and column, as the grid of a loaded table.
-            // (An empty worksheet's last used cell is A1.)
-            const int usedRows = std::max(lastRow, 1), usedCols = std::max(lastCol, 1);
-            const int rowsRead = result.stopped ? rowsDone : usedRows + 1;
-            AGrid.setSize(usedCols + 1, rowsRead + 2);
-            ReNumerateColsAndRows(AGrid);
-        } else {
-            ClearGrid(AGrid, 2, 2);
+        try {
+            if (result.ok) {
+                // A1 to the last used cell, one spare row and column, as the grid of a loaded table.
+                // (An empty worksheet's last used cell is A1.)
+                const int usedRows = std::max(lastRow, 1), usedCols = std::max(lastCol, 1);
+                const int rowsRead = result.stopped ? rowsDone : usedRows + 1;
+                AGrid.setSize(usedCols + 1, rowsRead + 2);
+                ReNumerateColsAndRows(AGrid);
+            }
+        } catch (const std::bad_alloc&) {
+            result = {};
+            result.error = outOfMemoryText();
         }
+        if (!result.ok)
+            ClearGrid(AGrid, 2, 2);
     }
     // Hidden, not closed: the stop flag keeps its value.
     const bool stop = t_MainGaugeStop;

@@ -1,122 +1,47 @@
 #include "workbook/workbook_reader.h"
-#include "workbook/workbook_values.h"
 
-#include "workbook/biff_value_cells.h"
+#include "workbook/biff_reader.h"
 #include "workbook/compound_file.h"
-#include "workbook/numbers.h"
 #include "workbook/user_file.h"
 
-#include <QFile>
-
-#include <freexl.h>
+#include <algorithm>
+#include <optional>
 
 namespace korvel {
 
 namespace {
 
-struct XlsHandle {
-    const void* handle = nullptr;
-    ~XlsHandle()
-    {
-        if (handle)
-            freexl_close(handle);
-    }
-};
-
-QString freexlErrorText(int code)
+bool startsWithBof(const QByteArray& stream)
 {
-    switch (code) {
-    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("файл не найден");
-    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("недостаточно памяти");
-    case FREEXL_BIFF_OBFUSCATED: return QStringLiteral("книга защищена паролем");
-    default: return QStringLiteral("файл не является книгой XLS (код %1)").arg(code);
-    }
-}
-
-// The text a FreeXL cell shows; empty for an empty cell or a value that cannot be read.
-QString xlsCellText(const FreeXL_CellValue& v)
-{
-    switch (v.type) {
-    case FREEXL_CELL_INT: return formatNumber(v.value.int_value);
-    case FREEXL_CELL_DOUBLE: return formatNumber(v.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT: return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return v.value.text_value ? isoDateCellText(QString::fromUtf8(v.value.text_value)) : QString();
-    default: return {};
-    }
-}
-
-// Formula results and boolean and error constants, which FreeXL leaves out or reads as numbers.
-QHash<quint32, QString> valueCellsOf(const QString& path)
-{
-    QString error;
-    const std::optional<QByteArray> bytes = readUserFile(path, error, qint64(1) << 30);
-    if (!bytes)
-        return {};
-    const std::optional<QByteArray> stream = compoundFileStream(*bytes, QStringLiteral("Workbook"));
-    return stream ? biffValueCells(*stream) : QHash<quint32, QString>();
+    return stream.startsWith(QByteArrayLiteral("\x09\x08"));
 }
 
 }  // namespace
 
-WorkbookReadResult readXlsRows(const QString& path, const WorkbookRowSink& sink)
+WorkbookReadResult readXlsRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
 {
     WorkbookReadResult result;
-    XlsHandle xls;
-    int rc = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
-    if (rc != FREEXL_OK) {
-        result.error = freexlErrorText(rc);
-        return result;
-    }
-    unsigned int sheets = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
-        result.error = QStringLiteral("в книге нет листов");
-        return result;
-    }
-    unsigned int password = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED) {
-        result.error = freexlErrorText(FREEXL_BIFF_OBFUSCATED);
-        return result;
-    }
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    rc = freexl_select_active_worksheet(xls.handle, 0);
-    if (rc == FREEXL_OK)
-        rc = freexl_worksheet_dimensions(xls.handle, &rows, &cols);
-    if (rc != FREEXL_OK) {
-        result.error = freexlErrorText(rc);
-        return result;
-    }
-    const QHash<quint32, QString> valueCells = valueCellsOf(path);
-    for (auto it = valueCells.begin(); it != valueCells.end(); ++it) {
-        rows = std::max(rows, (it.key() >> 16) + 1);
-        cols = std::max<unsigned short>(cols, quint16(it.key() & 0xFFFF) + 1);
-    }
-    for (unsigned int r = 0; r < rows; ++r) {
-        QStringList cells;
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v;
-            const auto own = valueCells.constFind(biffCellKey(r, c));
-            const QString text = own != valueCells.constEnd()                                      ? own.value()
-                                 : freexl_get_cell_value(xls.handle, r, c, &v) == FREEXL_OK ? xlsCellText(v)
-                                                                                           : QString();
-            if (!text.isEmpty()) {
-                while (cells.size() < c)
-                    cells << QString();
-                cells << text;
-            }
-        }
-        if (!cells.isEmpty() && !sink(int(r) + 1, cells, int(qint64(r + 1) * 100 / rows))) {
-            result.ok = true;
-            result.stopped = true;
+    std::optional<QByteArray> stream;
+    {
+        const std::optional<QByteArray> file =
+            readUserFile(path, result.error, std::min<qint64>(limits.maxUnpackedBytes, userFileReadLimit()));
+        if (!file)
+            return result;
+        // Excel 97 and later write "Workbook", Excel 5 and 95 "Book"; of a file holding both the first
+        // that starts as a workbook stream is read.
+        stream = compoundFileStream(*file, QStringLiteral("Workbook"));
+        if (!stream || !startsWithBof(*stream))
+            stream = compoundFileStream(*file, QStringLiteral("Book"));
+        if (!stream) {
+            // Excel 2 to 4 wrote the workbook stream alone, without the compound file around it.
+            const char version = file->size() >= 2 && file->at(0) == 0x09 ? file->at(1) : -1;
+            const bool oldBiff = version == 0x00 || version == 0x02 || version == 0x04;
+            result.error = oldBiff ? QStringLiteral("книги XLS старше Excel 5 не поддерживаются")
+                                   : QStringLiteral("файл не является книгой XLS");
             return result;
         }
     }
-    result.ok = true;
-    return result;
+    return readBiffWorksheet(*stream, sink, limits.maxTextBytes);
 }
 
 }  // namespace korvel

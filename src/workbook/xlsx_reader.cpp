@@ -1,7 +1,9 @@
 #include "workbook/workbook_reader.h"
 #include "workbook/workbook_values.h"
 
+#include "workbook/error_texts.h"
 #include "workbook/numbers.h"
+#include "workbook/xml_scanner.h"
 
 #include <QHash>
 #include <QFile>
@@ -10,7 +12,11 @@
 
 #include <zip.h>
 
+#include <cctype>
+#include <charconv>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace korvel {
@@ -82,12 +88,13 @@ public:
         return true;
     }
 
-    bool has(const QString& name) const { return zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0; }
+    // Part names are matched without case, as the package format has it.
+    bool has(const QString& name) const { return locate(name) >= 0; }
 
     // The entry as a device, or nullptr (with `error`) when it is missing or larger than the budget.
     std::unique_ptr<ZipEntryDevice> entry(const QString& name, QString& error)
     {
-        const zip_int64_t index = zip_name_locate(zip_.get(), name.toUtf8().constData(), 0);
+        const zip_int64_t index = locate(name);
         zip_stat_t st;
         if (index < 0 || zip_stat_index(zip_.get(), zip_uint64_t(index), 0, &st) != 0) {
             error = QStringLiteral("в книге нет части ") + name;
@@ -108,12 +115,13 @@ public:
     }
 
     // Why a part could not be parsed: the budget, or the XML reader's own message.
-    QString failure(const QXmlStreamReader& xml, const QString& part) const
+    QString failure(const QString& xmlError, const QString& part) const
     {
         if (budget_.exceeded)
             return tooLargeText();
-        return part + QStringLiteral(": ") + xml.errorString();
+        return part + QStringLiteral(": ") + xmlError;
     }
+    QString failure(const QXmlStreamReader& xml, const QString& part) const { return failure(xml.errorString(), part); }
 
     static QString tooLargeText()
     {
@@ -121,6 +129,11 @@ public:
     }
 
 private:
+    zip_int64_t locate(const QString& name) const
+    {
+        return zip_name_locate(zip_.get(), name.toUtf8().constData(), ZIP_FL_NOCASE);
+    }
+
     std::unique_ptr<zip_t, ZipCloser> zip_;
     UnpackBudget budget_;
 };
@@ -183,43 +196,91 @@ QString targetOfType(const QHash<QString, Relationship>& rels, QStringView typeE
     return {};
 }
 
-// The text of an <si> or <is> element: its own <t> and the <t> of its runs, phonetic runs left out.
-QString readStringItem(QXmlStreamReader& xml)
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// A string value with its "_xHHHH_" escapes decoded: each stands for the UTF-16 unit HHHH (Excel
+// writes CR as "_x000D_" and an underscore that would start an escape as "_x005F_").
+QString decodeEscapes(QString text)
+{
+    qsizetype at = text.indexOf(QLatin1StringView("_x"));
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1StringView("_x"), at)) {
+        int unit = 0;
+        bool escape = at + 7 <= text.size() && text.at(at + 6) == u'_';
+        for (int i = 2; escape && i < 6; ++i) {
+            const int d = hexDigit(text.at(at + i));
+            escape = d >= 0;
+            unit = unit * 16 + d;
+        }
+        if (!escape) {
+            ++at;
+            continue;
+        }
+        out.append(QStringView(text).mid(from, at - from));
+        out.append(QChar(char16_t(unit)));
+        at += 7;
+        from = at;
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
+}
+
+// The text of an <si> or <is> element just started: its own <t> and the <t> of its runs, phonetic
+// runs left out.
+QString readStringItem(XmlScanner& xml)
 {
     QString text;
-    const QString end = xml.name().toString();
-    int skipDepth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (skipDepth > 0 || xml.name() == u"rPh")
-                ++skipDepth;
-            else if (xml.name() == u"t")
-                text += xml.readElementText();
-        } else if (xml.isEndElement()) {
-            if (skipDepth > 0)
-                --skipDepth;
-            else if (xml.name() == end)
-                break;
+    for (int depth = 1; depth > 0;) {
+        switch (xml.next()) {
+        case XmlScanner::StartElement:
+            if (xml.nameIs("t"))
+                text += decodeEscapes(xml.readElementText());
+            else if (xml.nameIs("rPh"))
+                xml.skipElement();
+            else
+                ++depth;
+            break;
+        case XmlScanner::EndElement: --depth; break;
+        case XmlScanner::Text: break;
+        default: return text;
         }
     }
     return text;
 }
 
-bool readSharedStrings(XlsxPackage& pkg, const QString& part, QStringList& strings, QString& error)
+bool readSharedStrings(XlsxPackage& pkg, const QString& part, QStringList& strings, TextBudget& budget,
+                       QString& error)
 {
     auto dev = pkg.entry(part, error);
     if (!dev)
         return false;
-    QXmlStreamReader xml(dev.get());
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si")
+    XmlScanner xml(dev.get());
+    for (XmlScanner::Token t; (t = xml.next()) != XmlScanner::EndOfDocument;) {
+        if (t == XmlScanner::Invalid) {
+            error = pkg.failure(xml.errorString(), part);
+            return false;
+        }
+        if (t == XmlScanner::StartElement && xml.nameIs("si")) {
             strings << readStringItem(xml);
-    }
-    if (xml.hasError()) {
-        error = pkg.failure(xml, part);
-        return false;
+            if (!budget.take(strings.last().size())) {
+                error = outOfMemoryText();
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -256,19 +317,21 @@ bool readDateStyles(XlsxPackage& pkg, const QString& part, std::vector<bool>& da
     return true;
 }
 
+constexpr int kMaxColumns = 16384;  // A to XFD
+
 // "BC12" -> column 55, row 12; false when it is no cell reference.
-bool parseCellRef(QStringView ref, int& col, int& row)
+bool parseCellRef(QByteArrayView ref, int& col, int& row)
 {
     qsizetype i = 0;
     int c = 0;
-    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
-        c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
-        if (c > 16384)
+    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
+        c = c * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+        if (c > kMaxColumns)
             return false;
         ++i;
     }
     bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
+    const int r = ref.sliced(i).toInt(&ok);
     if (c == 0 || !ok || r < 1 || r > 1048576)
         return false;
     col = c;
@@ -282,99 +345,146 @@ struct SheetContext {
     bool date1904 = false;
 };
 
-// The text a cell shows; empty for an error value or a value that cannot be read.
-QString cellText(const QString& type, const QString& value, const QString& inlineText, int style,
-                 const SheetContext& ctx)
+// A cell's "t" attribute.
+enum class CellType { Number, SharedString, InlineString, FormulaString, Boolean, Date, Error };
+
+CellType cellTypeOf(QByteArrayView t)
 {
-    if (type == u"inlineStr")
-        return inlineText;
-    if (type == u"s") {
+    auto is = [t](std::string_view name) { return std::string_view(t.data(), size_t(t.size())) == name; };
+    if (t.isEmpty() || is("n"))
+        return CellType::Number;
+    if (is("s"))
+        return CellType::SharedString;
+    if (is("inlineStr"))
+        return CellType::InlineString;
+    if (is("str"))
+        return CellType::FormulaString;
+    if (is("b"))
+        return CellType::Boolean;
+    if (is("d"))
+        return CellType::Date;
+    if (is("e"))
+        return CellType::Error;
+    return CellType::Number;
+}
+
+// A cell's number as the file writes it ("1.5", "-2E-3"); std::nullopt when it is none.
+std::optional<double> xmlNumber(const QString& value)
+{
+    // The usual short plain forms directly; anything else (blanks, a "+") through Qt.
+    char digits[32];
+    if (value.size() < qsizetype(sizeof digits)) {
+        const qsizetype n = value.size();
+        for (qsizetype i = 0; i < n; ++i)
+            digits[i] = value.at(i).unicode() < 128 ? char(value.at(i).unicode()) : '?';
+        double number = 0;
+        const auto [end, ec] = std::from_chars(digits, digits + n, number);
+        if (ec == std::errc() && end == digits + n)
+            return number;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+// The text a cell shows; empty for an error value or a value that cannot be read.
+QString cellText(CellType type, const QString& value, const QString& inlineText, int style, const SheetContext& ctx)
+{
+    switch (type) {
+    case CellType::InlineString: return inlineText;
+    case CellType::SharedString: {
         bool ok = false;
         const int i = value.toInt(&ok);
         return ok && i >= 0 && i < ctx.sharedStrings.size() ? ctx.sharedStrings.at(i) : QString();
     }
-    if (type == u"str")
-        return value;
-    if (type == u"b")
-        return value.isEmpty() ? QString() : booleanCellText(value.trimmed() != u"0");
-    if (type == u"d")
-        return isoDateCellText(value);
-    if (type == u"e" || value.isEmpty())
+    case CellType::FormulaString: return decodeEscapes(value);
+    case CellType::Boolean: return value.isEmpty() ? QString() : booleanCellText(value.trimmed() != u"0");
+    case CellType::Date: return isoDateCellText(value);
+    case CellType::Error: return {};
+    case CellType::Number: break;
+    }
+    if (value.isEmpty())
         return {};
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
+    const std::optional<double> number = xmlNumber(value);
+    if (!number)
         return {};
     const bool isDate = style >= 0 && size_t(style) < ctx.dateStyles.size() && ctx.dateStyles[size_t(style)];
-    return isDate ? dateCellText(number, ctx.date1904) : formatNumber(number);
+    return isDate ? dateCellText(*number, ctx.date1904) : formatNumber(*number);
 }
 
 WorkbookReadResult readSheet(XlsxPackage& pkg, const QString& part, const SheetContext& ctx,
-                             const WorkbookRowSink& sink)
+                             const WorkbookRowSink& sink, TextBudget& budget)
 {
     WorkbookReadResult result;
     auto dev = pkg.entry(part, result.error);
     if (!dev)
         return result;
-    QXmlStreamReader xml(dev.get());
+    XmlScanner xml(dev.get());
     QStringList cells;
     int rowNumber = 0;
     int nextCol = 1;
     bool inRow = false;
-    auto flushRow = [&]() {
-        inRow = false;
-        return sink(rowNumber, cells, dev->percentRead());
-    };
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"row") {
+    for (XmlScanner::Token t; (t = xml.next()) != XmlScanner::EndOfDocument;) {
+        if (t == XmlScanner::Invalid) {
+            result.error = pkg.failure(xml.errorString(), part);
+            return result;
+        }
+        if (t == XmlScanner::StartElement && xml.nameIs("row")) {
             bool ok = false;
-            const int r = xml.attributes().value(QLatin1StringView("r")).toInt(&ok);
+            const int r = xml.attribute("r").toInt(&ok);
             rowNumber = ok && r >= 1 && r <= 1048576 ? r : rowNumber + 1;
             cells.clear();
             nextCol = 1;
             inRow = true;
-        } else if (xml.isStartElement() && xml.name() == u"c" && inRow) {
-            const auto a = xml.attributes();
-            const QString type = a.value(QLatin1StringView("t")).toString();
+        } else if (t == XmlScanner::StartElement && xml.nameIs("c") && inRow) {
+            const CellType type = cellTypeOf(xml.rawAttribute("t"));
             bool styleOk = false;
-            int style = a.value(QLatin1StringView("s")).toInt(&styleOk);
+            int style = xml.rawAttribute("s").toInt(&styleOk);
             if (!styleOk)
                 style = -1;
             int col = nextCol, row = rowNumber;
-            const QStringView ref = a.value(QLatin1StringView("r"));
+            const QByteArrayView ref = xml.rawAttribute("r");
             if (!ref.isEmpty() && (!parseCellRef(ref, col, row) || row != rowNumber))
                 col = -1;  // a reference outside this row: the cell is left out
             QString value, inlineText;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() && xml.name() == u"v")
+            for (int depth = 1; depth > 0;) {
+                const XmlScanner::Token inner = xml.next();
+                if (inner == XmlScanner::StartElement && xml.nameIs("v"))
                     value = xml.readElementText();
-                else if (xml.isStartElement() && xml.name() == u"is")
+                else if (inner == XmlScanner::StartElement && xml.nameIs("is"))
                     inlineText = readStringItem(xml);
-                else if (xml.isEndElement() && xml.name() == u"c")
-                    break;
+                else if (inner == XmlScanner::StartElement)
+                    ++depth;
+                else if (inner == XmlScanner::EndElement)
+                    --depth;
+                else if (inner != XmlScanner::Text)
+                    break;  // the next call reports the failure
             }
-            if (col < 1)
+            if (col < 1 || col > kMaxColumns)
                 continue;
             nextCol = col + 1;
             const QString text = cellText(type, value, inlineText, style, ctx);
             if (!text.isEmpty()) {
+                if (!budget.take(text.size())) {
+                    result.error = outOfMemoryText();
+                    return result;
+                }
                 while (cells.size() < col)
                     cells << QString();
                 cells[col - 1] = text;
             }
-        } else if (xml.isEndElement() && xml.name() == u"row" && inRow) {
-            if (!flushRow()) {
+        } else if (t == XmlScanner::EndElement && xml.nameIs("row") && inRow) {
+            inRow = false;
+            if (!budget.takeRow(cells.size())) {
+                result.error = outOfMemoryText();
+                return result;
+            }
+            if (!sink(rowNumber, cells, dev->percentRead())) {
                 result.ok = true;
                 result.stopped = true;
                 return result;
             }
         }
-    }
-    if (xml.hasError()) {
-        result.error = pkg.failure(xml, part);
-        return result;
     }
     result.ok = true;
     return result;
@@ -434,16 +544,18 @@ WorkbookReadResult readXlsxRows(const QString& path, const WorkbookRowSink& sink
         return result;
     }
 
+    TextBudget budget(limits.maxTextBytes);
     QStringList sharedStrings;
     const QString stringsPart = targetOfType(wbRels, u"/sharedStrings");
-    if (!stringsPart.isEmpty() && pkg.has(stringsPart) && !readSharedStrings(pkg, stringsPart, sharedStrings, result.error))
+    if (!stringsPart.isEmpty() && pkg.has(stringsPart)
+        && !readSharedStrings(pkg, stringsPart, sharedStrings, budget, result.error))
         return result;
     std::vector<bool> dateStyles;
     const QString stylesPart = targetOfType(wbRels, u"/styles");
     if (!stylesPart.isEmpty() && pkg.has(stylesPart) && !readDateStyles(pkg, stylesPart, dateStyles, result.error))
         return result;
 
-    return readSheet(pkg, sheetPart, SheetContext{sharedStrings, dateStyles, date1904}, sink);
+    return readSheet(pkg, sheetPart, SheetContext{sharedStrings, dateStyles, date1904}, sink, budget);
 }
 
 }  // namespace korvel

@@ -135,6 +135,15 @@ TEST(Numbers, GeneralFormatWith15Digits)
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(formatNumber(value), text) << value;
+    // Whole numbers and hundredths take a quicker path to the same 15-digit text.
+    for (qint64 cents : {1LL, 5LL, 10LL, 29LL, 99LL, 100LL, 12345LL, 99999999LL, 123456789012345LL, 999999999999999LL}) {
+        for (const double value : {cents / 100.0, -cents / 100.0, double(cents), cents / 100.0 + 0.001}) {
+            const QString reference = QString::number(value, 'g', 15).replace(u'.', u',');
+            if (!reference.contains(u'e')) {
+                EXPECT_EQ(formatNumber(value), reference) << value;
+            }
+        }
+    }
 }
 
 TEST(Numbers, ParseWantsCommaDecimals)

@@ -1,3 +1,4 @@
+#include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_reader.h"
@@ -5,6 +6,7 @@
 
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/workbook_writers.h"
 
 #include "support/printers.h"
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include <zip.h>
 
+#include <new>
 #include <utility>
 
 using namespace korvel;
@@ -189,6 +192,90 @@ TEST_F(WorkbookFixture, BrokenOrMissingWorkbooksReportAndLeaveTheGridEmpty)
     }
 }
 
+TEST_F(WorkbookFixture, XlsxEscapesAndPartNamesInAnyCase)
+{
+    auto parts = workbookParts(
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><is><t>in_x000d_line</t></is></c>"
+        "<c r=\"D1\" t=\"str\"><f>A1</f><v>f_x0041_</v></c></row>");
+    for (auto& [name, data] : parts) {
+        if (name == u"xl/sharedStrings.xml")
+            name = u"xl/SharedStrings.xml"_qs;
+        if (name == u"xl/worksheets/sheet2.xml")
+            name = u"XL/Worksheets/Sheet2.XML"_qs;
+    }
+    parts[4].second = "<sst><si><t>ABC_x000D_\nDEF</t></si><si><r><t>_x005F_x000D_ a_x12_b _x</t></r><r><t>_x0432_</t></r></si></sst>";
+    const QString file = dir.path() + u"cased.xlsx"_qs;
+    writeZip(file, parts);
+    QString error;
+    const QList<QStringList> rows = readWorkbookTable(file, &error);
+    EXPECT_EQ(error, u"");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], (QStringList{u"ABC\r\nDEF"_qs, u"_x000D_ a_x12_b _xв"_qs, u"in\rline"_qs, u"fA"_qs}));
+}
+
+// One string of 100,000 characters in 500 cells: 100 MB of cell text from a small file.
+TEST_F(WorkbookFixture, ImportsPastTheTextBoundAreRefusedAsOutOfMemory)
+{
+    const QString big(100000, u'ж');
+    QByteArray rows;
+    for (int r = 1; r <= 500; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"s\"><v>0</v></c></row>";
+    auto parts = workbookParts(rows);
+    parts[4].second = "<sst><si><t>" + big.toUtf8() + "</t></si></sst>";
+    const QString xlsx = dir.path() + u"strings bomb.xlsx"_qs;
+    writeZip(xlsx, parts);
+    workbooks::XlsStreamWriter w;
+    for (quint16 r = 0; r < 500; ++r)
+        w.text(r, 0, big.left(60000));
+    const QString xls = dir.writeFile(u"strings bomb.xls"_qs, workbooks::compoundFile({{u"Workbook"_qs, w.stream()}}));
+
+    WorkbookReadLimits limits;
+    limits.maxTextBytes = 20 << 20;
+    for (const QString& file : {xlsx, xls}) {
+        rec.messages.clear();
+        StringGrid grid(33, 33);
+        EXPECT_FALSE(Xls_To_StringGrid(grid, file, limits));
+        EXPECT_EQ(rec.messages, QStringList{u"Ошибка открытия XLSX файла (недостаточно памяти)!"_qs});
+        EXPECT_EQ(GETLastRow(grid), 0);
+    }
+    // Room enough for the same workbooks.
+    limits.maxTextBytes = 200 << 20;
+    StringGrid grid(33, 33);
+    EXPECT_TRUE(Xls_To_StringGrid(grid, xls, limits));
+    EXPECT_EQ(GETLastRow(grid), 500);
+}
+
+// Rows of one cell in the last column: little text, but every row keeps 16,384 cell offsets.
+TEST_F(WorkbookFixture, FarRightCellsCountAgainstTheBound)
+{
+    const QString file = dir.path() + u"far right.xlsx"_qs;
+    QByteArray rows;
+    for (int r = 1; r <= 200; ++r)
+        rows += "<row><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    writeZip(file, workbookParts(rows));
+    WorkbookReadLimits limits;
+    limits.maxTextBytes = 4 << 20;
+    StringGrid grid(33, 33);
+    EXPECT_FALSE(Xls_To_StringGrid(grid, file, limits));
+    EXPECT_EQ(rec.messages, QStringList{u"Ошибка открытия XLSX файла (недостаточно памяти)!"_qs});
+    limits.maxTextBytes = 64 << 20;
+    EXPECT_TRUE(Xls_To_StringGrid(grid, file, limits));
+    EXPECT_EQ(GETLastRow(grid), 200);
+    EXPECT_EQ(GETLastColumn(grid), 16384);
+}
+
+TEST_F(WorkbookFixture, AllocationFailureWhileReadingIsAnOutOfMemoryError)
+{
+    const QString file = dir.path() + u"book.xlsx"_qs;
+    writeZip(file, workbookParts(kRows));
+    const WorkbookReadResult r = readWorkbookRows(file, [](int, const QStringList&, int) -> bool {
+        throw std::bad_alloc();
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, outOfMemoryText());
+}
+
 TEST(WorkbookValues, DatesBooleansAndFormats)
 {
     EXPECT_EQ(booleanCellText(true), u"True");
@@ -197,7 +284,7 @@ TEST(WorkbookValues, DatesBooleansAndFormats)
     EXPECT_EQ(dateCellText(45292.99999999), u"02.01.2024");  // rounds to the next midnight
     EXPECT_EQ(dateCellText(0, true), u"01.01.1904");
     EXPECT_EQ(dateCellText(-1), u"-1");
-    // The texts FreeXL gives for the date cells of XLS workbooks.
+    // ISO dates, as XLSX date cells (t="d") hold them.
     EXPECT_EQ(isoDateCellText(u"2024-03-05"_qs), u"05.03.2024");
     EXPECT_EQ(isoDateCellText(u"2024-03-05 00:00:00"_qs), u"05.03.2024");
     EXPECT_EQ(isoDateCellText(u"2024-03-05 07:08:09"_qs), u"05.03.2024 07:08:09");

@@ -1,3 +1,4 @@
+#include "workbook/biff_reader.h"
 #include "workbook/compound_file.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/workbook_import.h"
@@ -5,10 +6,13 @@
 
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/workbook_writers.h"
+#include "workbook/workbook_values.h"
 
 #include "support/printers.h"
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -30,169 +34,6 @@ void put32(QByteArray& b, quint32 v)
     qToLittleEndian(v, s);
     b.append(s, 4);
 }
-void putDouble(QByteArray& b, double v)
-{
-    quint64 bits;
-    std::memcpy(&bits, &v, 8);
-    char s[8];
-    qToLittleEndian(bits, s);
-    b.append(s, 8);
-}
-
-QByteArray record(quint16 type, const QByteArray& data)
-{
-    QByteArray r;
-    put16(r, type);
-    put16(r, quint16(data.size()));
-    return r + data;
-}
-
-QByteArray bof(quint16 kind)
-{
-    QByteArray d;
-    put16(d, 0x0600);
-    put16(d, kind);
-    put16(d, 0x0DBB);
-    put16(d, 0x07CC);
-    put32(d, 0);
-    put32(d, 0x06);
-    return record(0x0809, d);
-}
-
-QByteArray xf(quint16 format)
-{
-    QByteArray d;
-    put16(d, 0);       // font
-    put16(d, format);  // number format
-    put16(d, 0x0001);  // cell XF, locked
-    d.append(14, '\0');
-    return record(0x00E0, d);
-}
-
-QByteArray cellHead(quint16 row, quint16 col, quint16 xfIndex)
-{
-    QByteArray d;
-    put16(d, row);
-    put16(d, col);
-    put16(d, xfIndex);
-    return d;
-}
-
-// A BIFF8 workbook stream with one worksheet:
-//   row 0: "Артикул" (shared string), "abc" (shared string), 42 (RK), 1.5 (NUMBER)
-//   row 1: 01.01.2024 (date format), 01.01.2024 18:00 (date-time format), -0.25
-//   row 2: a formula giving 12.5
-//   row 3: (column 1) 1E15, then boolean and error constants and formula results
-QByteArray workbookStream()
-{
-    QByteArray sst;
-    put32(sst, 2);
-    put32(sst, 2);
-    const QString art = u"Артикул"_qs;
-    put16(sst, quint16(art.size()));
-    sst.append('\x01');  // UTF-16
-    for (QChar c : art)
-        put16(sst, c.unicode());
-    put16(sst, 3);
-    sst.append('\0');  // one byte a character
-    sst.append("abc");
-
-    QByteArray globals = bof(0x0005);
-    QByteArray cp;
-    put16(cp, 0x04B0);
-    globals += record(0x0042, cp);
-    globals += record(0x0022, QByteArray(2, '\0'));  // the 1900 date system
-    globals += xf(0) + xf(14) + xf(22);
-    globals += record(0x00FC, sst);
-    // Filler the reader skips: the stream must be long enough to live outside the mini stream.
-    globals += record(0x00E1, QByteArray(5000, '\0'));
-    const int boundSheetSize = 4 + 4 + 2 + 2 + 6;
-    const int eofSize = 4;
-    const quint32 sheetOffset = quint32(globals.size() + boundSheetSize + eofSize);
-    QByteArray bs;
-    put32(bs, sheetOffset);
-    bs.append('\0');  // visible
-    bs.append('\0');  // worksheet
-    bs.append('\x06');
-    bs.append('\0');
-    bs.append("Sheet1");
-    globals += record(0x0085, bs);
-    globals += record(0x000A, {});
-
-    QByteArray sheet = bof(0x0010);
-    QByteArray dim;
-    put32(dim, 0);
-    put32(dim, 4);
-    put16(dim, 0);
-    put16(dim, 8);
-    put16(dim, 0);
-    sheet += record(0x0200, dim);
-    auto labelSst = [](quint16 r, quint16 c, quint32 index) {
-        QByteArray d = cellHead(r, c, 0);
-        put32(d, index);
-        return record(0x00FD, d);
-    };
-    auto number = [](quint16 r, quint16 c, quint16 x, double v) {
-        QByteArray d = cellHead(r, c, x);
-        putDouble(d, v);
-        return record(0x0203, d);
-    };
-    QByteArray rk = cellHead(0, 2, 0);
-    put32(rk, (42u << 2) | 0x02u);
-    sheet += labelSst(0, 0, 0) + labelSst(0, 1, 1) + record(0x027E, rk) + number(0, 3, 0, 1.5);
-    sheet += number(1, 0, 1, 45292) + number(1, 1, 2, 45292.75) + number(1, 2, 0, -0.25);
-    sheet += number(3, 1, 0, 1e15);
-    QByteArray boolErr = cellHead(3, 2, 0);
-    boolErr.append('\x01');
-    boolErr.append('\0');
-    sheet += record(0x0205, boolErr);
-    QByteArray errCell = cellHead(3, 3, 0);
-    errCell.append('\x07');
-    errCell.append('\x01');
-    sheet += record(0x0205, errCell);
-    auto formula = [](quint16 r, quint16 c, quint8 kind, quint8 value) {
-        QByteArray d = cellHead(r, c, 0);
-        d.append(char(kind));
-        d.append('\0');
-        d.append(char(value));
-        d.append(3, '\0');
-        d.append("\xFF\xFF", 2);
-        put16(d, 0);
-        put32(d, 0);
-        put16(d, 3);
-        d.append('\x1E');
-        put16(d, 7);
-        return record(0x0006, d);
-    };
-    sheet += formula(3, 4, 2, 0x2A) + formula(3, 5, 1, 1) + formula(3, 6, 1, 0) + formula(3, 7, 0, 0);
-    {
-        // The text result follows in a STRING record, its end in a CONTINUE record.
-        QByteArray d;
-        put16(d, 5);
-        d.append('\x01');
-        for (QChar c : u"Ито"_qs)
-            put16(d, c.unicode());
-        sheet += record(0x0207, d);
-        QByteArray rest;
-        rest.append('\x01');
-        for (QChar c : u"го"_qs)
-            put16(rest, c.unicode());
-        sheet += record(0x003C, rest);
-    }
-    {
-        QByteArray d = cellHead(2, 0, 0);
-        putDouble(d, 12.5);
-        put16(d, 0);
-        put32(d, 0);
-        put16(d, 3);
-        d.append('\x1E');
-        put16(d, 7);
-        sheet += record(0x0006, d);
-    }
-    sheet += record(0x000A, {});
-    return globals + sheet;
-}
-
 // A directory entry of a compound file.
 QByteArray entry(const QString& name, quint8 type, quint32 child, quint32 start, quint32 size)
 {
@@ -246,27 +87,6 @@ QByteArray paddedSector(QByteArray b, char fill)
     return b;
 }
 
-// The stream in a compound file: sector 0 the FAT, sector 1 the directory, then the stream.
-QByteArray compoundFile(const QByteArray& stream)
-{
-    const int sectors = int((stream.size() + 511) / 512);
-    const QByteArray header = compoundHeader(0xFFFFFFFE, 0);
-    QByteArray fat;
-    put32(fat, 0xFFFFFFFD);
-    put32(fat, 0xFFFFFFFE);
-    for (int i = 0; i < sectors; ++i)
-        put32(fat, i + 1 < sectors ? quint32(i + 3) : 0xFFFFFFFE);
-    while (fat.size() < 512)
-        put32(fat, 0xFFFFFFFF);
-
-    QByteArray dir = entry(u"Root Entry"_qs, 5, 1, 0xFFFFFFFE, 0)
-                     + entry(u"Workbook"_qs, 2, 0xFFFFFFFF, 2, quint32(stream.size()))
-                     + entry(QString(), 0, 0xFFFFFFFF, 0, 0) + entry(QString(), 0, 0xFFFFFFFF, 0, 0);
-    QByteArray body = stream;
-    body.append(sectors * 512 - stream.size(), '\0');
-    return header + fat + dir + body;
-}
-
 TEST(CompoundFile, SmallStreamsLiveInTheMiniStream)
 {
     // Sector 2 the mini FAT, sector 3 the root entry's mini stream; the 100-byte stream takes mini
@@ -292,27 +112,212 @@ TEST(CompoundFile, SmallStreamsLiveInTheMiniStream)
     EXPECT_FALSE(compoundFileStream("PK\x03\x04 not a compound file", u"Workbook"_qs));
 }
 
-TEST(XlsImport, FirstWorksheetValuesAsTheUserSeesThem)
+TEST(CompoundFile, WrittenStreamsReadBack)
+{
+    QByteArray big(10000, '\0'), small(100, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7);
+    for (int i = 0; i < small.size(); ++i)
+        small[i] = char('a' + i % 26);
+    const QByteArray file = workbooks::compoundFile({{u"Book"_qs, small}, {u"Workbook"_qs, big}, {u"Empty"_qs, {}}});
+    EXPECT_EQ(compoundFileStream(file, u"WORKBOOK"_qs), big);
+    EXPECT_EQ(compoundFileStream(file, u"Book"_qs), small);
+    EXPECT_EQ(compoundFileStream(file, u"Empty"_qs), QByteArray());
+    // Past a few MB the sectors are 4096 bytes long.
+    const QByteArray huge = big.repeated(700);
+    EXPECT_EQ(compoundFileStream(workbooks::compoundFile({{u"Workbook"_qs, huge}}), u"Workbook"_qs), huge);
+}
+
+TEST(CompoundFile, HostileTablesAreBounded)
+{
+    QByteArray file = workbooks::compoundFile({{u"Workbook"_qs, QByteArray(5000, 'x')}});
+    // A DIFAT chain pointing at itself that names sector 0 over and over: the FAT stays one table.
+    qToLittleEndian<quint32>(1, file.data() + 0x44);
+    QByteArray difat;
+    for (int i = 0; i < 127; ++i)
+        put32(difat, 0);
+    put32(difat, 1);
+    EXPECT_EQ(compoundFileStream(file.left(1024) + difat + file.mid(1536), u"Workbook"_qs), std::nullopt);
+    // A mini FAT entry of 0xFFFFFFFF.
+    QByteArray mini = workbooks::compoundFile({{u"Workbook"_qs, QByteArray(100, 'x')}});
+    const qsizetype miniFat = (qFromLittleEndian<quint32>(mini.constData() + 0x3C) + 1) * 512;
+    qToLittleEndian<quint32>(0xFFFFFFFF, mini.data() + miniFat);
+    EXPECT_EQ(compoundFileStream(mini, u"Workbook"_qs), std::nullopt);
+}
+
+// Rows of the whole-table reader, or the error.
+QList<QStringList> tableOf(const QString& file, QString* error = nullptr)
+{
+    QString e;
+    const QList<QStringList> rows = readWorkbookTable(file, &e);
+    if (error)
+        *error = e;
+    return rows;
+}
+
+QByteArray bofRecord(quint16 kind)
+{
+    QByteArray r;
+    put16(r, 0x0809);
+    put16(r, 8);
+    put16(r, 0x0600);
+    put16(r, kind);
+    put32(r, 0);
+    return r.mid(4);
+}
+
+// One worksheet of every kind of cell; the same cells in BIFF5 and BIFF8.
+QByteArray everyKindOfCell(workbooks::Biff version)
+{
+    workbooks::XlsStreamWriter w(version);
+    w.setMaxRecordData(64);  // the shared strings cross several CONTINUE records
+    w.addChartSheetFirst();
+    const quint16 date = w.styleWithBuiltinFormat(14);
+    const quint16 dateTime = w.styleWithFormat(u"dd.mm.yyyy hh:mm"_qs);
+    w.text(0, 0, u"Артикул"_qs);
+    w.text(0, 1, u"abc"_qs);
+    w.rk(0, 2, 42);
+    w.number(0, 3, 1.5);
+    w.label(0, 4, u"метка"_qs);
+    w.richText(0, 5, u"жирный"_qs);
+    w.number(1, 0, 45292, date);
+    w.number(1, 1, 45292.75, dateTime);
+    w.number(1, 2, -0.25);
+    w.rk(1, 3, -1234, true);
+    w.mulRk(1, 4, {7, 8, 9});
+    w.formulaNumber(2, 0, 12.5);
+    w.formulaNumber(2, 1, 45292, date);
+    w.formulaBoolean(2, 2, true);
+    w.formulaBoolean(2, 3, false);
+    w.formulaError(2, 4);
+    w.formulaText(2, 5, u"Итого: ok"_qs, 5);
+    w.boolean(3, 0, true);
+    w.error(3, 1, 7);
+    w.number(3, 2, 1e15);
+    w.text(3, 3, u"Длинный текст, который не уместится в одну запись: "_qs + QString(40, u'я') + u" end"_qs);
+    // An embedded chart with a cell of its own: neither its cell nor its end count.
+    w.record(0x0809, bofRecord(0x0020));
+    w.number(9, 0, 99);
+    w.record(0x000A, {});
+    w.number(4, 0, 5);
+    w.text(0, 8, u"позже"_qs);  // a cell of row 1 stored after the others
+    return w.stream();
+}
+
+const QList<QStringList> kEveryKindOfCell = {
+    {u"Артикул"_qs, u"abc"_qs, u"42"_qs, u"1,5"_qs, u"метка"_qs, u"жирный"_qs, u""_qs, u""_qs, u"позже"_qs},
+    {u"01.01.2024"_qs, u"01.01.2024 18:00:00"_qs, u"-0,25"_qs, u"-12,34"_qs, u"7"_qs, u"8"_qs, u"9"_qs},
+    {u"12,5"_qs, u"01.01.2024"_qs, u"True"_qs, u"False"_qs, u""_qs, u"Итого: ok"_qs},
+    {u"True"_qs, u""_qs, u"1E15"_qs, u"Длинный текст, который не уместится в одну запись: "_qs + QString(40, u'я') + u" end"_qs},
+    {u"5"_qs},
+};
+
+TEST(XlsImport, Biff8AndBiff5WorkbooksInEitherStream)
+{
+    TempConfig dir;
+    const QByteArray biff8 = everyKindOfCell(workbooks::Biff::V8);
+    const QByteArray biff5 = everyKindOfCell(workbooks::Biff::V5);
+    const std::pair<const char*, QList<std::pair<QString, QByteArray>>> files[] = {
+        {"BIFF8 in Workbook", {{u"Workbook"_qs, biff8}}},
+        {"BIFF5 in Book", {{u"Book"_qs, biff5}}},
+        {"BIFF5 in Workbook", {{u"Workbook"_qs, biff5}}},
+        {"BIFF8 in Workbook beside an old Book", {{u"Book"_qs, QByteArray("\x09\x08 old")}, {u"Workbook"_qs, biff8}}},
+        {"BIFF5 in Book beside an empty Workbook", {{u"Workbook"_qs, {}}, {u"Book"_qs, biff5}}},
+    };
+    for (const auto& [what, streams] : files) {
+        const QString file = dir.writeFile(u"book.xls"_qs, workbooks::compoundFile(streams));
+        QString error;
+        EXPECT_EQ(tableOf(file, &error), kEveryKindOfCell) << what;
+        EXPECT_EQ(error, u"") << what;
+    }
+}
+
+TEST(XlsImport, ImportFillsTheGridAsTheUserSeesIt)
 {
     TempConfig dir;
     RecordingHost rec;
-    const QString file = dir.writeFile(u"old.xls"_qs, compoundFile(workbookStream()));
+    const QString file = dir.writeFile(u"old.xls"_qs, workbooks::compoundFile({{u"Workbook"_qs, everyKindOfCell(workbooks::Biff::V8)}}));
     StringGrid grid(33, 33);
     ASSERT_TRUE(Xls_To_StringGrid(grid, file)) << rec.messages.join(u'\n').toStdString();
-    EXPECT_EQ(grid.rowCells(1), (QStringList{u"1"_qs, u"Артикул"_qs, u"abc"_qs, u"42"_qs, u"1,5"_qs}));
-    EXPECT_EQ(grid.rowCells(2), (QStringList{u"2"_qs, u"01.01.2024"_qs, u"01.01.2024 18:00:00"_qs, u"-0,25"_qs}));
-    EXPECT_EQ(grid.rowCells(3), (QStringList{u"3"_qs, u"12,5"_qs}));
-    // Constants TRUE and #DIV/0!, then formulas giving #N/A, TRUE, FALSE and a text.
-    EXPECT_EQ(grid.rowCells(4), (QStringList{u"4"_qs, u""_qs, u"1E15"_qs, u"True"_qs, u""_qs, u""_qs, u"True"_qs,
-                                             u"False"_qs, u"Итого"_qs}));
-    EXPECT_EQ(GETLastRow(grid), 4);
-    EXPECT_EQ(GETLastColumn(grid), 8);
-
-    QString error;
-    const QList<QStringList> rows = readWorkbookTable(file, &error);
-    EXPECT_EQ(error, u"");
-    ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[3].value(6), u"False");
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(grid.rowCells(1), QStringList{u"1"_qs} + kEveryKindOfCell[0]);
+    EXPECT_EQ(grid.rowCells(4), QStringList{u"4"_qs} + kEveryKindOfCell[3]);
+    EXPECT_EQ(GETLastRow(grid), 5);
+    EXPECT_EQ(GETLastColumn(grid), 9);
+    EXPECT_EQ(grid.rowCount(), 8);
 }
 
+TEST(XlsImport, DateTimesKeepTheirDaysAsInXlsx)
+{
+    TempConfig dir;
+    for (const bool date1904 : {false, true}) {
+        workbooks::XlsStreamWriter w;
+        w.setDate1904(date1904);
+        const quint16 elapsed = w.styleWithFormat(u"[hh]:mm:ss"_qs);
+        const quint16 timeOnly = w.styleWithBuiltinFormat(21);
+        w.number(0, 0, 10.632060185, elapsed);
+        w.number(0, 1, 0.632060185, timeOnly);
+        const QString xls = dir.writeFile(u"dates.xls"_qs, workbooks::compoundFile({{u"Workbook"_qs, w.stream()}}));
+        const QString expected = date1904 ? u"11.01.1904 15:10:10"_qs : u"09.01.1900 15:10:10"_qs;
+        const QList<QStringList> rows = tableOf(xls);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(0), expected);
+        EXPECT_EQ(rows[0].value(1), date1904 ? u"01.01.1904 15:10:10"_qs : u"15:10:10"_qs);
+        EXPECT_EQ(dateCellText(10.632060185, date1904), expected);  // what the XLSX reader shows
+    }
+}
+
+TEST(XlsImport, UnreadableWorkbooksSayWhy)
+{
+    TempConfig dir;
+    QByteArray filePass;
+    put16(filePass, 0x002F);
+    put16(filePass, 2);
+    put16(filePass, 1);
+    QByteArray encrypted = everyKindOfCell(workbooks::Biff::V8);
+    encrypted.insert(20, filePass);  // after the BOF
+    const std::pair<QByteArray, const char16_t*> cases[] = {
+        {workbooks::compoundFile({{u"Workbook"_qs, encrypted}}), u"книга защищена паролем"},
+        {QByteArray("\x09\x04\x06\x00\x00\x00\x10\x00", 8), u"книги XLS старше Excel 5 не поддерживаются"},
+        {workbooks::compoundFile({{u"Other"_qs, QByteArray(10, 'x')}}), u"файл не является книгой XLS"},
+        {workbooks::compoundFile({{u"Workbook"_qs, QByteArray("\x09\x08\x04\x00\x00\x05\x05\x00", 8)}}),
+         u"в книге нет листов"},
+    };
+    for (const auto& [bytes, error] : cases) {
+        QString e;
+        EXPECT_TRUE(tableOf(dir.writeFile(u"bad.xls"_qs, bytes), &e).isEmpty());
+        EXPECT_EQ(e, QString::fromUtf16(error));
+    }
+}
+
+// Every one-byte change and every cut of a valid workbook reads or fails with a reason, within the
+// worksheet's bounds (the sanitized build also checks every read).
+TEST(XlsImport, MutatedWorkbooksNeverCrash)
+{
+    const QByteArray valid = workbooks::compoundFile({{u"Workbook"_qs, everyKindOfCell(workbooks::Biff::V8)}});
+    int failures = 0;
+    auto readOne = [&](const QByteArray& bytes) {
+        const std::optional<QByteArray> stream = compoundFileStream(bytes, u"Workbook"_qs);
+        if (!stream) {
+            ++failures;
+            return;
+        }
+        const WorkbookReadResult r = readBiffWorksheet(*stream, [](int row, const QStringList& cells, int percent) {
+            EXPECT_TRUE(row >= 1 && row <= 65536 && cells.size() <= 256 && percent >= 0 && percent <= 100);
+            return true;
+        }, 1 << 20);
+        EXPECT_TRUE(r.ok || !r.error.isEmpty());
+        failures += r.ok ? 0 : 1;
+    };
+    for (qsizetype at = 0; at < valid.size(); ++at) {
+        for (const char change : {'\xFF', '\x01'}) {
+            QByteArray mutant = valid;
+            mutant[at] = char(mutant[at] ^ change);
+            readOne(mutant);
+        }
+    }
+    for (qsizetype size = 0; size < valid.size(); size += 13)
+        readOne(valid.left(size));
+    EXPECT_GT(failures, 0);
+}
 }  // namespace
