@@ -5,6 +5,7 @@
 #include "mainwindow/ui/command_table.h"
 #include "mainwindow/ui/main_window_commands.h"
 #include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/file_tools_commands.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
 #include "mainwindow/ui/periphery_commands.h"
@@ -57,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     bindSheetCommands();
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
+    new FileToolsCommands(*this);
     new PeripheryCommands(this);
     gridCommands_ = new GridCommands(*this);
     new MainWindowCommands(*this);

@@ -1,0 +1,26 @@
+#include "mainwindow/ui/file_tools_commands.h"
+
+#include "filetools/ui/compare_files_window.h"
+#include "filetools/ui/csv_file_manager_window.h"
+#include "filetools/ui/merge_files_window.h"
+#include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/csv_options_window.h"
+#include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/main_window.h"
+
+namespace korvel {
+
+FileToolsCommands::FileToolsCommands(MainWindow& window) : QObject(&window)
+{
+    setObjectName(QStringLiteral("FileToolsCommands"));
+    CsvOptionsWindow* form3 = window.fileCommands()->csvOptionsWindow();
+    auto showCsvOptions = [form3] { form3->showWindow(); };
+    form2_ = new CompareFilesWindow(showCsvOptions, &window);
+    form21_ = new MergeFilesWindow(showCsvOptions, &window);
+    form50_ = new CsvFileManagerWindow(&window);
+    window.commands().bind(QStringLiteral("CSV1"), [this] { form2_->showWindow(); });
+    window.commands().bind(QStringLiteral("ToolButton20"), [this] { form21_->showWindow(); });
+    window.commands().bind(QStringLiteral("ToolButton62"), [this] { form50_->showWindow(); });
+}
+
+}  // namespace korvel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+namespace korvel {
+
+class CompareFilesWindow;
+class CsvFileManagerWindow;
+class MainWindow;
+class MergeFilesWindow;
+
+// The main window's commands of the CSV file tools: "&Сравнить два CSV" (CSV1) shows the compare
+// window "Form2", "ToolButton20" the merge window "Form21", "ToolButton62" the file manager "Form50".
+class FileToolsCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit FileToolsCommands(MainWindow& window);
+
+    CompareFilesWindow* compareWindow() const { return form2_; }
+    MergeFilesWindow* mergeWindow() const { return form21_; }
+    CsvFileManagerWindow* fileManager() const { return form50_; }
+
+private:
+    CompareFilesWindow* form2_;
+    MergeFilesWindow* form21_;
+    CsvFileManagerWindow* form50_;
+};
+
+}  // namespace korvel
