@@ -51,6 +51,8 @@ int CompareMainAndAdditionalCSVs(CsvFileTables& tables, const QString& KeyColumn
 CsvCompareResult CompareCSVFiles(const CsvCompareSettings& s)
 {
     CsvCompareResult result;
+    if (!fileRunMayStart())
+        return result;
     const QStringList lines = usableFileLines(s.FilePaths);
     if (lines.size() < 2) {
         host().message(QStringLiteral("Должно быть добавлено минимум два файла для сравнения!"));

@@ -25,6 +25,8 @@ QString mergedCell(QStringView old, QStringView value, const QString& separator)
 
 QString mergeRun(const CsvMergeSettings& s, MergeMode mode)
 {
+    if (!fileRunMayStart())
+        return {};
     const QStringList lines = usableFileLines(s.FilePaths);
     if (lines.size() < 2) {
         host().message(QStringLiteral("Должно быть добавлено минимум два файла для слияния!"));

@@ -21,6 +21,14 @@ QStringList usableFileLines(const QString& FilePaths)
     return lines;
 }
 
+bool fileRunMayStart()
+{
+    if (!host().isProgressVisible())
+        return true;
+    host().message(QStringLiteral("Дождитесь окончания текущей обработки."));
+    return false;
+}
+
 FileRunProgress::FileRunProgress(int files) : files_(std::max(1, files))
 {
     host().showProgress();

@@ -34,6 +34,8 @@ protected:
     }
 };
 
+Rows randomTable(QRandomGenerator& rng, int rows, bool header);
+
 TEST_F(FileRuns, CompareWritesRowsTheMainFileLacks)
 {
     const QString main = file(u"main.csv"_qs, u"Артикул;Имя\r\nA1;x\r\nb2;y\r\n"_qs);
@@ -172,6 +174,53 @@ TEST_F(FileRuns, StoppedRunWritesNothing)
     EXPECT_TRUE(MergeCSVFiles(s).isEmpty());
     EXPECT_EQ(host.messages, QStringList{kFileRunStopped});
     EXPECT_FALSE(QFile::exists(dir.path() + u"m_Merged1.csv"_qs));
+}
+
+TEST_F(FileRuns, NoRunWhileAnotherShowsTheProgressWindow)
+{
+    const QString main = file(u"m.csv"_qs, u"a\r\n1"_qs);
+    host.showProgress();
+    CsvMergeSettings s;
+    s.FilePaths = main + u"\r\n"_qs + main;
+    EXPECT_TRUE(MergeCSVFiles(s).isEmpty());
+    EXPECT_EQ(host.messages, QStringList{u"Дождитесь окончания текущей обработки."_qs});
+    EXPECT_TRUE(host.progressVisible);
+    EXPECT_FALSE(QFile::exists(dir.path() + u"m_Merged1.csv"_qs));
+}
+
+TEST(CompareIndex, GivesTheResultsOfTheSearchFromTheTop)
+{
+    QRandomGenerator rng(11);
+    const QString keyLists[] = {u"1-1"_qs, u"1-1|2-2"_qs, u"k{EXACT}|3-1"_qs, u"2"_qs, u"v{ENTRY}"_qs};
+    for (int round = 0; round < 300; ++round) {
+        const QString keys = keyLists[rng.bounded(5)];
+        CsvFileTables tables;
+        tables.t_MainCSV = matrixOf(randomTable(rng, 1 + rng.bounded(8), true));
+        MainColumnIndexes indexes(tables.t_MainCSV);
+        Rows expected;
+        for (int f = 0; f < 1 + rng.bounded(3); ++f) {
+            const Rows add = randomTable(rng, 1 + rng.bounded(8), true);
+            tables.t_AdditionalCSV = matrixOf(add);
+            // The search from the top, on the main table as it stands before this file.
+            const StringMatrix& main = tables.t_MainCSV;
+            const QList<KeyPair> pairs = resolveKeyColumns(keys, main, tables.t_AdditionalCSV);
+            if (!pairs.isEmpty() && main.cellCount(0) > 0 && !add[0].isEmpty()) {
+                for (int r = 1; r < add.size(); ++r) {
+                    bool found = false;
+                    for (const KeyPair& p : pairs) {
+                        for (int j = 1; j < main.rowCount() && !found; ++j)
+                            found = !normalisedKey(main.cell(j, p.main)).isEmpty() &&
+                                    normalisedKey(main.cell(j, p.main)) ==
+                                        normalisedKey(tables.t_AdditionalCSV.cell(r, p.additional));
+                    }
+                    if (!found)
+                        expected << add[r];
+                }
+            }
+            ASSERT_GE(CompareMainAndAdditionalCSVs(tables, keys, indexes), 0);
+        }
+        ASSERT_EQ(rowsOf(tables.t_ResultCSV), expected) << "round " << round;
+    }
 }
 
 TEST(EntriesString, PartsComparedTrimmedWithoutCase)
