@@ -57,6 +57,15 @@ void StringMatrix::appendRowData(QString text, std::vector<std::uint32_t> ends)
     rows_.push_back(Row{std::move(text), std::move(ends)});
 }
 
+void StringMatrix::truncateRow(int row, int count)
+{
+    if (row < 0 || row >= rowCount() || count < 0 || count >= cellCount(row))
+        return;
+    Row& r = rows_[row];
+    r.text.truncate(count == 0 ? 0 : r.ends[count - 1]);
+    r.ends.resize(count);
+}
+
 void StringMatrix::truncate(int count)
 {
     if (count >= 0 && count < rowCount())

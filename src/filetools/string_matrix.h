@@ -31,6 +31,8 @@ public:
     void appendRowOf(const StringMatrix& other, int row);
     // Appends a row given as its cells one after another in `text` with their end offsets.
     void appendRowData(QString text, std::vector<std::uint32_t> ends);
+    // Keeps the first `count` cells of row `row`.
+    void truncateRow(int row, int count);
     // Keeps the first `count` rows.
     void truncate(int count);
     void clear() { rows_.clear(); }

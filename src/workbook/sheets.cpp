@@ -341,6 +341,20 @@ bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
     return true;
 }
 
+bool Sheets::readActiveSheet(const std::function<void(const StringGrid&, int index)>& read)
+{
+    StringGrid* active = GETActiveStringGrid();
+    const int index = activeDataEntryIndex_;
+    if (!active || !validIndex(index) || grid(index) != active)
+        return false;
+    disableeditcelltext(sheets_[std::size_t(index)].editor);
+    ++sheets_[std::size_t(index)].busy;
+    read(*active, index);
+    --sheets_[std::size_t(index)].busy;
+    enableeditcelltext(sheets_[std::size_t(index)].editor, *active);
+    return true;
+}
+
 bool Sheets::isBusy(int index) const
 {
     return validIndex(index) && sheets_[std::size_t(index)].busy > 0;

@@ -429,7 +429,7 @@ void buildMainWindowLayout(QMainWindow& window, CommandRegistry& registry)
 const QStringList& commandsAwaitingTheirWindows()
 {
     static const QStringList names = [] {
-        QStringList list = {u"ToolButton11"_qs, u"ToolButton19"_qs, u"ToolButton32"_qs, u"ToolButton7"_qs,
+        QStringList list = {u"ToolButton11"_qs, u"ToolButton32"_qs, u"ToolButton7"_qs,
                             u"ToolButton21"_qs, u"ToolButton23"_qs, u"ToolButton25"_qs, u"ToolButton28"_qs,
                             u"ToolButton6"_qs,  u"ToolButton18"_qs, u"ToolButton24"_qs, u"ToolButton29"_qs,
                             u"ToolButton33"_qs, u"ToolButton61"_qs, u"ToolButton31"_qs, u"CSV5"_qs,

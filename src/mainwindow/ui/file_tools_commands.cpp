@@ -1,5 +1,6 @@
 #include "mainwindow/ui/file_tools_commands.h"
 
+#include "filetools/ui/category_split_window.h"
 #include "filetools/ui/compare_files_window.h"
 #include "filetools/ui/csv_file_manager_window.h"
 #include "filetools/ui/merge_files_window.h"
@@ -18,9 +19,11 @@ FileToolsCommands::FileToolsCommands(MainWindow& window) : QObject(&window)
     form2_ = new CompareFilesWindow(showCsvOptions, &window);
     form21_ = new MergeFilesWindow(showCsvOptions, &window);
     form50_ = new CsvFileManagerWindow(&window);
+    form20_ = new CategorySplitWindow(&window);
     window.commands().bind(QStringLiteral("CSV1"), [this] { form2_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton20"), [this] { form21_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton62"), [this] { form50_->showWindow(); });
+    window.commands().bind(QStringLiteral("ToolButton19"), [this] { form20_->showWindow(); });
 }
 
 }  // namespace korvel

@@ -4,13 +4,15 @@
 
 namespace korvel {
 
+class CategorySplitWindow;
 class CompareFilesWindow;
 class CsvFileManagerWindow;
 class MainWindow;
 class MergeFilesWindow;
 
 // The main window's commands of the CSV file tools: "&Сравнить два CSV" (CSV1) shows the compare
-// window "Form2", "ToolButton20" the merge window "Form21", "ToolButton62" the file manager "Form50".
+// window "Form2", "ToolButton20" the merge window "Form21", "ToolButton62" the file manager "Form50",
+// "ToolButton19" the split by category "Form20".
 class FileToolsCommands : public QObject {
     Q_OBJECT
 public:
@@ -19,11 +21,13 @@ public:
     CompareFilesWindow* compareWindow() const { return form2_; }
     MergeFilesWindow* mergeWindow() const { return form21_; }
     CsvFileManagerWindow* fileManager() const { return form50_; }
+    CategorySplitWindow* splitWindow() const { return form20_; }
 
 private:
     CompareFilesWindow* form2_;
     MergeFilesWindow* form21_;
     CsvFileManagerWindow* form50_;
+    CategorySplitWindow* form20_;
 };
 
 }  // namespace korvel

@@ -1,4 +1,5 @@
 #include "filetools/checked_csv_files.h"
+#include "filetools/ui/category_split_window.h"
 #include "filetools/ui/compare_files_window.h"
 #include "filetools/ui/csv_file_manager_window.h"
 #include "filetools/ui/merge_files_window.h"
@@ -73,7 +74,8 @@ TEST_F(FileToolsWindows, CommandsShowTheirWindows)
         QWidget* form;
     } cases[] = {{"CSV1", commands->compareWindow()},
                  {"ToolButton20", commands->mergeWindow()},
-                 {"ToolButton62", commands->fileManager()}};
+                 {"ToolButton62", commands->fileManager()},
+                 {"ToolButton19", commands->splitWindow()}};
     for (const auto& c : cases) {
         auto* action = window.findChild<QAction*>(QString::fromLatin1(c.command));
         ASSERT_NE(action, nullptr) << c.command;
@@ -149,6 +151,31 @@ TEST_F(FileToolsWindows, MergeWindowRunsTheActivePage)
               QByteArray("\"Код\";\"Цена\"\r\n\"1\";\"10\"\r\n\"Код\";\"Вес\"\r\n\"1\";\"5\"\r\n\"2\";\"7\""));
     control<QPushButton>(form, "Button50")->click();
     EXPECT_EQ(activeCell(1, 3), u"Код"_qs);
+}
+
+TEST_F(FileToolsWindows, SplitWritesBesideTheSheetFileAndOpensResultsAsWritten)
+{
+    Sheets& model = window.sheetModel();
+    StringGrid& grid = *model.GETActiveStringGrid();
+    const QString rows[][2] = {{u"Рубрика"_qs, u"Имя"_qs}, {u"Обувь"_qs, u"Кеды"_qs}, {u"Сумки"_qs, u"Клатч"_qs}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            grid.setCell(c + 1, r + 1, rows[r][c]);
+    model.bindFile(model.GETActiveDataIndex(), dir.path() + u"goods.csv"_qs);
+    csvOptions().saveEncoding = 2;
+    CategorySplitWindow* form = commands->splitWindow();
+    control<QPushButton>(form, "Button52")->click();
+    auto* results = control<QListWidget>(form, "ListBox3");
+    ASSERT_EQ(results->count(), 2);
+    EXPECT_EQ(results->item(0)->text(), dir.path() + u"Обувь_1.csv"_qs);
+    EXPECT_EQ(control<QLabel>(form, "Label66")->text(),
+              u"полученные файлы (2), всего записано строк: 2 (без учета шапок CSV)"_qs);
+    EXPECT_TRUE(model.GETActiveStringGrid() == &grid);
+    results->setCurrentRow(1);
+    form->openSelected();
+    EXPECT_EQ(activeCell(2, 2), u"Клатч"_qs);
+    QMetaObject::invokeMethod(control<QWidget>(form, "Image22"), "click");
+    EXPECT_EQ(host.clipboard, results->item(0)->text() + u"\r\n"_qs + results->item(1)->text());
 }
 
 struct FileManager : FileToolsWindows {
