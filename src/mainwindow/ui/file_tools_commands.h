@@ -4,6 +4,7 @@
 
 namespace korvel {
 
+class BigFileSplitWindow;
 class CategorySplitWindow;
 class CompareFilesWindow;
 class CsvFileManagerWindow;
@@ -12,7 +13,8 @@ class MergeFilesWindow;
 
 // The main window's commands of the CSV file tools: "&Сравнить два CSV" (CSV1) shows the compare
 // window "Form2", "ToolButton20" the merge window "Form21", "ToolButton62" the file manager "Form50",
-// "ToolButton19" the split by category "Form20".
+// "ToolButton19" the split by category "Form20", "CSV1GB1" (and "ToolButton11") the big-file splitter
+// "Form10".
 class FileToolsCommands : public QObject {
     Q_OBJECT
 public:
@@ -22,12 +24,14 @@ public:
     MergeFilesWindow* mergeWindow() const { return form21_; }
     CsvFileManagerWindow* fileManager() const { return form50_; }
     CategorySplitWindow* splitWindow() const { return form20_; }
+    BigFileSplitWindow* bigFileSplitter() const { return form10_; }
 
 private:
     CompareFilesWindow* form2_;
     MergeFilesWindow* form21_;
     CsvFileManagerWindow* form50_;
     CategorySplitWindow* form20_;
+    BigFileSplitWindow* form10_;
 };
 
 }  // namespace korvel
