@@ -41,6 +41,27 @@ void StringMatrix::setCell(int row, int col, QStringView text)
         r.ends[c] = std::uint32_t(qint64(r.ends[c]) + delta);
 }
 
+QStringList StringMatrix::rowCells(int row) const
+{
+    QStringList cells;
+    for (int c = 0; c < cellCount(row); ++c)
+        cells << cellText(row, c);
+    return cells;
+}
+
+void StringMatrix::setRowCells(int row, const QStringList& cells)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    Row& r = rows_[row];
+    r.text.clear();
+    r.ends.clear();
+    for (const QString& cell : cells) {
+        r.text += cell;
+        r.ends.push_back(std::uint32_t(r.text.size()));
+    }
+}
+
 void StringMatrix::appendEmptyRow()
 {
     rows_.emplace_back();

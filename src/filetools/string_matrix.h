@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -25,6 +26,9 @@ public:
     void setCell(int row, int col, QStringView text);
     // Extends row `row` with empty cells until it holds `count` cells.
     void extendRow(int row, int count);
+    // The cells of a row; replaces a row by `cells`.
+    QStringList rowCells(int row) const;
+    void setRowCells(int row, const QStringList& cells);
     // Appends a row of no cells.
     void appendEmptyRow();
     // Appends a copy of row `row` of `other`.
