@@ -312,6 +312,7 @@ BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
     else
         cutter.abandon();
     result.parts = cutter.parts;
+    progress(result.blocksRead, int(result.parts.size()));
     return result;
 }
 

@@ -1,8 +1,10 @@
 #include "mainwindow/ui/file_tools_commands.h"
 
+#include "filetools/ui/batch_window.h"
 #include "filetools/ui/big_file_split_window.h"
 #include "filetools/ui/category_split_window.h"
 #include "filetools/ui/compare_files_window.h"
+#include "filetools/ui/filter_rows_settings_window.h"
 #include "filetools/ui/csv_file_manager_window.h"
 #include "filetools/ui/merge_files_window.h"
 #include "mainwindow/ui/command_registry.h"
@@ -22,11 +24,13 @@ FileToolsCommands::FileToolsCommands(MainWindow& window) : QObject(&window)
     form50_ = new CsvFileManagerWindow(&window);
     form20_ = new CategorySplitWindow(&window);
     form10_ = new BigFileSplitWindow(&window);
+    form35_ = new BatchWindow(new FilterRowsSettingsWindow(&window), &window);
     window.commands().bind(QStringLiteral("CSV1"), [this] { form2_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton20"), [this] { form21_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton62"), [this] { form50_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton19"), [this] { form20_->showWindow(); });
     window.commands().bind(QStringLiteral("CSV1GB1"), [this] { form10_->showWindow(); });
+    window.commands().bind(QStringLiteral("ToolButton32"), [this] { form35_->showWindow(); });
 }
 
 }  // namespace korvel

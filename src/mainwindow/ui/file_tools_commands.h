@@ -4,6 +4,7 @@
 
 namespace korvel {
 
+class BatchWindow;
 class BigFileSplitWindow;
 class CategorySplitWindow;
 class CompareFilesWindow;
@@ -14,7 +15,7 @@ class MergeFilesWindow;
 // The main window's commands of the CSV file tools: "&Сравнить два CSV" (CSV1) shows the compare
 // window "Form2", "ToolButton20" the merge window "Form21", "ToolButton62" the file manager "Form50",
 // "ToolButton19" the split by category "Form20", "CSV1GB1" (and "ToolButton11") the big-file splitter
-// "Form10".
+// "Form10", "ToolButton32" the batch processing "Form35" (with its "[FILTERROWS]" settings "Form65").
 class FileToolsCommands : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ public:
     CsvFileManagerWindow* fileManager() const { return form50_; }
     CategorySplitWindow* splitWindow() const { return form20_; }
     BigFileSplitWindow* bigFileSplitter() const { return form10_; }
+    BatchWindow* batchWindow() const { return form35_; }
 
 private:
     CompareFilesWindow* form2_;
@@ -32,6 +34,7 @@ private:
     CsvFileManagerWindow* form50_;
     CategorySplitWindow* form20_;
     BigFileSplitWindow* form10_;
+    BatchWindow* form35_;
 };
 
 }  // namespace korvel
