@@ -432,7 +432,7 @@ const QStringList& commandsAwaitingTheirWindows()
         QStringList list = {u"ToolButton7"_qs,  u"ToolButton21"_qs, u"ToolButton23"_qs, u"ToolButton25"_qs,
                             u"ToolButton28"_qs, u"ToolButton6"_qs,  u"ToolButton18"_qs, u"ToolButton24"_qs,
                             u"ToolButton29"_qs, u"ToolButton33"_qs, u"ToolButton61"_qs, u"ToolButton31"_qs,
-                            u"CSV5"_qs,         u"N10"_qs,          u"N116"_qs,         u"N45"_qs};
+                            u"CSV5"_qs,         u"N116"_qs,         u"N45"_qs};
         for (const Row& r : kTableFunctionsMenu)
             list << QString::fromLatin1(r.name);
         return list;

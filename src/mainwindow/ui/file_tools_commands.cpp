@@ -7,6 +7,7 @@
 #include "filetools/ui/filter_rows_settings_window.h"
 #include "filetools/ui/csv_file_manager_window.h"
 #include "filetools/ui/merge_files_window.h"
+#include "filetools/ui/workbook_conversion_window.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/csv_options_window.h"
 #include "mainwindow/ui/file_commands.h"
@@ -25,12 +26,14 @@ FileToolsCommands::FileToolsCommands(MainWindow& window) : QObject(&window)
     form20_ = new CategorySplitWindow(&window);
     form10_ = new BigFileSplitWindow(&window);
     form35_ = new BatchWindow(new FilterRowsSettingsWindow(&window), &window);
+    form9_ = new WorkbookConversionWindow(&window);
     window.commands().bind(QStringLiteral("CSV1"), [this] { form2_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton20"), [this] { form21_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton62"), [this] { form50_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton19"), [this] { form20_->showWindow(); });
     window.commands().bind(QStringLiteral("CSV1GB1"), [this] { form10_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton32"), [this] { form35_->showWindow(); });
+    window.commands().bind(QStringLiteral("N10"), [this] { form9_->showWindow(); });
 }
 
 }  // namespace korvel

@@ -12,6 +12,7 @@
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "../workbook_support.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,6 @@ TEST_F(BatchWindows, CommandsAreEnabled)
 
 TEST_F(BatchWindows, RunUsesTheFilterSettingsAndOpensResultsAsWritten)
 {
-    dir.writeFile(u"in/a.csv"_qs, QByteArray());
     QDir().mkpath(dir.path() + u"in"_qs);
     dir.writeFile(u"in/a.csv"_qs, "Имя;Цвет\r\nСтол;red\r\nСтул;blue\r\n");
     dir.writeFile(u"in/b.csv"_qs, "Имя;Цвет\r\nШкаф;red\r\n");
@@ -129,6 +129,28 @@ TEST_F(BatchWindows, SplitterWindowCutsAndListsParts)
     parts->setCurrentRow(0);
     control<QPushButton>(form, "Button5")->click();
     EXPECT_EQ(activeCell(1, 3), u"2"_qs);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchWindows, ConverterListsTheCsvFilesItWrote)
+{
+    auto* form = window.findChild<QWidget*>(u"Form9"_qs);
+    ASSERT_NE(form, nullptr);
+    const QString book = dir.path() + u"book.xlsx"_qs;
+    writeWorkbook(book, "<row r=\"1\">" + cell("A1", u"Имя"_qs) + "</row>");
+    auto* list = control<QListWidget>(form, "ListBox1");
+    list->addItems({book, dir.writeFile(u"bad.xls"_qs, "x")});
+    control<QRadioButton>(form, "RadioButton1")->setChecked(true);
+    control<QPushButton>(form, "Button1")->click();
+    auto* results = control<QListWidget>(form, "ListBox2");
+    ASSERT_EQ(results->count(), 1);
+    EXPECT_EQ(dir.readFile(u"book.csv"_qs), encodeAnsi(u"\"Имя\"\r\n"_qs));
+    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_FALSE(QFile::exists(dir.path() + u"bad.csv"_qs));
+    EXPECT_TRUE(window.findChild<QAction*>(u"N10"_qs)->isEnabled());
 }
 
 }  // namespace
