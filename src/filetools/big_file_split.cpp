@@ -218,6 +218,13 @@ bool Cutter::feed(const char* p, qsizetype n)
             rowEnd(special);
         }
     }
+    // The header rows are held until they are complete; a file without line breaks must not end up
+    // in memory whole.
+    if (!headerDone_ && headerBytes_.size() > kMaxQuotedRunBytes) {
+        host().message(QStringLiteral("В файле ") + s_.fileName +
+                       QStringLiteral(" шапка длиннее 16 МБ (нет переводов строк?). Нарезка остановлена."));
+        return false;
+    }
     return true;
 }
 

@@ -26,8 +26,9 @@ struct BigFileSplitResult {
 // extension ("" when the name has no ".").
 QString bigFilePartName(const QString& FN, int k);
 
-// A quoted cell longer than this is taken for a container without its partner: the run ends with a
-// message instead of making the rest of the file one row.
+// A quoted cell longer than this is taken for a container without its partner, and header rows
+// longer than this for a file without line breaks: the run ends with a message instead of making the
+// rest of the file one row or holding it in memory.
 constexpr qint64 kMaxQuotedRunBytes = 16 * 1024 * 1024;
 
 // Cuts the file into parts of R rows behind its first H rows (trimmed). A row ends at CR, CR LF or a

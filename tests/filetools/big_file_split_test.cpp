@@ -107,6 +107,14 @@ TEST_F(BigFileSplit, RunawayQuoteEndsTheRun)
     EXPECT_FALSE(QFile::exists(dir.path() + u"goods_Crafted_2.csv"_qs));
 }
 
+TEST_F(BigFileSplit, HeaderWithoutLineBreaksIsCapped)
+{
+    EXPECT_TRUE(split(QByteArray(kMaxQuotedRunBytes + 10, 'x'), 1, 1).isEmpty());
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains(u"шапка"_qs));
+    EXPECT_FALSE(QFile::exists(dir.path() + u"goods_Crafted_1.csv"_qs));
+}
+
 TEST(BigFilePartNames, FolderBaseAndExtension)
 {
     EXPECT_EQ(bigFilePartName(u"/d/goods.csv"_qs, 2), u"/d/goods_Crafted_2.csv"_qs);
