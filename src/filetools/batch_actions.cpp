@@ -240,7 +240,8 @@ void DoSpecial1Action(StringMatrix& table)
     table.setCell(0, 7, QStringLiteral("ГОД ИЗГОТОВЛЕНИЯ"));
     auto price = [&](int r, qint64 numerator) {
         bool ok = false;
-        const qint64 value = table.cellText(r, 1).toLongLong(&ok);
+        // A 32-bit integer, as the shops' price columns hold; anything else gives "0".
+        const qint64 value = table.cellText(r, 1).toInt(&ok);
         table.setCell(r, 2, ok ? QString::number(scaledHalfEven(value, numerator, 10)) : QStringLiteral("0"));
     };
     int r = 1;
