@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace korvel {
 
@@ -177,7 +178,8 @@ int otherEncoding(int encoding)
 // lines and undecodable lines left out, to the scanner. True when any text was read.
 enum class ReadResult { Text, NoText, Stopped };
 
-ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner, const bool* stop, QString& error)
+ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner, const bool* stop,
+                         qsizetype scanBlock, QString& error)
 {
     QFile file;
     if (!openRegularFileForReading(file, path, error))
@@ -204,7 +206,7 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
             return;
         }
         text += kCrLf;
-        if (text.size() >= kScanBlock) {
+        if (text.size() >= scanBlock) {
             scanner.feed(text, false);
             text.resize(0);
         }
@@ -295,17 +297,27 @@ void scanCsvText(QStringView text, const QString& Separator, const QString& Cont
 bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType, const QString& Separator,
                    const QString& Container, const bool* stop)
 {
+    return loadCsvMatrix(table, FN, LoadEncodingType, Separator, Container, stop, kScanBlock);
+}
+
+bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType, const QString& Separator,
+                   const QString& Container, const bool* stop, qsizetype scanBlock)
+{
     table.clear();
     const QString trimmed = ClearStringTails(FN);
     if (trimmed.size() <= 3)
         return true;
     const QString path = toPlatformPath(trimmed);
+    // The blocks end at line breaks, so a separator or container holding one must see the whole text.
+    auto holdsBreak = [](const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); };
+    if (holdsBreak(Separator) || holdsBreak(Container))
+        scanBlock = std::numeric_limits<qsizetype>::max();
     int encoding = LoadEncodingType;
     QString error;
     for (int attempt = 0; attempt < 2; ++attempt) {
         error.clear();
         CsvScanner scanner(table, Separator, Container);
-        const ReadResult read = readLinesInto(path, encoding, scanner, stop, error);
+        const ReadResult read = readLinesInto(path, encoding, scanner, stop, scanBlock, error);
         if (read == ReadResult::Stopped) {
             table.clear();
             return false;

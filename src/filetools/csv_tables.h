@@ -22,6 +22,10 @@ void scanCsvText(QStringView text, const QString& Separator, const QString& Cont
 // became true (checked after each block, events pumped there); the table is then empty. Never reports.
 bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType, const QString& Separator,
                    const QString& Container, const bool* stop = nullptr);
+// The same, handing the scanner about `scanBlock` characters at a time (the seams between blocks are
+// what the tests of this reader look at).
+bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType, const QString& Separator,
+                   const QString& Container, const bool* stop, qsizetype scanBlock);
 
 // Writes `table` to FN through a temporary file and a rename: rows joined by CR LF (none after the
 // last), cells by Separator, each non-empty cell in Container with its containers doubled. Encoding

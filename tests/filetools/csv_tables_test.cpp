@@ -1,5 +1,6 @@
 #include "filetools/csv_tables.h"
 
+#include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/paths.h"
 
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,46 @@ TEST_F(CsvTableFiles, LoaderStreamsBigFilesLikeOneText)
     ASSERT_EQ(streamed.rowCount(), 60001);
     EXPECT_EQ(rowsOf(streamed), rowsOf(whole));
     EXPECT_EQ(streamed.cellText(60000, 1), u"\"open"_qs);
+}
+
+// Random texts of separators, containers and line breaks, read in blocks of a few characters, give
+// what the scanner gives on the whole text; a table written by the writer reads back as it was.
+TEST_F(CsvTableFiles, BlockSeamsAndWriterRoundTrip)
+{
+    QRandomGenerator rng(5);
+    const QString pieces[] = {u"a"_qs, u"Ж"_qs, u";"_qs, u"||"_qs, u"~"_qs, u"~~"_qs, u"\r\n"_qs, u"\n"_qs, u"\r"_qs, u" "_qs};
+    const QString separators[] = {u";"_qs, u"||"_qs};
+    const QString containers[] = {u"~"_qs, u""_qs, u"~~"_qs};
+    for (int round = 0; round < 200; ++round) {
+        QString text;
+        for (int i = 0, n = int(rng.bounded(40)); i < n; ++i)
+            text += pieces[rng.bounded(10)];
+        const QString sep = separators[rng.bounded(2)];
+        const QString cont = containers[rng.bounded(3)];
+        const QString file = dir.writeFile(u"r.csv"_qs, text.toUtf8());
+        QString whole, error;
+        LoadFileToStr(file, 3, whole, error);
+        StringMatrix expected;
+        scanCsvText(whole, sep, cont, expected);
+        StringMatrix blocks;
+        ASSERT_TRUE(loadCsvMatrix(blocks, file, 3, sep, cont, nullptr, 1 + rng.bounded(6)));
+        ASSERT_EQ(rowsOf(blocks), rowsOf(expected)) << "round " << round;
+
+        // Written with a one-character container and read back: the same cells, where a first row of
+        // one empty cell (a leading empty line, which readers skip) does not make it undefined.
+        const bool firstRowBlank = expected.rowCount() > 0 && expected.cellCount(0) == 1 && expected.cell(0, 0).isEmpty();
+        if (expected.isEmpty() || firstRowBlank)
+            continue;
+        ASSERT_TRUE(saveCsvMatrix(expected, dir.path() + u"w.csv"_qs, 3, sep, u"~"_qs, false));
+        StringMatrix back;
+        ASSERT_TRUE(loadCsvMatrix(back, dir.path() + u"w.csv"_qs, 3, sep, u"~"_qs));
+        QList<QStringList> cells = rowsOf(expected);
+        // The reader makes every line break CR LF, inside quoted cells too.
+        for (QStringList& row : cells)
+            for (QString& cell : row)
+                cell.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n').replace(u"\n"_qs, u"\r\n"_qs);
+        ASSERT_EQ(rowsOf(back), cells) << "round " << round;
+    }
 }
 
 TEST_F(CsvTableFiles, LoaderFailuresAndShortNames)
