@@ -78,10 +78,12 @@ BatchResult runBatch(const BatchSettings& s, const BatchReport& report)
             // An empty table writes nothing; a failed write keeps whatever was there; neither is listed.
             if (tables.SaveMainCSV(target, s.saveEncoding, s.saveSeparator, s.saveContainer)) {
                 result.saved += products(table);
-                log(QStringLiteral("Файл ") + target + QStringLiteral(" сохранен (") + rows + QStringLiteral(" строк)"));
+                log(QStringLiteral("Файл ") + target + QStringLiteral(" сохранен (") + rows +
+                    QStringLiteral(" строк)"));
                 result.resultFiles << target;
             } else {
-                log(QStringLiteral("Файл ") + target + QStringLiteral(" НЕ сохранен (") + rows + QStringLiteral(" строк)"));
+                log(QStringLiteral("Файл ") + target + QStringLiteral(" НЕ сохранен (") + rows +
+                    QStringLiteral(" строк)"));
             }
             report.counters(result.loaded, result.saved);
         }

@@ -197,7 +197,8 @@ bool Cutter::feed(const char* p, qsizetype n)
             quoteBytes_ += j - i + 1;
             if (quoteBytes_ > kMaxQuotedRunBytes) {
                 host().message(QStringLiteral("В файле ") + s_.fileName +
-                               QStringLiteral(" открывающая кавычка не закрыта (ячейка длиннее 16 МБ). Нарезка остановлена."));
+                               QStringLiteral(" открывающая кавычка не закрыта (ячейка длиннее 16 МБ). "
+                                              "Нарезка остановлена."));
                 return false;
             }
         }

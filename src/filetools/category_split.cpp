@@ -45,7 +45,8 @@ std::optional<QString> readBack(const QString& path, int encoding)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    std::optional<QString> text = encoding == 2 ? std::optional<QString>(decodeAnsiOrBom(bytes)) : decodeUtf8Strict(bytes);
+    std::optional<QString> text =
+        encoding == 2 ? std::optional<QString>(decodeAnsiOrBom(bytes)) : decodeUtf8Strict(bytes);
     if (text)
         normaliseLineBreaks(*text);
     return text;

@@ -57,12 +57,12 @@ CategorySplitWindow::CategorySplitWindow(QWidget* parent) : QWidget(parent, Qt::
     removeEmpty_ = named(new QCheckBox(QStringLiteral("Удалять пустые столбцы"), group), "CheckBox28");
     removeEmpty_->setToolTip(QStringLiteral("удалять пустые столбцы в полученных файлах"));
     auto* form = new QGridLayout(group);
-    form->addWidget(named(new QLabel(QStringLiteral("Укажите номер столбца с названиями рубрик"), group), "Label64"), 0, 0);
+    auto label = [group](const QString& text, const char* name) { return named(new QLabel(text, group), name); };
+    form->addWidget(label(QStringLiteral("Укажите номер столбца с названиями рубрик"), "Label64"), 0, 0);
     form->addWidget(categoryColumn_, 0, 1);
-    form->addWidget(named(new QLabel(QStringLiteral("Сколько первых строк считать шапкой CSV"), group), "Label65"), 1, 0);
+    form->addWidget(label(QStringLiteral("Сколько первых строк считать шапкой CSV"), "Label65"), 1, 0);
     form->addWidget(headerRows_, 1, 1);
-    form->addWidget(
-        named(new QLabel(QStringLiteral("Максимум строк в каждом файле (0 - опция отключена)"), group), "Label67"), 2, 0);
+    form->addWidget(label(QStringLiteral("Максимум строк в каждом файле (0 - опция отключена)"), "Label67"), 2, 0);
     form->addWidget(maxRows_, 2, 1);
     form->addWidget(removeEmpty_, 3, 0, 1, 2);
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,23 +47,29 @@ CompareFilesWindow::CompareFilesWindow(std::function<void()> showCsvOptions, QWi
         const char* name;
         QString hint;
         std::function<void()> run;
+        QStyle::StandardPixmap icon;
     };
     files_ = named(new QListWidget(page), "ListBox1");
     const Tool tools[] = {
         {"ToolButton1", QStringLiteral("добавить файлы (первый файл в списке является главным)"),
-         [this] { addChosenFiles(files_); }},
-        {"ToolButton4", QStringLiteral("переместить выбранный файл на 1 позицию выше"), [this] { moveSelectedUp(files_); }},
-        {"ToolButton9", QStringLiteral("Вставить список файлов из буфера"), [this] { pasteFileLines(files_); }},
-        {"ToolButton5", QStringLiteral("очистить список"), [this] { files_->clear(); }},
-        {"ToolButton6", QStringLiteral("удалить выбранный файл"), [this] { deleteSelected(files_); }},
-        {"ToolButton3", QStringLiteral("открыть выделенный файл в редакторе"), [this] { openSelectedFile(files_); }},
-        {"ToolButton8", QStringLiteral("Опции загрузки и сохранения CSV"), showCsvOptions},
+         [this] { addChosenFiles(files_); }, QStyle::SP_FileIcon},
+        {"ToolButton4", QStringLiteral("переместить выбранный файл на 1 позицию выше"),
+         [this] { moveSelectedUp(files_); },
+         QStyle::SP_ArrowUp},
+        {"ToolButton9", QStringLiteral("Вставить список файлов из буфера"), [this] { pasteFileLines(files_); },
+         QStyle::SP_FileDialogContentsView},
+        {"ToolButton5", QStringLiteral("очистить список"), [this] { files_->clear(); }, QStyle::SP_TrashIcon},
+        {"ToolButton6", QStringLiteral("удалить выбранный файл"), [this] { deleteSelected(files_); },
+         QStyle::SP_DialogDiscardButton},
+        {"ToolButton3", QStringLiteral("открыть выделенный файл в редакторе"), [this] { openSelectedFile(files_); },
+         QStyle::SP_DialogOpenButton},
+        {"ToolButton8", QStringLiteral("Опции загрузки и сохранения CSV"), showCsvOptions,
+         QStyle::SP_FileDialogDetailedView},
     };
     for (const Tool& t : tools) {
         auto* button = named(new QToolButton(bar), t.name);
-        button->setText(t.hint);
         button->setToolTip(t.hint);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setIcon(style()->standardIcon(t.icon));
         connect(button, &QToolButton::clicked, this, t.run);
         bar->addWidget(button);
     }

@@ -149,7 +149,8 @@ QWidget* CsvFileManagerWindow::buildPane(int index)
     p.places->addItem(new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), defaultPlace()));
     p.places->setCurrentRow(0);
     p.places->setMaximumHeight(110);
-    p.places->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: rgb(192, 220, 192); color: black; }"));
+    p.places->setStyleSheet(
+        QStringLiteral("QListWidget::item:selected { background: rgb(192, 220, 192); color: black; }"));
 
     p.files = named(new QTreeWidget(w), n.files);
     p.files->setColumnCount(4);
@@ -168,7 +169,8 @@ QWidget* CsvFileManagerWindow::buildPane(int index)
 
     p.search = named(new QLineEdit(w), n.search);
     p.saveName = named(new QLineEdit(w), n.saveName);
-    p.save = button(QStringLiteral("Сохранить"), n.save, w, QStringLiteral("Сохранить открытую таблицу с указанным именем"));
+    p.save = button(QStringLiteral("Сохранить"), n.save, w,
+                    QStringLiteral("Сохранить открытую таблицу с указанным именем"));
     p.stripe = named(new QFrame(w), n.stripe);
     p.stripe->setFixedWidth(3);
     p.stripe->setAutoFillBackground(true);
@@ -522,7 +524,8 @@ void CsvFileManagerWindow::saveIntoPane(int pane)
     if (!FN.toLower().contains(QStringLiteral(".csv")))
         FN += QStringLiteral(".csv");
     const bool go = !QFileInfo::exists(FN) ||
-                    host().confirm(QStringLiteral("Файл ") + FN + QStringLiteral(" уже существует. Подтверждаете перезапись?"));
+                    host().confirm(QStringLiteral("Файл ") + FN +
+                                   QStringLiteral(" уже существует. Подтверждаете перезапись?"));
     if (go) {
         const bool saved = saveSheetToFile(sheets().GETActiveDataIndex(), FN, csvOptions());
         refreshPane(pane);

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,22 +71,27 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, QWidget
         const char* name;
         QString hint;
         std::function<void()> run;
+        QStyle::StandardPixmap icon;
     };
     const Tool toolList[] = {
-        {"Image14", QStringLiteral("Указать файлы (работает мультиселект)"), [this] { addChosenFiles(files_); }},
+        {"Image14", QStringLiteral("Указать файлы (работает мультиселект)"), [this] { addChosenFiles(files_); },
+         QStyle::SP_FileIcon},
         {"Image27", QStringLiteral("Вставить из буфера список локальных путей к файлам (или список URL)"),
-         [this] { pasteFileLines(files_); }},
-        {"Image28", QStringLiteral("Открыть выбранный файл в редакторе CSV"), [this] { openSelectedFile(files_); }},
+         [this] { pasteFileLines(files_); }, QStyle::SP_FileDialogContentsView},
+        {"Image28", QStringLiteral("Открыть выбранный файл в редакторе CSV"), [this] { openSelectedFile(files_); },
+         QStyle::SP_DialogOpenButton},
         {"Image19", QStringLiteral("Поднять выбранный элемент списка на 1 позицию вверх"),
-         [this] { moveSelectedUp(files_); }},
-        {"Image17", QStringLiteral("Очистить список"), [this] { files_->clear(); }},
-        {"Image18", QStringLiteral("Удалить выбранный файл из списка"), [this] { deleteSelected(files_); }},
-        {"Image15", QStringLiteral("Опции загрузки/сохранения (выбор кодировки и разделителей CSV)"), showCsvOptions},
+         [this] { moveSelectedUp(files_); }, QStyle::SP_ArrowUp},
+        {"Image17", QStringLiteral("Очистить список"), [this] { files_->clear(); }, QStyle::SP_TrashIcon},
+        {"Image18", QStringLiteral("Удалить выбранный файл из списка"), [this] { deleteSelected(files_); },
+         QStyle::SP_DialogDiscardButton},
+        {"Image15", QStringLiteral("Опции загрузки/сохранения (выбор кодировки и разделителей CSV)"), showCsvOptions,
+         QStyle::SP_FileDialogDetailedView},
     };
     for (const Tool& t : toolList) {
         auto* button = named(new QToolButton(this), t.name);
-        button->setText(t.hint);
         button->setToolTip(t.hint);
+        button->setIcon(style()->standardIcon(t.icon));
         connect(button, &QToolButton::clicked, this, t.run);
         tools->addWidget(button);
     }

@@ -53,8 +53,8 @@ WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(pa
     const Tool tools[] = {
         {"ToolButton1", QStringLiteral("добавить файлы"),
          [this] {
-             workbooks_->addItems(host().chooseOpenFiles(QStringLiteral("добавить файлы"), kWorkbookFileFilter +
-                                                                                          QStringLiteral(";;CSV Files (*.csv)")));
+             const QString filter = kWorkbookFileFilter + QStringLiteral(";;CSV Files (*.csv)");
+             workbooks_->addItems(host().chooseOpenFiles(QStringLiteral("добавить файлы"), filter));
          }},
         {"ToolButton5", QStringLiteral("вставить элементы из буфера"), [this] { pasteFileLines(workbooks_); }},
         {"ToolButton3", QStringLiteral("очистить список"), [this] { workbooks_->clear(); }},
