@@ -5,6 +5,7 @@
 #include "mainwindow/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
+#include "workbook/sheet_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +155,7 @@ void BigFileSplitWindow::runSplit()
     s.fileName = file_->text();
     s.readUtf8 = readUtf8_->isChecked();
     s.writeUtf8 = writeUtf8_->isChecked();
+    partsEncoding_ = s.writeUtf8 ? 3 : 2;
     s.headerRows = headerRows_->value();
     s.rowsPerPart = rowsPerPart_->value();
     const BigFileSplitResult result = splitBigFile(
@@ -170,7 +172,15 @@ void BigFileSplitWindow::runSplit()
 
 void BigFileSplitWindow::openSelected()
 {
-    openSelectedFile(parts_);
+    const QListWidgetItem* item = parts_->currentItem();
+    if (!item || !item->isSelected()) {
+        host().message(QStringLiteral("Пожалуйста, выделите нужный файл в списке."));
+        return;
+    }
+    // The parts keep the file's separator and container; only their encoding is the one chosen here.
+    CsvOptions options = csvOptions();
+    options.loadEncoding = partsEncoding_;
+    openFileInNewSheet(item->text(), options);
 }
 
 }  // namespace korvel

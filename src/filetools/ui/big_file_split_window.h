@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/csv_options.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -38,6 +40,8 @@ private:
     QPushButton* stopButton_;
     QListWidget* parts_;
     bool t_StopCutting = false;
+    // The encoding the listed parts were written in, which opening them reads.
+    int partsEncoding_ = 3;
 };
 
 }  // namespace korvel

@@ -115,8 +115,9 @@ TEST_F(BatchWindows, FilterValuesSurviveTheProject)
 TEST_F(BatchWindows, SplitterWindowCutsAndListsParts)
 {
     BigFileSplitWindow* form = commands->bigFileSplitter();
-    control<QLineEdit>(form, "Edit1")->setText(dir.writeFile(u"big.csv"_qs, "h\r\n1\r\n2\r\n3\r\n"));
+    control<QLineEdit>(form, "Edit1")->setText(dir.writeFile(u"big.csv"_qs, u"h\r\n1\r\nЖ\r\n3\r\n"_qs.toUtf8()));
     control<QSpinBox>(form, "SpinEdit1")->setValue(2);
+    control<QRadioButton>(form, "RadioButton3")->setChecked(true);  // parts in ANSI
     control<QPushButton>(form, "Button3")->click();
     auto* parts = control<QListWidget>(form, "ListBox1");
     ASSERT_EQ(parts->count(), 2);
@@ -128,7 +129,7 @@ TEST_F(BatchWindows, SplitterWindowCutsAndListsParts)
     EXPECT_EQ(host.messages, QStringList{u"Пожалуйста, выделите нужный файл в списке."_qs});
     parts->setCurrentRow(0);
     control<QPushButton>(form, "Button5")->click();
-    EXPECT_EQ(activeCell(1, 3), u"2"_qs);
+    EXPECT_EQ(activeCell(1, 3), u"Ж"_qs);  // read in the encoding the part was written in
 }
 
 }  // namespace
