@@ -4,6 +4,8 @@
 #include "mainwindow/ui/file_tools_commands.h"
 #include "mainwindow/ui/main_window.h"
 #include "storage/project_file.h"
+#include "storage/settings_registry.h"
+#include "storage/settings_tags.h"
 #include "workbook/csv_options.h"
 #include "workbook/encoding.h"
 #include "workbook/sheets.h"
@@ -60,6 +62,23 @@ TEST_F(BatchWindows, CommandsAreEnabled)
     window.findChild<QAction*>(u"ToolButton32"_qs)->trigger();
     EXPECT_TRUE(batch->isVisible());
     ASSERT_NE(filter, nullptr);
+}
+
+TEST_F(BatchWindows, EveryTagOfTheFileToolsIsBound)
+{
+    const QStringList prefixes = {u"F2_"_qs,  u"F21_"_qs, u"F50_"_qs, u"F20_"_qs,
+                                  u"F9_"_qs,  u"F10_"_qs, u"F35_"_qs, u"F65_"_qs};
+    int tags = 0;
+    for (const QString& tag : projectSaveOrder()) {
+        auto startsTag = [&](const QString& prefix) { return tag.startsWith(prefix); };
+        const bool ours =
+            tag == u"CHECKEDCSVFILESLIST"_qs || std::any_of(prefixes.cbegin(), prefixes.cend(), startsTag);
+        if (!ours)
+            continue;
+        ++tags;
+        EXPECT_NE(settingsRegistry().find(tag), nullptr) << tag.toStdString();
+    }
+    EXPECT_EQ(tags, 2 + 6 + 6 + 4 + 4 + 3 + 2 + 5 + 1);
 }
 
 TEST_F(BatchWindows, RunUsesTheFilterSettingsAndOpensResultsAsWritten)
