@@ -15,6 +15,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib python3-openssl
   fonts-dejavu-core adwaita-icon-theme
+  qt6-translations-l10n  # the Russian texts of Qt's own buttons, dialogs and menus
   xauth xvfb
 )
 

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/qt_host.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/ui/qt_translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("korvel"));
     QApplication::setApplicationVersion(QLatin1String(korvel::t_StrPROgramVersion));
     korvel::useProgramNumberFormat();
+    korvel::installRussianQtTranslations(app);
     // The pictures of the tool bars and menus come from the Adwaita icon theme (scripts/deps.sh).
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     // The configuration folder (~/.config/korvel or $KORVEL_CONFIG_DIR) exists, readable by its owner only.

@@ -1,18 +1,19 @@
 #include "filetools/big_file_split.h"
 
-#include "filetools/regular_file.h"
 #include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/safe_file.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <array>
+#include <limits>
 #include <memory>
 
 namespace korvel {
@@ -271,16 +272,17 @@ BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
         host().message(QStringLiteral("Сначала укажите файл для нарезки."));
         return result;
     }
-    if (!QFileInfo(s.fileName).isFile()) {
+    if (!QFileInfo::exists(s.fileName)) {
         host().message(QStringLiteral("Файла ") + s.fileName + QStringLiteral(" не существует!"));
         return result;
     }
     s.rowsPerPart = std::max(1, s.rowsPerPart);
     const bool sourceUtf8 = s.readUtf8 && TryReadUTF8(s.fileName);
-    QFile file;
-    QString error;
-    if (!openRegularFileForReading(file, s.fileName, error)) {
-        host().message(error);
+    // Files far bigger than memory are what this tool is for: no size limit.
+    UserFileReader file(s.fileName, std::numeric_limits<qint64>::max());
+    if (!file.open()) {
+        host().message(QStringLiteral("Ошибка открытия файла ") + s.fileName + QStringLiteral(" (") +
+                       file.errorString() + QStringLiteral(")!"));
         return result;
     }
     int parts = 0;

@@ -1,7 +1,6 @@
 #include "filetools/category_split.h"
 
 #include "filetools/csv_tables.h"
-#include "filetools/regular_file.h"
 #include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/grid_primitives.h"
@@ -10,6 +9,7 @@
 #include "workbook/safe_file.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -38,13 +38,11 @@ QString wrapped(const QString& cell, const QString& container)
 // The text of a written file as the tools' scanner reads it back.
 std::optional<QString> readBack(const QString& path, int encoding)
 {
-    QFile file;
     QString error;
-    if (!openRegularFileForReading(file, path, error))
+    const std::optional<QByteArray> read = readUserFile(path, error);
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray& bytes = *read;
     std::optional<QString> text =
         encoding == 2 ? std::optional<QString>(decodeAnsiOrBom(bytes)) : decodeUtf8Strict(bytes);
     if (text)

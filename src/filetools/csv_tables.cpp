@@ -1,11 +1,11 @@
 #include "filetools/csv_tables.h"
 
-#include "filetools/regular_file.h"
 #include "workbook/encoding.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/safe_file.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -181,9 +181,11 @@ enum class ReadResult { Text, NoText, Stopped };
 ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner, const bool* stop,
                          qsizetype scanBlock, QString& error)
 {
-    QFile file;
-    if (!openRegularFileForReading(file, path, error))
+    UserFileReader file(path);
+    if (!file.open()) {
+        error = file.errorString();
         return ReadResult::NoText;
+    }
     QString text;
     bool started = false;
     auto takeLine = [&](const QByteArray& bytes) {
@@ -219,7 +221,7 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
     while (true) {
         QByteArray block = file.read(kReadBlock);
         if (block.isEmpty()) {
-            if (file.error() != QFileDevice::NoError)
+            if (file.failed())
                 error = file.errorString();
             break;
         }

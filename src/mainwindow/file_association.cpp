@@ -1,6 +1,8 @@
 #include "mainwindow/file_association.h"
 
 #include "workbook/host.h"
+#include "workbook/safe_file.h"
+#include "workbook/user_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace korvel {
@@ -20,9 +21,9 @@ const QString kDesktopFile = QStringLiteral("korvel.desktop");
 bool saveText(const QString& path, const QByteArray& bytes, QString& error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        error = path + QStringLiteral(": ") + f.errorString();
+    QString why;
+    if (!saveFileSafely(path, bytes, &why)) {
+        error = path + QStringLiteral(": ") + why;
         return false;
     }
     return true;
@@ -112,13 +113,13 @@ bool RegisterFileType(const QString& FileExt, const QString& FileTypeDescription
         saveText(applications + u'/' + kDesktopFile, entry.toUtf8(), error);
     }
     if (error.isEmpty()) {
-        QFile old(mimeapps);
         QString text;
-        if (old.exists()) {
-            if (old.open(QIODevice::ReadOnly))
-                text = QString::fromUtf8(old.readAll());
+        if (QFileInfo::exists(mimeapps)) {
+            QString why;
+            if (const std::optional<QByteArray> old = readUserFile(mimeapps, why))
+                text = QString::fromUtf8(*old);
             else
-                error = mimeapps + QStringLiteral(": ") + old.errorString();
+                error = mimeapps + QStringLiteral(": ") + why;
         }
         if (error.isEmpty())
             saveText(mimeapps, withGroupEntry(text, QStringLiteral("Default Applications"), mime, kDesktopFile).toUtf8(), error);

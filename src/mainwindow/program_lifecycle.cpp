@@ -1,11 +1,15 @@
 #include "mainwindow/program_lifecycle.h"
 
 #include "storage/project_file.h"
+#include "workbook/error_texts.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace korvel {
 
@@ -16,14 +20,23 @@ QString commandLineFile(const QStringList& arguments, const QString& startFolder
     const QString name = ClearStringTails(arguments.at(1));
     if (name.isEmpty())
         return {};
-    const QString path = resolvePath(name, startFolder);
-    return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
+    return QFileInfo(resolvePath(name, startFolder)).absoluteFilePath();
 }
 
 void runStartUpLoading(const QString& commandLineFileName, const StartUpSheets& sheets,
                        bool& t_FileOpenedFromParamStr_Mode)
 {
-    t_FileOpenedFromParamStr_Mode = !commandLineFileName.isEmpty();
+    t_FileOpenedFromParamStr_Mode = false;
+    if (!commandLineFileName.isEmpty()) {
+        // A name that is no file opens nothing, so the project's tables are reopened as without one.
+        const QString problem = regularFileProblem(commandLineFileName);
+        t_FileOpenedFromParamStr_Mode = problem.isEmpty();
+        if (!t_FileOpenedFromParamStr_Mode) {
+            const bool missing = problem == systemErrorText(ENOENT);
+            host().message(QStringLiteral("Файл не найден: ") + commandLineFileName
+                           + (missing ? QString() : QStringLiteral(" (") + problem + u')'));
+        }
+    }
     LoadPROgramOptions();
     loadProjectAtStartUp();
     if (t_FileOpenedFromParamStr_Mode && sheets.openInNewSheet)

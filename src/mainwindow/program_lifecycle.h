@@ -10,9 +10,9 @@
 // themselves: the start-up loading and the questions and saves at exit.
 namespace korvel {
 
-// The file the command line names: the first argument after the program, trimmed, when it names an
-// existing file (absolute, or relative to `startFolder`, the folder the program was started in);
-// "" otherwise.
+// The file the command line names: the first argument after the program, trimmed, as an absolute path
+// (a relative one is taken from `startFolder`, the folder the program was started in); "" when there
+// is none. Whether it exists is the start-up loading's question.
 QString commandLineFile(const QStringList& arguments, const QString& startFolder);
 
 // The main window's part of the start-up loading.
@@ -23,10 +23,11 @@ struct StartUpSheets {
     std::function<int()> tabCount;
 };
 
-// The start-up loading, on the main thread: sets t_FileOpenedFromParamStr_Mode (a command-line file
-// exists), reads the options file, then the project file (which reopens its tables only without a
-// command-line file), then opens the command-line file in a new sheet, then makes a blank sheet when
-// no tab is open. Reports only what the project file reports.
+// The start-up loading, on the main thread: sets t_FileOpenedFromParamStr_Mode (the command-line file
+// is a regular file; otherwise "Файл не найден: " + its name is shown), reads the options file, then
+// the project file (which reopens its tables only without a command-line file; a project file that
+// does not exist yet is no error), then opens the command-line file in a new sheet, then makes a blank
+// sheet when no tab is open.
 void runStartUpLoading(const QString& commandLineFileName, const StartUpSheets& sheets,
                        bool& t_FileOpenedFromParamStr_Mode);
 

@@ -1,5 +1,6 @@
 #include "mainwindow/update_check.h"
 
+#include "web/transfer.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
@@ -14,28 +15,12 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <curl/curl.h>
 
 namespace korvel {
 
 namespace {
 
-constexpr size_t kMaxAnswerBytes = 64 * 1024;
-
-size_t collectBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* body = static_cast<QByteArray*>(user);
-    const size_t n = size * count;
-    if (size_t(body->size()) + n > kMaxAnswerBytes)
-        return 0;  // an answer this long is no version number
-    body->append(data, qsizetype(n));
-    return n;
-}
-
-int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
-}
+constexpr qsizetype kMaxAnswerBytes = 64 * 1024;
 
 }  // namespace
 
@@ -83,8 +68,6 @@ UpdateCheck::UpdateCheck(QString address, AskFunction askNewVersion, DoneFunctio
     : address_(std::move(address)), ask_(std::move(askNewVersion)), done_(std::move(checkDone)),
       context_(std::make_unique<QObject>())
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 UpdateCheck::~UpdateCheck()
@@ -147,33 +130,20 @@ int UpdateCheck::requestNumber()
     query.addQueryItem(QStringLiteral("ver"), QString::number(t_PROgramVersion));
     url.setQuery(query);
 
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return -1;
     QByteArray body;
-    const QByteArray urlBytes = url.toEncoded();
-    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, (QByteArray("KORVEL/") + t_StrPROgramVersion).constData());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    TransferOptions options;
+    options.userAgent = QStringLiteral("KORVEL/") + QLatin1String(t_StrPROgramVersion);
+    options.maxRedirects = 5;
+    Transfer transfer(&stopping_);
+    const TransferResult r =
+        transfer.get(QString::fromLatin1(url.toEncoded()), options, [&body](long, QByteArrayView block) {
+            if (body.size() + block.size() > kMaxAnswerBytes)
+                return false;  // an answer this long is no version number
+            body.append(block);
+            return true;
+        });
     // Every failure is silent: no network, an error page, an answer without digits.
-    if (rc != CURLE_OK || status < 200 || status > 299)
+    if (!r.ok || r.status < 200 || r.status > 299)
         return -1;
     return GETINTEGERFromString(QString::fromUtf8(body));
 }

@@ -3,8 +3,8 @@
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
-#include <QFileInfo>
 
 namespace korvel {
 
@@ -56,8 +56,8 @@ bool PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& 
     switch (action.kind) {
     case AutomatorActionKind::OpenCsv:
         // A later save must not write another sheet (or an empty one) over its output: stop here.
-        if (action.path.isEmpty() || !QFileInfo(action.path).isFile()) {
-            host().message(stopText(line, QStringLiteral("файл не найден!")));
+        if (const QString problem = regularFileProblem(action.path); !problem.isEmpty()) {
+            host().message(stopText(line, problem + u'!'));
             return false;
         }
         if (!services.openInNewSheet(action.path)) {

@@ -3,9 +3,8 @@
 #include "workbook/encoding.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -22,13 +21,13 @@ QList<std::pair<QString, QString>> t_SRFileCACHE;
 // The text of a rule file: its lines joined by CR LF with a CR LF after the last one.
 std::optional<QString> readRuleFile(const QString& path)
 {
-    // Only ordinary files: a device or a pipe named by a rule line would block the run or never end.
-    if (!QFileInfo(path).isFile())
+    // Only ordinary files of a bounded size: a device or a pipe named by a rule line would block the
+    // run or never end.
+    QString error;
+    const std::optional<QByteArray> bytes = readUserFile(path, error);
+    if (!bytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::optional<QString> text = decodeUtf8Strict(file.readAll());
+    const std::optional<QString> text = decodeUtf8Strict(*bytes);
     if (!text)
         return std::nullopt;
     QString result;

@@ -3,20 +3,31 @@
 #include "storage/settings_registry.h"
 #include "storage/settings_tags.h"
 #include "workbook/encoding.h"
+#include "workbook/error_texts.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/safe_file.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace korvel {
 
 namespace {
 
 const ProjectSheets* installedSheets = nullptr;
+// The automatic project file and the options file could not be read at start-up (for any reason
+// but a missing file): the first write keeps a copy of them first.
 bool startUpReadFailed = false;
+bool optionsReadFailed = false;
+
+// No settings file the program writes comes near this; a bigger one is refused rather than read for
+// minutes into gigabytes.
+constexpr qint64 kSettingsFileLimit = qint64(64) << 20;
 
 const QString kActiveTab = QStringLiteral("F1_ACTIVETAB");
 const QString kFileList = QStringLiteral("F1_FILELIST");
@@ -61,13 +72,13 @@ bool writeItems(const QString& path, const QStringList& items, QString& error)
     for (const QString& item : items)
         text += item + QStringLiteral("\r\n");
     const QByteArray bytes = encodeUtf8(text, true);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SafeFileWriter file(path);
+    if (!file.open()) {
         error = file.errorString();
         return false;
     }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    file.file().setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!file.write(bytes) || !file.commit()) {
         error = file.errorString();
         return false;
     }
@@ -77,21 +88,29 @@ bool writeItems(const QString& path, const QStringList& items, QString& error)
 
 enum class ReadFailure { None, Missing, Other };
 
-// The file's text with every line followed by CR LF, as the items were written.
-ReadFailure readItemsText(const QString& path, QString& text, QString& error)
+// The file's text with every line followed by CR LF, as the items were written. A file far too large
+// is refused whole; with `wholeItemsOnly`, so is one that is not whole items (cut short, a stray byte,
+// garbage), as only the program writes it. A project file may be written by hand, and loads what it holds.
+ReadFailure readItemsText(const QString& path, QString& text, QString& error, bool wholeItemsOnly)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return file.exists() ? ReadFailure::Other : ReadFailure::Missing;
+    if (!QFileInfo::exists(path)) {
+        error = systemErrorText(ENOENT);
+        return ReadFailure::Missing;
     }
-    const std::optional<QString> decoded = decodeUtf8Strict(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
+    const std::optional<QByteArray> bytes = readUserFile(path, error, kSettingsFileLimit);
+    if (!bytes) {
+        if (error == outOfMemoryText())
+            error = QStringLiteral("файл больше %1 МБ").arg(kSettingsFileLimit >> 20);
         return ReadFailure::Other;
     }
+    const std::optional<QString> decoded = decodeUtf8Strict(*bytes);
     if (!decoded) {
         error = QStringLiteral("файл не в кодировке UTF-8");
+        return ReadFailure::Other;
+    }
+    // The program writes at least a byte-order mark: an empty file is one whose write was cut short.
+    if (wholeItemsOnly && (bytes->isEmpty() || !isWholeSettingsText(*decoded))) {
+        error = QStringLiteral("файл повреждён");
         return ReadFailure::Other;
     }
     text.clear();
@@ -100,11 +119,31 @@ ReadFailure readItemsText(const QString& path, QString& text, QString& error)
     return ReadFailure::None;
 }
 
-ReadFailure loadProject(const QString& FN)
+// Copies a settings file that could not be read to "<file>.bak" before the program writes over it;
+// false (with a message) when the copy failed.
+bool keepUnreadableFile(const QString& file, const QString& saveFailure)
+{
+    if (!QFile::exists(file))
+        return true;
+    const QString backup = file + QStringLiteral(".bak");
+    QString error;
+    if (!copyFileSafely(file, backup, &error)) {
+        host().message(saveFailure + file + QStringLiteral(" (не удалось сохранить копию ") + backup
+                       + QStringLiteral(": ") + error + QStringLiteral(")!"));
+        return false;
+    }
+    restrictToOwner(backup);
+    return true;
+}
+
+// `reportMissing` false: a file that does not exist is no error worth a word (the first start).
+ReadFailure loadProject(const QString& FN, bool reportMissing = true)
 {
     const QString name = ClearStringTails(FN);
     QString text, error;
-    const ReadFailure failure = readItemsText(name, text, error);
+    const ReadFailure failure = readItemsText(name, text, error, false);
+    if (failure == ReadFailure::Missing && !reportMissing)
+        return failure;
     if (failure != ReadFailure::None) {
         host().message(QStringLiteral("Не удалось загрузить файл проекта ") + name + QStringLiteral(" (") + error
                        + QStringLiteral(")!"));
@@ -165,15 +204,29 @@ bool LoadPROjectFromAFile(const QString& FN)
 
 void SavePROgramOptions()
 {
+    const QString file = programOptionsFile();
+    if (optionsReadFailed) {
+        if (!keepUnreadableFile(file, QStringLiteral("Не удалось сохранить файл настроек ")))
+            return;
+        optionsReadFailed = false;
+    }
     QString error;
-    writeItems(programOptionsFile(), settingsItems(optionsOrder()), error);
+    writeItems(file, settingsItems(optionsOrder()), error);
 }
 
 void LoadPROgramOptions()
 {
+    const QString file = programOptionsFile();
     QString text, error;
-    if (readItemsText(programOptionsFile(), text, error) == ReadFailure::None)
+    const ReadFailure failure = readItemsText(file, text, error, true);
+    optionsReadFailed = failure == ReadFailure::Other;
+    if (failure == ReadFailure::None) {
         applySettingsItems(optionsOrder(), readSettingsItems(text));
+    } else if (optionsReadFailed) {
+        host().message(QStringLiteral("Не удалось загрузить файл настроек ") + file + QStringLiteral(" (") + error
+                       + QStringLiteral(")! Используются настройки по умолчанию; прежний файл будет сохранён как ")
+                       + file + QStringLiteral(".bak."));
+    }
 }
 
 QString GETOpenedFileList()
@@ -226,7 +279,7 @@ bool saveProjectToChosenFile()
 
 bool loadProjectAtStartUp()
 {
-    const ReadFailure failure = loadProject(projectCacheFile());
+    const ReadFailure failure = loadProject(projectCacheFile(), false);
     startUpReadFailed = failure == ReadFailure::Other;
     return failure == ReadFailure::None;
 }
@@ -234,16 +287,10 @@ bool loadProjectAtStartUp()
 bool saveProjectAtShutDown()
 {
     const QString file = projectCacheFile();
-    if (startUpReadFailed && QFile::exists(file)) {
+    if (startUpReadFailed) {
         // The file that could not be read may still be worth something to its owner.
-        const QString backup = file + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (!QFile::copy(file, backup)) {
-            host().message(QStringLiteral("Не удалось сохранить файл проекта ") + file
-                           + QStringLiteral(" (не удалось сохранить копию ") + backup + QStringLiteral(")!"));
+        if (!keepUnreadableFile(file, QStringLiteral("Не удалось сохранить файл проекта ")))
             return false;
-        }
-        restrictToOwner(backup);
         startUpReadFailed = false;
     }
     return SavePROjectToAFile(file);

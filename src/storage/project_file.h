@@ -44,9 +44,13 @@ QString programOptionsFile();
 bool SavePROjectToAFile(const QString& FN);
 // Reads the project file FN (trimmed) and applies its items in load order, then reopens its tables
 // and selects its tab unless a file came on the command line. True after a complete read; a missing,
-// unreadable or non-UTF-8 file reports "Не удалось загрузить файл проекта ..." and returns false.
+// unreadable, non-UTF-8 or far too large (over 64 MB) file reports "Не удалось загрузить файл
+// проекта ..." and returns false with nothing applied.
 bool LoadPROjectFromAFile(const QString& FN);
-// The options file: the same with the options tags; never reports.
+// The options file: the same with the options tags, but only whole items are read (the program alone
+// writes it, so anything else is damage). A missing file is silent; one that cannot be read reports
+// "Не удалось загрузить файл настроек ...", is not applied and is first copied to
+// "main_options.cmain.bak" by the next SavePROgramOptions. The save reports only a failed copy.
 void SavePROgramOptions();
 void LoadPROgramOptions();
 
@@ -62,10 +66,12 @@ void LoadOpenedFileList(const QString& List, int ActiveTabIndex);
 bool loadProjectFromChosenFile();
 bool saveProjectToChosenFile();
 
-// Start-up: LoadPROjectFromAFile(projectCacheFile()), remembering whether an existing file failed to read.
+// Start-up: LoadPROjectFromAFile(projectCacheFile()), remembering whether an existing file failed to
+// read; a file that does not exist yet (the first start) is no error and shows nothing.
 bool loadProjectAtStartUp();
 // Shut-down: when the start-up read failed for any reason but a missing file, the old file is first
-// copied to "projcache.cproj.bak"; then SavePROjectToAFile(projectCacheFile()).
+// copied to "projcache.cproj.bak" (false, with a message, when that fails); then
+// SavePROjectToAFile(projectCacheFile()), which leaves the old file whole when it cannot write.
 bool saveProjectAtShutDown();
 
 }  // namespace korvel

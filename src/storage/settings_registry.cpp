@@ -68,6 +68,28 @@ QHash<QString, QString> readSettingsItems(const QString& text)
     return items;
 }
 
+bool isWholeSettingsText(const QString& text)
+{
+    static const QRegularExpression opening(QStringLiteral("<([A-Z0-9_]+)>"));
+    auto isBlank = [](QChar c) { return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t' || c == QChar(0xFEFF); };
+    qsizetype pos = 0;
+    for (;;) {
+        while (pos < text.size() && isBlank(text[pos]))
+            ++pos;
+        if (pos == text.size())
+            return true;
+        const QRegularExpressionMatch m =
+            opening.match(text, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch())
+            return false;
+        const QString closing = QStringLiteral("</") + m.captured(1) + u'>';
+        const qsizetype close = text.indexOf(closing, m.capturedEnd(0));
+        if (close < 0)
+            return false;
+        pos = close + closing.size();
+    }
+}
+
 QString listToSettingValue(const QStringList& lines)
 {
     QString value;

@@ -49,6 +49,9 @@ QString makeSettingsItem(const QString& tag, const QString& value);
 // closing tag after it is no item. A value holding another item's tags therefore cannot cut into the
 // items around it.
 QHash<QString, QString> readSettingsItems(const QString& text);
+// True when `text` is items and blanks only, each opening tag closed: what the program writes. A file
+// cut short, a stray byte between items or garbage is not.
+bool isWholeSettingsText(const QString& text);
 
 // Value forms shared by the bindings.
 QString listToSettingValue(const QStringList& lines);  // every line followed by CR LF

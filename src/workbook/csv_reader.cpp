@@ -1,12 +1,14 @@
 #include "workbook/csv_reader.h"
 
 #include "workbook/encoding.h"
+#include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
+#include "workbook/user_file.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <bit>
@@ -23,13 +25,11 @@ namespace korvel {
 
 namespace {
 
-const QString kInvalidUtf8 = QStringLiteral("Invalid UTF-8 byte sequence");
-
 // Reads the whole file in one encoding; false with `error` set when it cannot.
 bool readWholeFile(const QString& FN, int EncodingIndex, QString& text, QString& error)
 {
-    QFile file(FN);
-    if (!file.open(QIODevice::ReadOnly)) {
+    UserFileReader file(FN);
+    if (!file.open()) {
         error = file.errorString();
         return false;
     }
@@ -38,14 +38,14 @@ bool readWholeFile(const QString& FN, int EncodingIndex, QString& text, QString&
         bool readFailed = false;
         std::optional<QString> decoded = readUtf8Strict(file, readFailed);
         if (!decoded) {
-            error = readFailed ? file.errorString() : kInvalidUtf8;
+            error = readFailed ? file.errorString() : invalidUtf8Text();
             return false;
         }
         text = std::move(*decoded);
         return true;
     }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    if (file.failed()) {
         error = file.errorString();
         return false;
     }
@@ -201,7 +201,8 @@ bool readAndParseGuarded(const QString& FN, int EncodingIndex, const QString& Se
         return readAndParse(FN, EncodingIndex, Separator, Container, SG, tableFile, colorText, complete);
     } catch (const std::bad_alloc&) {
         host().closeProgress();
-        host().message(QStringLiteral("Ошибка открытия файла ") + FN + QStringLiteral(" (Out of memory)!"));
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN + QStringLiteral(" (") + outOfMemoryText()
+                       + QStringLiteral(")!"));
         return false;
     }
 }
@@ -246,6 +247,10 @@ void normaliseLineBreaks(QString& text)
 
 void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText)
 {
+    // A folder, a pipe or a device is none the better in another encoding: no retry, no second word.
+    ResStr.clear();
+    if (QFileInfo::exists(FN) && !(ErrorText = regularFileProblem(FN)).isEmpty())
+        return;
     int encoding = EncodingIndex;
     bool read = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -274,11 +279,8 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
     for (int attempt = 0; attempt < 2; ++attempt) {
         ResStr.clear();
         ErrorText.clear();
-        QFile file(FN);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ErrorText = file.errorString();
-        } else {
-            QByteArray bytes = file.readAll();
+        if (std::optional<QByteArray> read = readUserFile(FN, ErrorText); read) {
+            QByteArray& bytes = *read;
             if (encoding == 3 && detectBom(bytes) == Bom::Utf8)
                 bytes.remove(0, 3);
             qsizetype start = 0;
@@ -289,7 +291,7 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
                 if (encoding == 3) {
                     std::optional<QString> utf8 = decodeUtf8Strict(line);
                     if (!utf8) {
-                        ErrorText = kInvalidUtf8;
+                        ErrorText = invalidUtf8Text();
                         return;
                     }
                     decoded = std::move(*utf8);
@@ -321,8 +323,8 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
 
 bool TryReadUTF8(const QString& FN)
 {
-    QFile file(FN);
-    if (!file.open(QIODevice::ReadOnly))
+    UserFileReader file(FN);
+    if (!file.open())
         return false;
     // 100 characters take at most 400 bytes; feed them one by one to stop after the 100th character.
     const QByteArray head = file.read(400);
@@ -372,6 +374,7 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
     // A doubled container can only stand in a value whose container scan skipped one, or after a
     // container that never closed.
     bool doubledInValue = false, unclosedSeen = false;
+    bool tooManyColumns = false;
     auto store = [&](QStringView value) {
         rows.store(X, Y, value, doubledInValue || unclosedSeen);
         doubledInValue = false;
@@ -393,6 +396,10 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
             continue;
         }
         if (T[i] == s0 && (sl == 1 || startsAt(i, S))) {
+            if (X >= kMaxGridColumns) {
+                tooManyColumns = true;
+                break;
+            }
             if (X >= SG.colCount() - 1) {
                 SG.setColCount(SG.colCount() + 1);
                 SG.setCell(SG.colCount() - 1, 0, QString::number(SG.colCount() - 1));
@@ -447,12 +454,16 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
         }
         ++i;
     }
-    const bool complete = i >= N;
+    const bool complete = i >= N && !tooManyColumns;
     rows.flush();
     // Appended rows that received no cell still get their number.
     for (int r = std::max(rows.lastFlushed() + 1, initialRows); r < SG.rowCount(); ++r)
         SG.setCell(0, r, QString::number(r));
     host().closeProgress();
+    if (tooManyColumns)
+        host().message(QStringLiteral("Таблица загружена не полностью: в строке %1 больше %2 столбцов.")
+                           .arg(Y)
+                           .arg(kMaxGridColumns));
     return complete;
 }
 

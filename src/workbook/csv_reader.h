@@ -11,7 +11,8 @@ class StringGrid;
 
 // Whole-file reader: ResStr gets the text with every line break made CR LF and a CR LF after the last
 // line; an unreadable file or invalid UTF-8 shows a message and is tried once more in the other
-// encoding. ErrorText holds the last attempt's error ("" when the text was read).
+// encoding. ErrorText holds the last attempt's error ("" when the text was read). A folder, pipe or
+// device is refused at once, without a message or a retry (ErrorText says what it is).
 void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText);
 // Line-by-line reader of the CSV file tools: lines joined by CR LF, leading empty lines dropped, no
 // final CR LF; lines that cannot be decoded are skipped (ErrorText names the error). An empty result
@@ -20,9 +21,14 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
 // False when the file cannot be opened or its first 100 characters are not valid UTF-8.
 bool TryReadUTF8(const QString& FN);
 
+// The most data columns a loaded row may have: the grid view cannot lay out many more at their usual
+// width (the total passes the largest pixel coordinate and every repaint freezes).
+constexpr int kMaxGridColumns = 1000000;
+
 // Parses grid CSV text into SG from cell (1, 1), growing it one row or column at a time; SG has been
 // cleared to 33 × 33 with numbers. Shows the progress window; returns false when stopped from it (the
-// rows read so far stay). Separator "" means ";"; Container "" means no containers.
+// rows read so far stay). Separator "" means ";"; Container "" means no containers. A row with more
+// than kMaxGridColumns columns ends the parse there with a message and false, as a stop does.
 bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator, const QString& Container,
                                     StringGrid& SG);
 

@@ -2,15 +2,16 @@
 
 #include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
+#include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/safe_file.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 #include <new>
@@ -45,7 +46,7 @@ bool isIntegerIdValue(QStringView text)
 // Collects the output text and encodes and writes it in pieces; remembers the first failure.
 class ChunkWriter {
 public:
-    ChunkWriter(QSaveFile& file, bool utf8) : file_(file), utf8_(utf8) {}
+    ChunkWriter(SafeFileWriter& file, bool utf8) : file_(file), utf8_(utf8) {}
 
     bool ok() const { return ok_; }
     qsizetype size() const { return qsizetype(buffer_.size()); }
@@ -76,12 +77,12 @@ public:
             return;
         const QStringView text(buffer_.data(), size());
         const QByteArray bytes = utf8_ ? text.toUtf8() : encodeAnsi(text.toString());
-        ok_ = file_.write(bytes) == bytes.size();
+        ok_ = file_.write(bytes);
         buffer_.clear();  // keeps the capacity for the next piece
     }
 
 private:
-    QSaveFile& file_;
+    SafeFileWriter& file_;
     bool utf8_;
     bool ok_ = true;
     std::u16string buffer_;
@@ -98,10 +99,6 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
     const int R = GETLastRow(SG);
     const int L = GETLastColumn(SG);
     const QString name = ClearStringTails(toPlatformPath(FN));
-    const QString failure = QStringLiteral("Не удалось сохранить файл ") + name
-                            + QStringLiteral("!\r\n(Файл слишком большой / кончилось место на диске / вы открыли "
-                                             "файл с таким именем в сторонней программе, что заблокировало "
-                                             "запись в него)");
     const QString folder = folderOf(name);
     if (!folder.isEmpty() && !QDir(folder).exists())
         CreatePath(folder);
@@ -113,9 +110,10 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
     const QString doubled = Container + Container;
 
     bool written = false;
+    QString reason;
     try {
-        QSaveFile file(name);
-        if (file.open(QIODevice::WriteOnly)) {
+        SafeFileWriter file(name);
+        if (file.open()) {
             ChunkWriter out(file, utf8);
             if (utf8 && WriteBOM)
                 file.write("\xEF\xBB\xBF");
@@ -174,15 +172,20 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
             if (out.ok() && !stopped)
                 written = file.commit();
             else
-                file.cancelWriting();
+                file.cancel();
+            if (stopped)
+                reason = QStringLiteral("сохранение остановлено");
         }
+        if (!written && reason.isEmpty())
+            reason = file.errorString();
     } catch (const std::bad_alloc&) {
         written = false;
+        reason = outOfMemoryText();
     }
 
     host().closeProgress();
     if (!written) {
-        host().message(failure);
+        host().message(saveFailureMessage(name, reason));
         return false;
     }
     model.bindFile(index, name);

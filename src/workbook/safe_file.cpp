@@ -1,5 +1,10 @@
 #include "workbook/safe_file.h"
 
+#include "workbook/error_texts.h"
+#include "workbook/user_file.h"
+
+#include <limits>
+
 #include <cerrno>
 
 #include <unistd.h>
@@ -11,7 +16,7 @@ SafeFileWriter::SafeFileWriter(const QString& path) : file_(path) {}
 bool SafeFileWriter::open()
 {
     if (!file_.open(QIODevice::WriteOnly)) {
-        fail(file_.errorString());
+        fail(russianErrorText(file_.errorString()));
         return false;
     }
     return true;
@@ -23,8 +28,9 @@ bool SafeFileWriter::write(QByteArrayView bytes)
         return false;
     if (bytes.isEmpty())
         return true;
+    errno = 0;
     if (file_.write(bytes.data(), bytes.size()) != bytes.size()) {
-        fail(file_.errorString());
+        fail(lastErrorText());
         return false;
     }
     written_ += bytes.size();
@@ -39,20 +45,21 @@ bool SafeFileWriter::commit()
     }
     // QSaveFile::commit() in Qt 6.4 renames even when its own final flush fails (a full disk), so the
     // buffer is flushed and the size checked here, before the rename can happen.
+    errno = 0;
     if (!file_.flush()) {
-        fail(file_.errorString());
+        fail(lastErrorText());
         return false;
     }
     if (::fsync(file_.handle()) != 0) {
-        fail(qt_error_string(errno));
+        fail(systemErrorText(errno));
         return false;
     }
     if (file_.size() != written_) {
-        fail(QStringLiteral("written %1 of %2 bytes").arg(file_.size()).arg(written_));
+        fail(QStringLiteral("на диск записано %1 байт из %2").arg(file_.size()).arg(written_));
         return false;
     }
     if (!file_.commit()) {
-        fail(file_.errorString());
+        fail(russianErrorText(file_.errorString()));
         return false;
     }
     return true;
@@ -63,6 +70,12 @@ void SafeFileWriter::cancel()
     if (file_.isOpen())
         file_.cancelWriting();
     file_.commit();  // with writing cancelled this only removes the temporary file
+}
+
+QString SafeFileWriter::lastErrorText() const
+{
+    // A write straight through (a big piece) leaves QFileDevice's error text unset: errno knows.
+    return errno != 0 ? systemErrorText(errno) : russianErrorText(file_.errorString());
 }
 
 void SafeFileWriter::fail(const QString& message)
@@ -83,6 +96,44 @@ bool saveFileSafely(const QString& path, QByteArrayView bytes, QString* error)
     if (!ok && error)
         *error = writer.errorString();
     return ok;
+}
+
+bool copyFileSafely(const QString& from, const QString& path, QString* error)
+{
+    UserFileReader source(from, std::numeric_limits<qint64>::max());
+    SafeFileWriter writer(path);
+    auto failed = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!source.open())
+        return failed(source.errorString());
+    if (!writer.open())
+        return failed(writer.errorString());
+    writer.file().setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(block.data(), block.size());
+        if (got < 0) {
+            writer.cancel();
+            return failed(source.errorString());
+        }
+        if (got == 0)
+            break;
+        if (!writer.write(QByteArrayView(block.constData(), got)))
+            return failed(writer.errorString());
+    }
+    return writer.commit() || failed(writer.errorString());
+}
+
+QString saveFailureMessage(const QString& name, const QString& reason)
+{
+    const QString why = !reason.isEmpty() ? reason
+                                          : QStringLiteral("Файл слишком большой / кончилось место на диске / вы открыли "
+                                                           "файл с таким именем в сторонней программе, что заблокировало "
+                                                           "запись в него");
+    return QStringLiteral("Не удалось сохранить файл ") + name + QStringLiteral("!\r\n(") + why + u')';
 }
 
 }  // namespace korvel

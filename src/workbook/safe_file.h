@@ -7,7 +7,8 @@
 
 // The one way the program writes a user's or its own file: a temporary file in the target folder,
 // every write checked, a flush and a size check before the rename. A failed or cancelled save leaves
-// the file that was there whole.
+// the file that was there whole. Error texts are Russian for the common system errors (error_texts.h),
+// so they fit into the program's messages as they stand.
 namespace korvel {
 
 class SafeFileWriter {
@@ -33,6 +34,7 @@ public:
 
 private:
     void fail(const QString& message);
+    QString lastErrorText() const;
 
     QSaveFile file_;
     qint64 written_ = 0;
@@ -43,5 +45,14 @@ private:
 // Writes `bytes` as the whole file at `path` through SafeFileWriter; false with `error` set when any
 // step failed. Never reports.
 bool saveFileSafely(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+// Copies the regular file `from` to `path` block by block through SafeFileWriter, readable by the
+// owner only; false with `error` set when any step failed (the file at `path` then stays as it was).
+// Never reports.
+bool copyFileSafely(const QString& from, const QString& path, QString* error = nullptr);
+
+// "Не удалось сохранить файл " + name + "!" + CR LF + "(" + reason + ")": the message of a failed save of
+// a user's file. Without a reason, the usual causes are listed in its place.
+QString saveFailureMessage(const QString& name, const QString& reason);
 
 }  // namespace korvel

@@ -285,7 +285,8 @@ bool Sheets::ToolButton14Click()
 {
     const int index = activeDataEntryIndex_;
     StringGrid* active = GETActiveStringGrid();
-    if (!active || !validIndex(index) || sheets_[std::size_t(index)].data.HasSnapShot != kYes)
+    // A run still writing the sheet keeps its own rows: the copy goes back only after it ends.
+    if (!active || !validIndex(index) || sheets_[std::size_t(index)].data.HasSnapShot != kYes || isBusy(index))
         return false;
     if (observer_)
         observer_->undoButtonEnabled(false);
@@ -341,7 +342,7 @@ bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
     return true;
 }
 
-bool Sheets::readActiveSheet(const std::function<void(const StringGrid&, int index)>& read)
+bool Sheets::readActiveSheet(const std::function<void(StringGrid&)>& reads)
 {
     StringGrid* active = GETActiveStringGrid();
     const int index = activeDataEntryIndex_;
@@ -349,7 +350,7 @@ bool Sheets::readActiveSheet(const std::function<void(const StringGrid&, int ind
         return false;
     disableeditcelltext(sheets_[std::size_t(index)].editor);
     ++sheets_[std::size_t(index)].busy;
-    read(*active, index);
+    reads(*active);
     --sheets_[std::size_t(index)].busy;
     enableeditcelltext(sheets_[std::size_t(index)].editor, *active);
     return true;

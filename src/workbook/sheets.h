@@ -129,11 +129,11 @@ public:
     // The frame for a run that lets events through while it writes: the sheet is busy (its tab cannot
     // be closed) while `writes` runs, and it is marked changed only when `writes` returns true.
     bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes);
-    // The frame for a run that only reads the active sheet while it lets events through: the sheet is
-    // busy and its cell editor disabled while `read` runs; nothing is marked changed. False (nothing
-    // run) when there is no active sheet.
-    bool readActiveSheet(const std::function<void(const StringGrid&, int index)>& read);
-    // True while a run works on the sheet; ToolButton10Click refuses to close it.
+    // The frame for a run that lets events through and only reads the active sheet: the editor is
+    // disabled and the sheet busy while `reads` runs; no snapshot, no changed mark.
+    bool readActiveSheet(const std::function<void(StringGrid&)>& reads);
+    // True while a run works on the sheet; ToolButton10Click refuses to close it and
+    // ToolButton14Click to undo it.
     bool isBusy(int index) const;
 
     // Binds sheet `index` to a file: FileName, caption, HasChanges "0" and the mark cleared.

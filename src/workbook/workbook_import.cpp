@@ -4,6 +4,7 @@
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QFile>
 
@@ -13,22 +14,32 @@ namespace korvel {
 
 namespace {
 
+QByteArray headOf(const QString& path, qint64 size)
+{
+    UserFileReader f(path);
+    return f.open() ? f.read(size) : QByteArray();
+}
+
 bool isZipArchive(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArrayLiteral("PK\x03\x04");
+    return headOf(path, 4) == QByteArrayLiteral("PK\x03\x04");
 }
 
 bool looksLikeXls(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    return headOf(path, 8) == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
 }  // namespace
 
 WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
 {
+    // The readers below take a path: a FIFO or a device must not reach them.
+    if (QString problem = regularFileProblem(path); !problem.isEmpty()) {
+        WorkbookReadResult refused;
+        refused.error = std::move(problem);
+        return refused;
+    }
     if (isZipArchive(path))
         return readXlsxRows(path, sink, limits);
     if (looksLikeXls(path) || path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))

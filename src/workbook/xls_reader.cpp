@@ -4,6 +4,7 @@
 #include "workbook/biff_value_cells.h"
 #include "workbook/compound_file.h"
 #include "workbook/numbers.h"
+#include "workbook/user_file.h"
 
 #include <QFile>
 
@@ -51,10 +52,11 @@ QString xlsCellText(const FreeXL_CellValue& v)
 // Formula results and boolean and error constants, which FreeXL leaves out or reads as numbers.
 QHash<quint32, QString> valueCellsOf(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(1) << 30))
+    QString error;
+    const std::optional<QByteArray> bytes = readUserFile(path, error, qint64(1) << 30);
+    if (!bytes)
         return {};
-    const std::optional<QByteArray> stream = compoundFileStream(f.readAll(), QStringLiteral("Workbook"));
+    const std::optional<QByteArray> stream = compoundFileStream(*bytes, QStringLiteral("Workbook"));
     return stream ? biffValueCells(*stream) : QHash<quint32, QString>();
 }
 

@@ -8,7 +8,10 @@
 #include "support/printers.h"
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 #include <QObject>
 
 using namespace korvel;
@@ -62,15 +65,42 @@ struct LifecycleFixture : ::testing::Test {
     }
 };
 
-TEST_F(LifecycleFixture, CommandLineNamesAnExistingFile)
+TEST_F(LifecycleFixture, CommandLineNamesAFile)
 {
     const QString csv = dir.writeFile(u"t.csv"_qs, "a");
     EXPECT_EQ(commandLineFile({u"korvel"_qs, u"  "_qs + csv + u" "_qs}, u"/elsewhere"_qs), csv);
     EXPECT_EQ(commandLineFile({u"korvel"_qs, u"t.csv"_qs}, dir.path()), csv);  // relative to the start folder
-    EXPECT_EQ(commandLineFile({u"korvel"_qs, u"t.csv"_qs}, u"/"_qs), u"");
-    EXPECT_EQ(commandLineFile({u"korvel"_qs, dir.path() + u"missing.csv"_qs}, u"/"_qs), u"");
-    EXPECT_EQ(commandLineFile({u"korvel"_qs, dir.path()}, u"/"_qs), u"");  // a folder
+    EXPECT_EQ(commandLineFile({u"korvel"_qs, u"t.csv"_qs}, u"/"_qs), u"/t.csv");
+    EXPECT_EQ(commandLineFile({u"korvel"_qs, u" "_qs}, u"/"_qs), u"");
     EXPECT_EQ(commandLineFile({u"korvel"_qs}, u"/"_qs), u"");
+}
+
+// A command-line name that is no file is said so, opens nothing and, since no file came, the
+// project's tables are reopened (the exit would otherwise write a list without them).
+TEST_F(LifecycleFixture, CommandLineNameThatIsNoFileIsReported)
+{
+    const QString a = dir.writeFile(u"a.csv"_qs, "a");
+    const QString fifo = dir.path() + u"pipe.csv"_qs;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString name;
+        QString message;
+    } cases[] = {
+        {dir.path() + u"missing.csv"_qs, u"Файл не найден: "_qs + dir.path() + u"missing.csv"_qs},
+        {dir.path() + u"sub"_qs, u"Файл не найден: "_qs + dir.path() + u"sub (это папка, а не файл)"_qs},
+        {fifo, u"Файл не найден: "_qs + fifo + u" (это не обычный файл (канал или устройство))"_qs},
+    };
+    QDir(dir.path()).mkdir(u"sub"_qs);
+    writeProject({a}, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        rec.messages.clear();
+        window.tabs.clear();
+        runStartUpLoading(c.name, window.startUp, window.paramStrMode);
+        EXPECT_FALSE(window.paramStrMode);
+        EXPECT_EQ(window.tabs, QStringList{a});
+        EXPECT_EQ(rec.messages, QStringList{c.message});
+    }
 }
 
 TEST_F(LifecycleFixture, StartUpReopensTheProjectsFilesAndTab)
@@ -93,12 +123,11 @@ TEST_F(LifecycleFixture, StartUpWithACommandLineFileOpensOnlyThatFile)
     EXPECT_EQ(window.tabs, QStringList{c});
 }
 
-TEST_F(LifecycleFixture, FirstStartReportsTheMissingProjectAndMakesABlankSheet)
+TEST_F(LifecycleFixture, FirstStartIsSilentAndMakesABlankSheet)
 {
     runStartUpLoading(QString(), window.startUp, window.paramStrMode);
     EXPECT_EQ(window.tabs, QStringList{QString()});
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages[0].startsWith(u"Не удалось загрузить файл проекта "));
+    EXPECT_TRUE(rec.messages.isEmpty());
 }
 
 TEST_F(LifecycleFixture, ExitAsksForEachChangedSheetInOrder)

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace korvel;
 
 namespace {
@@ -146,6 +148,22 @@ TEST_F(AutomatorRunTest, AMissingFileStopsTheRunBeforeTheSave)
     EXPECT_TRUE(rec.messages[0].startsWith(u"Автоматор остановлен на строке 2 ([OPENCSV] "_qs))
         << rec.messages[0].toStdString();
     EXPECT_TRUE(rec.messages[0].contains(u"missing.csv"_qs));
+}
+
+// A pipe or a device is no table: the run stops at once with the reason, and nothing is opened.
+TEST_F(AutomatorRunTest, ASpecialFileStopsTheRunSayingWhy)
+{
+    const QString fifo = dir.path() + u"pipe.csv"_qs;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, u"/dev/zero"_qs}) {
+        rec.messages.clear();
+        runToEnd(QStringLiteral("[OPENCSV] %1\r\n[SR_SET4]\r\n").arg(path));
+        EXPECT_TRUE(setsRun.isEmpty());
+        EXPECT_EQ(model.count(), 1);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_TRUE(rec.messages[0].contains(u"это не обычный файл (канал или устройство)!"_qs))
+            << rec.messages[0].toStdString();
+    }
 }
 
 TEST_F(AutomatorRunTest, AFailedSaveStopsTheRun)

@@ -2,13 +2,16 @@
 #include "storage/settings_registry.h"
 #include "storage/settings_tags.h"
 
+#include "support/file_size_limit.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
 #include "support/printers.h"
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QObject>
 
@@ -184,14 +187,17 @@ TEST_F(ProjectFileFixture, LineBreaksOfAHandEditedFileComeBackAsCrLf)
     EXPECT_EQ(windows.values[u"F12_MEMO2"_qs], u"a\r\nb\r\nc");
 }
 
-TEST_F(ProjectFileFixture, MissingFileReportsAndNeedsNoBackup)
+TEST_F(ProjectFileFixture, MissingFileIsSilentAtStartUpOnlyAndNeedsNoBackup)
 {
     windows.bind(u"F3_EDIT1"_qs, SettingKind::Text, u";"_qs);
+    // The first start: no project file yet, nothing to say.
     EXPECT_FALSE(loadProjectAtStartUp());
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages[0].startsWith(u"Не удалось загрузить файл проекта "_qs + projectCacheFile() + u" ("_qs));
-    EXPECT_TRUE(rec.messages[0].endsWith(u")!"));
+    EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_TRUE(sheets.opened.isEmpty());
+    // Asked for by name, a missing file is reported, in Russian.
+    EXPECT_FALSE(LoadPROjectFromAFile(dir.path() + u"gone.cproj"_qs));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0], u"Не удалось загрузить файл проекта "_qs + dir.path() + u"gone.cproj (файл не найден)!"_qs);
 
     ASSERT_TRUE(saveProjectAtShutDown());
     EXPECT_TRUE(QFile::exists(projectCacheFile()));
@@ -223,7 +229,7 @@ TEST_F(ProjectFileFixture, SaveFailureReportsAndReturnsFalse)
     EXPECT_TRUE(rec.messages[0].endsWith(u")!"));
 }
 
-TEST_F(ProjectFileFixture, OptionsFileCarriesOnlyItsTagsAndNeverReports)
+TEST_F(ProjectFileFixture, OptionsFileCarriesOnlyItsTags)
 {
     windows.bind(u"F34_SE1"_qs, SettingKind::Text, u"snippet 1\r\nsnippet 2"_qs);
     windows.bind(u"F28_TB1"_qs, SettingKind::Flag, u"0"_qs);
@@ -238,10 +244,87 @@ TEST_F(ProjectFileFixture, OptionsFileCarriesOnlyItsTagsAndNeverReports)
     LoadPROgramOptions();
     EXPECT_EQ(windows.values[u"F34_SE1"_qs], u"snippet 1\r\nsnippet 2");
 
-    dir.writeFile(u"main_options.cmain"_qs, "<F34_SE1>\xFF</F34_SE1>");  // damaged: ignored
-    LoadPROgramOptions();
-    EXPECT_EQ(windows.values[u"F34_SE1"_qs], u"snippet 1\r\nsnippet 2");
     EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// A damaged options file is reported, not applied, and kept as "main_options.cmain.bak" before the
+// exit writes a new one; the next start reads the new one without a word.
+TEST_F(ProjectFileFixture, DamagedOptionsFileIsReportedAndKeptAsBackup)
+{
+    const QByteArray whole = "\xEF\xBB\xBF<F34_SE1>snippet 1\r\nsnippet 2</F34_SE1>\r\n<F28_TB1>1</F28_TB1>\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"stray byte", QByteArray(whole).insert(20, '\xFF')},
+        {"stray byte between items", QByteArray(whole).insert(whole.indexOf("<F28"), 'x')},
+        {"cut short", whole.left(30)},
+        {"cut inside a closing tag", whole.left(whole.size() - 5)},
+        {"empty", QByteArray()},
+        {"garbage", QByteArray("PK\x03\x04\x14\x00 not settings at all")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.messages.clear();
+        windows.bind(u"F34_SE1"_qs, SettingKind::Text, u"design"_qs);
+        const QString file = dir.writeFile(u"main_options.cmain"_qs, c.bytes);
+        QFile::remove(file + u".bak"_qs);
+        LoadPROgramOptions();
+        EXPECT_EQ(windows.values[u"F34_SE1"_qs], u"design");
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_TRUE(rec.messages[0].startsWith(u"Не удалось загрузить файл настроек "_qs + file + u" ("_qs));
+        EXPECT_TRUE(rec.messages[0].contains(file + u".bak"_qs));
+
+        SavePROgramOptions();
+        EXPECT_EQ(dir.readFile(u"main_options.cmain.bak"_qs), c.bytes);
+        EXPECT_EQ(QFile::permissions(file + u".bak"_qs) & QFile::ReadOther, 0);
+        EXPECT_TRUE(dir.readFile(u"main_options.cmain"_qs).contains("<F34_SE1>design</F34_SE1>"));
+        // Written once: a second exit does not copy the good file over the kept one.
+        SavePROgramOptions();
+        EXPECT_EQ(dir.readFile(u"main_options.cmain.bak"_qs), c.bytes);
+        LoadPROgramOptions();
+        EXPECT_EQ(rec.messages.size(), 1);
+    }
+}
+
+// A project file far larger than any the program writes is refused at once, with the message; the
+// windows keep their design values and the file is kept as ".bak" at the exit.
+TEST_F(ProjectFileFixture, HugeProjectFileIsRefusedAndKept)
+{
+    windows.bind(u"F3_EDIT1"_qs, SettingKind::Text, u";"_qs);
+    const QString file = dir.writeFile(u"projcache.cproj"_qs, "\xEF\xBB\xBF<F3_EDIT1>x</F3_EDIT1>\r\n");
+    QFile::resize(file, qint64(65) << 20);  // sparse: costs no disk
+    EXPECT_FALSE(loadProjectAtStartUp());
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0], u"Не удалось загрузить файл проекта "_qs + file + u" (файл больше 64 МБ)!"_qs);
+    EXPECT_EQ(windows.values[u"F3_EDIT1"_qs], u";");
+    ASSERT_TRUE(saveProjectAtShutDown());
+    EXPECT_EQ(QFileInfo(file + u".bak"_qs).size(), qint64(65) << 20);
+    EXPECT_TRUE(dir.readFile(u"projcache.cproj"_qs).contains("<F3_EDIT1>;</F3_EDIT1>"));
+}
+
+// The exit's writes onto a full disk: both files stay as they were.
+TEST_F(ProjectFileFixture, FullDiskAtExitKeepsBothFiles)
+{
+    windows.bind(u"F3_EDIT1"_qs, SettingKind::Text, QString(3000, u'я'));
+    windows.bind(u"F34_SE1"_qs, SettingKind::Text, QString(3000, u'я'));
+    const QByteArray oldProject = "\xEF\xBB\xBF<F3_EDIT1>;</F3_EDIT1>\r\n";
+    const QByteArray oldOptions = "\xEF\xBB\xBF<F34_SE1>my quick pastes</F34_SE1>\r\n";
+    dir.writeFile(u"projcache.cproj"_qs, oldProject);
+    dir.writeFile(u"main_options.cmain"_qs, oldOptions);
+    const int code = runWithFileSizeLimit(100, [&] {
+        if (saveProjectAtShutDown())
+            return 1;
+        SavePROgramOptions();
+        const bool told = rec.messages.size() == 1
+                          && rec.messages[0] == u"Не удалось сохранить файл проекта "_qs + projectCacheFile()
+                                                    + u" (файл слишком большой)!"_qs;
+        return told ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dir.readFile(u"projcache.cproj"_qs), oldProject);
+    EXPECT_EQ(dir.readFile(u"main_options.cmain"_qs), oldOptions);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(ProjectFileFixture, MenuCommandsUseTheChosenFile)

@@ -304,6 +304,30 @@ TEST_F(SheetLoad, StoppedLoadKeepsRowsButIsNotBound)
     EXPECT_EQ(model.data(index).IsBlank, u"0");
 }
 
+// A row wider than the view can lay out ends the load with a message: the rows read stay, but the
+// sheet is not bound, so a save can never write the cut table over the file.
+TEST_F(SheetLoad, RowWiderThanTheViewCanShowIsNotLoadedSilently)
+{
+    QByteArray text = "a;b\r\n";
+    text += QByteArray(kMaxGridColumns, ';') + "last\r\n";
+    const QString file = dir.writeFile(u"wide.csv"_qs, text);
+    EXPECT_FALSE(LoadCSVFileToStringGrid(file, 3, u";"_qs, u"\""_qs, grid()));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0], u"Таблица загружена не полностью: в строке 2 больше 1000000 столбцов."_qs);
+    EXPECT_LE(grid().colCount(), kMaxGridColumns + 2);
+    EXPECT_EQ(grid().cell(2, 1), u"b");
+    EXPECT_TRUE(model.data(index).FileName.isEmpty());
+    EXPECT_EQ(model.data(index).HasChanges, u"1");
+
+    // A row of exactly the most columns loads whole.
+    host.messages.clear();
+    text = QByteArray(kMaxGridColumns - 1, ';') + "last\r\n";
+    const QString full = dir.writeFile(u"full.csv"_qs, text);
+    EXPECT_TRUE(LoadCSVFileToStringGrid(full, 3, u";"_qs, u"\""_qs, grid()));
+    EXPECT_EQ(grid().cell(kMaxGridColumns, 1), u"last");
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
 TEST_F(SheetLoad, PlainGridLoadTouchesNoSheet)
 {
     const QString file = dir.writeFile(u"t.korv"_qs, "[KORVELFILEDATA][COLORARRAY].0,3,.[/COLORARRAY][/KORVELFILEDATA]a\r\n");

@@ -6,12 +6,15 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/file_size_limit.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 
 using namespace korvel;
@@ -146,7 +149,7 @@ TEST_F(CsvWriter, FailedOrStoppedSaveKeepsTheFileAndTheState)
     EXPECT_FALSE(SaveCSVFileFromStringGrid(target, 3, u";"_qs, u"\""_qs, false, grid(), false));
     EXPECT_EQ(dir.readFile(u"keep.csv"_qs), "old contents\r\n");
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].startsWith(kSaveFailed + target + u"!\r\n(Файл слишком большой"_qs));
+    EXPECT_EQ(host.messages[0], kSaveFailed + target + u"!\r\n(сохранение остановлено)"_qs);
     EXPECT_EQ(model.data(index).HasChanges, u"1");
     EXPECT_TRUE(model.data(index).FileName.isEmpty());
 
@@ -154,9 +157,44 @@ TEST_F(CsvWriter, FailedOrStoppedSaveKeepsTheFileAndTheState)
     host.stopAfterPumps = -1;
     QDir(dir.path()).mkdir(u"folder.csv"_qs);
     EXPECT_FALSE(SaveCSVFileFromStringGrid(dir.path() + u"folder.csv"_qs, 3, u";"_qs, u"\""_qs, false, grid(), false));
-    EXPECT_EQ(host.messages.size(), 2);
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(host.messages[1], kSaveFailed + dir.path() + u"folder.csv!\r\n(это папка, а не файл)"_qs);
     EXPECT_EQ(model.data(index).HasChanges, u"1");
     EXPECT_FALSE(host.progressVisible);
+
+    // A folder on the way is a file: the message says so rather than blaming the disk.
+    EXPECT_FALSE(SaveCSVFileFromStringGrid(target + u"/sub/x.csv"_qs, 3, u";"_qs, u"\""_qs, false, grid(), false));
+    ASSERT_EQ(host.messages.size(), 3);
+    EXPECT_EQ(host.messages[2], kSaveFailed + target + u"/sub/x.csv!\r\n(часть пути — файл, а не папка)"_qs);
+    EXPECT_EQ(dir.readFile(u"keep.csv"_qs), "old contents\r\n");
+}
+
+// A full disk, made with a file-size limit in a child process: every size of table (one that stays in
+// the write buffer until the commit, one written straight through) fails, says why, and leaves the old
+// file whole, the sheet changed and bound to nothing, and no temporary file behind.
+TEST_F(CsvWriter, FullDiskKeepsTheOldFileWhole)
+{
+    const QByteArray old = "old contents, all of them\r\n";
+    for (const int rows : {40, 40000}) {
+        SCOPED_TRACE(rows);
+        const QString target = dir.writeFile(u"full.csv"_qs, old);
+        grid().setRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            grid().setCell(1, r, u"значение ячейки"_qs);
+        model.markChanged(index);
+        const int code = runWithFileSizeLimit(old.size() + 10, [&] {
+            if (SaveCSVFileFromStringGrid(target, 3, u";"_qs, u"\""_qs, false, grid(), false))
+                return 1;
+            if (model.data(index).HasChanges != u"1" || !model.data(index).FileName.isEmpty())
+                return 2;
+            const bool told = host.messages.size() == 1
+                              && host.messages[0] == kSaveFailed + target + u"!\r\n(файл слишком большой)"_qs;
+            return told ? 0 : 3;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(dir.readFile(u"full.csv"_qs), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"full.csv"_qs});
+    }
 }
 
 TEST_F(CsvWriter, MissingFoldersAreCreatedAndNamesNormalised)

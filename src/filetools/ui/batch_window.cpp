@@ -3,8 +3,7 @@
 #include "filetools/batch_run.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/filter_rows_settings_window.h"
-#include "mainwindow/ui/show_in_folder.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
@@ -68,8 +67,8 @@ QGroupBox* optionsGroup(const QString& caption, const char* ansiName, const char
 
 }  // namespace
 
-BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, QWidget* parent)
-    : QWidget(parent, Qt::Tool), form65_(filterSettings)
+BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, ShowInFolder showInFolder, QWidget* parent)
+    : QWidget(parent, Qt::Tool), form65_(filterSettings), showInFolder_(std::move(showInFolder))
 {
     setObjectName(QStringLiteral("Form35"));
     setWindowTitle(QStringLiteral("Массовая обработка CSV файлов"));
@@ -179,7 +178,7 @@ BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, QWidget* pare
     });
     connect(explorer, &QPushButton::clicked, this, [this] {
         const QString file = ClearStringTails(selectedResult());
-        if (!file.isEmpty() && !showFileInFolder(file))
+        if (!file.isEmpty() && !showInFolder_(file))
             host().message(QStringLiteral("Не удалось открыть проводник системы!"));
     });
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/batch-csv")); });

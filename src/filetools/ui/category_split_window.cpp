@@ -2,8 +2,7 @@
 
 #include "filetools/category_split.h"
 #include "filetools/ui/file_list_actions.h"
-#include "mainwindow/ui/show_in_folder.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/csv_options.h"
 #include "workbook/host.h"
@@ -44,7 +43,8 @@ QSpinBox* spin(const char* name, int minimum, int value, QWidget* parent)
 
 }  // namespace
 
-CategorySplitWindow::CategorySplitWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+CategorySplitWindow::CategorySplitWindow(ShowInFolder showInFolder, QWidget* parent)
+    : QWidget(parent, Qt::Tool), showInFolder_(std::move(showInFolder))
 {
     setObjectName(QStringLiteral("Form20"));
     setWindowTitle(QStringLiteral(" Разбивка открытого CSV"));
@@ -140,9 +140,9 @@ void CategorySplitWindow::runSplit()
     CategorySplitResult result;
     gauge_->setValue(0);
     gauge_->show();
-    sheets().readActiveSheet([&](const StringGrid& grid, int index) {
-        result = splitByCategory(grid, categorySplitFolder(sheets().data(index).FileName), s,
-                                 [this](int percent) { gauge_->setValue(percent); });
+    const QString folder = categorySplitFolder(sheets().data(sheets().GETActiveDataIndex()).FileName);
+    sheets().readActiveSheet([&](StringGrid& grid) {
+        result = splitByCategory(grid, folder, s, [this](int percent) { gauge_->setValue(percent); });
     });
     gauge_->hide();
     results_->addItems(result.files);
@@ -169,7 +169,7 @@ void CategorySplitWindow::showSelectedInFolder()
         host().message(QStringLiteral("Сначала выберите файл в списке!"));
         return;
     }
-    if (!showFileInFolder(item->text()))
+    if (!showInFolder_(item->text()))
         host().message(QStringLiteral("Не удалось открыть проводник системы!"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filetools/ui/file_list_actions.h"
 #include "workbook/csv_options.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ namespace korvel {
 class CategorySplitWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CategorySplitWindow(QWidget* parent = nullptr);
+    explicit CategorySplitWindow(ShowInFolder showInFolder, QWidget* parent = nullptr);
 
     void showWindow();
     // "Выполнить разбивку".
@@ -40,6 +41,7 @@ private:
     QProgressBar* gauge_;
     QPushButton* run_;
     CsvOptions resultOptions_;
+    ShowInFolder showInFolder_;
 };
 
 }  // namespace korvel

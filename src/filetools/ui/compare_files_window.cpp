@@ -2,7 +2,7 @@
 
 #include "filetools/csv_compare.h"
 #include "filetools/ui/file_list_actions.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/sheet_files.h"
 

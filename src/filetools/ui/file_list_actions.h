@@ -4,10 +4,16 @@
 
 #include <QString>
 
+#include <functional>
+
 class QListWidget;
 
 // What the file lists of the compare and merge windows do with their items.
 namespace korvel {
+
+// Shows a file in the desktop's file manager; false when that failed. The main window hands in its
+// own, so that these windows share it without reaching up to the main window's headers.
+using ShowInFolder = std::function<bool(const QString& fileName)>;
 
 // The list's items, one a line (CR LF between them).
 QString fileListText(const QListWidget* list);

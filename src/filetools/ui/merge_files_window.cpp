@@ -2,9 +2,8 @@
 
 #include "filetools/csv_merge.h"
 #include "filetools/ui/file_list_actions.h"
-#include "mainwindow/ui/clickable_label.h"
-#include "mainwindow/ui/show_in_folder.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/clickable_label.h"
+#include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
@@ -57,8 +56,8 @@ QString keysHelp()
 
 }  // namespace
 
-MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, QWidget* parent)
-    : QWidget(parent, Qt::Tool)
+MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, ShowInFolder showInFolder, QWidget* parent)
+    : QWidget(parent, Qt::Tool), showInFolder_(std::move(showInFolder))
 {
     setObjectName(QStringLiteral("Form21"));
     setWindowTitle(QStringLiteral(" Слияние нескольких таблиц CSV"));
@@ -224,7 +223,7 @@ void MergeFilesWindow::showResultInFolder()
         host().message(QStringLiteral("Сначала выполните объединение!"));
         return;
     }
-    if (!showFileInFolder(name))
+    if (!showInFolder_(name))
         host().message(QStringLiteral("Не удалось открыть проводник системы!"));
 }
 

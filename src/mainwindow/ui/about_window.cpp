@@ -1,8 +1,8 @@
 #include "mainwindow/ui/about_window.h"
 
 #include "mainwindow/program_globals.h"
-#include "mainwindow/ui/clickable_label.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/clickable_label.h"
+#include "workbook/ui/web_pages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -428,15 +428,14 @@ void buildMainWindowLayout(QMainWindow& window, CommandRegistry& registry)
 
 const QStringList& commandsAwaitingTheirWindows()
 {
-    static const QStringList names = [] {
-        QStringList list = {u"ToolButton7"_qs,  u"ToolButton21"_qs, u"ToolButton23"_qs, u"ToolButton25"_qs,
-                            u"ToolButton28"_qs, u"ToolButton6"_qs,  u"ToolButton18"_qs, u"ToolButton24"_qs,
-                            u"ToolButton29"_qs, u"ToolButton33"_qs, u"ToolButton61"_qs, u"ToolButton31"_qs,
-                            u"CSV5"_qs,         u"N116"_qs,         u"N45"_qs};
-        for (const Row& r : kTableFunctionsMenu)
-            list << QString::fromLatin1(r.name);
-        return list;
-    }();
+    // One name a line, so that each window that arrives removes its own line.
+    static const QStringList names = {
+        u"ToolButton29"_qs,
+        u"ToolButton61"_qs,
+        u"ToolButton31"_qs,
+        u"CSV5"_qs,
+        u"N45"_qs,
+    };
     return names;
 }
 

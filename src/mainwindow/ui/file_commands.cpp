@@ -1,5 +1,5 @@
 #include "mainwindow/ui/file_commands.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 
 #include "mainwindow/file_association.h"
 #include "mainwindow/ui/alt_csv_options_dialog.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/ui/grid_input.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/notes_window.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/set_text_window.h"
 #include "mainwindow/ui/sheet_view.h"

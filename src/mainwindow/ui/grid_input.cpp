@@ -94,6 +94,8 @@ void GridInput::attach(SheetView* view)
         commands_.gridMenu()->popup(table->viewport()->mapToGlobal(pos));
     });
     connect(view, &SheetView::cellSelected, this, [this, view](int col, int row) { cellSelected(view, col, row); });
+    connect(view, &SheetView::currentCellShown, this,
+            [this, view](int col, int row) { currentCellShown(view, col, row); });
 }
 
 bool GridInput::eventFilter(QObject* watched, QEvent* event)
@@ -330,6 +332,24 @@ void GridInput::doubleClick(SheetView* view)
     editor->setEditorText(grid.cell(col, row));
     if (editor->isEnabled())
         editor->setFocus();
+}
+
+void GridInput::currentCellShown(SheetView* view, int col, int row)
+{
+    // The current-cell markers follow the cell wherever the program put it: the old row's markers go
+    // at once, not at some later repaint.
+    MainGridState& state = mainGridState();
+    if (!state.CanWeDoSelectCellPROc || view != commands_.window().activeSheetView()
+        || (row == state.t_ActiveRow && col == state.t_ActiveColumn))
+        return;
+    state.t_ActiveRow = row;
+    state.t_ActiveColumn = col;
+    QTableView* table = view->gridView();
+    table->viewport()->update();
+    table->horizontalHeader()->viewport()->update();
+    table->verticalHeader()->viewport()->update();
+    for (QWidget* child : table->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->update();  // the frozen rows
 }
 
 void GridInput::cellSelected(SheetView* view, int col, int row)

@@ -35,6 +35,7 @@ private:
     bool wheel(SheetView* view, QWheelEvent* event);
     void doubleClick(SheetView* view);
     void cellSelected(SheetView* view, int col, int row);
+    void currentCellShown(SheetView* view, int col, int row);
     void typeText(SheetView* view, const QString& text);
     void sectionMoved(SheetView* view, Qt::Orientation orientation, int from, int to);
     // Scrolls by `step` columns or rows; toEdge: to the first (step < 0) or last possible position.

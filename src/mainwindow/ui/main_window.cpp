@@ -8,10 +8,13 @@
 #include "mainwindow/ui/file_tools_commands.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
+#include "mainwindow/ui/web_commands.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/search_panel.h"
 #include "mainwindow/ui/sort_panel.h"
+#include "mainwindow/ui/table_function_commands.h"
+#include "mainwindow/ui/table_tool_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
@@ -59,14 +62,18 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
     new FileToolsCommands(*this);
+    new WebCommands(*this);
     new PeripheryCommands(this);
     gridCommands_ = new GridCommands(*this);
     new MainWindowCommands(*this);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
     sheets_.setObserver(this);
     new FillCommands(*this);
-    new SortPanel(*this);
+    auto* sortPanel = new SortPanel(*this);
+    new TableFunctionCommands(*this, sortPanel->titleCompareSettings());
     new SearchPanel(*this);
+    // After the sort panel: the row filter reads the title-comparison settings window it owns.
+    new TableToolCommands(*this);
     if (startWithBlankSheet)
         sheets_.CreateBlankSheet();
 }

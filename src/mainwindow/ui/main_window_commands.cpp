@@ -5,7 +5,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/sheet_view.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 

@@ -1,5 +1,5 @@
 #include "mainwindow/ui/multi_search_window.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 
 #include "mainwindow/sort_rows.h"
 #include "mainwindow/ui/grid_scrolling.h"

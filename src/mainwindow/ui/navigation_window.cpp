@@ -1,7 +1,7 @@
 #include "mainwindow/ui/navigation_window.h"
 
 #include "mainwindow/highlight_state.h"
-#include "mainwindow/ui/clickable_label.h"
+#include "workbook/ui/clickable_label.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"

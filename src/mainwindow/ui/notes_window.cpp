@@ -1,6 +1,6 @@
 #include "mainwindow/ui/notes_window.h"
 
-#include "mainwindow/ui/escape_closes.h"
+#include "workbook/ui/escape_closes.h"
 #include "storage/ui/settings_bindings.h"
 
 #include <QVBoxLayout>

@@ -1,5 +1,5 @@
 #include "mainwindow/ui/search_panel.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 
 #include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/command_registry.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/set_text_window.h"
 
 #include "mainwindow/sheet_edit_commands.h"
-#include "mainwindow/ui/escape_closes.h"
+#include "workbook/ui/escape_closes.h"
 
 #include <QAction>
 #include <QPushButton>

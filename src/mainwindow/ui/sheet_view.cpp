@@ -95,6 +95,8 @@ void SheetView::showGridSelection()
         sm->select(QItemSelection(anchor, current), QItemSelectionModel::ClearAndSelect);
     }
     syncing_ = false;
+    if (!rect.isEmpty() && grid_.col() >= 1 && grid_.row() >= 1)
+        emit currentCellShown(grid_.col(), grid_.row());
 }
 
 void SheetView::writeEditedCell(const QString& text)

@@ -1,8 +1,8 @@
 #include "mainwindow/ui/smart_copy_window.h"
 #include "workbook/ui/control_helpers.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 
-#include "mainwindow/ui/clickable_label.h"
+#include "workbook/ui/clickable_label.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "storage/ui/settings_bindings.h"
 

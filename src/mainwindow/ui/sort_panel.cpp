@@ -1,7 +1,7 @@
 #include "mainwindow/ui/sort_panel.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 #include "mainwindow/grid_hooks.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"

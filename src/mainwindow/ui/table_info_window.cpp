@@ -1,7 +1,7 @@
 #include "mainwindow/ui/table_info_window.h"
 
 #include "mainwindow/navigation.h"
-#include "mainwindow/ui/clickable_label.h"
+#include "workbook/ui/clickable_label.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 

@@ -1,6 +1,6 @@
 #include "rules/ui/automator_window.h"
 
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 #include "rules/rule_help.h"
 #include "rules/ui/add_action_dialog.h"
 #include "rules/ui/search_replace_window.h"

@@ -1,5 +1,5 @@
 #include "tablefuncs/ui/title_compare_settings_window.h"
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 
 #include "storage/ui/settings_bindings.h"
 

@@ -3,7 +3,7 @@
 #include "mainwindow/ui/command_table.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/main_window_commands.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "rules/ui/automator_window.h"
 #include "workbook/string_grid.h"

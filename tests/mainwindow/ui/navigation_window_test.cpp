@@ -1,7 +1,7 @@
 #include "mainwindow/highlight_state.h"
 #include "mainwindow/navigation.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 #include "mainwindow/ui/navigation_commands.h"
 #include "mainwindow/ui/navigation_window.h"
 #include "mainwindow/ui/periphery_commands.h"

@@ -97,17 +97,14 @@ TEST_F(Session, ACommandLineFileOpensAloneButTheProjectSettingsStillApply)
     EXPECT_EQ(p.tabTexts(), QStringList{cmd});
 }
 
-TEST_F(Session, FirstStartReportsTheMissingProjectFileOnceAndOpensABlankSheet)
+TEST_F(Session, FirstStartIsSilentAndOpensABlankSheet)
 {
     Program p;
     p.window.show();
     QCoreApplication::processEvents();  // the first show starts the loading from the event loop
     ASSERT_TRUE(p.session->startUpDone());
 
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages[0].startsWith(u"Не удалось загрузить файл проекта "_qs + dir.path()
-                                           + u"projcache.cproj ("_qs));
-    EXPECT_TRUE(rec.messages[0].endsWith(u")!"));
+    EXPECT_TRUE(rec.messages.isEmpty()) << "no project file yet on the first start";
     EXPECT_EQ(p.tabTexts(), QStringList{u"Unnamed.csv"_qs});
     // The close without changes asks nothing and writes the project file.
     EXPECT_TRUE(p.window.close());

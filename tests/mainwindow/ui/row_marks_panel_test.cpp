@@ -1,6 +1,6 @@
 #include "mainwindow/row_marks.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/own_child.h"
+#include "workbook/ui/own_child.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/row_mark_commands.h"
 #include "mainwindow/ui/sheet_view.h"

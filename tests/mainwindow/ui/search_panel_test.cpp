@@ -1,8 +1,10 @@
+#include "mainwindow/grid_hooks.h"
 #include "mainwindow/table_multi_search.h"
 #include "mainwindow/table_search.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/multi_search_window.h"
 #include "mainwindow/ui/search_panel.h"
+#include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/sort_panel.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -14,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +84,42 @@ TEST_F(SearchFixture, FindThenNextAndPreviousWrapOnceThroughTheWholeTable)
     QTest::keyClick(edit(), Qt::Key_Return);
     EXPECT_TRUE(in<QLabel>(panel, "Label2")->isVisibleTo(panel));
     EXPECT_EQ(current(), QPoint(3, 4)) << "no hit keeps the selection";
+}
+
+// Collects what a widget repaints.
+struct PaintedRegion : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A find that jumps to another row moves the current-row markers there, and the old row's markers
+// are painted over at once.
+TEST_F(SearchFixture, FoundRowTakesTheCurrentRowMarkersAtOnce)
+{
+    grid().setCell(1, 10, QStringLiteral("red"));
+    QTableView* table = window.activeSheetView()->gridView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
+    ASSERT_EQ(mainGridState().t_ActiveRow, 3);
+    window.findChild<QAction*>(QStringLiteral("CtrlF"))->trigger();
+    QTest::keyClicks(edit(), QStringLiteral("red"));
+    QCoreApplication::processEvents();
+
+    PaintedRegion cells, rowNumbers;
+    table->viewport()->installEventFilter(&cells);
+    table->verticalHeader()->viewport()->installEventFilter(&rowNumbers);
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(current(), QPoint(1, 10));
+    EXPECT_EQ(mainGridState().t_ActiveRow, 10);
+    EXPECT_EQ(mainGridState().t_ActiveColumn, 1);
+    const QRect oldRow = table->visualRect(table->model()->index(2, 2));
+    EXPECT_TRUE(cells.region.contains(oldRow)) << "a cell of the old row far from the found cell";
+    EXPECT_TRUE(rowNumbers.region.contains(QPoint(2, table->verticalHeader()->sectionViewportPosition(2) + 2)));
 }
 
 TEST_F(SearchFixture, ColumnModeWrapsInItsColumnAndRefusesAnEmptyColumn)

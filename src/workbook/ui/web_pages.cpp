@@ -1,4 +1,4 @@
-#include "mainwindow/ui/web_pages.h"
+#include "workbook/ui/web_pages.h"
 
 #include "workbook/maker_site.h"
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/escape_closes.h"
+#include "workbook/ui/escape_closes.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/clickable_label.h"
+#include "workbook/ui/clickable_label.h"
 
 #include <QMouseEvent>
 

@@ -1,0 +1,81 @@
+// Fetches small images from the loopback test server (tests/fixtures/web_server.py) with the
+// program's parallel downloader, checks every file against the bytes the server makes, and prints
+// files per second.
+//
+//   build/bench/bench_downloads [files] [connections]
+
+#include "web/downloads.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace korvel;
+
+namespace {
+
+// The body the server sends for /img/<n>.
+QByteArray expectedImage(int n)
+{
+    QByteArray bytes(2000, '\0');
+    for (int i = 0; i < 2000; ++i)
+        bytes[i] = char((n * 7 + i) % 251);
+    return bytes;
+}
+
+int startServer(QProcess& server)
+{
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KORVEL_FIXTURES_DIR "/web_server.py")});
+    QByteArray out;
+    while (server.waitForReadyRead(10000)) {
+        out += server.readAllStandardOutput();
+        if (out.contains('\n'))
+            break;
+    }
+    // The server logs each request to its output; nobody reads it here.
+    server.setStandardOutputFile(QProcess::nullDevice());
+    return out.startsWith("PORT ") ? out.mid(5).trimmed().toInt() : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int files = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int connections = argc > 2 ? std::atoi(argv[2]) : 10;
+
+    QProcess server;
+    server.setStandardOutputFile(QString());
+    const int port = startServer(server);
+    if (port == 0) {
+        std::fprintf(stderr, "the loopback server did not start\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    QList<DownloadJob> jobs;
+    for (int i = 0; i < files; ++i)
+        jobs.append({QStringLiteral("http://127.0.0.1:%1/img/%2").arg(port).arg(i),
+                     dir.filePath(QStringLiteral("img%1.jpg").arg(i))});
+
+    QElapsedTimer clock;
+    clock.start();
+    const QList<bool> results = downloadFiles(jobs, connections, {}, nullptr);
+    const double seconds = clock.elapsed() / 1000.0;
+    server.kill();
+    server.waitForFinished();
+
+    int good = 0;
+    for (int i = 0; i < files; ++i) {
+        QFile f(jobs[i].path);
+        if (results[i] && f.open(QIODevice::ReadOnly) && f.readAll() == expectedImage(i))
+            ++good;
+    }
+    std::printf("downloads: %d files of 2000 bytes, %d connections: %.2f s, %.0f files/s, %d checked good\n", files,
+                connections, seconds, files / seconds, good);
+    return good == files ? 0 : 1;
+}

@@ -1,0 +1,16 @@
+# Fails when a file outside the main window's folder includes a header of the main window's windows:
+# window helpers that several subsystems share live in src/workbook/ui, so includes only point down.
+file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
+set(bad "")
+foreach(f IN LISTS sources)
+  if(f MATCHES "/src/mainwindow/" OR f MATCHES "/src/app/")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"mainwindow/ui/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Main-window headers included from below:\n${bad}")
+endif()

@@ -1,0 +1,478 @@
+#include "images/image_download.h"
+
+#include "images/image_naming.h"
+#include "mainwindow/program_globals.h"
+#include "web/downloads.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/host.h"
+#include "workbook/numbers.h"
+#include "workbook/paths.h"
+#include "workbook/safe_file.h"
+#include "workbook/sheets.h"
+#include "workbook/text_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+constexpr int kMaxCacheLines = 1000000;
+const QString kDataSep = QStringLiteral("{DATASEP}");
+const QString kSeparatorMark = QStringLiteral("[SEPARATOR]");
+
+// The cell texts of one row, read before the workers start.
+struct RowInput {
+    QString urls;
+    QString names;
+    QString folder;
+};
+
+struct RowResult {
+    int row = 0;
+    QString text;
+};
+
+// An address cache entry; a pending one is being downloaded by the worker that named it.
+struct CacheEntry {
+    enum class State { Pending, Done, Failed };
+    QString key;
+    QString name;
+    State state = State::Done;
+};
+
+struct FolderCount {
+    QString key;
+    QString suffix;
+    int count = 0;
+};
+
+struct ListedImage {
+    QString url;
+    bool fromCache = false;
+    QString relative;
+    QString localPath;
+    bool reserved = false;  // the run made the (empty) file that reserves the name
+    int entry = -1;
+};
+
+QStringList splitCell(const QString& cell, const QString& separator)
+{
+    QString text = separator.isEmpty() ? cell : QString(cell).replace(separator, kSeparatorMark);
+    text.remove(QStringLiteral("\r\n"));
+    text.replace(kSeparatorMark, QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.split(u'\n');
+}
+
+QString lastSegment(const QString& folderPath)
+{
+    QString f = folderPath;
+    if (f.endsWith(u'/'))
+        f.chop(1);
+    return f.mid(f.lastIndexOf(u'/') + 1);
+}
+
+class DownloadRun {
+public:
+    DownloadRun(const ImageDownloadSettings& settings, const QString& folder, std::vector<RowInput> rows, int firstRow,
+                int lastRow, const QList<ImageCacheEntry>& cache, ImageDownloadCounters& counters)
+        : settings_(settings), folder_(folder), rows_(std::move(rows)), next_(firstRow), first_(firstRow),
+          last_(lastRow), counters_(counters)
+    {
+        splitImageSeparator(settings.separator, in_, out_);
+        for (const ImageCacheEntry& e : cache)
+            cache_.push_back({e.first, e.second, CacheEntry::State::Done});
+        convertToJpg_ = settings.reencode && settings.processing.convertToJpg;
+    }
+
+    void start()
+    {
+        const int workers = std::clamp(settings_.workers, 1, 50);
+        active_ = workers;
+        for (int i = 0; i < workers; ++i)
+            threads_.emplace_back([this] { work(); });
+    }
+
+    void stop() { stop_ = true; }
+    bool finished() const { return active_ == 0; }
+    void join()
+    {
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+
+    std::vector<RowResult> takeResults()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(results_, {});
+    }
+
+    QList<ImageCacheEntry> cacheEntries() const
+    {
+        QList<ImageCacheEntry> entries;
+        for (const CacheEntry& e : cache_)
+            if (!e.key.isEmpty())
+                entries.append({e.key, e.name});
+        return entries;
+    }
+
+    QString failedAddresses() const { return failed_; }
+
+private:
+    void work()
+    {
+        Transfer transfer;
+        while (true) {
+            std::vector<ListedImage> list;
+            int row = 0;
+            {
+                std::lock_guard lock(mutex_);
+                if (next_ > last_ || stop_)
+                    break;
+                row = next_++;
+                counters_.currentRow = row;
+                list = listRow(rows_[std::size_t(row - first_)]);
+            }
+            QString result;
+            for (ListedImage& image : list) {
+                const bool ok = image.fromCache ? waitForCached(image) : fetch(transfer, image);
+                if (ok)
+                    result = StrPlusStr(result, out_, settings_.namePrefix + QString(image.relative).replace(u'\\', u'/'));
+            }
+            std::lock_guard lock(mutex_);
+            results_.push_back({row, result});
+        }
+        --active_;
+    }
+
+    // Under the lock: the row's addresses, each found in the cache or named now.
+    std::vector<ListedImage> listRow(const RowInput& input)
+    {
+        std::vector<ListedImage> list;
+        for (const QString& url : imageAddressList(input.urls, in_, settings_.linkPrefix)) {
+            ListedImage image;
+            image.url = url;
+            const QString key = PrepareAbsoluteURLForDupChecking(url);
+            if (settings_.useCache) {
+                for (std::size_t i = 0; i < cache_.size(); ++i) {
+                    if (!cache_[i].key.isEmpty() && cache_[i].key == key) {
+                        image.fromCache = true;
+                        image.relative = cache_[i].name;
+                        image.entry = int(i);
+                        break;
+                    }
+                }
+            }
+            if (!image.fromCache) {
+                nameImage(image, input);
+                image.entry = int(cache_.size());
+                cache_.push_back({key, image.relative, CacheEntry::State::Pending});
+            }
+            list.push_back(image);
+        }
+        return list;
+    }
+
+    // Under the lock: the folder (with the files-per-folder limit), the free name and its reservation.
+    void nameImage(ListedImage& image, const RowInput& input)
+    {
+        QString folderPath = folder_ + input.folder;
+        QString relativeFolder = input.folder;
+        if (settings_.filesPerFolder > 0 && GETLocalPathSegmentsCOUNT(folderPath) >= 2) {
+            const QString key = ALLSpacesClear(folderPath).toLower();
+            auto it = std::find_if(folders_.begin(), folders_.end(), [&](const FolderCount& f) { return f.key == key; });
+            if (it == folders_.end()) {
+                folders_.push_back({key, QStringLiteral("1"), 1});
+            } else {
+                if (it->count + 1 > settings_.filesPerFolder) {
+                    it->suffix = INCINTAsStrVALUE(it->suffix);
+                    it->count = 1;
+                } else {
+                    ++it->count;
+                }
+                if (it->suffix != u"1")
+                    folderPath = folderPath.chopped(1) + u'_' + it->suffix + u'/';
+            }
+            relativeFolder = lastSegment(folderPath) + u'/';
+        }
+        QString onlyName;
+        image.localPath = GETLocalImageFN(image.url, input.names, QStringLiteral("jpg"), folderPath, false, onlyName,
+                                          settings_.maxNameLength, settings_.indexRenaming, settings_.translit,
+                                          settings_.spaceReplace, 1, convertToJpg_);
+        image.relative = relativeFolder + onlyName;
+        if (!QFileInfo::exists(image.localPath)) {
+            CreatePath(folderPath);
+            image.reserved = reserveFileName(image.localPath);
+        }
+    }
+
+    // A cached name counts once the image it names is on disk; a download that failed gives nothing.
+    bool waitForCached(const ListedImage& image)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return cache_[std::size_t(image.entry)].state != CacheEntry::State::Pending; });
+        if (cache_[std::size_t(image.entry)].state != CacheEntry::State::Done)
+            return false;
+        ++counters_.fromCache;
+        return true;
+    }
+
+    bool fetch(Transfer& transfer, const ListedImage& image)
+    {
+        {
+            // One worker owns a path at a time: two rows naming the same file write it one after the other.
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return inFlight_.count(image.localPath) == 0; });
+            inFlight_.insert(image.localPath);
+        }
+        TransferOptions options = settings_.transfer;
+        options.userAgent = settings_.userAgent;
+        const QString address = normaliseDownloadAddress(image.url);
+        const bool ok = downloadToFile(transfer, address, image.localPath, options)
+                        || downloadToFile(transfer, address, image.localPath, options);
+        if (ok)
+            afterDownload(image);
+        std::lock_guard lock(mutex_);
+        inFlight_.erase(image.localPath);
+        CacheEntry& entry = cache_[std::size_t(image.entry)];
+        if (ok) {
+            entry.state = CacheEntry::State::Done;
+            ++counters_.downloaded;
+        } else {
+            if (image.reserved)
+                QFile::remove(image.localPath);
+            entry = {QString(), QString(), CacheEntry::State::Failed};
+            failed_ += image.url + QStringLiteral("\r\n");
+            ++counters_.failed;
+        }
+        changed_.notify_all();
+        return ok;
+    }
+
+    void afterDownload(const ListedImage& image)
+    {
+        const QString ext = GETEXTFromFilePath(image.localPath);
+        if (settings_.reencode && IsItImageExtension(ext)) {
+            std::lock_guard lock(mutex_);  // one image is re-encoded at a time
+            ReCompressDownloadedImage(settings_.processing, image.localPath, NormaliseFExtension(ext));
+        }
+        const FtpAccount& ftp = settings_.ftp;
+        if (settings_.ftpUpload && !ftp.user.isEmpty() && !ftp.password.isEmpty() && !ftp.server.isEmpty()) {
+            bool uploaded = false;
+            uploadFileToFtp(image.localPath, image.relative, ftp, uploaded);
+            ++(uploaded ? counters_.ftpUploaded : counters_.ftpFailed);
+        }
+    }
+
+    const ImageDownloadSettings& settings_;
+    const QString folder_;
+    const std::vector<RowInput> rows_;
+    QString in_;
+    QString out_;
+    bool convertToJpg_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int next_;
+    const int first_;
+    const int last_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> active_{0};
+    std::vector<std::thread> threads_;
+    std::vector<CacheEntry> cache_;
+    std::vector<FolderCount> folders_;
+    std::set<QString> inFlight_;
+    std::vector<RowResult> results_;
+    QString failed_;
+    ImageDownloadCounters& counters_;
+};
+
+}  // namespace
+
+void splitImageSeparator(const QString& setting, QString& in, QString& out)
+{
+    const qsizetype mark = setting.indexOf(QStringLiteral("[OUT]"));
+    in = mark < 0 ? setting : setting.left(mark);
+    out = mark < 0 ? setting : setting.mid(mark + 5);
+}
+
+QStringList imageAddressList(const QString& cell, const QString& in, const QString& linkPrefix)
+{
+    QStringList list;
+    for (const QString& line : splitCell(cell, in)) {
+        QString address = ALLSpacesClear(line).replace(u'\\', u'/');
+        const QString lower = address.toLower();
+        if (!linkPrefix.isEmpty() && !lower.startsWith(u"http:") && !lower.startsWith(u"https:")) {
+            if (address.startsWith(u'/'))
+                address.remove(0, 1);
+            if (!address.isEmpty())
+                address = linkPrefix + u'/' + address;
+        }
+        if (!address.isEmpty() && IsItAnURL(address))
+            list << address;
+    }
+    return DeleteDuplicatesFromStringList(list, false);
+}
+
+QString imageRowFolder(const QString& cell, const QString& spaceReplace, bool translit)
+{
+    QString f = QString(cell).remove(QStringLiteral("\r\n")).replace(u'\\', u'/');
+    f = DeleteDoubledChars(DeleteDoubledChars(f, u' '), u'/');
+    if (f.endsWith(u'/'))
+        f.chop(1);
+    f = ClearStringTails(f);
+    if (f.isEmpty())
+        f = QStringLiteral("Untitled");
+    f = MakeFancyFileName(f, spaceReplace, true, translit, false);
+    QStringList levels;
+    for (const QString& level : f.split(u'/'))
+        if (!level.isEmpty() && level != u"." && level != u"..")
+            levels << level;
+    return levels.isEmpty() ? QString() : levels.join(u'/') + u'/';
+}
+
+QString imageDownloadFolder(const QString& setting)
+{
+    QString folder = toPlatformPath(ALLSpacesClear(setting));
+    if (folder.startsWith(QStringLiteral("~/")))
+        folder = QDir::homePath() + folder.mid(1);
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled)
+{
+    QList<ImageCacheEntry> entries;
+    const QString file = ClearStringTails(path);
+    if (!enabled || file.isEmpty())
+        return entries;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return entries;
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(u'\n');
+    int visited = 0;
+    for (qsizetype i = lines.size() - 1; i >= 0 && visited < kMaxCacheLines; --i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (i == lines.size() - 1 && line.isEmpty())
+            continue;  // the end of the last line
+        ++visited;
+        const qsizetype sep = line.indexOf(kDataSep);
+        if (sep >= 0)
+            entries.append({line.left(sep), line.mid(sep + kDataSep.size())});
+    }
+    return entries;
+}
+
+void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries)
+{
+    const QString file = ClearStringTails(path);
+    if (!enabled || file.isEmpty())
+        return;
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const ImageCacheEntry& e : entries)
+        if (!e.first.isEmpty())
+            bytes += (e.first + kDataSep + e.second).toUtf8() + "\r\n";
+    saveFileSafely(file, bytes);
+}
+
+ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
+                                     const std::atomic<bool>& stop, ImageDownloadCounters& counters,
+                                     const std::function<void()>& status)
+{
+    ImageDownloadResult result;
+    const QString folder = imageDownloadFolder(settings.folder);
+    if (!folder.isEmpty())
+        CreatePath(folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !model.GETActiveStringGrid())
+        return result;
+    result.started = true;
+    for (std::atomic<int>* c : {&counters.currentRow, &counters.lastRow, &counters.downloaded, &counters.failed,
+                                &counters.fromCache, &counters.ftpUploaded, &counters.ftpFailed})
+        *c = 0;
+
+    host().showProgress();
+    model.changeActiveSheetIf([&](StringGrid& SG) {
+        const bool inside = settings.urlColumn >= 1 && settings.urlColumn < SG.colCount();
+        const int last = inside ? GETLastCellInSGColumn(SG, settings.urlColumn) : 0;
+        const int first = std::max(1, settings.firstRow);
+        counters.lastRow = last;
+        std::vector<RowInput> rows;
+        for (int row = first; row <= last; ++row) {
+            RowInput input;
+            input.urls = SG.cell(settings.urlColumn, row);
+            if (settings.namesColumn > 0)
+                input.names = ALLSpacesClear(SG.cell(settings.namesColumn, row)).remove(QStringLiteral("\r\n"));
+            if (settings.folderColumn > 0)
+                input.folder = imageRowFolder(SG.cell(settings.folderColumn, row), settings.spaceReplace,
+                                              settings.translit);
+            rows.push_back(input);
+        }
+        const QList<ImageCacheEntry> cache =
+            settings.useCache ? LoadF78LLDataArray(settings.cacheFile, settings.saveCache) : QList<ImageCacheEntry>();
+        DownloadRun run(settings, folder, std::move(rows), first, last, cache, counters);
+        run.start();
+        const auto writeResults = [&] {
+            for (const RowResult& r : run.takeResults()) {
+                SG.setCell(settings.urlColumn, r.row, r.text);
+                ++result.rowsWritten;
+            }
+        };
+        while (!run.finished()) {
+            host().pump();
+            if (stop || t_MainGaugeStop) {
+                run.stop();
+                result.stopped = true;
+            }
+            writeResults();
+            if (last >= first)
+                host().setProgress(roundToInt(double(counters.currentRow - first) / (last - first + 1) * 100.0));
+            if (status)
+                status();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        run.join();
+        writeResults();
+        if (status)
+            status();
+        if (settings.useCache)
+            SaveF78LLDataArray(settings.cacheFile, settings.saveCache, run.cacheEntries());
+        result.failedAddresses = run.failedAddresses();
+        return result.rowsWritten > 0;
+    });
+    host().closeProgress();
+    return result;
+}
+
+QString imageDownloadStatus(const ImageDownloadCounters& counters)
+{
+    return QStringLiteral("строка: %1/%2   скачано: %3   ошибка: %4   взято из cache: %5")
+        .arg(counters.currentRow.load())
+        .arg(counters.lastRow.load())
+        .arg(counters.downloaded.load())
+        .arg(counters.failed.load())
+        .arg(counters.fromCache.load());
+}
+
+QString imageDownloadFtpStatus(const ImageDownloadCounters& counters, bool ftpUpload)
+{
+    if (!ftpUpload)
+        return QStringLiteral("ftp   (upload не включен)");
+    return QStringLiteral("ftp   uploaded: %1   ошибка: %2").arg(counters.ftpUploaded.load()).arg(counters.ftpFailed.load());
+}
+
+}  // namespace korvel

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "images/image_reencoding.h"
+#include "web/ftp_upload.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+// The download of the images whose addresses stand in one column of the active sheet: every image
+// gets a file name in the download folder, may be re-encoded and uploaded by FTP, and the address
+// cell is replaced by the relative names of the images saved for it. Worker threads download; the
+// grid is read before they start and written on the calling (main) thread only.
+namespace korvel {
+
+class Sheets;
+
+// Everything a run reads, taken from the window before the workers start.
+struct ImageDownloadSettings {
+    int urlColumn = 3;
+    int firstRow = 2;
+    int namesColumn = 0;   // 0: names from the addresses
+    int folderColumn = 0;  // 0: no row folders
+    QString separator = QStringLiteral(",");  // "in[OUT]out" or one text for both
+    QString folder;        // the download folder
+    QString namePrefix = QStringLiteral("images/");
+    QString linkPrefix;    // put before addresses without "http:" / "https:"
+    int maxNameLength = 100;
+    int workers = 10;
+    int filesPerFolder = 0;  // 0: no limit
+    bool indexRenaming = true;
+    QString spaceReplace = QStringLiteral("-");
+    bool translit = true;
+    bool reencode = false;
+    ImageProcessingSettings processing;  // its convertToJpg names images ".jpg" when re-encoding is on
+    bool ftpUpload = false;
+    FtpAccount ftp;
+    bool useCache = true;
+    bool saveCache = false;
+    QString cacheFile;
+    QString userAgent;
+    TransferOptions transfer;
+};
+
+// One address cache entry: the address key and the image's relative name ("folder/name").
+using ImageCacheEntry = QPair<QString, QString>;
+
+// What a run did, for the status and the summary.
+struct ImageDownloadCounters {
+    std::atomic<int> currentRow{0};
+    std::atomic<int> lastRow{0};
+    std::atomic<int> downloaded{0};
+    std::atomic<int> failed{0};
+    std::atomic<int> fromCache{0};
+    std::atomic<int> ftpUploaded{0};
+    std::atomic<int> ftpFailed{0};
+};
+
+struct ImageDownloadResult {
+    bool started = false;      // false: the folder could not be made (or no active sheet)
+    int rowsWritten = 0;
+    bool stopped = false;
+    QString failedAddresses;   // each followed by CR LF
+};
+
+// The in- and out-separators of a separator setting: the texts around the first "[OUT]", or the
+// whole text for both.
+void splitImageSeparator(const QString& setting, QString& in, QString& out);
+// The addresses of one cell: split at the in-separator, trimmed, "\" read as "/", the link prefix put
+// before relative ones, non-addresses dropped, repeats (any letter case) dropped.
+QStringList imageAddressList(const QString& cell, const QString& in, const QString& linkPrefix);
+// The row's sub-folder from its folder cell ("a/b/" with the trailing "/"; "Untitled/" for a cell of
+// blanks), cleaned like file names; "." and ".." levels dropped, so it stays inside the download folder.
+QString imageRowFolder(const QString& cell, const QString& spaceReplace, bool translit);
+// The download folder of the setting: trimmed, "\" read as "/", "~/" expanded, ending with "/".
+QString imageDownloadFolder(const QString& setting);
+
+// The address cache of the cache file: its lines read from the last up (at most 1,000,000), each
+// "key{DATASEP}name" line an entry. Nothing when `enabled` is off or the path is empty; errors end the
+// reading silently.
+QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled);
+// Writes the entries with a key, one line each, UTF-8 with a byte-order mark, through a temporary
+// file. Errors are ignored.
+void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries);
+
+// The run over the active sheet: `settings.workers` threads download, the calling thread pumps events,
+// writes each finished row into the sheet the run started on (undo snapshot; the sheet is marked
+// changed; its tab cannot be closed meanwhile) and calls `status` now and then. `stop` (or closing the
+// progress window) lets the workers finish their rows and take no new one. Never reports.
+ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
+                                     const std::atomic<bool>& stop, ImageDownloadCounters& counters,
+                                     const std::function<void()>& status = {});
+
+// "строка: R/L   скачано: D   ошибка: F   взято из cache: C"
+QString imageDownloadStatus(const ImageDownloadCounters& counters);
+// "ftp   uploaded: U   ошибка: E" or "ftp   (upload не включен)".
+QString imageDownloadFtpStatus(const ImageDownloadCounters& counters, bool ftpUpload);
+
+}  // namespace korvel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+// Names of image files: an image address or a product text turned into a safe local file name, free
+// names for new and renamed images, and the classification of extensions. Plain functions without
+// state; they never raise and never report (a failure gives an empty or default result).
+namespace korvel {
+
+// The lower-case image extension (jpg, jpeg, png, tiff, gif, bmp, webp) that ends the address, once a
+// query is cut off; with CutMode the address without that extension instead ("" / the whole address
+// when there is none).
+QString GETIMGExtFromURL(const QString& URLStr, bool CutMode);
+
+// A file or folder name cleaned for the disk: "\" read as "/"; NoFolder drops every "/"; FancyNames
+// turns spaces into ReplaceSpaceCharWith and keeps only letters, digits and "/ . - _"; ToTranslite
+// transliterates Cyrillic letters.
+QString MakeFancyFileName(const QString& str, const QString& ReplaceSpaceCharWith, bool FancyNames, bool ToTranslite,
+                          bool NoFolder);
+// The same, except that NoFolder turns "/" into "-"; then cut to LengthLimit (> 0) characters and trimmed.
+QString MakeFancyFileName_New(const QString& Str, const QString& ReplaceSpaceCharWith, int LengthLimit,
+                              bool FancyNames, bool ToTranslite, bool NoFolder);
+
+// The full path of a free local name for an image downloaded from URLStr, named after StrForFN (or
+// the address when it is empty) in folder DirPath. With MakeRename a taken name gets "_" and an index
+// from RenameIndexStartValue; without it the taken name is returned (and no file is reserved). With
+// SaveDummy the folder is created and an empty file reserves the name. OnlyFN gets the name alone.
+// DirPath + body stays within 230 characters and the name within the file system's 255 bytes.
+QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QString& DefaultExt,
+                        const QString& DirPath, bool SaveDummy, QString& OnlyFN, int MaximalNameLength,
+                        bool MakeRename, bool ToTranslite, const QString& SpaceReplaceChar,
+                        int RenameIndexStartValue, bool ConvertToJPGEnabled);
+
+// The full path of a free name NameStr for renaming the existing file FNSource inside its folder
+// FNSourceFolderPath (ending with "/"): the file's own path when that is the name, else collisions
+// numbered from "_2". Creates no file.
+QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const QString& NameStr,
+                                                int MaximalFNLength, const QString& FNSourceFolderPath,
+                                                QString& OnlyFN);
+
+// Reserves a new file name with an empty file: created only when no file stands there (an exclusive
+// create, so it can never replace or shorten a file). False when the name was taken or the file could
+// not be made.
+bool reserveFileName(const QString& path);
+
+// The number of named folder levels in Path (a leading drive "X:" ignored).
+int GETLocalPathSegmentsCOUNT(const QString& Path);
+// The decimal integer text plus one; "1" for a text that is no integer.
+QString INCINTAsStrVALUE(const QString& INTAsStr);
+
+// The known extension (IsItFileExtension) of the file a path names, lower case without the point; "".
+QString GETEXTFromFilePath(const QString& Str);
+// jpg (jpeg), png, gif, tiff, bmp, webp.
+bool IsItImageExtension(const QString& ext);
+// Lower-cased, trimmed, one leading "." removed: the text when it is 1..5 letters a-z or digits (or
+// empty), else "".
+QString NormaliseFExtension(const QString& ext);
+// One of the 47 extensions the program knows (3 or 4 characters, any letter case).
+bool IsItFileExtension(const QString& Str);
+
+}  // namespace korvel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The renaming of image files in a local folder after the product names of the active sheet: the
+// files listed in each images cell get names made from the names cell, are renamed on disk, and the
+// cell is rewritten with the new names.
+namespace korvel {
+
+class Sheets;
+
+struct ImageRenamingSettings {
+    int imagesColumn = 3;
+    int firstRow = 1;
+    int lastRow = 0;  // used only when 2 or more
+    int namesColumn = 1;
+    int maxLength = 100;
+    QString separator = QStringLiteral(",");
+    QString folder;      // "" or shorter than 3 characters: the default images folder
+    bool keepFolders = false;  // keep the folder part of a cell element (inside the folder only)
+};
+
+// The state of one run: counters, the renamed sources (lower-cased paths) and what each became.
+struct ImageRenamingRun {
+    int renamed = 0;
+    int duplicates = 0;
+    int notFound = 0;
+    QStringList FNDestsList;  // sorted, lower-cased source paths
+    QList<QPair<QString, QString>> t_F78FileRenamingDATA;  // [source path lower-cased, new file name]
+};
+
+// The default images folder, ~/Content/Images/.
+QString defaultImagesFolder();
+
+// Renames the files of one images cell and returns the new cell text (file names joined by Sep).
+// A file already renamed in this run gives its new name again and counts as repeated; a file that is
+// not there counts as not found and leaves the cell; a file that cannot be renamed keeps its element.
+// The source is found by its exact name, else by its name ignoring letter case; the disk name is the
+// name written into the cell. Elements stay inside the folder: "." and ".." are dropped and a path
+// with a drive or from the root is kept as it stands, unrenamed. Never reports.
+QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const QString& Sep,
+                         const QString& FolderPath, ImageRenamingRun& run, int MaximalFNLength, bool keepFolders);
+
+// The run over the active sheet inside the change frame (undo snapshot, sheet marked changed).
+ImageRenamingRun renameImages(Sheets& model, const ImageRenamingSettings& settings);
+
+// "Переименовано файлов на диске: N", "Дублей файлов: M", "Не найдено файлов: K (удалены из ячеек)".
+QString imageRenamingSummary(const ImageRenamingRun& run);
+
+}  // namespace korvel

@@ -1,0 +1,130 @@
+#include "images/ui/image_renaming_window.h"
+
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/sheets.h"
+#include "workbook/text_helpers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+namespace {
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QSpinBox* spin(QWidget* parent, const char* name, int value, int low, int high)
+{
+    auto* s = named(new QSpinBox(parent), name);
+    s->setRange(low, high);
+    s->setValue(value);
+    return s;
+}
+
+}  // namespace
+
+ImageRenamingWindow::ImageRenamingWindow(Sheets& model, QWidget* parent) : QWidget(parent, Qt::Tool), model_(model)
+{
+    setObjectName(QStringLiteral("Form27"));
+    setWindowTitle(QStringLiteral(" Переименование картинок"));
+
+    imagesColumn_ = spin(this, "SpinEdit45", 3, 1, 77777777);
+    firstRow_ = spin(this, "SpinEdit46", 1, 1, 77777777);
+    lastRow_ = spin(this, "SpinEdit1", 0, 0, 777777777);
+    lastRow_->setToolTip(QStringLiteral("При значении 0 параметр не используется"));
+    namesColumn_ = spin(this, "SpinEdit47", 1, 1, 77777777);
+    maxLength_ = spin(this, "SpinEdit48", 100, 1, 200);
+    maxLength_->setToolTip(QStringLiteral("максимальная длина имен файлов"));
+    separator_ = named(new QLineEdit(QStringLiteral(","), this), "Edit33");
+    folder_ = named(new QLineEdit(defaultImagesFolder(), this), "Edit34");
+    keepFolders_ = named(new QCheckBox(QStringLiteral("Учитывать имена папок в ячейках"), this), "CheckBox11");
+    auto* folderButton = named(new QToolButton(this), "Image7");
+    folderButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    folderButton->setToolTip(
+        QStringLiteral("click: указать директорию\nctrl+click: открыть директорию  проводнике системы"));
+    auto* runButton = named(new QPushButton(QStringLiteral("Переименовать картинки"), this), "Button42");
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Столбец с картинками"), imagesColumn_);
+    form->addRow(QStringLiteral("Начальная строка"), firstRow_);
+    form->addRow(QStringLiteral("Конечная строка"), lastRow_);
+    form->addRow(QStringLiteral("Столбец с наименованиями"), namesColumn_);
+    form->addRow(QStringLiteral("Длина имен"), maxLength_);
+    form->addRow(QStringLiteral("Разделитель картинок"), separator_);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(folder_);
+    folderRow->addWidget(folderButton);
+    form->addRow(QStringLiteral("Путь к папке с картинками"), folderRow);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(keepFolders_);
+    layout->addWidget(runButton);
+    resize(460, 300);
+
+    auto* esc = named(new QAction(this), "Esc");
+    esc->setShortcut(Qt::Key_Escape);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
+    connect(runButton, &QPushButton::clicked, this, &ImageRenamingWindow::run);
+    connect(folderButton, &QToolButton::clicked, this, &ImageRenamingWindow::folderButtonClicked);
+}
+
+ImageRenamingSettings ImageRenamingWindow::settings() const
+{
+    ImageRenamingSettings s;
+    s.imagesColumn = imagesColumn_->value();
+    s.firstRow = firstRow_->value();
+    s.lastRow = lastRow_->value();
+    s.namesColumn = namesColumn_->value();
+    s.maxLength = maxLength_->value();
+    s.separator = separator_->text();
+    s.folder = folder_->text();
+    s.keepFolders = keepFolders_->isChecked();
+    return s;
+}
+
+void ImageRenamingWindow::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void ImageRenamingWindow::run()
+{
+    if (!model_.GETActiveStringGrid())
+        return;
+    const ImageRenamingRun result = renameImages(model_, settings());
+    host().message(imageRenamingSummary(result));
+}
+
+void ImageRenamingWindow::folderButtonClicked()
+{
+    if (IsTheKeyCtrlDown()) {
+        const QString folder = toPlatformPath(ALLSpacesClear(folder_->text()));
+        CreatePath(folder);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        return;
+    }
+    const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"));
+    if (!chosen.isEmpty())
+        folder_->setText(chosen.endsWith(u'/') ? chosen : chosen + u'/');
+}
+
+}  // namespace korvel

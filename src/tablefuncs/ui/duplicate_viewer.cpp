@@ -1,0 +1,156 @@
+#include "tablefuncs/ui/duplicate_viewer.h"
+
+#include "tablefuncs/ui/duplicate_viewer_options_window.h"
+#include "workbook/grid_primitives.h"
+#include "workbook/host.h"
+#include "workbook/sheets.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+
+namespace korvel {
+
+namespace {
+
+constexpr int kExtraTextRole = Qt::UserRole + 1;
+
+// Draws a listed row: its number, and the information text beside it in maroon.
+class RowItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString extra = index.data(kExtraTextRole).toString();
+        painter->save();
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->fillRect(opt.rect, selected ? opt.palette.highlight() : opt.palette.base());
+        painter->setPen(selected ? opt.palette.highlightedText().color() : opt.palette.text().color());
+        painter->drawText(opt.rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, opt.text);
+        if (!extra.isEmpty()) {
+            painter->setPen(QColor(0x80, 0, 0));
+            painter->drawText(opt.rect.adjusted(47, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, extra);
+        }
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+DuplicateViewer::DuplicateViewer(Sheets& model, DuplicateViewerOptionsWindow& options, QWidget* parent)
+    : QWidget(parent), model_(model), options_(options), groupList_(new QListWidget), rowList_(new QListWidget)
+{
+    setObjectName(QStringLiteral("Panel1"));
+    groupList_->setObjectName(QStringLiteral("ListBox1"));
+    rowList_->setObjectName(QStringLiteral("ListBox2"));
+    rowList_->setItemDelegate(new RowItemDelegate(rowList_));
+    auto* splitter = new QSplitter(this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->addWidget(groupList_);
+    splitter->addWidget(rowList_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    connect(groupList_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    connect(rowList_, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
+    rowList_->installEventFilter(this);
+}
+
+StringGrid* DuplicateViewer::duplicatesGrid() const
+{
+    return model_.grid(sheet_);
+}
+
+void DuplicateViewer::setGroups(const DuplicateGroups& groups, int sheet)
+{
+    DupsData = groups;
+    sheet_ = sheet;
+    groupList_->clear();
+    rowList_->clear();
+    for (const QStringList& group : DupsData)
+        groupList_->addItem(duplicateGroupCaption(group));
+    if (groupList_->count() > 0) {
+        groupList_->setCurrentRow(0);
+        ListBox1Click();
+    }
+}
+
+void DuplicateViewer::ListBox1Click()
+{
+    rowList_->clear();
+    const int index = groupList_->currentRow();
+    const StringGrid* grid = duplicatesGrid();
+    if (index < 0 || index >= DupsData.size() || !grid)
+        return;
+    int infoColumn = options_.infoColumn();
+    if (infoColumn >= grid->colCount())
+        infoColumn = 0;
+    const QStringList& group = DupsData[index];
+    for (qsizetype i = 1; i < group.size(); ++i) {
+        auto* item = new QListWidgetItem(group[i], rowList_);
+        bool ok = false;
+        const int row = group[i].toInt(&ok);
+        if (infoColumn > 0)
+            item->setData(kExtraTextRole, ok ? grid->cell(infoColumn, row) : QStringLiteral("Err"));
+    }
+    if (rowList_->count() > 0) {
+        rowList_->setCurrentRow(0);
+        ListBox2Click();
+    }
+}
+
+void DuplicateViewer::ListBox2Click()
+{
+    const QListWidgetItem* item = rowList_->currentItem();
+    StringGrid* grid = duplicatesGrid();
+    if (!item || !grid || grid != model_.GETActiveStringGrid())
+        return;
+    const int row = item->text().toInt();
+    if (row >= 1 && row < grid->rowCount())
+        SelectSGRow(*grid, row, model_.editor(sheet_));
+}
+
+void DuplicateViewer::writeNote()
+{
+    const QListWidgetItem* item = rowList_->currentItem();
+    if (!item) {
+        host().message(QStringLiteral("Сначала выделите нужный элемент."));
+        return;
+    }
+    StringGrid* grid = duplicatesGrid();
+    if (!grid)
+        return;
+    const int selected = item->text().toInt();
+    const QString note = duplicateNote(*grid, selected, options_.noteColumn(), options_.sourceColumn());
+    if (note.isEmpty())
+        return;
+    // The note belongs to the sheet the duplicates were found in: it is written only while that sheet
+    // is the active one, inside the change frame.
+    if (grid != model_.GETActiveStringGrid()) {
+        host().message(QStringLiteral("Дубли найдены в другой таблице: перейдите на ее вкладку."));
+        return;
+    }
+    QList<int> rows;
+    for (int i = 0; i < rowList_->count(); ++i)
+        rows.append(rowList_->item(i)->text().toInt());
+    model_.changeActiveSheet(
+        [&](StringGrid& SG) { writeDuplicateNote(SG, rows, selected, options_.noteColumn(), note); });
+}
+
+bool DuplicateViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rowList_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        writeNote();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace korvel

@@ -1,0 +1,92 @@
+#include "tablefuncs/ui/id_generation_window.h"
+
+#include "workbook/ui/web_pages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <limits>
+
+namespace korvel {
+
+namespace {
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value)
+{
+    auto* s = named(new QSpinBox(parent), name);
+    s->setRange(min, max);
+    s->setValue(value);
+    return s;
+}
+
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
+
+}  // namespace
+
+IdGenerationWindow::IdGenerationWindow(Sheets& model, QWidget* parent) : QWidget(parent, Qt::Tool), model_(model)
+{
+    setObjectName(QStringLiteral("Form24"));
+    setWindowTitle(QStringLiteral(" Генерация ID"));
+
+    column_ = spin(this, "SpinEdit6", 1, kMax, 3);
+    firstRow_ = spin(this, "SpinEdit7", 1, 99999999, 2);
+    firstNumber_ = spin(this, "SpinEdit8", kMin, kMax, 1);
+    step_ = spin(this, "SpinEdit9", kMin, kMax, 1);
+    overwrite_ = named(new QCheckBox(QStringLiteral("Перезаписывать не пустые ячейки"), this), "CheckBox2");
+    auto* runButton = named(new QPushButton(QStringLiteral("Добавить id"), this), "Button6");
+    QFont bold = runButton->font();
+    bold.setBold(true);
+    runButton->setFont(bold);
+    auto* help = named(new QPushButton(QStringLiteral("Справка"), this), "Button8");
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(named(new QLabel(QStringLiteral("Выберите колонку и начальную строку"), this), "Label3"), 0, 0,
+                      1, 2);
+    layout->addWidget(column_, 1, 0);
+    layout->addWidget(firstRow_, 1, 1);
+    layout->addWidget(named(new QLabel(QStringLiteral("Начальное значение id"), this), "Label4"), 2, 0);
+    layout->addWidget(firstNumber_, 2, 1);
+    layout->addWidget(named(new QLabel(QStringLiteral("Шаг"), this), "Label5"), 3, 0);
+    layout->addWidget(step_, 3, 1);
+    layout->addWidget(overwrite_, 4, 0, 1, 2);
+    layout->addWidget(runButton, 5, 0);
+    layout->addWidget(help, 5, 1);
+
+    connect(runButton, &QPushButton::clicked, this, [this] { run(); });
+    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/ids")); });
+    auto* esc = named(new QAction(this), "Esc");
+    esc->setShortcut(Qt::Key_Escape);
+    esc->setShortcutContext(Qt::WindowShortcut);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
+}
+
+IdGenerationSettings IdGenerationWindow::settings() const
+{
+    IdGenerationSettings s;
+    s.column = column_->value();
+    s.firstRow = firstRow_->value();
+    s.firstNumber = firstNumber_->value();
+    s.step = step_->value();
+    s.overwriteFilled = overwrite_->isChecked();
+    return s;
+}
+
+int IdGenerationWindow::run()
+{
+    return runIdGeneration(model_, settings());
+}
+
+}  // namespace korvel

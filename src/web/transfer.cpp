@@ -1,0 +1,306 @@
+#include "web/transfer.h"
+
+#include "workbook/encoding.h"
+#include "workbook/host.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+constexpr qsizetype kMaxResponseBytes = 64 * 1024 * 1024;
+
+CURL* handleOf(void* curl)
+{
+    return static_cast<CURL*>(curl);
+}
+
+struct GetContext {
+    CURL* curl;
+    const Transfer::Sink* sink;
+    qint64 bytes = 0;
+};
+
+size_t onGetBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* ctx = static_cast<GetContext*>(user);
+    const size_t n = size * count;
+    long status = 0;
+    curl_easy_getinfo(ctx->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (!(*ctx->sink)(status, QByteArrayView(data, qsizetype(n))))
+        return CURL_WRITEFUNC_ERROR;
+    ctx->bytes += qint64(n);
+    return n;
+}
+
+size_t onCollect(char* data, size_t size, size_t count, void* user)
+{
+    auto* body = static_cast<QByteArray*>(user);
+    const size_t n = size * count;
+    if (body->size() + qsizetype(n) > kMaxResponseBytes)
+        return CURL_WRITEFUNC_ERROR;
+    body->append(data, qsizetype(n));
+    return n;
+}
+
+QByteArray encodeText(const QString& text, const QString& charset)
+{
+    return charset.compare(u"utf-8", Qt::CaseInsensitive) == 0 ? text.toUtf8() : encodeAnsi(text);
+}
+
+QByteArray mimeType(const char* type, const QString& charset)
+{
+    QByteArray mime(type);
+    if (!charset.isEmpty())
+        mime += "; charset=" + charset.toLatin1();
+    return mime;
+}
+
+QByteArray contentType(const char* type, const QString& charset)
+{
+    return "Content-Type: " + mimeType(type, charset);
+}
+
+// The url-encoded form body of the fields; canonical form encodes every byte outside the unreserved set.
+QByteArray formBody(const PostRequest& request)
+{
+    const QByteArray keep = request.canonicalize ? QByteArray() : QByteArray("/:@!$'()*,;?");
+    QByteArray body;
+    for (const PostPart& p : request.parts) {
+        if (p.kind != PostPart::Kind::Field)
+            continue;
+        if (!body.isEmpty())
+            body += '&';
+        body += encodeText(p.name, request.charset).toPercentEncoding(keep) + '='
+                + encodeText(p.value, request.charset).toPercentEncoding(keep);
+    }
+    return body;
+}
+
+bool needsMultipart(const PostRequest& request)
+{
+    return std::any_of(request.parts.begin(), request.parts.end(),
+                       [](const PostPart& p) { return p.kind != PostPart::Kind::Field; });
+}
+
+curl_mime* multipartBody(CURL* curl, const PostRequest& request)
+{
+    curl_mime* mime = curl_mime_init(curl);
+    for (const PostPart& p : request.parts) {
+        curl_mimepart* part = curl_mime_addpart(mime);
+        if (!p.name.isEmpty())
+            curl_mime_name(part, encodeText(p.name, request.charset).constData());
+        if (p.kind == PostPart::Kind::File) {
+            curl_mime_filedata(part, p.value.toLocal8Bit().constData());
+        } else {
+            const QByteArray data = encodeText(p.value, request.charset);
+            curl_mime_data(part, data.constData(), size_t(data.size()));
+            if (p.kind == PostPart::Kind::Text)
+                curl_mime_type(part, mimeType("text/plain", request.charset).constData());
+        }
+    }
+    return mime;
+}
+
+}  // namespace
+
+Transfer::Transfer(const std::atomic<bool>* cancel) : cancel_(cancel)
+{
+    static std::once_flag ready;
+    std::call_once(ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curl_ = curl_easy_init();
+}
+
+Transfer::~Transfer()
+{
+    if (curl_)
+        curl_easy_cleanup(handleOf(curl_));
+}
+
+struct TransferCallbacks {
+    static size_t onHeader(char* data, size_t size, size_t count, void* self)
+    {
+        const size_t n = size * count;
+        const QString line = QString::fromUtf8(data, qsizetype(n)).trimmed();
+        if (!line.isEmpty())
+            static_cast<Transfer*>(self)->replies_.append(line);
+        return n;
+    }
+
+    static int onProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        if (t->cancel_ && t->cancel_->load())
+            return 1;
+        if (t->progress_)
+            t->progress_(qint64(now), qint64(total));
+        return 0;
+    }
+};
+
+void* Transfer::prepareRaw(const TransferOptions& options)
+{
+    CURL* c = handleOf(curl_);
+    if (!c)
+        return nullptr;
+    // A reset keeps the open connections and the DNS cache of earlier requests.
+    curl_easy_reset(c);
+    errorBuffer_[0] = 0;
+    replies_.clear();
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(options.stallSeconds));
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(options.maxRedirects));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.userAgent.isEmpty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.toUtf8().constData());
+    if (!options.proxy.isEmpty())
+        curl_easy_setopt(c, CURLOPT_PROXY, options.proxy.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TransferCallbacks::onHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    return c;
+}
+
+TransferResult Transfer::performRaw()
+{
+    return perform();
+}
+
+TransferResult Transfer::perform()
+{
+    TransferResult r;
+    CURL* c = handleOf(curl_);
+    if (!c) {
+        r.error = QStringLiteral("libcurl could not start");
+        return r;
+    }
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    r.ok = rc == CURLE_OK;
+    r.cancelled = rc == CURLE_ABORTED_BY_CALLBACK;
+    if (!r.ok)
+        r.error = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(rc));
+    return r;
+}
+
+TransferResult Transfer::get(const QString& url, const TransferOptions& options, const Sink& sink)
+{
+    CURL* c = handleOf(prepareRaw(options));
+    if (!c)
+        return perform();
+    GetContext ctx{c, &sink};
+    curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onGetBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &ctx);
+    TransferResult r = perform();
+    r.bytes = ctx.bytes;
+    return r;
+}
+
+TransferResult Transfer::post(const QString& url, const PostRequest& request, const TransferOptions& options,
+                              QByteArray* response)
+{
+    CURL* c = handleOf(prepareRaw(options));
+    if (!c)
+        return perform();
+    QByteArray sink;
+    QByteArray* body = response ? response : &sink;
+    body->clear();
+    curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onCollect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, body);
+    // A redirected POST stays a POST, as the answering script expects.
+    curl_easy_setopt(c, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
+
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    if (request.hasJson) {
+        headers = curl_slist_append(headers, contentType("application/json", request.charset).constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.json.size()));
+        curl_easy_setopt(c, CURLOPT_COPYPOSTFIELDS, request.json.constData());
+    } else if (needsMultipart(request)) {
+        mime = multipartBody(c, request);
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
+    } else {
+        const QByteArray form = formBody(request);
+        headers = curl_slist_append(headers,
+                                    contentType("application/x-www-form-urlencoded", request.charset).constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(form.size()));
+        curl_easy_setopt(c, CURLOPT_COPYPOSTFIELDS, form.constData());
+    }
+    if (headers)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    TransferResult r = perform();
+    r.bytes = body->size();
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
+    curl_slist_free_all(headers);
+    curl_mime_free(mime);
+    return r;
+}
+
+void runTransfers(int count, int connections, const std::atomic<bool>* cancel,
+                  const std::function<void(Transfer&, int)>& job)
+{
+    if (count <= 0)
+        return;
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        Transfer transfer(cancel);
+        for (int i = next++; i < count; i = next++) {
+            if (cancel && cancel->load())
+                return;
+            job(transfer, i);
+        }
+    };
+    const int threads = std::clamp(connections, 1, count);
+    std::vector<std::thread> pool;
+    pool.reserve(std::size_t(threads));
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
+}
+
+void runWhilePumping(const std::function<void()>& work, const std::function<void()>& afterPump)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        host().pump();
+        if (afterPump)
+            afterPump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+}
+
+bool sleepUnlessCancelled(int ms, const std::atomic<bool>* cancel)
+{
+    for (int slept = 0; slept < ms; slept += 10) {
+        if (cancel && cancel->load())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, ms - slept)));
+    }
+    return !(cancel && cancel->load());
+}
+
+}  // namespace korvel

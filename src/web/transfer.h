@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+// The program's one network layer over libcurl: every download, upload and HTTP post goes through a
+// Transfer. It keeps the rules in one place: connect and stall time-outs, redirects followed only to
+// http and https, TLS certificates and host names verified, cancellation and progress.
+namespace korvel {
+
+struct TransferOptions {
+    QString userAgent;
+    int connectTimeoutMs = 20000;
+    // The transfer fails when less than one byte a second arrives for this long.
+    int stallSeconds = 30;
+    int maxRedirects = 10;
+    // "host:port" of an HTTP proxy; empty: direct.
+    QString proxy;
+};
+
+struct TransferResult {
+    bool ok = false;         // the transfer ran to its end (the caller judges the status)
+    long status = 0;         // HTTP status, or the last FTP reply code
+    bool cancelled = false;  // stopped by the cancel flag
+    qint64 bytes = 0;        // body bytes received
+    QString error;           // why it failed, for messages
+};
+
+// One form field, file or raw text part of a POST body.
+struct PostPart {
+    enum class Kind { Field, File, Text };
+    Kind kind = Kind::Field;
+    QString name;
+    QString value;  // the field's value, the file's path or the raw text
+};
+
+// A POST request body: a JSON body when `json` is set; otherwise form fields (url-encoded), or a
+// multipart body when a file or a raw text part is among the parts. `charset` names the text
+// encoding ("utf-8", or empty for the ANSI code page) and goes into the content type.
+struct PostRequest {
+    QByteArray json;
+    bool hasJson = false;
+    QList<PostPart> parts;
+    bool canonicalize = true;
+    QString charset;
+};
+
+// One reusable libcurl handle. Connections stay open for the next request to the same server. A
+// Transfer belongs to one thread at a time.
+class Transfer {
+public:
+    // `cancel` (optional) is polled while data moves; setting it ends the transfer as cancelled.
+    explicit Transfer(const std::atomic<bool>* cancel = nullptr);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // Called while data moves, on the transferring thread.
+    void setProgress(std::function<void(qint64 done, qint64 total)> progress) { progress_ = std::move(progress); }
+
+    // GET of an http or https address. `sink` gets the final response's status and each block of its
+    // body as it arrives; returning false ends the transfer as failed. Never raises.
+    using Sink = std::function<bool(long status, QByteArrayView block)>;
+    TransferResult get(const QString& url, const TransferOptions& options, const Sink& sink);
+    // POST to an http or https address; the body of the answer is collected into `response` (at most
+    // 64 MB). Never raises.
+    TransferResult post(const QString& url, const PostRequest& request, const TransferOptions& options,
+                        QByteArray* response);
+
+    // For the FTP layer: the raw CURL handle reset to the common settings, and the run of the request
+    // prepared on it. replies() are the header lines or FTP server replies of the run.
+    void* prepareRaw(const TransferOptions& options);
+    TransferResult performRaw();
+    const QStringList& replies() const { return replies_; }
+
+private:
+    friend struct TransferCallbacks;
+    TransferResult perform();
+
+    void* curl_ = nullptr;
+    const std::atomic<bool>* cancel_ = nullptr;
+    std::function<void(qint64, qint64)> progress_;
+    char errorBuffer_[256] = {};
+    QStringList replies_;
+};
+
+// Runs job(transfer, i) for i in 0..count-1 on `connections` worker threads, each with its own
+// Transfer (sharing `cancel`); returns when all jobs ran or were skipped after a cancel.
+void runTransfers(int count, int connections, const std::atomic<bool>* cancel,
+                  const std::function<void(Transfer&, int)>& job);
+
+// Runs `work` on a worker thread while the calling (main) thread pumps the host's events every few
+// milliseconds, so that stop buttons work during a blocking transfer; `afterPump` (optional) runs on
+// the calling thread after each pump (to pass a stop on to the worker).
+void runWhilePumping(const std::function<void()>& work, const std::function<void()>& afterPump = {});
+
+// Sleeps `ms` milliseconds in small steps; returns early (false) when `cancel` is set.
+bool sleepUnlessCancelled(int ms, const std::atomic<bool>* cancel);
+
+}  // namespace korvel

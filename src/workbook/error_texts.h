@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The texts the program puts into its messages where a system call or a decoder failed: the common
+// ones in Russian, the rest as the system words them.
+namespace korvel {
+
+// The text of system error `errnum` (an errno value).
+QString systemErrorText(int errnum);
+// `text` (a QFile / QSaveFile errorString(), which Qt leaves in English) in Russian when it is the text
+// of a common system error; otherwise `text` itself.
+QString russianErrorText(const QString& text);
+
+// "недостаточно памяти": a file or a value too large to hold.
+QString outOfMemoryText();
+// "неверная последовательность байтов UTF-8".
+QString invalidUtf8Text();
+
+}  // namespace korvel

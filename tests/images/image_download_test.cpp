@@ -1,0 +1,194 @@
+#include "images/image_download.h"
+
+#include "support/fixture_server.h"
+#include "support/printers.h"
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace korvel;
+
+namespace {
+
+TEST(ImageDownloadHelpers, SeparatorsAddressesAndFolders)
+{
+    QString in, out;
+    splitImageSeparator(u"|[OUT];"_qs, in, out);
+    EXPECT_EQ(in, u"|");
+    EXPECT_EQ(out, u";");
+    splitImageSeparator(u", "_qs, in, out);
+    EXPECT_EQ(in, u", ");
+    EXPECT_EQ(out, u", ");
+
+    EXPECT_EQ(imageAddressList(u" http://a.ru/1.jpg ,HTTP://A.RU/1.jpg\r\n,no address, a.ru\\2.png,,"_qs, u","_qs, {}),
+              (QStringList{u"http://a.ru/1.jpg"_qs, u"a.ru/2.png"_qs}));
+    EXPECT_EQ(imageAddressList(u"/img/3.jpg|https://b.ru/4.jpg"_qs, u"|"_qs, u"http://shop.ru"_qs),
+              (QStringList{u"http://shop.ru/img/3.jpg"_qs, u"https://b.ru/4.jpg"_qs}));
+
+    EXPECT_EQ(imageRowFolder(u"Обувь\\Кеды  летние"_qs, u"-"_qs, true), u"Obuv/Kedy-letnie/");
+    EXPECT_EQ(imageRowFolder(u"../../etc/./x"_qs, u"-"_qs, false), u"etc/x/");
+    EXPECT_EQ(imageRowFolder(u"  "_qs, u"-"_qs, false), u"Untitled/");
+    EXPECT_EQ(imageDownloadFolder(u" C:\\pics "_qs), u"C:/pics/");
+}
+
+TEST(ImageDownloadHelpers, CacheFileIsReadFromItsLastLineUp)
+{
+    TempConfig dir;
+    const QString file = dir.writeFile(u"cache.txt"_qs, "\xEF\xBB\xBF" "k1{DATASEP}a/1.jpg\r\nno separator\r\nk2{DATASEP}2.jpg{DATASEP}x\r\n");
+    const QList<ImageCacheEntry> entries = LoadF78LLDataArray(file, true);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], (ImageCacheEntry{u"k2"_qs, u"2.jpg{DATASEP}x"_qs}));
+    EXPECT_EQ(entries[1], (ImageCacheEntry{u"k1"_qs, u"a/1.jpg"_qs}));
+    EXPECT_TRUE(LoadF78LLDataArray(file, false).isEmpty());
+
+    SaveF78LLDataArray(file, true, {{u"k3"_qs, u"3.jpg"_qs}, {u""_qs, u"blanked"_qs}, {u"k1"_qs, u"1.jpg"_qs}});
+    EXPECT_EQ(dir.readFile(u"cache.txt"_qs), "\xEF\xBB\xBF" "k3{DATASEP}3.jpg\r\nk1{DATASEP}1.jpg\r\n");
+    SaveF78LLDataArray(QString(), true, {{u"k"_qs, u"n"_qs}});  // no path: nothing written, nothing breaks
+}
+
+struct DownloadRunFixture : ::testing::Test {
+    RecordingHost rec;
+    TempConfig dir;
+    FixtureServer server{u"web_server.py"_qs};
+    Sheets model;
+    StringGrid* grid = nullptr;
+    ImageDownloadSettings settings;
+    ImageDownloadCounters counters;
+    std::atomic<bool> stop{false};
+
+    void SetUp() override
+    {
+        ASSERT_GT(server.port(), 0);
+        model.CreateBlankSheet();
+        grid = model.GETActiveStringGrid();
+        settings.folder = dir.path() + u"Content/Images"_qs;
+        settings.workers = 3;
+        settings.translit = false;
+    }
+    QString url(const QString& path) const { return server.http(path); }
+    ImageDownloadResult run() { return runImageDownload(model, settings, stop, counters); }
+    QByteArray file(const QString& relative) const
+    {
+        QFile f(dir.path() + u"Content/"_qs + relative);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(DownloadRunFixture, NamesFromTheNamesCellAndTheCellRewritten)
+{
+    settings.namesColumn = 1;
+    grid->setCell(1, 2, u"Red shoe 42"_qs);
+    grid->setCell(3, 2, url(u"/file/a.jpg"_qs) + u","_qs + url(u"/file/b.png"_qs));
+    grid->setCell(1, 3, u"Red shoe 42"_qs);
+    grid->setCell(3, 3, url(u"/file/c.jpg"_qs) + u" , "_qs + url(u"/file/c.jpg"_qs).toUpper().replace(u"/FILE/C.JPG"_qs, u"/file/c.jpg"_qs));
+    grid->setCell(3, 4, u"no address here"_qs);
+    const ImageDownloadResult r = run();
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(grid->cell(3, 2), u"images/Red-shoe-42.jpg,images/Red-shoe-42.png");
+    EXPECT_EQ(grid->cell(3, 3), u"images/Red-shoe-42_1.jpg");  // the repeat in capitals is fetched once
+    EXPECT_EQ(grid->cell(3, 4), u"");
+    EXPECT_EQ(file(u"Images/Red-shoe-42.jpg"_qs), "file a.jpg");
+    EXPECT_EQ(file(u"Images/Red-shoe-42_1.jpg"_qs), "file c.jpg");
+    EXPECT_EQ(counters.downloaded, 3);
+    EXPECT_EQ(server.lines(u"REQ GET /file/c.jpg"_qs).size(), 1);
+    const int index = model.t_ActiveDataEntryIndex();
+    EXPECT_EQ(model.data(index).HasChanges, u"1");
+    EXPECT_EQ(model.twin(index)->cell(3, 4), u"no address here");
+    EXPECT_EQ(imageDownloadStatus(counters), u"строка: 4/4   скачано: 3   ошибка: 0   взято из cache: 0");
+    EXPECT_EQ(imageDownloadFtpStatus(counters, false), u"ftp   (upload не включен)");
+}
+
+TEST_F(DownloadRunFixture, CacheServesRepeatsAndFailuresAreNeverWritten)
+{
+    settings.workers = 2;
+    settings.saveCache = true;
+    settings.cacheFile = dir.path() + u"cache.txt"_qs;
+    grid->setCell(3, 2, url(u"/file/x.jpg"_qs));
+    grid->setCell(3, 3, url(u"/file/x.jpg"_qs).replace(u"http://"_qs, u"https://"_qs).replace(u"/file/x.jpg"_qs, u"/file/x.jpg/"_qs));
+    grid->setCell(3, 4, url(u"/delay/300/status/404/bad.jpg"_qs) + u","_qs + url(u"/file/y.jpg"_qs));
+    grid->setCell(3, 5, url(u"/delay/300/status/404/bad.jpg"_qs));
+    const ImageDownloadResult r = run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/x.jpg");
+    EXPECT_EQ(grid->cell(3, 3), u"images/x.jpg");  // the same key: taken from the cache
+    EXPECT_EQ(grid->cell(3, 4), u"images/y.jpg");
+    EXPECT_EQ(grid->cell(3, 5), u"");  // its cached name failed: not written
+    EXPECT_EQ(server.lines(u"REQ GET /file/x.jpg"_qs).size(), 1);
+    EXPECT_EQ(server.lines(u"REQ GET /delay/300/status/404/bad.jpg"_qs).size(), 2);  // two calls, one row
+    EXPECT_EQ(counters.fromCache, 1);
+    EXPECT_EQ(counters.failed, 1);
+    EXPECT_EQ(r.failedAddresses, url(u"/delay/300/status/404/bad.jpg"_qs) + u"\r\n"_qs);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + u"Content/Images/bad.jpg"_qs));
+
+    // The next run finds the names in the cache file and fetches nothing.
+    grid->setCell(3, 2, url(u"/file/x.jpg"_qs));
+    grid->setCell(3, 3, QString());
+    grid->setCell(3, 4, QString());
+    grid->setCell(3, 5, QString());
+    run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/x.jpg");
+    EXPECT_EQ(counters.fromCache, 1);
+    EXPECT_EQ(counters.downloaded, 0);
+    EXPECT_FALSE(dir.readFile(u"cache.txt"_qs).contains("bad.jpg"));
+}
+
+TEST_F(DownloadRunFixture, FilesPerFolderSeparatorsAndConversion)
+{
+    settings.filesPerFolder = 2;
+    settings.separator = u"|[OUT];"_qs;
+    settings.reencode = true;
+    settings.processing.convertToJpg = true;
+    QStringList urls;
+    for (int i = 1; i <= 5; ++i)
+        urls << url(u"/file/p%1.png"_qs.arg(i));
+    grid->setCell(3, 2, urls.join(u'|'));
+    run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/Images/p1.jpg;images/Images/p2.jpg;images/Images_2/p3.jpg;"
+                                u"images/Images_2/p4.jpg;images/Images_3/p5.jpg");
+    EXPECT_EQ(file(u"Images_3/p5.jpg"_qs), "file p5.png");  // no image data: kept as it came
+}
+
+TEST_F(DownloadRunFixture, SavedImagesGoToTheFtpServerUnderTheirRelativeNames)
+{
+    const QString root = dir.path() + u"ftproot"_qs;
+    QDir().mkpath(root);
+    FixtureServer ftp(u"ftp_server.py"_qs, {root, u"shop"_qs, u"pw"_qs});
+    ASSERT_GT(ftp.port(), 0);
+    settings.folderColumn = 1;
+    settings.ftpUpload = true;
+    settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp.port()), u"shop"_qs, u"pw"_qs, true, u"/www/img"_qs};
+    grid->setCell(1, 2, u"Обувь"_qs);
+    grid->setCell(3, 2, url(u"/file/k.jpg"_qs));
+    run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/Обувь/k.jpg");
+    EXPECT_EQ(counters.ftpUploaded, 1);
+    EXPECT_EQ(counters.ftpFailed, 0);
+    QFile remote(root + u"/www/img/Обувь/k.jpg"_qs);
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.readAll(), "file k.jpg");
+    EXPECT_EQ(imageDownloadFtpStatus(counters, true), u"ftp   uploaded: 1   ошибка: 0");
+}
+
+TEST_F(DownloadRunFixture, StopTakesNoNewRowAndABadFolderStartsNothing)
+{
+    grid->setCell(3, 2, url(u"/file/s.jpg"_qs));
+    stop = true;
+    const ImageDownloadResult r = run();
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(grid->cell(3, 2), url(u"/file/s.jpg"_qs));
+    EXPECT_TRUE(server.lines(u"REQ GET"_qs).isEmpty());
+
+    stop = false;
+    dir.writeFile(u"plainfile"_qs, "x");
+    settings.folder = dir.path() + u"plainfile/sub"_qs;
+    EXPECT_FALSE(run().started);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "images/image_renaming.h"
+
+#include "support/printers.h"
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace korvel;
+
+namespace {
+
+struct Renaming : ::testing::Test {
+    TempConfig dir;
+    QString folder = dir.path() + u"img/"_qs;
+    ImageRenamingRun run;
+
+    void SetUp() override { QDir().mkpath(folder + u"sub"_qs); }
+    void file(const QString& name, const QByteArray& bytes = "x")
+    {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    QString rename(const QString& cell, const QString& names, bool keepFolders = false)
+    {
+        return MakeRenameImages(cell, names, u","_qs, folder, run, 100, keepFolders);
+    }
+};
+
+TEST_F(Renaming, FilesTakeTheProductNameAndTheCellItsNames)
+{
+    file(u"a.JPG"_qs, "first");
+    file(u"b.jpg"_qs);
+    file(u"c.png"_qs);
+    EXPECT_EQ(rename(u" a.JPG , b.jpg,c.png"_qs, u"Red shoe"_qs), u"Red-shoe.jpg,Red-shoe_2.jpg,Red-shoe.png");
+    EXPECT_EQ(files(), (QStringList{u"Red-shoe.jpg"_qs, u"Red-shoe.png"_qs, u"Red-shoe_2.jpg"_qs}));
+    QFile first(folder + u"Red-shoe.jpg"_qs);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), "first");
+    EXPECT_EQ(run.renamed, 3);
+
+    // The same file named again by a later row: repeated, and the cell gets the name given first.
+    EXPECT_EQ(rename(u"A.jpg,b.jpg"_qs, u"Other"_qs), u"Red-shoe.jpg,Red-shoe_2.jpg");
+    EXPECT_EQ(run.duplicates, 2);
+    EXPECT_EQ(run.renamed, 3);
+    // A file that already has the name it would get keeps it.
+    EXPECT_EQ(rename(u"Red-shoe.png"_qs, u"Red shoe"_qs), u"Red-shoe.png");
+    EXPECT_EQ(run.renamed, 4);
+    // The source is found ignoring letter case when its exact name is not there; the disk then holds
+    // the name the cell shows.
+    file(u"K.JPEG"_qs);
+    EXPECT_EQ(rename(u"k.jpeg"_qs, u"Boot"_qs), u"Boot.jpeg");
+    EXPECT_TRUE(QFile::exists(folder + u"Boot.jpeg"_qs));
+}
+
+TEST_F(Renaming, MissingFilesLeaveTheCellOtherPathsStayAsTheyAre)
+{
+    file(u"sub/d.jpg"_qs);
+    file(u"e.jpg"_qs);
+    EXPECT_EQ(rename(u"gone.jpg,e.jpg,C:\\Pics\\f.jpg"_qs, u""_qs), u"image.jpg,C:\\Pics\\f.jpg");
+    EXPECT_EQ(run.notFound, 1);
+    // Without folder names the element is looked up in the folder itself.
+    EXPECT_EQ(rename(u"sub\\d.jpg"_qs, u"x"_qs), u"");
+    EXPECT_EQ(run.notFound, 2);
+    // With them, inside the folder only: ".." leads nowhere outside.
+    EXPECT_EQ(rename(u"../sub/./d.jpg"_qs, u"Дом"_qs, true), u"Dom.jpg");
+    EXPECT_TRUE(QFile::exists(folder + u"sub/Dom.jpg"_qs));
+}
+
+TEST_F(Renaming, SheetRunWithSummaryUndoAndChangedMark)
+{
+    RecordingHost rec;
+    file(u"p.jpg"_qs);
+    file(u"q.jpg"_qs);
+    Sheets model;
+    model.CreateBlankSheet();
+    StringGrid& grid = *model.GETActiveStringGrid();
+    grid.setCell(1, 1, u"Кеды"_qs);
+    grid.setCell(3, 1, u"p.jpg"_qs);
+    grid.setCell(1, 2, u"Кеды"_qs);
+    grid.setCell(3, 2, u"q.jpg;missing.jpg"_qs);
+    ImageRenamingSettings s;
+    s.folder = folder;
+    s.separator = u";"_qs;
+    s.lastRow = 1;  // below 2: not used
+    const ImageRenamingRun r = renameImages(model, s);
+    EXPECT_EQ(grid.cell(3, 1), u"Kedy.jpg");
+    EXPECT_EQ(grid.cell(3, 2), u"Kedy_2.jpg");
+    EXPECT_EQ(imageRenamingSummary(r),
+              u"Переименовано файлов на диске: 2\r\nДублей файлов: 0\r\nНе найдено файлов: 1 (удалены из ячеек)");
+    const int index = model.t_ActiveDataEntryIndex();
+    EXPECT_EQ(model.data(index).HasChanges, u"1");
+    EXPECT_EQ(model.twin(index)->cell(3, 2), u"q.jpg;missing.jpg");
+}
+
+}  // namespace

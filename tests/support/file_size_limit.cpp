@@ -1,0 +1,37 @@
+#include "support/file_size_limit.h"
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace korvel {
+
+int runInChild(const std::function<int()>& body, unsigned timeoutSeconds)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        ::alarm(timeoutSeconds);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+int runWithFileSizeLimit(qint64 limit, const std::function<int()>& body)
+{
+    return runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{rlim_t(limit), rlim_t(limit)};
+        if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+            return 125;
+        return body();
+    });
+}
+
+}  // namespace korvel

@@ -1,0 +1,208 @@
+#include "web/ftp_certificates.h"
+#include "web/ftp_upload.h"
+
+#include "support/fixture_server.h"
+#include "support/printers.h"
+#include "support/temp_config.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+using namespace korvel;
+
+namespace {
+
+TEST(FtpServerString, PrefixesHostAndPort)
+{
+    struct Case {
+        QString text;
+        QString host;
+        int port;
+        bool tls;
+    };
+    const Case cases[] = {
+        {u" FTPS://files.shop.ru[PORT] 990 "_qs, u"files.shop.ru"_qs, 990, true},
+        {u"ftp://files.shop.ru"_qs, u"files.shop.ru"_qs, 0, false},
+        {u"ftps://ftp://h[PORT]21"_qs, u"h"_qs, 21, true},
+        {u"h [PORT]abc"_qs, u"h"_qs, 0, false},
+        {u"10.0.0.5"_qs, u"10.0.0.5"_qs, 0, false},
+    };
+    for (const Case& c : cases) {
+        const FtpServer s = parseFtpServerString(c.text);
+        EXPECT_EQ(s.host, c.host) << c.text.toStdString();
+        EXPECT_EQ(s.port, c.port) << c.text.toStdString();
+        EXPECT_EQ(s.tls, c.tls) << c.text.toStdString();
+    }
+    EXPECT_EQ(parseFtpServerString(u"h[PORT]abc"_qs).effectivePort(), 21);
+}
+
+TEST(FtpRemotePaths, FoldersAndNames)
+{
+    struct Case {
+        QString local, base, relative, path, folder;
+    };
+    const Case cases[] = {
+        {u"/c/img/red.jpg"_qs, u"/www/img"_qs, u"shoes\\red.jpg"_qs, u"/www/img/shoes/red.jpg"_qs,
+         u"/www/img/shoes"_qs},
+        {u"/c/img/red.jpg"_qs, u""_qs, u"red.jpg"_qs, u"/red.jpg"_qs, u""_qs},
+        {u"/c/img/red.jpg"_qs, u" /www/ "_qs, u""_qs, u"/www/red.jpg"_qs, u"/www"_qs},
+        {u"/c/img/red.jpg"_qs, u"/www//"_qs, u"a\\b\\"_qs, u"/www/a/b/red.jpg"_qs, u"/www/a/b"_qs},
+        {u"C:\\img\\blue.png"_qs, u"site"_qs, u"x/"_qs, u"site/x/blue.png"_qs, u"site/x"_qs},
+        {u""_qs, u"/www"_qs, u"a.jpg"_qs, u""_qs, u""_qs},
+        {u"/c/img/"_qs, u"/www"_qs, u""_qs, u""_qs, u""_qs},
+    };
+    for (const Case& c : cases) {
+        const FtpRemotePath r = ftpRemotePath(c.local, c.base, c.relative);
+        EXPECT_EQ(r.path, c.path) << c.local.toStdString() << " " << c.relative.toStdString();
+        EXPECT_EQ(r.folder, c.folder) << c.local.toStdString() << " " << c.relative.toStdString();
+    }
+    EXPECT_EQ(ftpFolderLevels(u"/www/img/shoes"_qs),
+              (QStringList{u"/"_qs, u"/www/"_qs, u"/www/img/"_qs, u"/www/img/shoes/"_qs}));
+    EXPECT_EQ(ftpFolderLevels(u"a/b"_qs), (QStringList{u"a/"_qs, u"a/b/"_qs}));
+}
+
+struct FtpFixture : ::testing::Test {
+    TempConfig dir;
+    QString root = dir.path() + u"root"_qs;
+    std::unique_ptr<FixtureServer> server;
+    QString image;
+
+    void start(bool tls)
+    {
+        QDir().mkpath(root);
+        image = dir.writeFile(u"red.jpg"_qs, "image bytes");
+        QStringList args = {root, u"shop"_qs, u"secret"_qs};
+        if (tls) {
+            ASSERT_TRUE(runFixtureScript(u"make_cert.py"_qs, {certFile(), dir.path() + u"key.pem"_qs}));
+            args << u"--tls"_qs << certFile() << dir.path() + u"key.pem"_qs;
+        }
+        server = std::make_unique<FixtureServer>(u"ftp_server.py"_qs, args);
+        ASSERT_GT(server->port(), 0);
+    }
+    QString certFile() const { return dir.path() + u"cert.pem"_qs; }
+    FtpAccount account(const QString& base, bool tls = false, const QString& password = u"secret"_qs) const
+    {
+        const QString scheme = tls ? u"ftps://"_qs : QString();
+        return {scheme + u"127.0.0.1[PORT]"_qs + QString::number(server->port()), u"shop"_qs, password, true, base};
+    }
+    QByteArray remote(const QString& path) const
+    {
+        QFile f(root + path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(FtpFixture, UploadCreatesTheMissingFoldersLevelByLevel)
+{
+    start(false);
+    bool ok = false;
+    FtpPolicy fast;
+    fast.retryPauseMs = 50;
+    fast.levelPauseMs = 10;
+    const QString text = uploadFileToFtp(image, u"shoes\\red.jpg"_qs, account(u"/www/img"_qs), ok, fast);
+    EXPECT_TRUE(ok) << text.toStdString();
+    EXPECT_EQ(text, u"файл успешно загружен на FTP-сервер (/www/img/shoes/red.jpg)");
+    EXPECT_EQ(remote(u"/www/img/shoes/red.jpg"_qs), "image bytes");
+    EXPECT_EQ(server->lines(u"CMD MKD"_qs),
+              (QStringList{u"CMD MKD /"_qs, u"CMD MKD /www/"_qs, u"CMD MKD /www/img/"_qs, u"CMD MKD /www/img/shoes/"_qs}));
+    EXPECT_EQ(server->lines(u"CMD STOR"_qs).size(), 2);
+
+    // Into the root, in active mode, through the download's own call.
+    EXPECT_EQ(UPLoadFileToFTP2(image, u""_qs, u"top.jpg"_qs, account(QString()).server, u"shop"_qs, u"secret"_qs, false,
+                               ok),
+              u"файл успешно загружен на FTP-сервер (/top.jpg)");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(remote(u"/top.jpg"_qs), "image bytes");
+    EXPECT_EQ(server->lines(u"CMD STOR /top.jpg"_qs).size(), 1);
+}
+
+TEST_F(FtpFixture, RefusedLoginEndsAfterOneTry)
+{
+    start(false);
+    bool ok = true;
+    const QString text = uploadFileToFtp(image, u"a.jpg"_qs, account(u"/"_qs, false, u"wrong"_qs), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(text.startsWith(u"530")) << text.toStdString();
+    EXPECT_EQ(server->lines(u"CMD USER"_qs).size(), 1);
+    EXPECT_TRUE(testFtpConnection(account(u""_qs, false, u"wrong"_qs)).startsWith(u"530"));
+}
+
+TEST_F(FtpFixture, ConnectionTest)
+{
+    start(false);
+    QDir().mkpath(root + u"/www/img"_qs);
+    EXPECT_EQ(testFtpConnection(account(u"/www/img"_qs)), u"Подключение выполнено успешно!");
+    EXPECT_EQ(testFtpConnection(account(QString())), u"Подключение выполнено успешно!");
+    EXPECT_TRUE(testFtpConnection(account(u"/nowhere"_qs)).startsWith(u"550"));
+}
+
+TEST_F(FtpFixture, RefusedConnectionTriesFiveTimesASecondApart)
+{
+    start(false);
+    const QString serverString = account(QString()).server;
+    server.reset();  // nobody listens on that port now
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = true;
+    const QString text = UPLoadFileToFTP2(image, u"/www"_qs, u"a.jpg"_qs, serverString, u"shop"_qs, u"secret"_qs, true, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_GE(clock.elapsed(), 4000);
+    EXPECT_LT(clock.elapsed(), 20000);
+}
+
+TEST_F(FtpFixture, FtpsRefusesAnUnknownCertificateAndTakesAnAcceptedOne)
+{
+    start(true);
+    bool ok = true;
+    FtpPolicy once;
+    once.tries = 1;
+    const QString refused = uploadFileToFtp(image, u"a.jpg"_qs, account(u"/"_qs, true), ok, once);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(refused.isEmpty());
+    EXPECT_EQ(remote(u"/a.jpg"_qs), "<missing>");
+    EXPECT_TRUE(server->lines(u"CMD USER"_qs).isEmpty());  // no password went to the unverified server
+    EXPECT_NE(testFtpConnection(account(u""_qs, true)), u"Подключение выполнено успешно!");
+
+    QString error;
+    const std::optional<QByteArray> pem = fetchFtpCertificate(account(u""_qs, true), &error);
+    ASSERT_TRUE(pem.has_value()) << error.toStdString();
+    QFile made(certFile());
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QString fingerprint = certificateFingerprint(made.readAll());
+    EXPECT_EQ(certificateFingerprint(*pem), fingerprint);
+    EXPECT_EQ(fingerprint.size(), 32 * 3 - 1);
+
+    ASSERT_TRUE(acceptFtpCertificate(u"127.0.0.1"_qs, server->port(), *pem));
+    EXPECT_EQ(QFileInfo(dir.path() + u"ftp_certificates"_qs).isDir(), true);
+    EXPECT_EQ(testFtpConnection(account(u""_qs, true)), u"Подключение выполнено успешно!");
+    EXPECT_EQ(uploadFileToFtp(image, u"a.jpg"_qs, account(u"/"_qs, true), ok, once),
+              u"файл успешно загружен на FTP-сервер (/a.jpg)");
+    EXPECT_EQ(remote(u"/a.jpg"_qs), "image bytes");
+    FtpPolicy twice = once;
+    twice.tries = 2;
+    twice.retryPauseMs = 10;
+    uploadFileToFtp(image, u"in\\a.jpg"_qs, account(u"/"_qs, true), ok, twice);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(remote(u"/in/a.jpg"_qs), "image bytes");
+
+    // Active mode asked for: FTPS still moves the data over a passive, encrypted connection.
+    FtpAccount active = account(u"/"_qs, true);
+    active.passive = false;
+    uploadFileToFtp(image, u"b.jpg"_qs, active, ok, once);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(remote(u"/b.jpg"_qs), "image bytes");
+    EXPECT_TRUE(server->lines(u"CMD PORT"_qs).isEmpty());
+    EXPECT_TRUE(server->lines(u"CMD EPRT"_qs).isEmpty());
+
+    forgetFtpCertificate(u"127.0.0.1"_qs, server->port());
+    EXPECT_NE(testFtpConnection(account(u""_qs, true)), u"Подключение выполнено успешно!");
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "web/http_post.h"
+#include "web/post_processing.h"
+
+#include "support/fixture_server.h"
+#include "support/printers.h"
+#include "support/recording_host.h"
+
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+using namespace korvel;
+
+namespace {
+
+TEST(PostAddress, PercentEncodingTable)
+{
+    const std::pair<QString, QString> rows[] = {
+        {u"А"_qs, u"%D0%90"_qs}, {u"я"_qs, u"%D1%8F"_qs},      {u"Ё"_qs, u"%D0%81"_qs},
+        {u"ä"_qs, u"%C3%A4"_qs}, {u"Ÿ"_qs, u"%C5%B8"_qs},      {u"–"_qs, u"%E2%80%93"_qs},
+        {u"№"_qs, u"%E2%84%96"_qs}, {u"Ω"_qs, u"%CE%A9"_qs},  {u" "_qs, u"%20"_qs},
+        {u"ß"_qs, u"ß"_qs},       {u"%D0%90"_qs, u"%D0%90"_qs}, {u"a/b?c=d&e"_qs, u"a/b?c=d&e"_qs},
+    };
+    for (const auto& [in, out] : rows)
+        EXPECT_EQ(URLEncodeToParsing(in, false), out) << in.toStdString();
+    EXPECT_EQ(URLEncodeToParsing(u"http://a.ru/Кот ок#верх"_qs, true), u"http://a.ru/%D0%9A%D0%BE%D1%82%20%D0%BE%D0%BA");
+    EXPECT_EQ(URLEncodeToParsing(u"a#b"_qs, false), u"a#b");
+    EXPECT_EQ(postScriptAddress(u" shop.ru/s.php "_qs), u"http://shop.ru/s.php");
+    EXPECT_EQ(postScriptAddress(u"HTTPS://shop.ru/s.php"_qs), u"HTTPS://shop.ru/s.php");
+    EXPECT_EQ(postFieldName(u" da=ta= "_qs), u"data");
+    EXPECT_EQ(GETFirstNonSpacerSymbols(u" \r\n\u00A0{\"a\":1}"_qs, 2), u"{\"");
+    EXPECT_EQ(GETFirstNonSpacerSymbols(u" \t "_qs, 1), u"");
+}
+
+QString describe(const PostRequest& r)
+{
+    QStringList out;
+    if (r.hasJson)
+        out << u"json:"_qs + QString::fromUtf8(r.json);
+    for (const PostPart& p : r.parts) {
+        const char* kind = p.kind == PostPart::Kind::Field ? "field" : p.kind == PostPart::Kind::File ? "file" : "text";
+        out << QString::fromLatin1(kind) + u':' + p.name + u'=' + p.value;
+    }
+    return out.join(u" | ");
+}
+
+TEST(PostData, TextsBuildTheRequest)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"  {\"id\": 5}\r\n"_qs, u"json:{\"id\": 5}"_qs},
+        {u"a=1\r\nb:2\nc=x=y\r=no name\r\nempty=\r\nnosign"_qs, u"field:a=1 | field:b=2 | field:c=x=y"_qs},
+        {u"data=[FIELDVALUE]line 1\r\nline 2[/FIELDVALUE]\r\nz=9"_qs, u"field:data=line 1\r\nline 2 | field:z=9"_qs},
+        {u"[JSONREQUEST]{\"q\":1}[/JSONREQUEST]data=rest"_qs, u"json:{\"q\":1} | field:data=rest"_qs},
+        {u"[TEXTDATA]raw[/TEXTDATA]f=1"_qs, u"text:=raw | field:f=1"_qs},
+        {u"img[SUBMITFILE]=/tmp/a.jpg"_qs, u"file:img=/tmp/a.jpg"_qs},
+        {u"[JSONREQUEST]{open\r\nx=1"_qs, u"field:x=1"_qs},  // no closing marker: the block stays a line
+        {u"=[FIELDVALUE]cell[/FIELDVALUE]"_qs, u""_qs},      // an empty field name adds nothing
+    };
+    for (const auto& [text, expected] : cases) {
+        PostRequest r;
+        AdvancedADDFormFieldsToaCLSRequest(r, text, true);
+        EXPECT_EQ(describe(r), expected) << text.toStdString();
+    }
+}
+
+TEST(PostData, AnswersLoseTheirByteOrderMark)
+{
+    EXPECT_EQ(decodePostAnswer("\xEF\xBB\xBF  ok \r\n", true), u"ok");
+    EXPECT_EQ(decodePostAnswer("\xEF\xBB\xBF\xEE\xEA", false), u"ок");  // the mark read as "п»ї"
+    EXPECT_EQ(decodePostAnswer("\xD0\xBE\xD0\xBA", true), u"ок");
+}
+
+struct PostServer : ::testing::Test {
+    RecordingHost rec;
+    FixtureServer server{u"web_server.py"_qs};
+    Sheets model;
+    StringGrid* grid = nullptr;
+    PostProcessingSettings settings;
+    std::atomic<bool> stop{false};
+
+    void SetUp() override
+    {
+        ASSERT_GT(server.port(), 0);
+        model.CreateBlankSheet();
+        grid = model.GETActiveStringGrid();
+        settings.retryPauseMs = 50;
+    }
+    QJsonObject echo(const QString& cell)
+    {
+        settings.address = server.http(u"/echo"_qs);
+        Transfer t;
+        const std::optional<QString> answer = postCell(t, postScriptAddress(settings.address), cell, settings);
+        EXPECT_TRUE(answer.has_value());
+        return QJsonDocument::fromJson(answer.value_or(QString()).toUtf8()).object();
+    }
+};
+
+TEST_F(PostServer, CellIsOneFormFieldNeverPostData)
+{
+    const QString cell = u"строка 1\r\n[SUBMITFILE]f=/etc/hostname\r\n[JSONREQUEST]{}[/JSONREQUEST] & = +"_qs;
+    const QJsonObject o = echo(cell);
+    EXPECT_EQ(o[u"type"_qs].toString(), u"application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(o[u"agent"_qs].toString(), kPostUserAgent);
+    const QUrlQuery form(o[u"body"_qs].toString());
+    EXPECT_EQ(form.queryItems().size(), 1);
+    EXPECT_EQ(form.queryItemValue(u"data"_qs, QUrl::FullyDecoded), cell);
+
+    EXPECT_EQ(echo(QString())[u"body"_qs].toString(), u"");  // an empty cell: no field at all
+
+    // A JSON post-data text goes out as the JSON body.
+    PostRequest json;
+    AdvancedADDFormFieldsToaCLSRequest(json, u"{\"name\": \"Кот\"}"_qs, true);
+    json.charset = u"utf-8"_qs;
+    Transfer t;
+    QByteArray body;
+    ASSERT_TRUE(t.post(server.http(u"/echo"_qs), json, {}, &body).ok);
+    const QJsonObject o2 = QJsonDocument::fromJson(body).object();
+    EXPECT_EQ(o2[u"type"_qs].toString(), u"application/json; charset=utf-8");
+    EXPECT_EQ(o2[u"body"_qs].toString(), u"{\"name\": \"Кот\"}");
+}
+
+TEST_F(PostServer, RunReplacesCellsTakesTheSnapshotAndMarksTheSheet)
+{
+    grid->setCell(3, 1, u"header"_qs);
+    grid->setCell(3, 2, u"abc"_qs);
+    grid->setCell(3, 3, u"Привет\r\nмир"_qs);
+    grid->setCell(3, 5, u"ёж"_qs);
+    settings.address = server.http(u"/field/data"_qs).mid(7);  // without a scheme
+    const PostProcessingSummary s = runPostProcessing(model, settings, stop);
+    EXPECT_EQ(s.rows, 4);
+    EXPECT_EQ(s.changed, 4);
+    EXPECT_EQ(s.failed, 0);
+    EXPECT_FALSE(s.stopped);
+    EXPECT_EQ(grid->cell(3, 1), u"header");
+    EXPECT_EQ(grid->cell(3, 2), u"ABC");
+    EXPECT_EQ(grid->cell(3, 3), u"ПРИВЕТ\r\nМИР");
+    EXPECT_EQ(grid->cell(3, 4), u"<NONE>");  // the empty cell was posted without a field
+    EXPECT_EQ(grid->cell(3, 5), u"ЁЖ");
+    const int index = model.t_ActiveDataEntryIndex();
+    EXPECT_EQ(model.data(index).HasChanges, u"1");
+    EXPECT_EQ(model.data(index).HasSnapShot, u"1");
+    EXPECT_EQ(model.twin(index)->cell(3, 2), u"abc");
+    EXPECT_EQ(postProcessingSummaryText(s), u"Обработано строк: 4, изменено ячеек: 4, ошибок: 0");
+    EXPECT_TRUE(rec.progressShows > 0);
+
+    // The byte-order mark of an answer does not reach the cell.
+    settings.address = server.http(u"/bom"_qs);
+    settings.firstRow = 5;
+    runPostProcessing(model, settings, stop);
+    EXPECT_EQ(grid->cell(3, 5), u"ответ");
+}
+
+TEST_F(PostServer, FailedRequestsKeepTheirCellsAndAreCounted)
+{
+    grid->setCell(2, 2, u"one"_qs);
+    grid->setCell(2, 3, u"two"_qs);
+    settings.column = 2;
+    settings.address = server.http(u"/status/500"_qs);
+    const PostProcessingSummary s = runPostProcessing(model, settings, stop);
+    EXPECT_EQ(s.rows, 2);
+    EXPECT_EQ(s.failed, 2);
+    EXPECT_EQ(s.changed, 0);
+    EXPECT_EQ(grid->cell(2, 2), u"one");
+    EXPECT_EQ(grid->cell(2, 3), u"two");
+    EXPECT_EQ(server.lines(u"REQ POST /status/500"_qs).size(), 4);  // two tries a row
+    EXPECT_EQ(model.data(model.t_ActiveDataEntryIndex()).HasChanges, u"0");
+
+    settings.address = u"http://127.0.0.1:1/down"_qs;  // nobody listens
+    EXPECT_EQ(runPostProcessing(model, settings, stop).failed, 2);
+    EXPECT_EQ(grid->cell(2, 2), u"one");
+}
+
+TEST_F(PostServer, StopEndsTheRunInTheMiddleOfARequest)
+{
+    grid->setCell(3, 2, u"a"_qs);
+    grid->setCell(3, 3, u"b"_qs);
+    settings.address = server.http(u"/delay/20000/x"_qs);
+    rec.stopAfterPumps = 20;  // the progress window is closed while the first request waits
+    QElapsedTimer clock;
+    clock.start();
+    const PostProcessingSummary s = runPostProcessing(model, settings, stop);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(s.stopped);
+    EXPECT_EQ(s.failed, 0);
+    EXPECT_EQ(grid->cell(3, 2), u"a");
+    EXPECT_EQ(grid->cell(3, 3), u"b");
+    EXPECT_EQ(server.lines(u"REQ POST"_qs).size(), 1);
+}
+
+}  // namespace
