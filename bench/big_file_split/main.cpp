@@ -11,10 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 using namespace korvel;
 
@@ -52,6 +55,15 @@ std::string makeRow(Lcg& rng, int n)
         row += "\r\nразмер \"\"XL\"\"";
     row += "\";\"/img/" + std::to_string(rng.next() % 1000000) + ".jpg\"\r\n";
     return row;
+}
+
+// User and system CPU seconds of the process so far.
+std::pair<double, double> cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 long peakRssKb()
@@ -103,10 +115,12 @@ int main(int argc, char* argv[])
     s.fileName = input;
     s.rowsPerPart = perPart;
     const bool stop = false;
+    const auto [userBefore, systemBefore] = cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     const BigFileSplitResult result = splitBigFile(s, [](int, int) {}, stop);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const auto [userAfter, systemAfter] = cpuSeconds();
     const long rssAfterKb = peakRssKb();
 
     // The parts, each without its header line, put together give the file without its header line.
@@ -127,8 +141,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf("file: %d rows, %.1f MB (UTF-8), parts of %d rows\n", rows, megabytes, perPart);
-    std::printf("split: %.2f s, %.1f MB/s, %lld parts\n", seconds, megabytes / seconds,
-                static_cast<long long>(result.parts.size()));
+    std::printf("split: %.2f s, %.1f MB/s, %lld parts (CPU: %.2f s user, %.2f s system; the rest is waiting for "
+                "the disk, each part is flushed to it before its rename)\n",
+                seconds, megabytes / seconds, static_cast<long long>(result.parts.size()), userAfter - userBefore,
+                systemAfter - systemBefore);
     std::printf("peak memory: %.1f MB before the split, %.1f MB after it\n", double(rssBeforeKb) / 1024.0,
                 double(rssAfterKb) / 1024.0);
     std::printf("output checked: every part starts with the header; the parts give the file back\n");
