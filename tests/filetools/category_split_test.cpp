@@ -93,6 +93,15 @@ TEST_F(CategorySplit, PartsOfAtMostMaxRowsSkipExistingNames)
     EXPECT_EQ(dir.readFile(u"X_2.csv"_qs), QByteArray("h\r\nX\r\nX\r\n"));
 }
 
+TEST_F(CategorySplit, ACategoryWithoutRowsWritesNoFile)
+{
+    // The empty row opens "Unassigned", which then receives nothing.
+    rows({{u"h"_qs}, {u"A"_qs}, {}, {u"A"_qs}});
+    const CategorySplitResult r = split();
+    EXPECT_EQ(r.files, QStringList{dir.path() + u"A_1.csv"_qs});
+    EXPECT_FALSE(QFile::exists(dir.path() + u"Unassigned_1.csv"_qs));
+}
+
 TEST_F(CategorySplit, HeaderRowsBeyondTheTableWriteNothing)
 {
     rows({{u"a"_qs}, {u"b"_qs}});
