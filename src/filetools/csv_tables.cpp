@@ -405,13 +405,6 @@ bool CsvFileTables::SaveResultCSV(const QString& FN, int SaveEncodingType, const
     return saveCsvMatrix(t_ResultCSV, FN, SaveEncodingType, Separator, Container, true, stop);
 }
 
-void CsvFileTables::clear()
-{
-    t_MainCSV.clear();
-    t_AdditionalCSV.clear();
-    t_ResultCSV.clear();
-}
-
 QString GETUnoccupiedFNForCSVResult(const QString& FN)
 {
     return unoccupiedName(FN, QStringLiteral("_Result"));

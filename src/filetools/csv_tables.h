@@ -51,7 +51,6 @@ struct CsvFileTables {
     // Writes an empty table as an empty file.
     bool SaveResultCSV(const QString& FN, int SaveEncodingType, const QString& Separator,
                        const QString& Container);
-    void clear();
 };
 
 // The first free result name for the main file FN: its folder (the content folder for a name without
