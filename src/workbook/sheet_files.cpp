@@ -78,7 +78,12 @@ int loadFilesIntoSheets(const QStringList& files, const CsvOptions& options)
 
 bool openFileInNewSheet(const QString& FN)
 {
-    const bool loaded = loadInto(sheets().CreateBlankSheet(), FN, csvOptions());
+    return openFileInNewSheet(FN, csvOptions());
+}
+
+bool openFileInNewSheet(const QString& FN, const CsvOptions& options)
+{
+    const bool loaded = loadInto(sheets().CreateBlankSheet(), FN, options);
     refreshOpenFileWindows();
     return loaded;
 }

@@ -34,6 +34,8 @@ int loadFilesIntoSheets(const QStringList& files, const CsvOptions& options);
 // Always a new sheet: CreateBlankSheet, the load with the program-wide options, the undo withdrawn,
 // the refreshes. Returns the loader's result.
 bool openFileInNewSheet(const QString& FN);
+// The same with the load options given.
+bool openFileInNewSheet(const QString& FN, const CsvOptions& options);
 
 // Saves sheet `index` to FN with the given save options (a ".korv" name writes a table file); the sheet
 // is bound to FN on success. Returns the writer's result; reports through the host; no refresh.

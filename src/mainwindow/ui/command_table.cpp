@@ -430,14 +430,6 @@ const QStringList& commandsAwaitingTheirWindows()
 {
     // One name a line, so that each window that arrives removes its own line.
     static const QStringList names = {
-        u"ToolButton11"_qs,
-        u"ToolButton19"_qs,
-        u"ToolButton20"_qs,
-        u"ToolButton32"_qs,
-        u"ToolButton62"_qs,
-        u"CSV1"_qs,
-        u"CSV1GB1"_qs,
-        u"N10"_qs,
         u"N45"_qs,
     };
     return names;

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/main_window_commands.h"
 #include "mainwindow/ui/merge_commands.h"
 #include "mainwindow/ui/file_commands.h"
+#include "mainwindow/ui/file_tools_commands.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/rule_commands.h"
 #include "mainwindow/ui/web_commands.h"
@@ -63,6 +64,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     bindSheetCommands();
     fileCommands_ = new FileCommands(*this);
     new RuleCommands(*this);
+    new FileToolsCommands(*this);
     new WebCommands(*this);
     new PeripheryCommands(this);
     gridCommands_ = new GridCommands(*this);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "filetools/batch_actions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The batch processing of CSV files: one script of actions applied to every listed file, each result
+// written under the same name into a "Result" folder beside the file.
+namespace korvel {
+
+struct BatchSettings {
+    QStringList files;
+    QString script;  // one action a line
+    int loadEncoding = 3;
+    QString loadSeparator = QStringLiteral(";");
+    QString loadContainer = QStringLiteral("\"");
+    int saveEncoding = 3;
+    QString saveSeparator = QStringLiteral(";");
+    QString saveContainer = QStringLiteral("\"");
+    FilterRowsSettings filter;
+};
+
+// What the run tells its window as it goes; events are pumped after each call.
+struct BatchReport {
+    std::function<void(const QString&)> log = [](const QString&) {};
+    // Rows minus one per file, loaded and saved so far.
+    std::function<void(qint64 loaded, qint64 saved)> counters = [](qint64, qint64) {};
+    std::function<void(int)> filesGauge = [](int) {};
+    std::function<void(int)> actionGauge = [](int) {};
+};
+
+struct BatchResult {
+    QStringList resultFiles;  // the results this run wrote, in list order
+    qint64 loaded = 0;
+    qint64 saved = 0;
+};
+
+// The script's lines, trimmed, empty ones left out.
+QStringList batchActionList(const QString& script);
+// The result path of an input path: "Result/" inserted after its last "/" (unchanged without one).
+QString batchResultPath(const QString& path);
+
+// Runs the script on every file. A file that cannot be read is skipped; a result that is empty or
+// cannot be written is logged as not saved and not listed. Reports only an empty file list
+// ("Добавьте хотя бы 1 файл для обработки").
+BatchResult runBatch(const BatchSettings& settings, const BatchReport& report);
+
+// "Посчитать товары": rows minus one of every readable file, each logged; the total is returned (-1
+// and "Добавьте хотя бы 1 файл в список выше" for an empty list).
+qint64 countBatchProducts(const BatchSettings& settings, const BatchReport& report);
+
+}  // namespace korvel

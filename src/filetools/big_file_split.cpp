@@ -1,0 +1,329 @@
+#include "filetools/big_file_split.h"
+
+#include "workbook/csv_reader.h"
+#include "workbook/encoding.h"
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/safe_file.h"
+#include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <array>
+#include <limits>
+#include <memory>
+
+namespace korvel {
+
+namespace {
+
+constexpr qint64 kBlockBytes = 10'000'000;
+constexpr qsizetype kFlushBytes = 1 << 20;
+
+// Bytes the scan must look at: line breaks and the container.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> t{};
+    t['\r'] = t['\n'] = t['"'] = true;
+    return t;
+}();
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+class Cutter {
+public:
+    Cutter(const BigFileSplitSettings& s, bool sourceUtf8, std::function<void(int, int)> progress)
+        : s_(s), sourceUtf8_(sourceUtf8), progress_(std::move(progress)), headerDone_(s.headerRows <= 0)
+    {
+    }
+
+    // Scans the next block; false when the run must end (a message was shown).
+    bool feed(const char* p, qsizetype n);
+    // The end of the file: the last part. False when it failed.
+    bool finish();
+    // A stop: the part in progress is dropped.
+    void abandon()
+    {
+        if (part_)
+            part_->writer.cancel();
+        part_.reset();
+    }
+
+    QStringList parts;
+
+private:
+    struct Part {
+        explicit Part(const QString& name) : fileName(name), writer(name) {}
+        QString fileName;
+        SafeFileWriter writer;
+        QByteArray out;  // source-encoded bytes not yet written
+        QStringDecoder decoder{QStringConverter::Utf8};
+        bool nonBlank = false;
+        bool ok = true;
+    };
+
+    void put(const char* p, qsizetype n);
+    void putBreak() { put("\r\n", 2); }
+    void rowEnd(char c);
+    void openPart();
+    void flush();
+    bool finishPart();
+    QByteArray transcode(const QByteArray& bytes, QStringDecoder& decoder) const;
+
+    const BigFileSplitSettings& s_;
+    const bool sourceUtf8_;
+    const std::function<void(int, int)> progress_;
+
+    enum class State { Normal, Quote, QuoteSawQuote } state_ = State::Normal;
+    bool swallowLf_ = false;
+    qint64 quoteBytes_ = 0;
+    bool headerDone_;
+    QByteArray headerBytes_;
+    QString header_;
+    int lines_ = 0;
+    int fileCount_ = 0;
+    std::unique_ptr<Part> part_;
+};
+
+QByteArray Cutter::transcode(const QByteArray& bytes, QStringDecoder& decoder) const
+{
+    if (sourceUtf8_ == s_.writeUtf8)
+        return bytes;
+    const QString text = sourceUtf8_ ? QString(decoder.decode(bytes)) : decodeAnsi(bytes);
+    return s_.writeUtf8 ? encodeUtf8(text, false) : encodeAnsi(text);
+}
+
+void Cutter::openPart()
+{
+    part_ = std::make_unique<Part>(bigFilePartName(s_.fileName, ++fileCount_));
+    part_->ok = part_->writer.open();
+    QString head = header_.isEmpty() ? QString() : header_ + QStringLiteral("\r\n");
+    const QByteArray bytes = s_.writeUtf8 ? encodeUtf8(head, true) : encodeAnsi(head);
+    part_->ok = part_->ok && part_->writer.write(bytes);
+}
+
+void Cutter::put(const char* p, qsizetype n)
+{
+    if (n == 0)
+        return;
+    if (!headerDone_) {
+        headerBytes_.append(p, n);
+        return;
+    }
+    if (!part_)
+        openPart();
+    part_->out.append(p, n);
+    for (qsizetype i = 0; !part_->nonBlank && i < n; ++i)
+        part_->nonBlank = !isBlankByte(p[i]);
+    if (part_->out.size() >= kFlushBytes)
+        flush();
+}
+
+void Cutter::flush()
+{
+    if (part_->ok)
+        part_->ok = part_->writer.write(transcode(part_->out, part_->decoder));
+    part_->out.resize(0);
+}
+
+bool Cutter::finishPart()
+{
+    part_->out.append("\r\n", 2);
+    flush();
+    const bool ok = part_->ok && part_->writer.commit();
+    if (ok) {
+        parts << part_->fileName;
+    } else {
+        part_->writer.cancel();
+        host().message(QStringLiteral("Ошибка сохранения файла: ") + part_->writer.errorString());
+    }
+    part_.reset();
+    return ok;
+}
+
+void Cutter::rowEnd(char c)
+{
+    swallowLf_ = c == '\r';
+    ++lines_;
+    if (!headerDone_ && lines_ == s_.headerRows) {
+        const QString text = sourceUtf8_ ? QString::fromUtf8(headerBytes_) : decodeAnsi(headerBytes_);
+        header_ = ClearStringTails(text);
+        headerBytes_.clear();
+        headerDone_ = true;
+        lines_ = 0;
+    } else if (headerDone_ && lines_ == s_.rowsPerPart) {
+        lines_ = 0;
+        // A part of empty rows is a part too. One in the middle that fails loses its rows; the run
+        // goes on.
+        if (!part_)
+            openPart();
+        finishPart();
+        progress_(-1, int(parts.size()));
+    } else {
+        putBreak();
+    }
+}
+
+bool Cutter::feed(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = p[i];
+        if (swallowLf_) {
+            swallowLf_ = false;
+            if (c == '\n') {
+                ++i;
+                continue;
+            }
+        }
+        if (state_ == State::QuoteSawQuote) {
+            // A doubled quote stays inside the run; anything else follows the closed run.
+            state_ = c == '"' ? State::Quote : State::Normal;
+            if (c == '"') {
+                put(p + i++, 1);
+                continue;
+            }
+        }
+        // The bytes up to the next line break or quote go out in one piece.
+        qsizetype j = i;
+        while (j < n && !kSpecial[static_cast<unsigned char>(p[j])])
+            ++j;
+        put(p + i, j - i);
+        if (state_ == State::Quote) {
+            quoteBytes_ += j - i + 1;
+            if (quoteBytes_ > kMaxQuotedRunBytes) {
+                host().message(QStringLiteral("В файле ") + s_.fileName +
+                               QStringLiteral(" открывающая кавычка не закрыта (ячейка длиннее 16 МБ). "
+                                              "Нарезка остановлена."));
+                return false;
+            }
+        }
+        if (j == n)
+            break;
+        i = j + 1;
+        const char special = p[j];
+        if (special == '"') {
+            put(p + j, 1);
+            if (state_ == State::Normal)
+                quoteBytes_ = 0;
+            state_ = state_ == State::Normal ? State::Quote : State::QuoteSawQuote;
+        } else if (state_ == State::Quote) {
+            // Inside a quoted run a line break is cell text.
+            putBreak();
+            swallowLf_ = special == '\r';
+        } else {
+            rowEnd(special);
+        }
+    }
+    // The header rows are held until they are complete; a file without line breaks must not end up
+    // in memory whole.
+    if (!headerDone_ && headerBytes_.size() > kMaxQuotedRunBytes) {
+        host().message(QStringLiteral("В файле ") + s_.fileName +
+                       QStringLiteral(" шапка длиннее 16 МБ (нет переводов строк?). Нарезка остановлена."));
+        return false;
+    }
+    return true;
+}
+
+bool Cutter::finish()
+{
+    if (!headerDone_) {
+        // Fewer rows than the header: the whole text is the one part, without a header.
+        const QByteArray text = std::exchange(headerBytes_, {});
+        headerDone_ = true;
+        if (!ClearStringTails(QString::fromLatin1(text)).isEmpty())
+            put(text.constData(), text.size());
+    }
+    if (!part_)
+        return true;
+    if (!part_->nonBlank) {
+        abandon();
+        return true;
+    }
+    return finishPart();
+}
+
+}  // namespace
+
+QString bigFilePartName(const QString& FN, int k)
+{
+    const QString path = toPlatformPath(FN);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QDir::currentPath() + QLatin1Char('/') : path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+    return folder + base + QStringLiteral("_Crafted_") + QString::number(k) + QLatin1Char('.') + extension;
+}
+
+BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
+                                const std::function<void(int blocks, int parts)>& progress, const bool& stop)
+{
+    BigFileSplitResult result;
+    BigFileSplitSettings s = settings;
+    s.fileName = toPlatformPath(ClearStringTails(settings.fileName));
+    if (s.fileName.isEmpty()) {
+        host().message(QStringLiteral("Сначала укажите файл для нарезки."));
+        return result;
+    }
+    if (!QFileInfo::exists(s.fileName)) {
+        host().message(QStringLiteral("Файла ") + s.fileName + QStringLiteral(" не существует!"));
+        return result;
+    }
+    s.rowsPerPart = std::max(1, s.rowsPerPart);
+    const bool sourceUtf8 = s.readUtf8 && TryReadUTF8(s.fileName);
+    // Files far bigger than memory are what this tool is for: no size limit.
+    UserFileReader file(s.fileName, std::numeric_limits<qint64>::max());
+    if (!file.open()) {
+        host().message(QStringLiteral("Ошибка открытия файла ") + s.fileName + QStringLiteral(" (") +
+                       file.errorString() + QStringLiteral(")!"));
+        return result;
+    }
+    int parts = 0;
+    auto report = [&](int blocks, int files) {
+        if (blocks >= 0)
+            result.blocksRead = blocks;
+        parts = files >= 0 ? files : parts;
+        progress(result.blocksRead, parts);
+        host().pump();
+    };
+    Cutter cutter(s, sourceUtf8, report);
+    // One block buffer for the whole run: memory stays flat and no block is allocated twice.
+    QByteArray block(kBlockBytes, Qt::Uninitialized);
+    bool first = true;
+    bool going = true;
+    while (going) {
+        const qint64 read = file.read(block.data(), kBlockBytes);
+        report(result.blocksRead + 1, -1);
+        if (read <= 0) {
+            if (read < 0) {
+                host().message(file.errorString());
+                going = false;
+            }
+            break;
+        }
+        const char* start = block.constData();
+        qint64 size = read;
+        if (first && sourceUtf8 && size >= 3 && block.startsWith("\xEF\xBB\xBF")) {
+            start += 3;
+            size -= 3;
+        }
+        first = false;
+        going = cutter.feed(start, size) && !stop;
+    }
+    if (going)
+        cutter.finish();
+    else
+        cutter.abandon();
+    result.parts = cutter.parts;
+    progress(result.blocksRead, int(result.parts.size()));
+    return result;
+}
+
+}  // namespace korvel

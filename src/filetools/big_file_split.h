@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The splitter of CSV files too big to load: parts of a fixed number of rows beside the source, each
+// starting with the source's header rows, streamed so that memory stays flat whatever the size.
+namespace korvel {
+
+struct BigFileSplitSettings {
+    QString fileName;
+    bool readUtf8 = true;   // UTF-8 when the file's start reads as UTF-8, otherwise ANSI
+    bool writeUtf8 = true;  // UTF-8 with a byte-order mark, otherwise ANSI
+    int headerRows = 1;     // H
+    int rowsPerPart = 10000;  // R
+};
+
+struct BigFileSplitResult {
+    QStringList parts;  // the parts written, in order
+    int blocksRead = 0;
+};
+
+// The name of part k of FN: its folder, its name without the extension, "_Crafted_", k, "." and the
+// extension ("" when the name has no ".").
+QString bigFilePartName(const QString& FN, int k);
+
+// A quoted cell longer than this is taken for a container without its partner, and header rows
+// longer than this for a file without line breaks: the run ends with a message instead of making the
+// rest of the file one row or holding it in memory.
+constexpr qint64 kMaxQuotedRunBytes = 16 * 1024 * 1024;
+
+// Cuts the file into parts of R rows behind its first H rows (trimmed). A row ends at CR, CR LF or a
+// lone LF outside double-quoted runs (a doubled quote does not close a run); line breaks are written
+// as CR LF. What remains after the last full part, when not blank, is the last part. `progress` gets
+// the blocks read and parts written after each block and part; events are pumped there and `stop`
+// polled: a stop keeps the parts written and writes no last part. Every part is written through a
+// temporary file. Reports a missing file, a failed open or write and a runaway quoted run.
+BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
+                                const std::function<void(int blocks, int parts)>& progress, const bool& stop);
+
+}  // namespace korvel

@@ -1,0 +1,418 @@
+#include "filetools/csv_tables.h"
+
+#include "workbook/encoding.h"
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/safe_file.h"
+#include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace korvel {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// Text handed to the scanner at a time, and bytes read at a time; events are pumped per read.
+constexpr qsizetype kScanBlock = 1 << 19;
+constexpr qint64 kReadBlock = 1 << 20;
+constexpr qsizetype kWriteBlock = 1 << 19;
+
+// The scanner works on the text in blocks that end with CR LF (the last block excepted), so that a big
+// file is never held whole. A quoted run whose closing container is not in the block waits for more
+// text, since a container without a partner up to the end of the file is ordinary text.
+class CsvScanner {
+public:
+    CsvScanner(StringMatrix& table, const QString& separator, const QString& container)
+        : table_(table),
+          sep_(separator.isEmpty() ? QStringLiteral(";") : separator),
+          cont_(container),
+          doubled_(container + container),
+          quoting_(!container.isEmpty())
+    {
+    }
+
+    // Scans `more` after the text given so far; `final` marks the end of the text.
+    void feed(QStringView more, bool final);
+    // Drops the trailing rows that hold no non-empty cell, unless no row holds one.
+    void dropTrailingEmptyRows();
+
+private:
+    bool at(qsizetype i, const QString& pattern) const
+    {
+        return i + pattern.size() <= buf_.size() && QStringView(buf_).mid(i, pattern.size()) == pattern;
+    }
+    qsizetype findClosingContainer(qsizetype from) const;
+    void storeCell(qsizetype end);
+    void endRow();
+
+    StringMatrix& table_;
+    const QString sep_;
+    const QString cont_;
+    const QString doubled_;
+    const bool quoting_;
+
+    QString buf_;
+    qsizetype i_ = 0;   // position being scanned
+    qsizetype ss_ = 0;  // start of the current cell's raw text
+    QString pending_;   // the text of the last quoted run of the current cell
+    bool resumeAtQuote_ = false;
+    bool ended_ = false;
+    bool anyText_ = false;
+    QString rowText_;
+    std::vector<std::uint32_t> rowEnds_;
+};
+
+qsizetype CsvScanner::findClosingContainer(qsizetype from) const
+{
+    for (qsizetype p = from;;) {
+        const qsizetype q = buf_.indexOf(cont_, p);
+        if (q < 0)
+            return -1;
+        if (!at(q + cont_.size(), cont_))
+            return q;
+        p = q + 2 * cont_.size();
+    }
+}
+
+void CsvScanner::storeCell(qsizetype end)
+{
+    if (!pending_.isEmpty()) {
+        rowText_ += quoting_ ? pending_.replace(doubled_, cont_) : pending_;
+        pending_.clear();
+    } else if (end > ss_) {
+        const QStringView raw = QStringView(buf_).mid(ss_, end - ss_);
+        if (quoting_ && raw.contains(doubled_))
+            rowText_ += raw.toString().replace(doubled_, cont_);
+        else
+            rowText_ += raw;
+    }
+    rowEnds_.push_back(std::uint32_t(rowText_.size()));
+}
+
+void CsvScanner::endRow()
+{
+    // Exact-size copies: the working buffers keep their capacity for the next row.
+    table_.appendRowData(QString(rowText_.constData(), rowText_.size()),
+                         std::vector<std::uint32_t>(rowEnds_.begin(), rowEnds_.end()));
+    rowText_.resize(0);
+    rowEnds_.clear();
+}
+
+void CsvScanner::feed(QStringView more, bool final)
+{
+    const qsizetype consumed = std::min(ss_, i_);
+    if (consumed > 0) {
+        buf_.remove(0, consumed);
+        ss_ -= consumed;
+        i_ -= consumed;
+    }
+    buf_ += more;
+    anyText_ = anyText_ || !buf_.isEmpty();
+    const qsizetype n = buf_.size();
+    while (i_ < n) {
+        if (!resumeAtQuote_) {
+            if (at(i_, sep_)) {
+                storeCell(i_);
+                ss_ = i_ + sep_.size();
+                i_ += sep_.size() - 1;
+            }
+            if (buf_[i_] == u'\r' && i_ + 1 < n && buf_[i_ + 1] == u'\n') {
+                storeCell(i_);
+                endRow();
+                ss_ = i_ + 2;
+                ++i_;
+            }
+        }
+        resumeAtQuote_ = false;
+        if (quoting_ && at(i_, cont_)) {
+            const qsizetype open = i_ + cont_.size();
+            const qsizetype close = findClosingContainer(open);
+            if (close >= 0) {
+                pending_ = buf_.mid(open, close - open);
+                ss_ = close + cont_.size();
+                i_ = close + cont_.size() - 1;
+            } else if (!final) {
+                resumeAtQuote_ = true;
+                return;
+            }
+        }
+        if (final && i_ == n - 1) {
+            storeCell(n);
+            endRow();
+            ended_ = true;
+        }
+        ++i_;
+    }
+    // The text ended with the CR LF of an earlier block: its last row holds one empty cell.
+    if (final && anyText_ && !ended_) {
+        storeCell(n);
+        endRow();
+        ended_ = true;
+    }
+}
+
+void CsvScanner::dropTrailingEmptyRows()
+{
+    for (int r = table_.rowCount() - 1; r >= 0; --r) {
+        for (int c = 0; c < table_.cellCount(r); ++c) {
+            if (!table_.cell(r, c).isEmpty()) {
+                table_.truncate(r + 1);
+                return;
+            }
+        }
+    }
+}
+
+int otherEncoding(int encoding)
+{
+    return encoding == 3 ? 2 : 3;
+}
+
+// Reads the file's lines in one encoding and hands their text, lines joined by CR LF, leading empty
+// lines and undecodable lines left out, to the scanner. True when any text was read.
+enum class ReadResult { Text, NoText, Stopped };
+
+ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner, const bool* stop,
+                         qsizetype scanBlock, QString& error)
+{
+    UserFileReader file(path);
+    if (!file.open()) {
+        error = file.errorString();
+        return ReadResult::NoText;
+    }
+    QString text;
+    bool started = false;
+    auto takeLine = [&](const QByteArray& bytes) {
+        QString line;
+        if (encoding == 3) {
+            std::optional<QString> utf8 = decodeUtf8Strict(bytes);
+            if (!utf8) {
+                error = QStringLiteral("Недопустимая последовательность UTF-8");
+                return;
+            }
+            line = std::move(*utf8);
+        } else {
+            line = decodeAnsi(bytes);
+        }
+        if (!started) {
+            if (line.isEmpty())
+                return;
+            started = true;
+            text = std::move(line);
+            return;
+        }
+        text += kCrLf;
+        if (text.size() >= scanBlock) {
+            scanner.feed(text, false);
+            text.resize(0);
+        }
+        text += line;
+    };
+
+    QByteArray line;
+    bool skipLf = false;
+    bool first = true;
+    while (true) {
+        QByteArray block = file.read(kReadBlock);
+        if (block.isEmpty()) {
+            if (file.failed())
+                error = file.errorString();
+            break;
+        }
+        if (first && encoding == 3 && detectBom(block) == Bom::Utf8)
+            block.remove(0, 3);
+        first = false;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            const char c = block[i];
+            if (skipLf) {
+                skipLf = false;
+                if (c == '\n') {
+                    start = i + 1;
+                    continue;
+                }
+            }
+            if (c != '\r' && c != '\n')
+                continue;
+            line.append(block.constData() + start, i - start);
+            takeLine(line);
+            line.resize(0);
+            skipLf = c == '\r';
+            start = i + 1;
+        }
+        line.append(block.constData() + start, block.size() - start);
+        host().pump();
+        if (stop && *stop)
+            return ReadResult::Stopped;
+    }
+    if (!line.isEmpty())
+        takeLine(line);
+    if (!started)
+        return ReadResult::NoText;
+    scanner.feed(text, true);
+    return ReadResult::Text;
+}
+
+QString unoccupiedName(const QString& FN, const QString& word)
+{
+    const QString path = toPlatformPath(FN);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? contentDir() : path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString base = dot < 0 ? name : name.left(dot);
+    if (base.isEmpty())
+        base = QStringLiteral("CSVFile");
+    if (!QFileInfo(folder).isDir()) {
+        CreatePath(folder);
+        if (!QFileInfo(folder).isDir())
+            return {};
+    }
+    for (int n = 1;; ++n) {
+        const QString candidate = folder + base + word + QString::number(n) + QStringLiteral(".csv");
+        if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
+bool isEmptyText(const StringMatrix& table)
+{
+    return table.rowCount() == 0 || (table.rowCount() == 1 && table.cellCount(0) <= 1 && table.cell(0, 0).isEmpty());
+}
+
+}  // namespace
+
+void scanCsvText(QStringView text, const QString& Separator, const QString& Container, StringMatrix& table)
+{
+    table.clear();
+    CsvScanner scanner(table, Separator, Container);
+    scanner.feed(text, true);
+    scanner.dropTrailingEmptyRows();
+}
+
+bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType, const QString& Separator,
+                   const QString& Container, const bool* stop)
+{
+    return loadCsvMatrix(table, FN, LoadEncodingType, Separator, Container, stop, kScanBlock);
+}
+
+bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType, const QString& Separator,
+                   const QString& Container, const bool* stop, qsizetype scanBlock)
+{
+    table.clear();
+    const QString trimmed = ClearStringTails(FN);
+    if (trimmed.size() <= 3)
+        return true;
+    const QString path = toPlatformPath(trimmed);
+    // The blocks end at line breaks, so a separator or container holding one must see the whole text.
+    auto holdsBreak = [](const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); };
+    if (holdsBreak(Separator) || holdsBreak(Container))
+        scanBlock = std::numeric_limits<qsizetype>::max();
+    int encoding = LoadEncodingType;
+    QString error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        error.clear();
+        CsvScanner scanner(table, Separator, Container);
+        const ReadResult read = readLinesInto(path, encoding, scanner, stop, scanBlock, error);
+        if (read == ReadResult::Stopped) {
+            table.clear();
+            return false;
+        }
+        if (read == ReadResult::Text) {
+            scanner.dropTrailingEmptyRows();
+            return true;
+        }
+        table.clear();
+        encoding = otherEncoding(encoding);
+    }
+    return error.isEmpty();
+}
+
+bool saveCsvMatrix(const StringMatrix& table, const QString& FN, int SaveEncodingType, const QString& Separator,
+                   const QString& Container, bool writeEmpty, const bool* stop)
+{
+    const QString path = toPlatformPath(FN);
+    if (!path.contains(u'/') || (!writeEmpty && isEmptyText(table)))
+        return false;
+    CreatePath(folderOf(path));
+    SafeFileWriter writer(path);
+    auto encode = [SaveEncodingType](const QString& text) {
+        return SaveEncodingType == 2 ? encodeAnsi(text) : encodeUtf8(text, false);
+    };
+    bool ok = writer.open();
+    const QString doubled = Container + Container;
+    QString chunk;
+    for (int r = 0; ok && r < table.rowCount(); ++r) {
+        if (r > 0)
+            chunk += kCrLf;
+        for (int c = 0; c < table.cellCount(r); ++c) {
+            if (c > 0)
+                chunk += Separator;
+            const QStringView cell = table.cell(r, c);
+            if (Container.isEmpty() || cell.isEmpty()) {
+                chunk += cell;
+            } else {
+                chunk += Container;
+                chunk += cell.contains(Container) ? cell.toString().replace(Container, doubled) : cell.toString();
+                chunk += Container;
+            }
+        }
+        if (chunk.size() >= kWriteBlock) {
+            ok = writer.write(encode(chunk));
+            chunk.resize(0);
+            host().pump();
+            if (stop && *stop) {
+                writer.cancel();
+                return false;
+            }
+        }
+    }
+    ok = ok && writer.write(encode(chunk)) && writer.commit();
+    if (!ok) {
+        writer.cancel();
+        host().message(writer.errorString());
+    }
+    return ok;
+}
+
+bool CsvFileTables::LoadMainCSV(const QString& FN, int LoadEncodingType, const QString& Separator,
+                                const QString& Container)
+{
+    return loadCsvMatrix(t_MainCSV, FN, LoadEncodingType, Separator, Container, stop);
+}
+
+bool CsvFileTables::LoadAdditionalCSV(const QString& FN, int LoadEncodingType, const QString& Separator,
+                                      const QString& Container)
+{
+    return loadCsvMatrix(t_AdditionalCSV, FN, LoadEncodingType, Separator, Container, stop);
+}
+
+bool CsvFileTables::SaveMainCSV(const QString& FN, int SaveEncodingType, const QString& Separator,
+                                const QString& Container)
+{
+    return saveCsvMatrix(t_MainCSV, FN, SaveEncodingType, Separator, Container, false, stop);
+}
+
+bool CsvFileTables::SaveResultCSV(const QString& FN, int SaveEncodingType, const QString& Separator,
+                                  const QString& Container)
+{
+    return saveCsvMatrix(t_ResultCSV, FN, SaveEncodingType, Separator, Container, true, stop);
+}
+
+QString GETUnoccupiedFNForCSVResult(const QString& FN)
+{
+    return unoccupiedName(FN, QStringLiteral("_Result"));
+}
+
+QString GETUnoccupiedFNForCSVMerging(const QString& FN)
+{
+    return unoccupiedName(FN, QStringLiteral("_Merged"));
+}
+
+}  // namespace korvel

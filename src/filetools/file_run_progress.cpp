@@ -1,0 +1,63 @@
+#include "filetools/file_run_progress.h"
+
+#include "workbook/host.h"
+#include "workbook/paths.h"
+#include "workbook/text_helpers.h"
+
+#include <QFileInfo>
+
+namespace korvel {
+
+QStringList usableFileLines(const QString& FilePaths)
+{
+    QStringList lines;
+    for (const QString& line : splitLines(FilePaths)) {
+        const QString trimmed = ClearStringTails(line);
+        if (trimmed.isEmpty())
+            continue;
+        if (QFileInfo(toPlatformPath(trimmed)).isFile() || trimmed.toLower().startsWith(QStringLiteral("http")))
+            lines << trimmed;
+    }
+    return lines;
+}
+
+bool fileRunMayStart()
+{
+    if (!host().isProgressVisible())
+        return true;
+    host().message(QStringLiteral("Дождитесь окончания текущей обработки."));
+    return false;
+}
+
+FileRunProgress::FileRunProgress(int files) : files_(std::max(1, files))
+{
+    host().showProgress();
+    host().setProgress(0);
+}
+
+FileRunProgress::~FileRunProgress()
+{
+    host().closeProgress();
+}
+
+const bool* FileRunProgress::stopFlag() const
+{
+    return &t_MainGaugeStop;
+}
+
+bool FileRunProgress::stopped() const
+{
+    return t_MainGaugeStop;
+}
+
+bool FileRunProgress::step(int file, qint64 done, qint64 total)
+{
+    if (done % 4096 != 0)
+        return !t_MainGaugeStop;
+    const qint64 within = total > 0 ? 100 * done / total : 0;
+    host().setProgress(int((100 * qint64(file) + within) / files_));
+    host().pump();
+    return !t_MainGaugeStop;
+}
+
+}  // namespace korvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the compare and the merge of CSV files share: the file list of a run and its progress.
+namespace korvel {
+
+// The lines of a run's file list that name an existing regular file or begin with "http", trimmed,
+// in list order.
+QStringList usableFileLines(const QString& FilePaths);
+
+// The progress window of a file run over `files` files, shown for the scope of the object; the stop
+// flag is the window's (t_MainGaugeStop), which showing it clears.
+class FileRunProgress {
+public:
+    explicit FileRunProgress(int files);
+    ~FileRunProgress();
+    FileRunProgress(const FileRunProgress&) = delete;
+    FileRunProgress& operator=(const FileRunProgress&) = delete;
+
+    // The flag the loaders and writers poll.
+    const bool* stopFlag() const;
+    bool stopped() const;
+    // File `file` (from 0) has done `done` of `total` rows; pumps events every so many rows. False
+    // when the user stopped the run.
+    bool step(int file, qint64 done, qint64 total);
+
+private:
+    int files_;
+};
+
+// True when a run may start: no other long run shows the progress window (one would stop the other);
+// otherwise says so.
+bool fileRunMayStart();
+
+// The message of a stopped run.
+inline const QString kFileRunStopped = QStringLiteral("Обработка остановлена, файл результата не записан.");
+
+}  // namespace korvel

@@ -1,0 +1,186 @@
+#include "filetools/ui/big_file_split_window.h"
+
+#include "filetools/big_file_split.h"
+#include "filetools/ui/file_list_actions.h"
+#include "workbook/ui/web_pages.h"
+#include "storage/ui/settings_bindings.h"
+#include "workbook/host.h"
+#include "workbook/sheet_files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+namespace {
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// An "ANSI" / "UTF8" pair under a caption, UTF8 checked.
+QGroupBox* encodingPair(const QString& caption, const char* ansiName, const char* utf8Name, QRadioButton*& ansi,
+                        QRadioButton*& utf8, QWidget* parent)
+{
+    auto* box = new QGroupBox(caption, parent);
+    ansi = named(new QRadioButton(QStringLiteral("ANSI"), box), ansiName);
+    utf8 = named(new QRadioButton(QStringLiteral("UTF8"), box), utf8Name);
+    utf8->setChecked(true);
+    auto* group = new QButtonGroup(box);
+    group->addButton(ansi);
+    group->addButton(utf8);
+    auto* layout = new QHBoxLayout(box);
+    layout->addWidget(ansi);
+    layout->addWidget(utf8);
+    return box;
+}
+
+}  // namespace
+
+BigFileSplitWindow::BigFileSplitWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(QStringLiteral(" Нарезка CSV файлов"));
+
+    file_ = named(new QLineEdit(this), "Edit1");
+    auto* choose = named(new QPushButton(QStringLiteral("..."), this), "Button6");
+    choose->setToolTip(QStringLiteral("выбрать файл"));
+    auto* readBox = encodingPair(QStringLiteral("Кодировка открываемого файла"), "RadioButton1", "RadioButton2",
+                                 readAnsi_, readUtf8_, this);
+    auto* writeBox = encodingPair(QStringLiteral("Кодировка сохраняемого файла"), "RadioButton3", "RadioButton4",
+                                  writeAnsi_, writeUtf8_, this);
+    headerRows_ = named(new QSpinBox(this), "SpinEdit2");
+    headerRows_->setRange(0, 1000);
+    headerRows_->setValue(1);
+    rowsPerPart_ = named(new QSpinBox(this), "SpinEdit1");
+    rowsPerPart_->setRange(1, 10000000);
+    rowsPerPart_->setSingleStep(1000);
+    rowsPerPart_->setValue(10000);
+    blocks_ = named(new QLabel(QStringLiteral("Блоков прочитано"), this), "Label1");
+    files_ = named(new QLabel(QStringLiteral("Файлов создано"), this), "Label7");
+    run_ = named(new QPushButton(QStringLiteral("Нарезать"), this), "Button3");
+    stopButton_ = named(new QPushButton(QStringLiteral("остановить"), this), "Button2");
+    stopButton_->setEnabled(false);
+    parts_ = named(new QListWidget(this), "ListBox1");
+    auto* copy = named(new QPushButton(QStringLiteral("скопировать файлы в буфер"), this), "Button4");
+    auto* open = named(new QPushButton(QStringLiteral("открыть выбранный"), this), "Button5");
+    auto* help = named(new QPushButton(QStringLiteral("справка"), this), "Button7");
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(file_, 1);
+    fileRow->addWidget(choose);
+    auto* numbers = new QGridLayout;
+    numbers->addWidget(new QLabel(QStringLiteral("Количество строк шапки CSV"), this), 0, 0);
+    numbers->addWidget(headerRows_, 0, 1);
+    numbers->addWidget(new QLabel(QStringLiteral("По сколько строк нарезать"), this), 1, 0);
+    numbers->addWidget(rowsPerPart_, 1, 1);
+    numbers->addWidget(named(new QLabel(QStringLiteral("Размер блока чтения: 10kk символов"), this), "Label5"), 2, 0);
+    auto* counters = new QHBoxLayout;
+    counters->addWidget(blocks_);
+    counters->addWidget(files_);
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(run_);
+    runRow->addWidget(stopButton_);
+    runRow->addStretch();
+    auto* listButtons = new QHBoxLayout;
+    listButtons->addWidget(copy);
+    listButtons->addWidget(open);
+    listButtons->addStretch();
+    listButtons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Укажите файл для нарезки"), this));
+    layout->addLayout(fileRow);
+    auto* encodings = new QHBoxLayout;
+    encodings->addWidget(readBox);
+    encodings->addWidget(writeBox);
+    layout->addLayout(encodings);
+    layout->addLayout(numbers);
+    layout->addLayout(counters);
+    layout->addLayout(runRow);
+    layout->addWidget(parts_, 1);
+    layout->addLayout(listButtons);
+    resize(560, 480);
+
+    connect(choose, &QPushButton::clicked, this, [this] {
+        const QString name = host().chooseOpenFile(QStringLiteral("Выбрать файл"), QStringLiteral("CSV Files (*.csv)"));
+        if (!name.isEmpty())
+            file_->setText(name);
+    });
+    connect(run_, &QPushButton::clicked, this, &BigFileSplitWindow::runSplit);
+    connect(stopButton_, &QPushButton::clicked, this, [this] { t_StopCutting = true; });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        if (parts_->count() > 0)
+            host().setClipboardText(fileListText(parts_) + QStringLiteral("\r\n"));
+    });
+    connect(open, &QPushButton::clicked, this, &BigFileSplitWindow::openSelected);
+    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/big-csv-split")); });
+    auto* esc = named(new QAction(this), "Esc");
+    esc->setShortcut(Qt::Key_Escape);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
+
+    bindLineEdit(QStringLiteral("F10_EDIT1"), file_);
+    bindSpinBox(QStringLiteral("F10_SPIN1"), rowsPerPart_);
+    bindSpinBox(QStringLiteral("F10_SPIN2"), headerRows_);
+}
+
+void BigFileSplitWindow::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void BigFileSplitWindow::runSplit()
+{
+    t_StopCutting = false;
+    run_->setEnabled(false);
+    stopButton_->setEnabled(true);
+    parts_->clear();
+    BigFileSplitSettings s;
+    s.fileName = file_->text();
+    s.readUtf8 = readUtf8_->isChecked();
+    s.writeUtf8 = writeUtf8_->isChecked();
+    partsEncoding_ = s.writeUtf8 ? 3 : 2;
+    s.headerRows = headerRows_->value();
+    s.rowsPerPart = rowsPerPart_->value();
+    const BigFileSplitResult result = splitBigFile(
+        s,
+        [this](int blocks, int files) {
+            blocks_->setText(QStringLiteral("Блоков прочитано: ") + QString::number(blocks));
+            files_->setText(QStringLiteral("Файлов создано: ") + QString::number(files));
+        },
+        t_StopCutting);
+    parts_->addItems(result.parts);
+    run_->setEnabled(true);
+    stopButton_->setEnabled(false);
+}
+
+void BigFileSplitWindow::openSelected()
+{
+    const QListWidgetItem* item = parts_->currentItem();
+    if (!item || !item->isSelected()) {
+        host().message(QStringLiteral("Пожалуйста, выделите нужный файл в списке."));
+        return;
+    }
+    // The parts keep the file's separator and container; only their encoding is the one chosen here.
+    CsvOptions options = csvOptions();
+    options.loadEncoding = partsEncoding_;
+    openFileInNewSheet(item->text(), options);
+}
+
+}  // namespace korvel

@@ -1,0 +1,102 @@
+#include "filetools/ui/filter_rows_settings_window.h"
+
+#include "storage/ui/settings_bindings.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+namespace {
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+}  // namespace
+
+FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("Form65"));
+    setWindowTitle(QStringLiteral(" Настройка функций массовой обработки CSV файлов"));
+    auto* pages = named(new QTabWidget(this), "PageControl1");
+    auto* page = new QWidget(pages);
+    pages->addTab(page, QStringLiteral("[FILTERROWS]"));
+
+    keyColumn_ = named(new QSpinBox(page), "SpinEdit1");
+    keyColumn_->setRange(1, 777777778);
+    keyColumn_->setValue(1);
+    headerRows_ = named(new QSpinBox(page), "SpinEdit2");
+    headerRows_->setRange(0, 7777778);
+    headerRows_->setValue(1);
+    fullMatch_ = named(new QRadioButton(QStringLiteral("Полное совпадение"), page), "RadioButton1");
+    partialMatch_ = named(new QRadioButton(QStringLiteral("Частичное совпадение"), page), "RadioButton2");
+    removeMatching_ = named(new QRadioButton(QStringLiteral("Фильтровать"), page), "RadioButton3");
+    keepMatching_ = named(new QRadioButton(QStringLiteral("Оставлять"), page), "RadioButton4");
+    fullMatch_->setChecked(true);
+    removeMatching_->setChecked(true);
+    auto* matchGroup = new QButtonGroup(this);
+    matchGroup->addButton(fullMatch_);
+    matchGroup->addButton(partialMatch_);
+    auto* modeGroup = new QButtonGroup(this);
+    modeGroup->addButton(removeMatching_);
+    modeGroup->addButton(keepMatching_);
+    values_ = named(new QPlainTextEdit(page), "SynEdit1");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Ключевой столбец"), page), 0, 0);
+    grid->addWidget(keyColumn_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Строк шапки CSV"), page), 1, 0);
+    grid->addWidget(headerRows_, 1, 1);
+    grid->addWidget(fullMatch_, 2, 0);
+    grid->addWidget(partialMatch_, 2, 1);
+    grid->addWidget(removeMatching_, 3, 0);
+    grid->addWidget(keepMatching_, 3, 1);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addLayout(grid);
+    pageLayout->addWidget(values_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    resize(420, 420);
+
+    auto* esc = named(new QAction(this), "Action1");
+    esc->setShortcut(Qt::Key_Escape);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
+
+    bindSpinBox(QStringLiteral("F65_SPIN1"), keyColumn_);
+    bindSpinBox(QStringLiteral("F65_SPIN2"), headerRows_);
+    bindRadioGroup(QStringLiteral("F65_RB1"), {fullMatch_, partialMatch_});
+    bindRadioGroup(QStringLiteral("F65_RB3"), {removeMatching_, keepMatching_});
+    bindPlainText(QStringLiteral("F65_SYNEDIT1"), values_);
+}
+
+void FilterRowsSettingsWindow::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+FilterRowsSettings FilterRowsSettingsWindow::settings() const
+{
+    FilterRowsSettings s;
+    s.keyColumn = keyColumn_->value();
+    s.headerRows = headerRows_->value();
+    s.fullMatch = fullMatch_->isChecked();
+    s.keepMatching = keepMatching_->isChecked();
+    s.values = values_->toPlainText();
+    return s;
+}
+
+}  // namespace korvel

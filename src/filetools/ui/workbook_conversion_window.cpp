@@ -1,0 +1,163 @@
+#include "filetools/ui/workbook_conversion_window.h"
+
+#include "filetools/ui/file_list_actions.h"
+#include "filetools/workbook_conversion.h"
+#include "workbook/ui/web_pages.h"
+#include "storage/ui/settings_bindings.h"
+#include "workbook/host.h"
+#include "workbook/sheet_files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+namespace {
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+}  // namespace
+
+WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("XLSX CSV Converter"));
+    auto* pages = named(new QTabWidget(this), "PageControl1");
+    auto* page = new QWidget(pages);
+    pages->addTab(page, QStringLiteral("XLSX > CSV"));
+
+    workbooks_ = named(new QListWidget(page), "ListBox1");
+    auto* bar = named(new QToolBar(page), "ToolBar1");
+    struct Tool {
+        const char* name;
+        QString hint;
+        std::function<void()> run;
+    };
+    const Tool tools[] = {
+        {"ToolButton1", QStringLiteral("добавить файлы"),
+         [this] {
+             const QString filter = kWorkbookFileFilter + QStringLiteral(";;CSV Files (*.csv)");
+             workbooks_->addItems(host().chooseOpenFiles(QStringLiteral("добавить файлы"), filter));
+         }},
+        {"ToolButton5", QStringLiteral("вставить элементы из буфера"), [this] { pasteFileLines(workbooks_); }},
+        {"ToolButton3", QStringLiteral("очистить список"), [this] { workbooks_->clear(); }},
+        {"ToolButton4", QStringLiteral("удалить выделенный элемент"), [this] { deleteSelected(workbooks_); }},
+    };
+    for (const Tool& t : tools) {
+        auto* b = named(new QToolButton(bar), t.name);
+        b->setText(t.hint);
+        b->setToolTip(t.hint);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        connect(b, &QToolButton::clicked, this, t.run);
+        bar->addWidget(b);
+    }
+    separator_ = named(new QLineEdit(QStringLiteral(";"), page), "Edit1");
+    container_ = named(new QLineEdit(QStringLiteral("\""), page), "Edit2");
+    ansi_ = named(new QRadioButton(QStringLiteral("ANSI"), page), "RadioButton1");
+    utf8_ = named(new QRadioButton(QStringLiteral("UTF8"), page), "RadioButton2");
+    utf8_->setChecked(true);
+    auto* encodings = new QButtonGroup(this);
+    encodings->addButton(ansi_);
+    encodings->addButton(utf8_);
+    run_ = named(new QPushButton(QStringLiteral("Преобразовать"), page), "Button1");
+    stopButton_ = named(new QPushButton(QStringLiteral("Остановить"), page), "Button2");
+    stopButton_->setEnabled(false);
+    results_ = named(new QListWidget(page), "ListBox2");
+    auto* copy = named(new QPushButton(QStringLiteral("скопировать результат в буфер"), page), "Button4");
+    auto* help = named(new QPushButton(QStringLiteral("Справка"), page), "Button3");
+    filesGauge_ = named(new QProgressBar(page), "Gauge1");
+    rowsGauge_ = named(new QProgressBar(page), "Gauge2");
+
+    auto* options = new QGridLayout;
+    options->addWidget(named(new QLabel(QStringLiteral("Разделитель ячеек"), page), "Label1"), 0, 0);
+    options->addWidget(separator_, 0, 1);
+    options->addWidget(named(new QLabel(QStringLiteral("Ограничитель ячеек"), page), "Label2"), 1, 0);
+    options->addWidget(container_, 1, 1);
+    options->addWidget(ansi_, 2, 0);
+    options->addWidget(utf8_, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(run_);
+    buttons->addWidget(stopButton_);
+    buttons->addStretch();
+    buttons->addWidget(copy);
+    buttons->addWidget(help);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(bar);
+    pageLayout->addWidget(workbooks_, 1);
+    pageLayout->addLayout(options);
+    pageLayout->addLayout(buttons);
+    pageLayout->addWidget(filesGauge_);
+    pageLayout->addWidget(rowsGauge_);
+    pageLayout->addWidget(results_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    resize(560, 560);
+
+    connect(run_, &QPushButton::clicked, this, &WorkbookConversionWindow::runConversion);
+    connect(stopButton_, &QPushButton::clicked, this, [this] { t_F9Stop = true; });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        if (results_->count() == 0)
+            host().message(QStringLiteral("Список файлов с результатом пустой. Сначала добавьте файлы и выполните их "
+                                          "преобразование."));
+        else
+            host().setClipboardText(fileListText(results_));
+    });
+    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/xlsx-csv")); });
+    auto* esc = named(new QAction(this), "Esc");
+    esc->setShortcut(Qt::Key_Escape);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
+
+    bindListItems(QStringLiteral("F9_LB1"), workbooks_);
+    bindLineEdit(QStringLiteral("F9_EDIT1"), separator_);
+    bindLineEdit(QStringLiteral("F9_EDIT2"), container_);
+    bindRadioGroup(QStringLiteral("F9_RB1"), {ansi_, utf8_});
+}
+
+void WorkbookConversionWindow::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void WorkbookConversionWindow::runConversion()
+{
+    t_F9Stop = false;
+    QStringList items;
+    for (int i = 0; i < workbooks_->count(); ++i)
+        items << workbooks_->item(i)->text();
+    run_->setEnabled(false);
+    stopButton_->setEnabled(!items.isEmpty());
+    results_->clear();
+    QApplication::processEvents();
+    WorkbookConversionSettings s;
+    s.separator = separator_->text();
+    s.container = container_->text();
+    s.utf8 = utf8_->isChecked();
+    WorkbookConversionProgress progress;
+    progress.files = [this](int percent) { filesGauge_->setValue(percent); };
+    progress.rows = [this](int percent) { rowsGauge_->setValue(percent); };
+    results_->addItems(convertWorkbooks(items, s, progress, t_F9Stop));
+    run_->setEnabled(true);
+    stopButton_->setEnabled(false);
+}
+
+}  // namespace korvel

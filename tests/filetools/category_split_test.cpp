@@ -1,0 +1,154 @@
+#include "filetools/category_split.h"
+#include "filetools/csv_tables.h"
+
+#include "workbook/encoding.h"
+#include "workbook/string_grid.h"
+
+#include "matrix_support.h"
+#include "support/printers.h"
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace korvel;
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+TEST(CategoryStamp, KeepsLettersDigitsBlanksDashesAndBrackets)
+{
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {u"Сумки/Кожа"_qs, u"СумкиКожа"_qs},
+        {u"  Обувь_муж. (42)\r\nновая  "_qs, u"Обувь-муж (42) новая"_qs},
+        {u"../../etc/passwd"_qs, u"etcpasswd"_qs},
+        {u"!!!"_qs, u""_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeCatNameStamp(c.in), c.out);
+}
+
+struct CategorySplit : ::testing::Test {
+    RecordingHost host;
+    TempConfig dir;
+    StringGrid grid{6, 12};
+    std::vector<int> gauges;
+
+    void rows(const Rows& data)
+    {
+        for (int r = 0; r < data.size(); ++r)
+            for (int c = 0; c < data[r].size(); ++c)
+                grid.setCell(c + 1, r + 1, data[r][c]);
+    }
+    CategorySplitResult split(CategorySplitSettings s = {})
+    {
+        return splitByCategory(grid, dir.path(), s, [this](int g) { gauges.push_back(g); });
+    }
+    QString text(const QString& name) { return QString::fromUtf8(dir.readFile(name).mid(3)); }
+};
+
+TEST_F(CategorySplit, OneFilePerCategoryWithTheHeader)
+{
+    rows({{u"Рубрика"_qs, u"Имя"_qs},
+          {u"Обувь"_qs, u"a"_qs},
+          {u"Сумки/Кожа"_qs, u"b"_qs},
+          {u"обувь"_qs, u"c\nd"_qs},
+          {u""_qs, u""_qs},
+          {u"ОБУВЬ "_qs, u"e"_qs},
+          {u""_qs, u"f"_qs},
+          {u"Сумки/Кожа"_qs, u""_qs}});
+    const CategorySplitResult r = split();
+    const QString d = dir.path();
+    EXPECT_EQ(r.files, (QStringList{d + u"Обувь_1.csv"_qs, d + u"СумкиКожа_1.csv"_qs, d + u"Unassigned_1.csv"_qs}));
+    EXPECT_EQ(r.rowsWritten, 6);
+    EXPECT_EQ(dir.readFile(u"Обувь_1.csv"_qs),
+              u"\uFEFF\"Рубрика\";\"Имя\"\r\n\"Обувь\";\"a\"\r\n\"обувь\";\"c\r\nd\"\r\n\"ОБУВЬ \";\"e\"\r\n"_qs.toUtf8());
+    EXPECT_EQ(text(u"СумкиКожа_1.csv"_qs), u"\"Рубрика\";\"Имя\"\r\n\"Сумки/Кожа\";\"b\"\r\n\"Сумки/Кожа\"\r\n"_qs);
+    // The empty row opened "Unassigned" first; the row with an empty category filled it.
+    EXPECT_EQ(text(u"Unassigned_1.csv"_qs), u"\"Рубрика\";\"Имя\"\r\n\"\";\"f\"\r\n"_qs);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(CategorySplit, PartsOfAtMostMaxRowsSkipExistingNames)
+{
+    rows({{u"h"_qs}, {u"X"_qs}, {u"X"_qs}, {u"X"_qs}, {u"X"_qs}, {u"X"_qs}, {u""_qs, u""_qs}});
+    grid.setCell(2, 7, u""_qs);
+    dir.writeFile(u"X_1.csv"_qs, "old");
+    CategorySplitSettings s;
+    s.maxRows = 2;
+    s.saveEncoding = 2;
+    s.container.clear();
+    const CategorySplitResult r = split(s);
+    const QString d = dir.path();
+    EXPECT_EQ(r.files, (QStringList{d + u"X_2.csv"_qs, d + u"X_3.csv"_qs, d + u"X_4.csv"_qs}));
+    EXPECT_EQ(dir.readFile(u"X_1.csv"_qs), QByteArray("old"));
+    EXPECT_EQ(dir.readFile(u"X_4.csv"_qs), QByteArray("h\r\nX\r\n"));
+    EXPECT_EQ(dir.readFile(u"X_2.csv"_qs), QByteArray("h\r\nX\r\nX\r\n"));
+}
+
+TEST_F(CategorySplit, ACategoryWithoutRowsWritesNoFile)
+{
+    // The empty row opens "Unassigned", which then receives nothing.
+    rows({{u"h"_qs}, {u"A"_qs}, {}, {u"A"_qs}});
+    const CategorySplitResult r = split();
+    EXPECT_EQ(r.files, QStringList{dir.path() + u"A_1.csv"_qs});
+    EXPECT_FALSE(QFile::exists(dir.path() + u"Unassigned_1.csv"_qs));
+}
+
+TEST_F(CategorySplit, HeaderRowsBeyondTheTableWriteNothing)
+{
+    rows({{u"a"_qs}, {u"b"_qs}});
+    CategorySplitSettings s;
+    s.headerRows = 2;
+    const CategorySplitResult r = split(s);
+    EXPECT_TRUE(r.files.isEmpty());
+    EXPECT_EQ(r.rowsWritten, 0);
+    EXPECT_TRUE(QDir(dir.path()).entryList({u"*.csv"_qs}).isEmpty());
+}
+
+TEST_F(CategorySplit, ThousandthFileAsksOnce)
+{
+    StringGrid big(2, 1100);
+    for (int r = 1; r < 1100; ++r)
+        big.setCell(1, r, QStringLiteral("c%1").arg(r));
+    host.answers = {Host::Answer::No};
+    CategorySplitSettings s;
+    s.headerRows = 0;
+    const CategorySplitResult r = splitByCategory(big, dir.path(), s, [](int) {});
+    EXPECT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(r.files.size(), 1000);
+    EXPECT_EQ(r.rowsWritten, 1000);
+}
+
+TEST_F(CategorySplit, EmptyColumnsAreRemovedFromTheFiles)
+{
+    rows({{u"Рубрика"_qs, u"Пусто"_qs, u"Имя"_qs, u""_qs, u"Цена"_qs},
+          {u"A"_qs, u""_qs, u"x"_qs, u""_qs, u""_qs},
+          {u"A"_qs, u""_qs, u""_qs, u""_qs, u"5"_qs},
+          {u"B"_qs, u"q"_qs}});
+    CategorySplitSettings s;
+    s.removeEmptyColumns = true;
+    s.saveEncoding = 2;
+    split(s);
+    EXPECT_EQ(dir.readFile(u"A_1.csv"_qs), encodeAnsi(u"\"Рубрика\";\"Имя\";\"Цена\"\r\n\"A\";\"x\"\r\n\"A\";;\"5\"\r\n"_qs));
+    EXPECT_EQ(dir.readFile(u"B_1.csv"_qs), encodeAnsi(u"\"Рубрика\";\"Пусто\"\r\n\"B\";\"q\"\r\n"_qs));
+}
+
+TEST(RemoveEmptyColumns, ColumnsCloseUpInTheirOrder)
+{
+    StringMatrix m = matrixOf({{u"h1"_qs, u"h2"_qs, u"h3"_qs, u"h4"_qs, u"h5"_qs},
+                               {u""_qs, u"a"_qs, u""_qs, u""_qs, u"b"_qs},
+                               {u""_qs, u""_qs, u""_qs, u"c"_qs},
+                               {u""_qs}});
+    removeEmptyColumns(m, 1);
+    EXPECT_EQ(rowsOf(m), (Rows{{u"h2"_qs, u"h4"_qs, u"h5"_qs}, {u"a"_qs, u""_qs, u"b"_qs}, {u""_qs, u"c"_qs}}));
+}
+
+}  // namespace
