@@ -191,7 +191,8 @@ void WebPreviewWindow::buildControls()
     auto* cookies = named(new QPushButton(QStringLiteral("-cookie"), this), "Button11");
     cookies->setToolTip(QStringLiteral("Удалить все cookie"));
     auto* sizeButton = named(new QPushButton(QStringLiteral("Set Window size:"), this), "Button4");
-    attributeButton_ = toolButton(this, "ToolButton6", QStringLiteral("Инструмент сведения атрибутов (правый клик для настройки)"),
+    attributeButton_ = toolButton(this, "ToolButton6",
+                                  QStringLiteral("Инструмент сведения атрибутов (правый клик для настройки)"),
                                   QStyle::SP_FileDialogListView);
     attributeButton_->setCheckable(true);
     attributeButton_->installEventFilter(this);
@@ -547,7 +548,9 @@ void WebPreviewWindow::Action6Execute()
 
 void WebPreviewWindow::Action3Execute()
 {
-    if (!browser_ || !form58_ || !form58_->acceptsPageValues())
+    // On another sheet the helper says where to go; with nothing left to fill the page is not touched.
+    if (!browser_ || !form58_ || !form58_->isVisible() || !form58_->helper().CheckIsCurrentF58SGOpen() ||
+        !form58_->acceptsPageValues())
         return;
     const QPoint p = browser_->mousePointInPage();
     browser_->runMessageScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"

@@ -143,6 +143,8 @@ TEST_F(PreviewLinksTest, PageTextsGoIntoTheSelectedCharacteristic)
     EXPECT_EQ(grid().cell(4, 2), u"2200");
     EXPECT_TRUE(texts(characteristics()).isEmpty());
     EXPECT_EQ(control<QPlainTextEdit>(form58, "Memo1")->toPlainText(), u"Мощность, Вт\n\n2200");
+    // Nothing left to fill: the page is not touched.
+    EXPECT_TRUE(runAnswered([this] { preview->Action3Execute(); }, {u"[JSRESULT2]:x"_qs}).isEmpty());
 }
 
 TEST_F(PreviewLinksTest, ValuesAreDroppedWhileTheHelpersSheetIsNotActive)
@@ -153,6 +155,8 @@ TEST_F(PreviewLinksTest, ValuesAreDroppedWhileTheHelpersSheetIsNotActive)
     model.CreateBlankSheet();
     ASSERT_NE(model.t_ActiveDataEntryIndex(), sheet);
     EXPECT_TRUE(runAnswered([this] { preview->Action3Execute(); }, {u"[JSRESULT2]:x"_qs}).isEmpty());
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].startsWith(u"Перейдите к той таблице"_qs));
     preview->takePageMessage(u"[JSRESULT2]:1 кг"_qs);
     preview->takePageMessage(u"[JSRESULT3]:1 кг"_qs);
     EXPECT_EQ(texts(characteristics()), (QStringList{u"2 | Масса"_qs, u"4 | Мощность, Вт"_qs}));
@@ -165,6 +169,7 @@ TEST_F(PreviewLinksTest, ThePagesContextMenuTakesTextsOnlyWhileTheHelperIsOn)
     EXPECT_FALSE(fake->takeContextMenu(Qt::NoModifier));
     preview->Action3Execute();
     EXPECT_TRUE(fake->scripts.isEmpty());
+    EXPECT_TRUE(rec.messages.isEmpty());
 
     openHelper();
     EXPECT_TRUE(fake->takeContextMenu(Qt::NoModifier));
