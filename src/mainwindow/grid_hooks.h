@@ -26,7 +26,7 @@ struct MainGridState {
     // The next cell selection also takes its column as the picker's / viewer's column.
     bool t_CanWeSetImageHandlerColumn = true;
     bool t_CanWeSetF37ImagePreViewColumn = true;
-    // Set by the web preview while the characteristics window is shown.
+    // Set while the characteristics helper is shown: the web preview and F7 serve it then.
     bool t_UseEmptyPropsAfterBurner = false;
 };
 

@@ -4,6 +4,7 @@
 #include "rules/html_extraction.h"
 #include "rules/rule_interpreter.h"
 #include "tablefuncs/title_compare.h"
+#include "web/image_addresses.h"
 #include "workbook/host.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -70,18 +71,6 @@ const QList<CharacteristicsTemplate>& characteristicsTemplates()
     return templates;
 }
 
-QString characteristicsPageDomain(const QString& URL)
-{
-    QString address = ClearStringTails(URL).toLower();
-    for (const QString prefix :
-         {QStringLiteral("http://"), QStringLiteral("https://"), QStringLiteral("www."), QStringLiteral("//")}) {
-        if (address.startsWith(prefix))
-            address.remove(0, prefix.size());
-    }
-    const qsizetype slash = address.indexOf(u'/');
-    return slash < 0 ? address : address.left(slash);
-}
-
 QString PrepareStrForCharNamesReplace(const QString& Title1)
 {
     QStringList words;
@@ -114,7 +103,7 @@ bool CharacteristicsAutoFill::LoadWebPageChars(const QString& URL, const QString
 {
     t_F63CharsData.clear();
     QString pairs;
-    if (const CharacteristicsTemplate* shop = templateOfDomain(characteristicsPageDomain(URL))) {
+    if (const CharacteristicsTemplate* shop = templateOfDomain(ExtractDomainName(URL))) {
         QString block;
         for (const QString& selector : shop->blockSelectors) {
             block = GETMainContentForExtendedReplaceFunction(selector, Str);

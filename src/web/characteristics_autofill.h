@@ -25,10 +25,6 @@ struct CharacteristicsTemplate {
 // The known shops.
 const QList<CharacteristicsTemplate>& characteristicsTemplates();
 
-// The bare host of an address: lower-cased and trimmed, "http://", "https://", "www." and "//" taken
-// off the front in that order, cut before the first "/".
-QString characteristicsPageDomain(const QString& URL);
-
 // The words of `Title1` (runs of letters and digits), lower-cased with "ё" read as "е", joined by
 // single blanks; "" when it holds no letter or digit.
 QString PrepareStrForCharNamesReplace(const QString& Title1);

@@ -37,12 +37,6 @@ QString fourthShopPage()
         "</div>");
 }
 
-TEST(CharacteristicsAutoFill, DomainOfAnAddress)
-{
-    EXPECT_EQ(characteristicsPageDomain(QStringLiteral(" HTTPS://www.Kaspi.kz/shop/p/1 ")), "kaspi.kz");
-    EXPECT_EQ(characteristicsPageDomain(QStringLiteral("//technodom.ru")), "technodom.ru");
-}
-
 TEST(CharacteristicsAutoFill, NameNormalisation)
 {
     EXPECT_EQ(PrepareStrForCharNamesReplace(QStringLiteral("  Ёмкость, мА·ч (2)")), "емкость ма ч 2");

@@ -37,6 +37,7 @@ TEST(ImageAddresses, OriginAndDomain)
     EXPECT_EQ(ExtractDomainNameWithHTTPPart(u"site.ru/a"_qs), u"site.ru"_qs);
     EXPECT_EQ(ExtractDomainName(u"https://www.Site.ru/a/b"_qs), u"site.ru"_qs);
     EXPECT_EQ(ExtractDomainName(u"//cdn.site.ru"_qs), u"cdn.site.ru"_qs);
+    EXPECT_EQ(ExtractDomainName(u" HTTPS://www.Kaspi.kz/shop/p/1 "_qs), u"kaspi.kz"_qs);
 }
 
 TEST(ImageAddresses, DuplicateCheckIgnoresCaseAndBlanks)

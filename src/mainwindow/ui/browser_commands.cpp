@@ -4,6 +4,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/product_data_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/web_commands.h"
@@ -85,6 +86,9 @@ BrowserCommands::BrowserCommands(MainWindow& window)
                 form28_->GETDOMElementDATA();
         });
     }
+    // The preview is the page of the characteristics helper and the option tool.
+    if (auto* products = window.findChild<ProductDataCommands*>())
+        form30_->linkProductTools(products->characteristicsHelper(), products->optionTool());
     installHooks();
 }
 
@@ -97,6 +101,7 @@ BrowserCommands::~BrowserCommands()
     hooks.isF30Visible = nullptr;
     hooks.F30Action2Execute = nullptr;
     hooks.F30Action6Execute = nullptr;
+    hooks.F30Action3Execute = nullptr;
 }
 
 void BrowserCommands::installHooks()
@@ -125,6 +130,10 @@ void BrowserCommands::installHooks()
     hooks.F30Action6Execute = [self] {
         if (self)
             self->form30_->Action6Execute();
+    };
+    hooks.F30Action3Execute = [self] {
+        if (self)
+            self->form30_->Action3Execute();
     };
 }
 

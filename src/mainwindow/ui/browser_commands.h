@@ -13,7 +13,8 @@ class WebPreviewWindow;
 // selection while it is open). Both windows exist from the start, so that their settings load; their
 // browsers come with their first show. Without a browser engine (or with KORVEL_NO_BROWSER) the tools
 // stay disabled and no hook is installed. F3 in the picker opens or reloads the image viewer; F1 in
-// the picture preview picks.
+// the picture preview picks. The preview is linked to the characteristics helper and the option tool
+// (created before, by ProductDataCommands).
 class BrowserCommands : public QObject {
     Q_OBJECT
 public:

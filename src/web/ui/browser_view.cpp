@@ -27,6 +27,11 @@ void BrowserView::runMessageScript(const QString& code, std::function<void(const
     });
 }
 
+bool BrowserView::takeContextMenu(Qt::KeyboardModifiers modifiers)
+{
+    return contextMenuTaker_ && contextMenuTaker_(modifiers);
+}
+
 QString waitForText(const std::function<void(BrowserView::TextDone)>& request, int timeoutMs)
 {
     // Each wait has its own slot: a late answer finds its slot closed and is dropped, whatever wait

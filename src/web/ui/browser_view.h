@@ -60,10 +60,20 @@ public:
     // Runs a program script whose alert() texts are its messages: each comes to `message`, in order.
     void runMessageScript(const QString& code, std::function<void(const QString&)> message);
 
+    // Asked before the page's context menu appears, with the keyboard modifiers held; when it returns
+    // true the window has acted on the click and the menu is not shown.
+    using ContextMenuTaker = std::function<bool(Qt::KeyboardModifiers modifiers)>;
+    void setContextMenuTaker(ContextMenuTaker taker) { contextMenuTaker_ = std::move(taker); }
+    // Whether the window took the context menu (false without a taker).
+    bool takeContextMenu(Qt::KeyboardModifiers modifiers);
+
 signals:
     void loadingChanged(bool loading);
     // An alert of a program-built page, the token taken off.
     void tokenMessage(const QString& text);
+
+private:
+    ContextMenuTaker contextMenuTaker_;
 };
 
 // Asks `request` for a text and waits for it at most `timeoutMs`, letting events run meanwhile; ""

@@ -5,7 +5,9 @@
 #include "web/page_messages.h"
 #include "workbook/paths.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
@@ -57,8 +59,28 @@ private:
     WebEngineBrowser& owner_;
 };
 
+// The view: the window may take the page's context menu instead of the engine's own.
+class WebEngineBrowser::View final : public QWebEngineView {
+public:
+    View(QWidget* parent, WebEngineBrowser& owner) : QWebEngineView(parent), owner_(owner) {}
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        // Ctrl with the right click chooses what the window takes.
+        if (owner_.takeContextMenu(QGuiApplication::keyboardModifiers())) {
+            event->accept();
+            return;
+        }
+        QWebEngineView::contextMenuEvent(event);
+    }
+
+private:
+    WebEngineBrowser& owner_;
+};
+
 WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
-    : BrowserView(parent), view_(new QWebEngineView(parent)),
+    : BrowserView(parent), view_(new View(parent, *this)),
       page_(new Page(profile, *this))
 {
     view_->setObjectName(QStringLiteral("ChromiumWindow1"));

@@ -37,9 +37,10 @@ public:
 
 private:
     class Page;
+    class View;
     void allowScripts(bool on);
 
-    QWebEngineView* view_;
+    View* view_;
     Page* page_;
 };
 

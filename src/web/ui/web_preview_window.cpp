@@ -1,9 +1,15 @@
 #include "web/ui/web_preview_window.h"
 
+#include "mainwindow/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
+#include "tablefuncs/title_sku.h"
 #include "web/image_addresses.h"
 #include "web/page_messages.h"
 #include "web/thumbnail_page.h"
+#include "web/ui/characteristics_autofill_window.h"
+#include "web/ui/characteristics_helper_window.h"
+#include "web/ui/option_tool_settings_window.h"
+#include "web/ui/option_tool_window.h"
 #include "web/ui/web_preview_image_windows.h"
 #include "web/web_preview_addresses.h"
 #include "web/web_preview_writes.h"
@@ -13,7 +19,9 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/own_child.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscilexerjavascript.h>
@@ -94,6 +102,7 @@ WebPreviewWindow::WebPreviewWindow(Sheets& model, BrowserFactory factory, QWidge
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(kCaption);
+    mainGridState().t_UseEmptyPropsAfterBurner = false;
     buildControls();
 
     bindRadioGroup(QStringLiteral("F30_RB1"), modes_);
@@ -182,6 +191,13 @@ void WebPreviewWindow::buildControls()
     auto* cookies = named(new QPushButton(QStringLiteral("-cookie"), this), "Button11");
     cookies->setToolTip(QStringLiteral("Удалить все cookie"));
     auto* sizeButton = named(new QPushButton(QStringLiteral("Set Window size:"), this), "Button4");
+    attributeButton_ = toolButton(this, "ToolButton6",
+                                  QStringLiteral("Инструмент сведения атрибутов (правый клик для настройки)"),
+                                  QStyle::SP_FileDialogListView);
+    attributeButton_->setCheckable(true);
+    attributeButton_->installEventFilter(this);
+    auto* afterburner = named(new QPushButton(QStringLiteral("Afterburner"), this), "Button12");
+    afterburner->setToolTip(QStringLiteral("Поиск и добавление незаполненных характеристик товаров"));
 
     // Two tool rows: what the preview shows, then the page commands.
     auto* tools = new QHBoxLayout;
@@ -192,8 +208,8 @@ void WebPreviewWindow::buildControls()
     tools->addStretch();
     auto* commands = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{stateButton_, editorButton_, saveScroll, gotoScrollButton_,
-                                                      imagesButton, thumbnailsButton_, backTool, back, forward, reload,
-                                                      cookies})
+                                                      imagesButton, thumbnailsButton_, attributeButton_, afterburner,
+                                                      backTool, back, forward, reload, cookies})
         commands->addWidget(w);
     commands->addStretch();
 
@@ -245,6 +261,7 @@ void WebPreviewWindow::buildControls()
     layout->addLayout(commands);
     layout->addWidget(editorPanel_);
     layout->addWidget(findBar_);
+    layout->addWidget(buildAttributePanel());
     layout->addLayout(middle, 1);
 
     connect(links_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { NavigateF30CH1(item->text()); });
@@ -279,12 +296,78 @@ void WebPreviewWindow::buildControls()
     });
     connect(sizeButton, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(findText_, &QLineEdit::textChanged, this, [this] { MakeF30ChromiumFind(0); });
+    connect(attributeButton_, &QToolButton::clicked, this, [this] {
+        attributePanel_->setVisible(!attributePanel_->isVisible());
+        attributeButton_->setChecked(attributePanel_->isVisible());
+    });
+    connect(afterburner, &QPushButton::clicked, this, [this] {
+        if (form58_)
+            form58_->showBesidePreview(*this);
+    });
 
     connect(windowAction(this, "Action1", Qt::Key_Escape), &QAction::triggered, this, [this] { escape(); });
     connect(windowAction(this, "Action2", Qt::Key_F2), &QAction::triggered, this, [this] { Action2Execute(); });
+    connect(windowAction(this, "Action4", Qt::Key_F7), &QAction::triggered, this, [this] { Action4Execute(); });
     connect(windowAction(this, "Action5", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
             [this] { showFindBar(); });
     connect(windowAction(this, "Action6", Qt::Key_F6), &QAction::triggered, this, [this] { Action6Execute(); });
+}
+
+QWidget* WebPreviewWindow::buildAttributePanel()
+{
+    attributePanel_ = named(new QWidget(this), "Panel15");
+    auto* models = named(new ClickableLabel(QStringLiteral("Поиск модели"), attributePanel_), "Panel17");
+    auto* read = named(new QPushButton(QStringLiteral("Получить атрибуты"), attributePanel_), "Button5");
+    auto* add = named(new QPushButton(QStringLiteral("+ Добавить атрибуты"), attributePanel_), "Button6");
+    auto* options = named(new ClickableLabel(QStringLiteral("Получить опции"), attributePanel_), "Panel19");
+    auto* copy = named(new QPushButton(QStringLiteral("GetPropsList2"), attributePanel_), "Button7");
+    copy->hide();
+    auto* layout = new QHBoxLayout(attributePanel_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{models, read, add, options, copy})
+        layout->addWidget(w);
+    layout->addStretch();
+    attributePanel_->hide();
+
+    connect(models, &ClickableLabel::clicked, this, [this] {
+        const QString address = form29_ ? ClearStringTails(form29_->settingsWindow()->modelListAddress()) : QString();
+        if (browser_ && !address.isEmpty())
+            browser_->load(QUrl::fromUserInput(address));
+    });
+    connect(read, &QPushButton::clicked, this, [this] { readAttributeList(false); });
+    connect(add, &QPushButton::clicked, this, [this] { readAttributeList(true); });
+    connect(options, &ClickableLabel::clicked, copy, &QPushButton::click);
+    connect(copy, &QPushButton::clicked, this, [this] { copyPageText(); });
+    return attributePanel_;
+}
+
+void WebPreviewWindow::linkProductTools(CharacteristicsHelperWindow* form58, OptionToolWindow* form29)
+{
+    form58_ = form58;
+    form29_ = form29;
+    QPointer<WebPreviewWindow> self(this);
+    if (form58) {
+        connect(form58, &CharacteristicsHelperWindow::findInPageRequested, this, &WebPreviewWindow::startNewFind);
+        connect(form58, &CharacteristicsHelperWindow::stopFindingRequested, this, [this] {
+            if (t_F30Chromium1FindingIsActive)
+                StopF30ChrMainFinding();
+        });
+        connect(form58, &CharacteristicsHelperWindow::previewCaptionRequested, this, &QWidget::setWindowTitle);
+        connect(form58, &CharacteristicsHelperWindow::selectedTextRequested, this,
+                &WebPreviewWindow::requestSelectedText);
+        connect(form58, &CharacteristicsHelperWindow::elementTextRequested, this, &WebPreviewWindow::Action3Execute);
+        form58->setPageTextSource([self] { return self ? self->GETChromium1WebPageSourceV() : QString(); });
+        form58->autoFillWindow()->setPageSource(
+            [self] { return self ? self->GETChromium1HTMLSourceV() : QString(); },
+            [self] { return self && self->browser_ ? self->browser_->url().toString() : QString(); });
+    }
+    if (form29)
+        connect(form29, &OptionToolWindow::attributePageRequested, this, &WebPreviewWindow::showAddress);
+}
+
+bool WebPreviewWindow::helperIsOn() const
+{
+    return form58_ && mainGridState().t_UseEmptyPropsAfterBurner;
 }
 
 void WebPreviewWindow::showEvent(QShowEvent* event)
@@ -312,6 +395,7 @@ void WebPreviewWindow::createBrowser()
         stateButton_->setProperty("loading", loading);
         stateButton_->setIcon(style()->standardIcon(loading ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton));
     });
+    browser_->setContextMenuTaker([this](Qt::KeyboardModifiers modifiers) { return takeContextMenu(modifiers); });
     connect(browser_, &BrowserView::tokenMessage, this, [this](const QString& text) {
         // A program-built page (the thumbnail page) reports only its clicks.
         const auto m = classifyPreviewMessage(text);
@@ -324,6 +408,8 @@ void WebPreviewWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     emit browserWindowClosed();
+    if (form58_ && form58_->isVisible())
+        form58_->close();
 }
 
 bool WebPreviewWindow::eventFilter(QObject* watched, QEvent* event)
@@ -331,6 +417,14 @@ bool WebPreviewWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == thumbnailsButton_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         form59_->show();
+        return true;
+    }
+    if (watched == attributeButton_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        if (form29_) {
+            form29_->settingsWindow()->show();
+            form29_->settingsWindow()->raise();
+        }
         return true;
     }
     if (watched == findText_ && event->type() == QEvent::KeyPress) {
@@ -360,11 +454,23 @@ QLineEdit* WebPreviewWindow::modeTemplate() const
     return mode >= 1 ? templates_[mode - 1] : nullptr;
 }
 
-void WebPreviewWindow::PerformF30ItemLoad(StringGrid& SG, int ARow, int ACol, bool LoadAnyWay, bool, bool, bool)
+void WebPreviewWindow::PerformF30ItemLoad(StringGrid& SG, int ARow, int ACol, bool LoadAnyWay,
+                                          bool MakeSelectF58LB2Item, bool MustObtainFullData,
+                                          bool OnlyUpdateLB2ViewInfo)
 {
     if (!LoadAnyWay && reactingColumn_->value() != 0 && ACol != reactingColumn_->value())
         return;
+    const bool helperOn = helperIsOn();
+    if (helperOn && ACol == form58_->helper().t_F58KeyColumn)
+        form58_->LoadRowToF58(SG, ARow, ACol, MakeSelectF58LB2Item, MustObtainFullData, OnlyUpdateLB2ViewInfo);
     t_CACHEDF30NavigateText = ClearStringTails(SG.cell(ACol, ARow));
+    if (helperOn) {
+        // The page shown now, before the cell's own page (if any) replaces it.
+        int trust = 0;
+        const QString sku = ExtractSKUFromTitle2(t_CACHEDF30NavigateText, trust, 2);
+        if (!sku.isEmpty())
+            startNewFind(sku);
+    }
     F30C1Load(t_CACHEDF30NavigateText);
 }
 
@@ -399,14 +505,17 @@ void WebPreviewWindow::NavigateF30CH1(const QString& text)
         }
         const QString path = localAddress(text, prefix_->text());
         browser_->load(path.startsWith(u"file:", Qt::CaseInsensitive) ? QUrl(path) : QUrl::fromLocalFile(path));
-        setWindowTitle(kCaption + QStringLiteral(" (") + QString(text).replace(u'\\', u'/') + u')');
+        // The helper keeps the key cell's text as the caption.
+        if (!helperIsOn())
+            setWindowTitle(kCaption + QStringLiteral(" (") + QString(text).replace(u'\\', u'/') + u')');
         return;
     }
     QLineEdit* pattern = modeTemplate();
     const QString address = templateAddress(pattern ? pattern->text() : QString(), text);
     if (address.isEmpty())
         return;
-    setWindowTitle(kCaption + QStringLiteral(" (") + address + u')');
+    if (!helperIsOn())
+        setWindowTitle(kCaption + QStringLiteral(" (") + address + u')');
     browser_->load(QUrl(address));
 }
 
@@ -437,6 +546,81 @@ void WebPreviewWindow::Action6Execute()
                                [this](const QString& text) { takePageMessage(text); });
 }
 
+void WebPreviewWindow::Action3Execute()
+{
+    // On another sheet the helper says where to go; with nothing left to fill the page is not touched.
+    if (!browser_ || !form58_ || !form58_->isVisible() || !form58_->helper().CheckIsCurrentF58SGOpen() ||
+        !form58_->acceptsPageValues())
+        return;
+    const QPoint p = browser_->mousePointInPage();
+    browser_->runMessageScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"
+                                              "alert(\"[JSRESULT2]:\" + elementMouseIsOver.textContent);\n"
+                                              "elementMouseIsOver.style.color = \"red\";\n"
+                                              "elementMouseIsOver.style.fontWeight = \"900\";")
+                                   .arg(p.x())
+                                   .arg(p.y()),
+                               [this](const QString& text) { takePageMessage(text); });
+}
+
+void WebPreviewWindow::Action4Execute()
+{
+    if (helperIsOn())
+        form58_->SelectMostPreferedRow(true);
+}
+
+void WebPreviewWindow::requestSelectedText()
+{
+    if (browser_)
+        browser_->runMessageScript(QStringLiteral("alert(\"[JSRESULT3]:\"+window.getSelection().toString());"),
+                                   [this](const QString& text) { takePageMessage(text); });
+}
+
+bool WebPreviewWindow::takeContextMenu(Qt::KeyboardModifiers modifiers)
+{
+    // While the helper is on a right click takes a text for it instead of the page's menu.
+    if (!helperIsOn())
+        return false;
+    if (!(modifiers & Qt::ControlModifier))
+        Action3Execute();
+    else if (auto* selected = ownChild<QToolButton>(*form58_, QStringLiteral("ToolButton7")))
+        selected->click();
+    return true;
+}
+
+void WebPreviewWindow::showAddress(const QString& address)
+{
+    if (isVisible() && isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    if (browser_ && !address.isEmpty()) {
+        browser_->stop();
+        browser_->load(QUrl::fromUserInput(address));
+    }
+}
+
+void WebPreviewWindow::readAttributeList(bool append)
+{
+    if (!form29_)
+        return;
+    if (!form29_->isVisible())
+        form29_->show();
+    const QString html = GETChromium1HTMLSourceV();
+    // The wait let events run: the tool may be gone at exit.
+    if (form29_)
+        form29_->readAttributePage(html, append);
+}
+
+void WebPreviewWindow::copyPageText()
+{
+    if (form29_ && !form29_->isVisible())
+        form29_->show();
+    const QString text = GETChromium1WebPageSourceV();
+    if (!text.isEmpty())
+        host().setClipboardText(text);
+}
+
 void WebPreviewWindow::takePageMessage(const QString& text)
 {
     const auto m = classifyPreviewMessage(text);
@@ -446,14 +630,26 @@ void WebPreviewWindow::takePageMessage(const QString& text)
     case PageMessageKind::ScriptResult:
         F30_GETJSDATA(m->payload);
         break;
+    case PageMessageKind::Characteristic:
+    case PageMessageKind::SelectedText:
+        F30_GETJS2DATA(m->payload);
+        break;
     case PageMessageKind::ImageAddress:
         F30_GETJS6DATA(m->payload);
         break;
     default:
         // Scroll answers are read by their own wait; thumbnail clicks come only from the thumbnail
-        // page; the characteristics values have no reader while the helper is not shown.
+        // page.
         break;
     }
+}
+
+void WebPreviewWindow::F30_GETJS2DATA(const QString& payload)
+{
+    // An element text and a selected text are written alike; the helper drops a value while its
+    // sheet is not the active one or no characteristic is selected.
+    if (form58_)
+        form58_->writePageValue(payload);
 }
 
 void WebPreviewWindow::F30_GETJSDATA(const QString& payload)
@@ -590,12 +786,27 @@ void WebPreviewWindow::escape()
 
 void WebPreviewWindow::MakeF30ChromiumFind(int FindingMode)
 {
-    if (browser_ && !findText_->text().isEmpty())
+    if (browser_ && !findText_->text().isEmpty()) {
         browser_->find(findText_->text(), FindingMode == -1);
+        t_F30Chromium1FindingIsActive = true;
+    }
+}
+
+void WebPreviewWindow::startNewFind(const QString& text)
+{
+    if (!browser_)
+        return;
+    // A new search of the helper's text, not a continuation of the one shown; it starts backwards.
+    StopF30ChrMainFinding();
+    if (text.isEmpty())
+        return;
+    browser_->find(text, true);
+    t_F30Chromium1FindingIsActive = true;
 }
 
 void WebPreviewWindow::StopF30ChrMainFinding()
 {
+    t_F30Chromium1FindingIsActive = false;
     if (browser_)
         browser_->stopFinding();
 }

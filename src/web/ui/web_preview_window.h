@@ -2,6 +2,7 @@
 
 #include "web/ui/browser_view.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -15,11 +16,14 @@ class QsciScintilla;
 // The web-page preview "Form30": shows the main grid's selected cell in the embedded browser, as an
 // address built by one of five address templates, as a local file under a folder prefix, or as HTML;
 // runs the user's scripts against the page and writes their results, and picture addresses taken from
-// the page, into the active sheet; shows the selected cells' pictures as a thumbnail page.
-// The browser is created at the first show.
+// the page, into the active sheet; shows the selected cells' pictures as a thumbnail page. It is the
+// page of the characteristics helper (element texts, selected text, page search, F7) and of the
+// option tool (the admin panel's attribute list). The browser is created at the first show.
 namespace korvel {
 
+class CharacteristicsHelperWindow;
 class ImageColumnWindow;
+class OptionToolWindow;
 class Sheets;
 class StringGrid;
 class ThumbnailSettingsWindow;
@@ -32,8 +36,14 @@ public:
     // The browser; null before the first show.
     BrowserView* browser() const { return browser_; }
 
+    // Makes the preview the page of the characteristics helper and of the option tool: their requests
+    // come here and the page's values go to them. Done once by the main window.
+    void linkProductTools(CharacteristicsHelperWindow* form58, OptionToolWindow* form29);
+
     // Shows cell (ACol, ARow) of SG unless LoadAnyWay is false and the reacting column (SpinEdit5,
-    // when not 0) is another column. The other flags belong to the characteristics helper.
+    // when not 0) is another column. While the characteristics helper is on, a cell of its key
+    // column opens that row in the helper (the other flags are the helper's) and the cell's article
+    // number is searched in the page shown.
     void PerformF30ItemLoad(StringGrid& SG, int ARow, int ACol, bool LoadAnyWay, bool MakeSelectF58LB2Item,
                             bool MustObtainFullData, bool OnlyUpdateLB2ViewInfo);
     // Shows a cell text by the display mode; one link of it.
@@ -43,6 +53,12 @@ public:
     // F2: the script of mode 1 or 2 at the mouse position; F6: the picture address under the mouse.
     void Action2Execute();
     void Action6Execute();
+    // The text of the page element under the mouse into the helper's selected characteristic (the
+    // element is marked red); F7: the helper's next row to fill. Both only while the helper is on.
+    void Action3Execute();
+    void Action4Execute();
+    // Shows the window (restored when minimised) with `address` loaded: an attribute's admin page.
+    void showAddress(const QString& address);
     // The thumbnail page of the active sheet's selection.
     void F30LoadSelectedImageCells();
     // Find in page: mode 0 or 1 forward, -1 backward; stop.
@@ -79,9 +95,17 @@ private:
     void saveScrollPosition();
     void showFindBar();
     void escape();
+    QWidget* buildAttributePanel();
+    bool helperIsOn() const;
+    bool takeContextMenu(Qt::KeyboardModifiers modifiers);
+    void startNewFind(const QString& text);
+    void requestSelectedText();
+    void readAttributeList(bool append);
+    void copyPageText();
     QLineEdit* modeTemplate() const;
 
     void F30_GETJSDATA(const QString& payload);
+    void F30_GETJS2DATA(const QString& payload);
     void F30_GETJS6DATA(const QString& payload);
     void F30_GETJSRESULTMULTI(const QString& text);
 
@@ -109,14 +133,20 @@ private:
     QToolButton* stateButton_ = nullptr;   // ToolButton4
     QToolButton* gotoScrollButton_ = nullptr;  // ToolButton2
     QPushButton* thumbnailsButton_ = nullptr;  // Button1 "IV"
+    QToolButton* attributeButton_ = nullptr;   // ToolButton6
+    QWidget* attributePanel_ = nullptr;        // Panel15
     ImageColumnWindow* form61_;
     ThumbnailSettingsWindow* form59_;
+    QPointer<CharacteristicsHelperWindow> form58_;
+    QPointer<OptionToolWindow> form29_;
 
     bool t_WBIsCreated = false;
     bool t_WindowPosIsAssigned = false;
     QString t_CACHEDF30NavigateText;
     int t_F81_CACHEdXPos = 0;
     int t_F81_CACHEdYPos = 0;
+    // A find in the page runs: the helper's close stops it.
+    bool t_F30Chromium1FindingIsActive = false;
     // The thumbnail page shown last: its alert token and the sheet it was built from.
     QString thumbnailToken_;
     int thumbnailSheet_ = -1;

@@ -2,10 +2,12 @@
 #include "mainwindow/ui/browser_commands.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/product_data_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/web_commands.h"
 #include "images/ui/image_viewer_window.h"
+#include "web/ui/characteristics_helper_window.h"
 #include "web/ui/image_picker_window.h"
 #include "web/ui/web_preview_window.h"
 #include "workbook/string_grid.h"
@@ -19,6 +21,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QCursor>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -108,6 +114,54 @@ TEST_F(BrowserTools, ThePreviewFollowsTheCellsAndItsScriptAnswersIntoTheRow)
 
     preview->close();
     EXPECT_FALSE(mainGridState().t_UseF30WB);
+}
+
+TEST_F(BrowserTools, TheHelperTakesTheElementUnderTheMouseAndTheSelectedText)
+{
+    command("ToolButton31")->trigger();
+    WebPreviewWindow* preview = tools->webPreview();
+    ASSERT_NE(preview->browser(), nullptr);
+    auto* form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();
+    for (int c = 1; c <= 3; ++c)
+        grid().setCell(c, 1, QStringList{u"Ссылка"_qs, u"Приветствие"_qs, u"Выделено"_qs}[c - 1]);
+    grid().setCell(1, 2, server.base() + u"page.html"_qs);
+
+    preview->findChild<QPushButton*>(u"Button12"_qs)->click();
+    ASSERT_TRUE(form58->isVisible());
+    form58->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(2);
+    selectCell(1, 2);
+    ASSERT_TRUE(waitUntil([&] { return preview->GETChromium1WebPageSourceV() == u"Привет, страница"_qs; }));
+    form58->findChild<QToolButton*>(u"ToolButton3"_qs)->click();
+    ASSERT_EQ(form58->findChild<QListWidget*>(u"ListBox1"_qs)->count(), 2);
+
+    // The main window's Action1: the element under the mouse goes into the first characteristic.
+    BrowserView* browser = preview->browser();
+    QVariant box;
+    bool measured = false;
+    browser->runScript(u"(function(){var b=document.getElementById('greeting').getBoundingClientRect();"
+                       "return [Math.round(b.left+20),Math.round(b.top+b.height/2)];})()"_qs,
+                       [&](const QVariant& r) {
+                           box = r;
+                           measured = true;
+                       });
+    ASSERT_TRUE(waitUntil([&] { return measured; }));
+    const QVariantList point = box.toList();
+    ASSERT_EQ(point.size(), 2);
+    QCursor::setPos(browser->widget()->mapToGlobal(QPoint(point[0].toInt(), point[1].toInt())));
+    ASSERT_EQ(browser->mousePointInPage(), QPoint(point[0].toInt(), point[1].toInt()));
+    command("Action1")->trigger();
+    EXPECT_TRUE(waitUntil([&] { return !grid().cell(2, 2).isEmpty(); }));
+    EXPECT_EQ(grid().cell(2, 2), u"Привет, страница"_qs);
+
+    // The helper's "S": the page's selection goes into the next one.
+    browser->runScript(u"window.getSelection().selectAllChildren(document.getElementById('greeting')); 1"_qs,
+                       [](const QVariant&) {});
+    form58->findChild<QToolButton*>(u"ToolButton7"_qs)->click();
+    EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
+    EXPECT_EQ(grid().cell(3, 2), u"Привет, страница"_qs);
+
+    preview->close();
+    EXPECT_FALSE(form58->isVisible());
 }
 
 TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)

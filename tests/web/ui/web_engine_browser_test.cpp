@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -115,6 +116,24 @@ TEST_F(RealBrowser, PictureUnderAPointAndItsSource)
             .arg(p.x())
             .arg(p.y()));
     EXPECT_EQ(m, QStringList{u"[JSRESULT6]:"_qs + server.base() + u"red.png"_qs});
+}
+
+TEST_F(RealBrowser, TheWindowMayTakeThePagesContextMenu)
+{
+    open(u"page.html"_qs);
+    QList<Qt::KeyboardModifiers> asked;
+    browser->setContextMenuTaker([&](Qt::KeyboardModifiers modifiers) {
+        asked << modifiers;
+        return true;
+    });
+    QWidget* page = browser->widget()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    host->activateWindow();
+    QTest::mouseClick(page, Qt::RightButton, Qt::ControlModifier, QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }, 5000));
+    EXPECT_TRUE(asked.first() & Qt::ControlModifier);
+    // Nothing but the window acted: no menu of the engine opened.
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(RealBrowser, APagesOwnAlertWithAProgramPrefixIsIgnored)
