@@ -107,6 +107,17 @@ bool decodeUtf8Run(const unsigned char*& p, const unsigned char* end, char16_t*&
 
 }  // namespace
 
+bool decodeUtf8Prefix(const unsigned char*& p, const unsigned char* end, char16_t*& out)
+{
+    return decodeUtf8Run(p, end, out);
+}
+
+void decodeAnsiTo(const unsigned char* p, qsizetype n, char16_t* out)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = p[i] < 0x80 ? char16_t(p[i]) : kCp1251High[p[i] - 0x80];
+}
+
 Bom detectBom(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -235,11 +246,8 @@ QString decodeUtf16(const QByteArray& bytes, Bom bom)
 QString decodeAnsi(const QByteArray& bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = QChar(b < 0x80 ? char16_t(b) : kCp1251High[b - 0x80]);
-    }
+    decodeAnsiTo(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(),
+                 reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 

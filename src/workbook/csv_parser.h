@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The grid CSV parser, fed the text in one piece or in pieces cut between rows.
+namespace korvel {
+
+class StringGrid;
+
+// The first unit in [p, end) equal to `a`, `b` or `c`; `end` when there is none.
+const char16_t* findAnyOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b, char16_t c);
+
+// Parses grid CSV text into a grid from cell (1, 1), growing it one row or column at a time, the way
+// LoadCSVStringToStringGridTable describes. The text may come in pieces; every piece but the last
+// must end right after a CR LF that stands outside any container (RowCutFinder finds such places),
+// and the cells are then the same as for the text in one piece.
+class CsvGridParser {
+public:
+    CsvGridParser(StringGrid& grid, const QString& separator, const QString& container);
+
+    // Parses the next piece; `total` is the expected length of the whole text, for the progress
+    // window, which is set and pumped as the parse goes. False when stopped from the progress window.
+    bool parse(QStringView piece, bool last, qsizetype total);
+    // Hands the last row to the grid and numbers the rows that the text did not reach.
+    void finish();
+
+    qsizetype parsed() const { return base_; }
+
+private:
+    // Collects the cells of one grid row in one buffer and hands the row to the grid in one piece.
+    class RowWriter {
+    public:
+        RowWriter(StringGrid& grid, const QString& container);
+        // `mayHoldDoubled` false: the value is known to hold no doubled container.
+        void store(int X, int Y, QStringView value, bool mayHoldDoubled);
+        void flush();
+        // The highest row handed to the grid so far (0 before the first).
+        int lastFlushed() const { return lastFlushed_; }
+
+    private:
+        void append(QStringView value) { text_.append(value.utf16(), std::size_t(value.size())); }
+        void start(int Y);
+        void appendNumber(int value);
+        void appendUndoubled(QStringView value);
+
+        StringGrid& grid_;
+        const QString container_;
+        const QString doubled_;
+        std::u16string text_;
+        std::vector<std::uint32_t> ends_;
+        int row_ = -1;
+        int lastFlushed_ = 0;
+    };
+
+    StringGrid& SG;
+    const QString S;
+    const QString C;
+    const QString CC;
+    RowWriter rows_;
+    const int initialRows_;
+    int X = 1, Y = 1;
+    // A doubled container can only stand in a value whose container scan skipped one, or after a
+    // container that never closed.
+    bool doubledInValue_ = false, unclosedSeen_ = false;
+    qsizetype base_ = 0;      // units of the text parsed before the current piece
+    qsizetype nextPump_ = 1199;  // in units from the start of the text
+};
+
+// Finds the places where CsvGridParser may cut the text: right after a CR LF outside any container.
+// Fed the text piece after piece; valid only for a one-unit separator and container (or none) that are
+// no line break and differ from each other (see works()).
+class RowCutFinder {
+public:
+    RowCutFinder(const QString& separator, const QString& container);
+
+    bool works() const { return works_; }
+    // Scans `text` from where the last call stopped (positions count from the start of `text`, which
+    // keeps its already scanned start) and returns the last cut found, 0 when none. A trailing unit
+    // that the next one may change stays unscanned.
+    qsizetype scan(QStringView text);
+    // The text lost its first `n` units (n no more than the last cut).
+    void dropFront(qsizetype n) { scanned_ -= n; }
+
+private:
+    bool works_ = false;
+    char16_t c_ = 0;
+    bool hasC_ = false;
+    bool inside_ = false;
+    qsizetype scanned_ = 0;
+};
+
+}  // namespace korvel
