@@ -24,6 +24,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -62,8 +63,17 @@ bool sameFiles(const QString& a, const QString& b)
     return true;
 }
 
+// Seconds of processor time of all the process's threads.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 struct Figures {
     double load = 0, save = 0;
+    double loadCpu = 0, saveCpu = 0;
     double loadedTimes = 0, peakTimes = 0;
     bool equal = false;
 };
@@ -80,20 +90,24 @@ Figures run(const QString& input, const QString& output, double fileMb, int thre
     Figures f;
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuSeconds();
     if (!LoadCSVFileToStringGrid(input, 3, QStringLiteral(";"), QStringLiteral("\""), grid)) {
         std::fprintf(stderr, "the load failed\n");
         std::exit(1);
     }
     f.load = double(timer.nsecsElapsed()) / 1e9;
+    f.loadCpu = cpuSeconds() - cpu;
     f.peakTimes = (double(statusKb("VmHWM")) / 1024.0 - baseMb) / fileMb;
     f.loadedTimes = (double(statusKb("VmRSS")) / 1024.0 - baseMb) / fileMb;
 
     timer.restart();
+    cpu = cpuSeconds();
     if (!SaveCSVFileFromStringGrid(output, 3, QStringLiteral(";"), QStringLiteral("\""), false, grid, true)) {
         std::fprintf(stderr, "the save failed\n");
         std::exit(1);
     }
     f.save = double(timer.nsecsElapsed()) / 1e9;
+    f.saveCpu = cpuSeconds() - cpu;
     std::printf("  rows %d, columns %d\n", GETLastRow(grid), GETLastColumn(grid));
     f.equal = sameFiles(input, output);
     return f;
@@ -124,9 +138,9 @@ int main(int argc, char* argv[])
     for (const int threads : {1, QThread::idealThreadCount()}) {
         std::printf("%d thread(s):\n", threads);
         const Figures f = run(input, output, mb, threads);
-        std::printf("  load: %.2f s, %.0f MiB/s; peak memory %.2f x file, %.2f x file once loaded\n", f.load,
-                    mb / f.load, f.peakTimes, f.loadedTimes);
-        std::printf("  save: %.2f s, %.0f MiB/s\n", f.save, mb / f.save);
+        std::printf("  load: %.2f s (%.2f s processor), %.0f MiB/s; peak memory %.2f x file, %.2f x file once "
+                    "loaded\n", f.load, f.loadCpu, mb / f.load, f.peakTimes, f.loadedTimes);
+        std::printf("  save: %.2f s (%.2f s processor), %.0f MiB/s\n", f.save, f.saveCpu, mb / f.save);
         std::printf("  saved file %s the input\n", f.equal ? "equals" : "DIFFERS FROM");
         allEqual = allEqual && f.equal;
     }

@@ -37,6 +37,10 @@ QString decodeAnsi(const QByteArray& bytes);
 // encoding, otherwise Windows-1251.
 QString decodeAnsiOrBom(const QByteArray& bytes);
 
+// UTF-8 of the units [p, end) at `out`, which has room for 3 bytes a unit and 16 more; returns the
+// bytes written. The same bytes as QString::toUtf8 (an unpaired surrogate included).
+qsizetype encodeUtf8To(const char16_t* p, const char16_t* end, char* out);
+
 // Windows-1251; characters it cannot hold become "?".
 QByteArray encodeAnsi(const QString& text);
 QByteArray encodeUtf8(const QString& text, bool withBom);
