@@ -5,16 +5,17 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/safe_file.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace korvel {
 
@@ -45,7 +46,7 @@ bool isIntegerIdValue(QStringView text)
 // Collects the output text and encodes and writes it in pieces; remembers the first failure.
 class ChunkWriter {
 public:
-    ChunkWriter(QSaveFile& file, bool utf8) : file_(file), utf8_(utf8) {}
+    ChunkWriter(SafeFileWriter& file, bool utf8) : file_(file), utf8_(utf8) {}
 
     bool ok() const { return ok_; }
     qsizetype size() const { return qsizetype(buffer_.size()); }
@@ -54,6 +55,15 @@ public:
     {
         buffer_.append(text.utf16(), std::size_t(text.size()));
         return *this;
+    }
+
+    // `value` with every `container` in it doubled.
+    void appendDoubled(QStringView value, QStringView container)
+    {
+        qsizetype from = 0;
+        for (qsizetype at; (at = value.indexOf(container, from)) >= 0; from = at + container.size())
+            *this << value.mid(from, at + container.size() - from) << container;
+        *this << value.mid(from);
     }
 
     // The text from `from` on, taken out of the buffer.
@@ -74,17 +84,22 @@ public:
     {
         if (buffer_.empty() || !ok_)
             return;
-        const QStringView text(buffer_.data(), size());
-        const QByteArray bytes = utf8_ ? text.toUtf8() : encodeAnsi(text.toString());
-        ok_ = file_.write(bytes) == bytes.size();
+        if (utf8_) {
+            bytes_.resize(3 * buffer_.size() + 16);
+            const qsizetype n = encodeUtf8To(buffer_.data(), buffer_.data() + buffer_.size(), bytes_.data());
+            ok_ = file_.write(QByteArrayView(bytes_.data(), n));
+        } else {
+            ok_ = file_.write(encodeAnsi(QString(reinterpret_cast<const QChar*>(buffer_.data()), size())));
+        }
         buffer_.clear();  // keeps the capacity for the next piece
     }
 
 private:
-    QSaveFile& file_;
+    SafeFileWriter& file_;
     bool utf8_;
     bool ok_ = true;
     std::u16string buffer_;
+    std::vector<char> bytes_;
 };
 
 }  // namespace
@@ -110,12 +125,11 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
     const int index = model.indexOfGrid(&SG);
     const bool tableFile = IsKORVELFile(name);
     const bool utf8 = EncodingIndex == 3;
-    const QString doubled = Container + Container;
 
     bool written = false;
     try {
-        QSaveFile file(name);
-        if (file.open(QIODevice::WriteOnly)) {
+        SafeFileWriter file(name);
+        if (file.open()) {
             ChunkWriter out(file, utf8);
             if (utf8 && WriteBOM)
                 file.write("\xEF\xBB\xBF");
@@ -149,9 +163,9 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                     const bool holdsContainer = Container.size() == 1 ? value.contains(Container[0])
                                                                       : value.contains(QStringView(Container));
                     if (holdsContainer) {
-                        QString copy = value.toString();
-                        copy.replace(Container, doubled);
-                        out << Container << copy << Container;
+                        out << Container;
+                        out.appendDoubled(value, Container);
+                        out << Container;
                     } else {
                         out << Container << value << Container;
                     }
@@ -174,7 +188,7 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
             if (out.ok() && !stopped)
                 written = file.commit();
             else
-                file.cancelWriting();
+                file.cancel();
         }
     } catch (const std::bad_alloc&) {
         written = false;
