@@ -97,6 +97,20 @@ void CsvGridParser::RowWriter::appendNumber(int value)
 void CsvGridParser::RowWriter::appendUndoubled(QStringView value)
 {
     // Every doubled container becomes one, left to right.
+    if (container_.size() == 1) {
+        const char16_t c = container_[0].unicode();
+        const char16_t* from = value.utf16();
+        const char16_t* const end = from + value.size();
+        for (const char16_t* p = from; (p = findAnyOf(p, end, c, c, c)) != end; ++p) {
+            if (p + 1 != end && p[1] == c) {
+                text_.append(from, std::size_t(p + 1 - from));
+                ++p;  // the second of the two is dropped
+                from = p + 1;
+            }
+        }
+        text_.append(from, std::size_t(end - from));
+        return;
+    }
     qsizetype from = 0;
     for (;;) {
         const qsizetype at = value.indexOf(doubled_, from);

@@ -75,7 +75,7 @@ alignas(16) constexpr LaneGather kLaneGather = makeLaneGather();
 
 // The UTF-16 units of the eight bytes in `bytes` (lanes of 16 bits) and of the bytes after each:
 // a two-byte lead gives its character, any other byte itself.
-__attribute__((target("ssse3"))) inline __m128i twoByteUnits(__m128i bytes, __m128i next)
+__attribute__((target("ssse3,popcnt"))) inline __m128i twoByteUnits(__m128i bytes, __m128i next)
 {
     const __m128i lead = _mm_cmpeq_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0xE0)), _mm_set1_epi16(0xC0));
     const __m128i joined = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0x1F)), 6),
@@ -86,7 +86,7 @@ __attribute__((target("ssse3"))) inline __m128i twoByteUnits(__m128i bytes, __m1
 // Decodes steps of 16 bytes that hold only ASCII and two-byte sequences (Russian text with spaces,
 // digits and punctuation) sixteen bytes at a time. Stops, leaving p and out at the step, at the first
 // step that holds anything else or that [out, outEnd) has no room for: the scalar decoder takes it.
-__attribute__((target("ssse3"))) void decodeTwoByteSteps(const unsigned char*& p, const unsigned char* end,
+__attribute__((target("ssse3,popcnt"))) void decodeTwoByteSteps(const unsigned char*& p, const unsigned char* end,
                                                          char16_t*& out, const char16_t* outEnd)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -151,7 +151,7 @@ alignas(16) constexpr ByteGather kByteGather = makeByteGather();
 
 // Encodes steps of eight units below U+0800 (Russian and Latin text) eight at a time; stops at the
 // first step holding a larger one, leaving p and out there.
-__attribute__((target("ssse3"))) void encodeTwoByteSteps(const char16_t*& p, const char16_t* end, char*& out)
+__attribute__((target("ssse3,popcnt"))) void encodeTwoByteSteps(const char16_t*& p, const char16_t* end, char*& out)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i eight = _mm_set1_epi8(8);
@@ -187,7 +187,7 @@ __attribute__((target("ssse3"))) void encodeTwoByteSteps(const char16_t*& p, con
     }
 }
 
-const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+const bool kHasSsse3 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
 #endif
 
 // Decodes the whole sequences in [p, end) to `out`, both advanced; stops at a sequence that `end` cuts
