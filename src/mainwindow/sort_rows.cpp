@@ -8,8 +8,12 @@
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace korvel {
@@ -49,13 +53,100 @@ bool keyMatches(int mode, const QString& k, const QString& v)
     }
 }
 
+// The A-Z keys prepared once: every unit folded as compareKeysAZ folds it and stored high byte first,
+// so that memcmp orders two keys as compareKeysAZ does.
+class FoldedKeys {
+public:
+    explicit FoldedKeys(const std::vector<TListSGRow>& items)
+    {
+        std::size_t total = 0;
+        for (const TListSGRow& item : items)
+            total += std::size_t(item.Key.size());
+        bytes_.reserve(2 * total);
+        starts_.reserve(items.size() + 1);
+        starts_.push_back(0);
+        for (const TListSGRow& item : items) {
+            for (const QChar c : item.Key) {
+                const char16_t u = c.unicode();
+                const char16_t folded = (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+                bytes_.push_back(static_cast<unsigned char>(folded >> 8));
+                bytes_.push_back(static_cast<unsigned char>(folded & 0xFF));
+            }
+            starts_.push_back(bytes_.size());
+        }
+    }
+
+    int compare(qsizetype a, qsizetype b) const
+    {
+        const std::size_t la = starts_[a + 1] - starts_[a], lb = starts_[b + 1] - starts_[b];
+        if (const int c = std::memcmp(bytes_.data() + starts_[a], bytes_.data() + starts_[b], std::min(la, lb)))
+            return c;
+        return la < lb ? -1 : (la > lb ? 1 : 0);
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+    std::vector<std::size_t> starts_;
+};
+
+// std::stable_sort of `order` on the threads of the global pool: runs sorted side by side, then merged
+// pairwise, the left run first among equals. For an order without ties between unequal keys (a strict
+// weak order) this gives exactly the sequential result.
+template <typename Less>
+void parallelStableSort(std::vector<qsizetype>& order, Less less)
+{
+    const std::size_t n = order.size();
+    const std::size_t threads = std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    if (threads == 1 || n < 65536) {
+        std::stable_sort(order.begin(), order.end(), less);
+        return;
+    }
+    std::vector<std::size_t> bounds;
+    for (std::size_t k = 0; k <= threads; ++k)
+        bounds.push_back(n * k / threads);
+    auto inParallel = [](std::size_t count, const auto& work) {
+        std::vector<std::thread> workers;
+        for (std::size_t k = 1; k < count; ++k)
+            workers.emplace_back(work, k);
+        work(0);
+        for (std::thread& w : workers)
+            w.join();
+    };
+    inParallel(threads, [&](std::size_t k) {
+        std::stable_sort(order.begin() + std::ptrdiff_t(bounds[k]), order.begin() + std::ptrdiff_t(bounds[k + 1]), less);
+    });
+    std::vector<qsizetype> merged(n);
+    while (bounds.size() > 2) {
+        const std::size_t pairs = (bounds.size() - 1) / 2;
+        inParallel(pairs, [&](std::size_t k) {
+            const auto first = order.begin() + std::ptrdiff_t(bounds[2 * k]);
+            const auto middle = order.begin() + std::ptrdiff_t(bounds[2 * k + 1]);
+            const auto last = order.begin() + std::ptrdiff_t(bounds[2 * k + 2]);
+            std::merge(first, middle, middle, last, merged.begin() + std::ptrdiff_t(bounds[2 * k]), less);
+        });
+        // An odd run at the end stays where it is.
+        if ((bounds.size() - 1) % 2 == 1)
+            std::copy(order.begin() + std::ptrdiff_t(bounds[bounds.size() - 2]), order.end(),
+                      merged.begin() + std::ptrdiff_t(bounds[bounds.size() - 2]));
+        std::vector<std::size_t> next;
+        for (std::size_t k = 0; k < bounds.size(); k += 2)
+            next.push_back(bounds[k]);
+        if (next.back() != n)
+            next.push_back(n);
+        bounds = std::move(next);
+        order.swap(merged);
+    }
+}
+
 // The order of `items` by the mode's order function; rows with equal keys keep their order.
 std::vector<qsizetype> sortedOrder(const std::vector<TListSGRow>& items, int mode)
 {
     std::vector<qsizetype> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     if (mode == Sort19 || mode == Sort91) {
-        // Keys are read once; the order functions read them at every comparison.
+        // Keys are read once; the order functions read them at every comparison. The tolerance of
+        // compareKeyNumbers can make "equal" intransitive, so this sort stays the one sequential
+        // algorithm whose order the program has always given.
         const bool ascending = mode == Sort19;
         std::vector<double> numbers;
         numbers.reserve(items.size());
@@ -67,8 +158,9 @@ std::vector<qsizetype> sortedOrder(const std::vector<TListSGRow>& items, int mod
         });
     } else {
         const bool descending = mode == SortZA;
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            const int c = compareKeysAZ(items[a].Key, items[b].Key);
+        const FoldedKeys keys(items);
+        parallelStableSort(order, [&](qsizetype a, qsizetype b) {
+            const int c = keys.compare(a, b);
             return descending ? c > 0 : c < 0;
         });
     }

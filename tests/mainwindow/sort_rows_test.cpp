@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
+#include <algorithm>
+
 using namespace korvel;
 
 namespace {
@@ -130,6 +134,45 @@ TEST(SortRows, AlphabeticalModes)
     StringGrid cyr = makeGrid({u"яблоко"_qs, u"Арбуз"_qs, u"арбуз"_qs, u"Яблоко"_qs});
     ASSERT_TRUE(run(cyr, SortAZ));
     EXPECT_EQ(column(cyr, 1, 4), (QStringList{u"Арбуз"_qs, u"Яблоко"_qs, u"арбуз"_qs, u"яблоко"_qs}));
+}
+
+// A big range is sorted on several threads; rows with equal keys (letter case apart) must still keep
+// their order, exactly as one stable sort with the order function gives it.
+TEST(SortRows, AlphabeticalOrderOnAnyNumberOfThreads)
+{
+    const int rows = 70000;
+    const QStringList words = {u"куртка"_qs, u"Куртка"_qs, u"kedy"_qs, u"KEDY"_qs, u"Ёж"_qs, u"ёж"_qs, u"a"_qs,
+                               u"ab"_qs, u"aB"_qs, u"Б"_qs, u""_qs, u"z"_qs};
+    QStringList data;
+    std::uint32_t seed = 99;
+    for (int r = 0; r < rows; ++r) {
+        seed = seed * 1664525u + 1013904223u;
+        data << words[qsizetype(seed % words.size())] + words[qsizetype((seed >> 8) % words.size())] + u'|'
+                    + QString::number(r);
+    }
+    const int threadsBefore = QThreadPool::globalInstance()->maxThreadCount();
+    for (const int mode : {int(SortAZ), int(SortZA)}) {
+        std::vector<TListSGRow> expected;
+        for (int r = 0; r < rows; ++r)
+            expected.push_back({data[r].section(u'|', 0, 0), r});
+        std::stable_sort(expected.begin(), expected.end(), [&](const TListSGRow& a, const TListSGRow& b) {
+            return (mode == SortAZ ? SGSortAZ(a, b) : SGSortZA(a, b)) < 0;
+        });
+        QStringList order;
+        for (const TListSGRow& item : expected) {
+            if (!item.Key.isEmpty())
+                order << QString::number(item.Row);
+        }
+        for (const int threads : {1, 3, 8}) {
+            QThreadPool::globalInstance()->setMaxThreadCount(threads);
+            StringGrid g = makeGrid(data, 3);
+            SortRun run;
+            ASSERT_TRUE(run(g, mode));
+            // Blank keys go last, in their order.
+            EXPECT_EQ(column(g, 2, int(order.size())), order) << mode << " " << threads;
+        }
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(threadsBefore);
 }
 
 TEST(SortRows, NumericModesPutUnreadableAndBlankKeysLast)
