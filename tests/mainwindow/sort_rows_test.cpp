@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace korvel;
 
@@ -85,6 +86,27 @@ TEST(SortKeys, NumberReader)
     for (const QString& unreadable : {u""_qs, u"нет"_qs, u"-"_qs, u" , - . "_qs}) {
         EXPECT_EQ(GETFloatFromString(unreadable, true), 2147483647.0);
         EXPECT_EQ(GETFloatFromString(unreadable, false), -2147483647.0);
+    }
+}
+
+// Short keys are read without QString; keys over 40 units the long way. Letters in front change
+// nothing, so both ways must give the same number to the last bit.
+TEST(SortKeys, ShortAndLongKeysReadAlike)
+{
+    const QStringList parts = {u"1"_qs, u"0"_qs, u"9"_qs, u","_qs, u"."_qs, u"-"_qs, u" "_qs, u"руб"_qs,
+                               u"e"_qs, u"123456789"_qs, u"\u00A0"_qs};
+    std::uint32_t seed = 4242;
+    const QString padding(48, u'x');
+    for (int round = 0; round < 5000; ++round) {
+        QString key;
+        const int count = 1 + int((seed = seed * 1664525u + 1013904223u) % 9);
+        for (int k = 0; k < count; ++k)
+            key += parts[qsizetype((seed = seed * 1664525u + 1013904223u) % parts.size())];
+        for (const bool ascending : {true, false}) {
+            const double shortWay = GETFloatFromString(key, ascending);
+            const double longWay = GETFloatFromString(padding + key, ascending);
+            ASSERT_EQ(std::memcmp(&shortWay, &longWay, sizeof(double)), 0) << key.toStdString();
+        }
     }
 }
 
