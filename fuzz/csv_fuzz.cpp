@@ -2,8 +2,8 @@
 // What must hold:
 // - without containers, every line splits into its cells at each separator, as written;
 // - a CSV file read from disk in UTF-8 gives the cells of its text parsed directly;
-// - the streamed loader, fed the file in blocks of any size, gives the grid of its whole text parsed
-//   in one piece, sizes and numbers included;
+// - the streamed loader, fed the file in blocks of any size, on one thread or several, gives the grid
+//   of its whole text parsed in one piece, sizes and numbers included;
 // - a table saved by the writer and read back with the same options gives the same cells, where the
 //   format can carry them: the writer trims values and writes rows up to their last non-blank cell,
 //   and a line break inside a value comes back as CR LF.
@@ -21,6 +21,7 @@
 #include "workbook/text_helpers.h"
 
 #include <QStringList>
+#include <QThreadPool>
 
 using namespace korvel;
 using namespace korvel::fuzz;
@@ -112,12 +113,16 @@ void checkStreamed(const QString& path, const QByteArray& bytes, int encoding, c
     StringGrid whole;
     ClearGrid(whole, 33, 33);
     LoadCSVStringToStringGridTable(*text, separator, container, whole);
-    for (const std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(64)}) {
-        StringGrid streamed;
-        ClearGrid(streamed, 33, 33);
-        check(streamCsvFileToGrid(path, encoding, separator, container, streamed, block) == StreamedLoad::Done,
-              "streamed load not done", QString::number(block));
-        checkIdentical(whole, streamed, "streamed and whole parse differ");
+    // One thread parses block after block; with more, runs of rows are parsed side by side.
+    for (const int threads : {1, 3}) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        for (const std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(64)}) {
+            StringGrid streamed;
+            ClearGrid(streamed, 33, 33);
+            check(streamCsvFileToGrid(path, encoding, separator, container, streamed, block) == StreamedLoad::Done,
+                  "streamed load not done", QString::number(block));
+            checkIdentical(whole, streamed, "streamed and whole parse differ");
+        }
     }
 }
 

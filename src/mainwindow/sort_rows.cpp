@@ -5,15 +5,13 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
+#include "workbook/parallel.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
-
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 namespace korvel {
@@ -89,14 +87,14 @@ private:
     std::vector<std::size_t> starts_;
 };
 
-// std::stable_sort of `order` on the threads of the global pool: runs sorted side by side, then merged
+// std::stable_sort of `order` on workerThreads(): runs sorted side by side, then merged
 // pairwise, the left run first among equals. For an order without ties between unequal keys (a strict
 // weak order) this gives exactly the sequential result.
 template <typename Less>
 void parallelStableSort(std::vector<qsizetype>& order, Less less)
 {
     const std::size_t n = order.size();
-    const std::size_t threads = std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const std::size_t threads = std::size_t(workerThreads());
     if (threads == 1 || n < 65536) {
         std::stable_sort(order.begin(), order.end(), less);
         return;
@@ -104,21 +102,13 @@ void parallelStableSort(std::vector<qsizetype>& order, Less less)
     std::vector<std::size_t> bounds;
     for (std::size_t k = 0; k <= threads; ++k)
         bounds.push_back(n * k / threads);
-    auto inParallel = [](std::size_t count, const auto& work) {
-        std::vector<std::thread> workers;
-        for (std::size_t k = 1; k < count; ++k)
-            workers.emplace_back(work, k);
-        work(0);
-        for (std::thread& w : workers)
-            w.join();
-    };
-    inParallel(threads, [&](std::size_t k) {
+    runInParallel(threads, [&](std::size_t k) {
         std::stable_sort(order.begin() + std::ptrdiff_t(bounds[k]), order.begin() + std::ptrdiff_t(bounds[k + 1]), less);
     });
     std::vector<qsizetype> merged(n);
     while (bounds.size() > 2) {
         const std::size_t pairs = (bounds.size() - 1) / 2;
-        inParallel(pairs, [&](std::size_t k) {
+        runInParallel(pairs, [&](std::size_t k) {
             const auto first = order.begin() + std::ptrdiff_t(bounds[2 * k]);
             const auto middle = order.begin() + std::ptrdiff_t(bounds[2 * k + 1]);
             const auto last = order.begin() + std::ptrdiff_t(bounds[2 * k + 2]);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -34,8 +35,9 @@ const char16_t* findAnyOf(const char16_t* p, const char16_t* end, char16_t a, ch
     return end;
 }
 
-CsvGridParser::RowWriter::RowWriter(StringGrid& grid, const QString& container)
-    : grid_(grid), container_(container), doubled_(container + container)
+CsvGridParser::RowWriter::RowWriter(StringGrid* grid, std::vector<ParsedRows::Row>* collected,
+                                    const QString& container)
+    : grid_(grid), collected_(collected), container_(container), doubled_(container + container)
 {
 }
 
@@ -63,8 +65,12 @@ void CsvGridParser::RowWriter::flush()
         return;
     lastFlushed_ = std::max(lastFlushed_, row_);
     // An exact-size copy: the reused buffer's spare capacity stays here.
-    grid_.setRowData(row_, QString(reinterpret_cast<const QChar*>(text_.data()), qsizetype(text_.size())),
-                     std::vector<std::uint32_t>(ends_.begin(), ends_.end()));
+    QString text(reinterpret_cast<const QChar*>(text_.data()), qsizetype(text_.size()));
+    std::vector<std::uint32_t> ends(ends_.begin(), ends_.end());
+    if (grid_)
+        grid_->setRowData(row_, std::move(text), std::move(ends));
+    else
+        collected_->push_back({row_, std::move(text), std::move(ends)});
     row_ = -1;
 }
 
@@ -74,7 +80,7 @@ void CsvGridParser::RowWriter::start(int Y)
     text_.clear();
     ends_.clear();
     // Rows the parse appended are numbered here rather than one cell write each.
-    const QStringView number = grid_.cellView(0, Y);
+    const QStringView number = grid_ ? grid_->cellView(0, Y) : QStringView();
     if (number.isEmpty())
         appendNumber(Y);
     else
@@ -125,13 +131,59 @@ void CsvGridParser::RowWriter::appendUndoubled(QStringView value)
 }
 
 CsvGridParser::CsvGridParser(StringGrid& grid, const QString& separator, const QString& container)
-    : SG(grid),
+    : SG(&grid),
       S(separator.isEmpty() ? QStringLiteral(";") : separator),
       C(container),
       CC(container + container),
-      rows_(grid, container),
-      initialRows_(grid.rowCount())
+      rows_(&grid, nullptr, container),
+      initialRows_(grid.rowCount()),
+      firstRow_(1)
 {
+}
+
+CsvGridParser::CsvGridParser(const QString& separator, const QString& container, int firstRow)
+    : SG(nullptr),
+      S(separator.isEmpty() ? QStringLiteral(";") : separator),
+      C(container),
+      CC(container + container),
+      rows_(nullptr, &collected_, container),
+      initialRows_(0),
+      firstRow_(firstRow),
+      Y(firstRow),
+      nextPump_(std::numeric_limits<qsizetype>::max())
+{
+}
+
+ParsedRows CsvGridParser::takeRows()
+{
+    rows_.flush();
+    ParsedRows piece;
+    piece.rows = std::move(collected_);
+    piece.firstRow = firstRow_;
+    piece.rowEnds = Y - firstRow_;
+    piece.widestX = widestX_;
+    piece.units = base_;
+    return piece;
+}
+
+void CsvGridParser::apply(ParsedRows&& piece)
+{
+    // The sizes the grid would have grown to, one row or column at a time, over this piece.
+    while (piece.widestX > 0 && piece.widestX >= SG->colCount() - 1) {
+        SG->setColCount(SG->colCount() + 1);
+        SG->setCell(SG->colCount() - 1, 0, QString::number(SG->colCount() - 1));
+    }
+    const int endRow = piece.firstRow + piece.rowEnds;
+    if (piece.rowEnds > 0 && SG->rowCount() < endRow + 2)
+        SG->setRowCount(endRow + 2);
+    rows_.flush();
+    for (ParsedRows::Row& row : piece.rows) {
+        SG->setRowData(row.Y, std::move(row.text), std::move(row.ends));
+        rows_.setLastFlushed(row.Y);
+    }
+    X = 1;
+    Y = endRow;
+    base_ += piece.units;
 }
 
 bool CsvGridParser::parse(QStringView T, bool last, qsizetype total)
@@ -161,7 +213,8 @@ bool CsvGridParser::parse(QStringView T, bool last, qsizetype total)
     };
     auto pending = [&] { return V.isEmpty() ? T.mid(SS, std::max<qsizetype>(0, i - SS)) : V; };
 
-    while (i < N && !t_MainGaugeStop) {
+    // A collecting parser never stops: it runs while the thread that shows the progress waits.
+    while (i < N && !(SG && t_MainGaugeStop)) {
         if (base_ + i >= nextPump_) {
             host().setProgress(
                 std::min(100, int(std::nearbyint(double(base_ + i + 1) / double(std::max(total, base_ + N)) * 100.0))));
@@ -177,9 +230,11 @@ bool CsvGridParser::parse(QStringView T, bool last, qsizetype total)
             continue;
         }
         if (T[i] == s0 && (sl == 1 || startsAt(i, S))) {
-            if (X >= SG.colCount() - 1) {
-                SG.setColCount(SG.colCount() + 1);
-                SG.setCell(SG.colCount() - 1, 0, QString::number(SG.colCount() - 1));
+            if (!SG) {
+                widestX_ = std::max(widestX_, X);
+            } else if (X >= SG->colCount() - 1) {
+                SG->setColCount(SG->colCount() + 1);
+                SG->setCell(SG->colCount() - 1, 0, QString::number(SG->colCount() - 1));
             }
             store(pending());
             V = {};
@@ -188,8 +243,8 @@ bool CsvGridParser::parse(QStringView T, bool last, qsizetype total)
             ++X;
         }
         if (T[i] == u'\r' && i + 1 < N && T[i + 1] == u'\n') {
-            if (Y > SG.rowCount() - 3) {
-                SG.setRowCount(SG.rowCount() + 1);
+            if (SG && Y > SG->rowCount() - 3) {
+                SG->setRowCount(SG->rowCount() + 1);
             }
             store(pending());
             SS = i + 2;
@@ -239,8 +294,8 @@ void CsvGridParser::finish()
 {
     rows_.flush();
     // Appended rows that received no cell still get their number.
-    for (int r = std::max(rows_.lastFlushed() + 1, initialRows_); r < SG.rowCount(); ++r)
-        SG.setCell(0, r, QString::number(r));
+    for (int r = std::max(rows_.lastFlushed() + 1, initialRows_); r < SG->rowCount(); ++r)
+        SG->setCell(0, r, QString::number(r));
 }
 
 RowCutFinder::RowCutFinder(const QString& separator, const QString& container)

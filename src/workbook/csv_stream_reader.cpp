@@ -3,12 +3,19 @@
 #include "workbook/csv_parser.h"
 #include "workbook/encoding.h"
 #include "workbook/host.h"
+#include "workbook/parallel.h"
 #include "workbook/string_grid.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -33,6 +40,223 @@ qsizetype appendNormalised(std::u16string& out, const char16_t* p, const char16_
     }
 }
 
+// The first byte in [p, end) equal to `a` or `b`; `end` when there is none.
+const unsigned char* findByte(const unsigned char* p, const unsigned char* end, unsigned char a, unsigned char b)
+{
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(char(a)), vb = _mm_set1_epi8(char(b));
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
+            mask != 0)
+            return p + std::countr_zero(mask);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == a || *p == b)
+            return p;
+    }
+    return end;
+}
+
+// RowCutFinder on the bytes of the file, for a separator and container of one ASCII character: a cut
+// right after a LF outside any container is one in the text too, where that LF ends a CR LF.
+class ByteCutFinder {
+public:
+    explicit ByteCutFinder(const QString& container)
+        : hasC_(!container.isEmpty()), c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : '\n')
+    {
+    }
+
+    // The last cut in `bytes` (0 when none); its last byte stays unscanned.
+    std::size_t scan(const std::vector<unsigned char>& bytes)
+    {
+        const unsigned char* const t = bytes.data();
+        const std::size_t n = bytes.empty() ? 0 : bytes.size() - 1;
+        std::size_t cut = 0, i = scanned_;
+        while (i < n) {
+            if (inside_) {
+                i = std::size_t(findByte(t + i, t + n, c_, c_) - t);
+                if (i + 1 >= n)
+                    break;
+                if (t[i + 1] == c_) {
+                    i += 2;
+                } else {
+                    inside_ = false;
+                    ++i;
+                }
+                continue;
+            }
+            i = std::size_t(findByte(t + i, t + n, '\n', c_) - t);
+            if (i >= n)
+                break;
+            if (t[i] == '\n')
+                cut = i + 1;
+            else
+                inside_ = true;
+            ++i;
+        }
+        scanned_ = std::min(i, n);
+        return cut;
+    }
+
+    void dropFront(std::size_t n) { scanned_ -= n; }
+
+private:
+    bool hasC_;
+    unsigned char c_;
+    bool inside_ = false;
+    std::size_t scanned_ = 0;
+};
+
+// Line breaks outside containers in normalised text that starts outside any.
+int countRowEnds(const std::u16string& text, const QString& container)
+{
+    const char16_t c = container.isEmpty() ? u'\n' : container[0].unicode();
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    int rows = 0;
+    bool inside = false;
+    for (; (p = findAnyOf(p, end, u'\n', c, c)) != end; ++p) {
+        if (*p == u'\n')
+            rows += inside ? 0 : 1;
+        else if (inside && p + 1 != end && p[1] == c)
+            ++p;
+        else
+            inside = !inside;
+    }
+    return rows;
+}
+
+// A run of whole rows of the file, decoded and parsed on a thread of its own.
+struct FilePiece {
+    std::vector<unsigned char> bytes;
+    std::u16string text;
+    int rowEnds = 0;
+    bool valid = true;
+    ParsedRows rows;
+};
+
+bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
+{
+    std::u16string decoded(piece.bytes.size(), u'\0');
+    const unsigned char* p = piece.bytes.data();
+    const unsigned char* const end = p + piece.bytes.size();
+    char16_t* out = decoded.data();
+    if (utf8) {
+        if (!decodeUtf8Prefix(p, end, out) || p != end)
+            return false;
+    } else {
+        decodeAnsiTo(p, end - p, out);
+        out += end - p;
+    }
+    std::vector<unsigned char>().swap(piece.bytes);
+    piece.text.reserve(std::size_t(out - decoded.data()) + 64);
+    appendNormalised(piece.text, decoded.data(), out, true);
+    piece.rowEnds = countRowEnds(piece.text, container);
+    return true;
+}
+
+// Whether the grid is as the loader leaves it before the parse: every row numbered by its index.
+bool numberedByIndex(const StringGrid& SG)
+{
+    for (int r = 1; r < SG.rowCount(); ++r) {
+        if (SG.cellView(0, r) != QString::number(r))
+            return false;
+    }
+    return true;
+}
+
+// streamCsvFileToGrid with the rows decoded and parsed on workerThreads(): the file is cut into runs
+// of whole rows in its bytes, each run decoded and parsed on a thread of its own, and the rows handed
+// to the grid in order. The text after the last cut is parsed here, as the sequential loader does.
+StreamedLoad streamInParallel(QFile& file, bool utf8, const QString& Separator, const QString& Container,
+                              StringGrid& SG, std::size_t blockBytes)
+{
+    const std::size_t threads = std::size_t(workerThreads());
+    const double fileSize = double(std::max<qint64>(file.size(), 1));
+    CsvGridParser parser(SG, Separator, Container);
+    ByteCutFinder cuts(Container);
+    std::vector<unsigned char> pending;
+    std::vector<FilePiece> batch;
+    qint64 bytesRead = 0;
+    bool first = true;
+    host().setProgress(0);
+    host().showProgress();
+    GridUpdate update(SG);
+    auto giveUp = [&] {
+        host().closeProgress();
+        return StreamedLoad::NotHandled;
+    };
+
+    for (bool final = false; !final;) {
+        const std::size_t before = pending.size();
+        pending.resize(before + blockBytes);
+        const qint64 got = file.read(reinterpret_cast<char*>(pending.data() + before), qint64(blockBytes));
+        if (got < 0)
+            return giveUp();
+        pending.resize(before + std::size_t(got));
+        bytesRead += got;
+        final = got == 0;
+        if (first) {
+            if (pending.size() < 3 && !final)
+                continue;
+            first = false;
+            const bool utf8Mark = pending.size() >= 3 && pending[0] == 0xEF && pending[1] == 0xBB && pending[2] == 0xBF;
+            const bool utf16Mark = pending.size() >= 2
+                                   && ((pending[0] == 0xFF && pending[1] == 0xFE) || (pending[0] == 0xFE && pending[1] == 0xFF));
+            if (!utf8 && (utf8Mark || utf16Mark))
+                return giveUp();
+            if (utf8Mark)
+                pending.erase(pending.begin(), pending.begin() + 3);
+        }
+        if (const std::size_t cut = final ? 0 : cuts.scan(pending); cut > 0) {
+            batch.push_back({});
+            batch.back().bytes.assign(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
+            pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
+            cuts.dropFront(cut);
+        }
+        if (batch.size() < threads && !(final && !batch.empty()))
+            continue;
+
+        runInParallel(batch.size(), [&](std::size_t k) { batch[k].valid = decodePiece(batch[k], utf8, Container); });
+        if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
+            return giveUp();
+        std::vector<int> firstRows;
+        for (int row = parser.nextRow(); const FilePiece& piece : batch) {
+            firstRows.push_back(row);
+            row += piece.rowEnds;
+        }
+        runInParallel(batch.size(), [&](std::size_t k) {
+            CsvGridParser pieceParser(Separator, Container, firstRows[k]);
+            pieceParser.parse(batch[k].text, false, 0);
+            std::u16string().swap(batch[k].text);
+            batch[k].rows = pieceParser.takeRows();
+        });
+        for (FilePiece& piece : batch)
+            parser.apply(std::move(piece.rows));
+        batch.clear();
+        host().setProgress(int(std::nearbyint(double(bytesRead) / fileSize * 100.0)));
+        host().pump();
+        if (t_MainGaugeStop) {
+            parser.finish();
+            host().closeProgress();
+            return StreamedLoad::Stopped;
+        }
+    }
+
+    FilePiece tail;
+    tail.bytes = std::move(pending);
+    if (!decodePiece(tail, utf8, Container) || (tail.text.empty() && parser.parsed() == 0))
+        return giveUp();
+    if (!tail.text.empty() && tail.text.back() != u'\n')
+        tail.text.append(u"\r\n");
+    const bool complete = parser.parse(tail.text, true, parser.parsed() + qsizetype(tail.text.size()));
+    parser.finish();
+    host().closeProgress();
+    return complete ? StreamedLoad::Done : StreamedLoad::Stopped;
+}
+
 }  // namespace
 
 StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QString& Separator,
@@ -42,6 +266,12 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
     if (!file.open(QIODevice::ReadOnly))
         return StreamedLoad::NotHandled;
     const bool utf8 = EncodingIndex == 3;
+    // Rows can be cut in the bytes when the separator and the container are ASCII; one block is
+    // read and parsed here faster than it is handed around.
+    auto ascii = [](const QString& text) { return text.size() <= 1 && (text.isEmpty() || text[0].unicode() < 0x80); };
+    if (workerThreads() > 1 && file.size() > qint64(blockBytes) && RowCutFinder(Separator, Container).works()
+        && ascii(Separator) && ascii(Container) && numberedByIndex(SG))
+        return streamInParallel(file, utf8, Separator, Container, SG, blockBytes);
     const double fileSize = double(std::max<qint64>(file.size(), 1));
     blockBytes = std::max<std::size_t>(blockBytes, 1);
 

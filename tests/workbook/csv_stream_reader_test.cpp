@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <QThreadPool>
+
 using namespace korvel;
 
 namespace {
@@ -40,6 +43,9 @@ TEST(CsvStreamReader, BlocksOfAnySizeGiveTheWholeTextGrid)
     QByteArray many;
     for (int r = 0; r < 40; ++r)
         many += "\"Куртка " + QByteArray::number(r) + "\";\"с \"\"капюшоном\"\"\r\nи; всё\";" + QByteArray::number(r) + "\r\n";
+    QByteArray wide = many;
+    for (int r = 0; r < 5; ++r)
+        wide += QByteArrayList(32 + r * 3, "x" + QByteArray::number(r)).join(';') + "\r\n";
     const QString q = QStringLiteral("\"");
     const std::vector<StreamCase> cases = {
         {"rows, Cyrillic cut anywhere, byte-order mark", "\xEF\xBB\xBF" "а;бв\r\nгде;ж\r\n" + many, 3, u";"_qs, q},
@@ -52,6 +58,7 @@ TEST(CsvStreamReader, BlocksOfAnySizeGiveTheWholeTextGrid)
         {"two-character separator", "a||b\r\n\"c||d\"||e\r\n", 3, u"||"_qs, q},
         {"two-character container", "##a;b##;c\r\n##d\r\n####e##\r\n", 3, u";"_qs, u"##"_qs},
         {"ANSI", encodeAnsi(u"Привет;\"мир\r\nЁж\"\r\nа"_qs), 2, u";"_qs, q},
+        {"rows wider than the grid, far down", wide + many, 3, u";"_qs, q},
         {"no final line break", "a;b\r\nc", 3, u";"_qs, q},
         {"one line break", "\r\n", 3, u";"_qs, q},
     };
@@ -62,14 +69,19 @@ TEST(CsvStreamReader, BlocksOfAnySizeGiveTheWholeTextGrid)
         StringGrid whole;
         ClearGrid(whole, 33, 33);
         ASSERT_TRUE(LoadCSVStringToStringGridTable(text, c.separator, c.container, whole)) << c.name;
-        for (const std::size_t block : {1, 2, 3, 5, 16, 1 << 20}) {
-            StringGrid streamed;
-            ClearGrid(streamed, 33, 33);
-            ASSERT_EQ(streamCsvFileToGrid(file, c.encoding, c.separator, c.container, streamed, block),
-                      StreamedLoad::Done) << c.name << " " << block;
-            EXPECT_EQ(everything(streamed), everything(whole)) << c.name << " " << block;
+        // One thread parses block after block; more parse runs of rows side by side.
+        for (const int threads : {1, 4}) {
+            QThreadPool::globalInstance()->setMaxThreadCount(threads);
+            for (const std::size_t block : {1, 2, 3, 5, 16, 1 << 20}) {
+                StringGrid streamed;
+                ClearGrid(streamed, 33, 33);
+                ASSERT_EQ(streamCsvFileToGrid(file, c.encoding, c.separator, c.container, streamed, block),
+                          StreamedLoad::Done) << c.name << " " << block << " " << threads;
+                EXPECT_EQ(everything(streamed), everything(whole)) << c.name << " " << block << " " << threads;
+            }
         }
     }
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
     EXPECT_FALSE(host.progressVisible);
 }
 
@@ -86,13 +98,17 @@ TEST(CsvStreamReader, LeavesOtherFilesToTheWholeTextReader)
         {"\xEF\xBB\xBF", 3},          // no text
         {"", 2},
     };
-    for (const auto& [bytes, encoding] : files) {
-        const QString file = dir.writeFile(u"other.csv"_qs, bytes);
-        StringGrid g;
-        ClearGrid(g, 33, 33);
-        EXPECT_EQ(streamCsvFileToGrid(file, encoding, u";"_qs, u"\""_qs, g, 2), StreamedLoad::NotHandled)
-            << bytes.toHex().toStdString();
+    for (const int threads : {1, 4}) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        for (const auto& [bytes, encoding] : files) {
+            const QString file = dir.writeFile(u"other.csv"_qs, bytes);
+            StringGrid g;
+            ClearGrid(g, 33, 33);
+            EXPECT_EQ(streamCsvFileToGrid(file, encoding, u";"_qs, u"\""_qs, g, 2), StreamedLoad::NotHandled)
+                << bytes.toHex().toStdString() << " " << threads;
+        }
     }
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
     StringGrid g;
     EXPECT_EQ(streamCsvFileToGrid(dir.path() + u"missing.csv"_qs, 3, u";"_qs, u"\""_qs, g), StreamedLoad::NotHandled);
     EXPECT_TRUE(host.messages.isEmpty());
@@ -107,15 +123,20 @@ TEST(CsvStreamReader, StopsFromTheProgressWindow)
     for (int r = 0; r < 3000; ++r)
         text += "product;\"100,5\"\r\n";
     const QString file = dir.writeFile(u"big.csv"_qs, text);
-    host.stopAfterPumps = 3;
-    StringGrid g;
-    ClearGrid(g, 33, 33);
-    EXPECT_EQ(streamCsvFileToGrid(file, 3, u";"_qs, u"\""_qs, g, 4096), StreamedLoad::Stopped);
-    const int last = GETLastRow(g);
-    EXPECT_GT(last, 100);
-    EXPECT_LT(last, 3000);
-    EXPECT_EQ(g.cell(2, last - 1), u"100,5");
-    EXPECT_EQ(g.cell(0, last), QString::number(last));
+    for (const int threads : {1, 4}) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        host.pumps = 0;
+        host.stopAfterPumps = 3;
+        StringGrid g;
+        ClearGrid(g, 33, 33);
+        EXPECT_EQ(streamCsvFileToGrid(file, 3, u";"_qs, u"\""_qs, g, 1024), StreamedLoad::Stopped) << threads;
+        const int last = GETLastRow(g);
+        EXPECT_GT(last, 100) << threads;
+        EXPECT_LT(last, 3000) << threads;
+        EXPECT_EQ(g.cell(2, last - 1), u"100,5") << threads;
+        EXPECT_EQ(g.cell(0, last), QString::number(last)) << threads;
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
 }
 
 }  // namespace
