@@ -8,6 +8,10 @@
 
 #include <QFile>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -254,6 +258,11 @@ StreamedLoad streamInParallel(QFile& file, bool utf8, const QString& Separator, 
     const bool complete = parser.parse(tail.text, true, parser.parsed() + qsizetype(tail.text.size()));
     parser.finish();
     host().closeProgress();
+#if defined(__GLIBC__)
+    // The workers' blocks went back to their threads' malloc arenas, which keep them; the grid is
+    // what should stay.
+    malloc_trim(0);
+#endif
     return complete ? StreamedLoad::Done : StreamedLoad::Stopped;
 }
 

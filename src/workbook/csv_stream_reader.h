@@ -23,6 +23,6 @@ enum class StreamedLoad {
 // the same cells as LoadCSVStringToStringGridTable on the text LoadFileToStrSL reads. SG has been
 // cleared to 33 × 33 with numbers; shows the progress window. Never reports a message.
 StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QString& Separator,
-                                 const QString& Container, StringGrid& SG, std::size_t blockBytes = 4u << 20);
+                                 const QString& Container, StringGrid& SG, std::size_t blockBytes = 2u << 20);
 
 }  // namespace korvel
