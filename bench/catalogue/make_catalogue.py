@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes a product catalogue CSV the way shops send them, for the load, save and sort benchmarks.
 
-    python3 bench/catalogue/make_catalogue.py OUT.csv [ROWS]
+    python3 bench/catalogue/make_catalogue.py [--latin] OUT.csv [ROWS]
 
 ROWS defaults to 1,000,000 (about 1.06 GB): 12 columns, ";" between values, every value in '"' with
 inner '"' doubled, CR LF after each row, a UTF-8 byte-order mark, Russian text with Latin brands, codes
 and addresses, and line breaks in about 2 % of the values. The same ROWS always give the same bytes,
 written in the writer's own form, so that a load and save gives the file back byte for byte.
+With --latin the Russian words are transliterated: a mostly-ASCII file of the same shape.
 """
 import random
 import sys
@@ -66,16 +67,34 @@ def row(rng, n):
     return ";".join(field(v) for v in values) + "\r\n"
 
 
+LATIN_LETTERS = dict(zip("абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
+                         "a b v g d e e zh z i y k l m n o p r s t u f kh ts ch sh sch  y  e yu ya".split(" ")))
+
+
+def transliterate(text):
+    out = []
+    for c in text:
+        latin = LATIN_LETTERS.get(c.lower())
+        if latin is None:
+            out.append(c)
+        else:
+            out.append(latin.capitalize() if c.isupper() else latin)
+    return "".join(out)
+
+
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    latin = "--latin" in args
+    args = [a for a in args if a != "--latin"]
+    if not args:
         sys.exit(__doc__)
-    rows = int(sys.argv[2]) if len(sys.argv) > 2 else 1_000_000
+    rows = int(args[1]) if len(args) > 1 else 1_000_000
     rng = random.Random(20261212)
-    with open(sys.argv[1], "wb") as out:
+    with open(args[0], "wb") as out:
         out.write(b"\xef\xbb\xbf")
         chunk = []
         for n in range(1, rows + 1):
-            chunk.append(row(rng, n))
+            chunk.append(transliterate(row(rng, n)) if latin else row(rng, n))
             if len(chunk) == 10000:
                 out.write("".join(chunk).encode("utf-8"))
                 chunk.clear()
