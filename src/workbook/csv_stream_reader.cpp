@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -72,11 +75,10 @@ public:
     {
     }
 
-    // The last cut in `bytes` (0 when none); its last byte stays unscanned.
-    std::size_t scan(const std::vector<unsigned char>& bytes)
+    // Scans t[0, n) on from where the last call stopped; the last cut found (0 when none). A
+    // container in the last place waits for the next call.
+    std::size_t scan(const unsigned char* t, std::size_t n)
     {
-        const unsigned char* const t = bytes.data();
-        const std::size_t n = bytes.empty() ? 0 : bytes.size() - 1;
         std::size_t cut = 0, i = scanned_;
         while (i < n) {
             if (inside_) {
@@ -103,8 +105,6 @@ public:
         scanned_ = std::min(i, n);
         return cut;
     }
-
-    void dropFront(std::size_t n) { scanned_ -= n; }
 
 private:
     bool hasC_;
@@ -134,7 +134,10 @@ int countRowEnds(const std::u16string& text, const QString& container)
 
 // A run of whole rows of the file, decoded and parsed on a thread of its own.
 struct FilePiece {
-    std::vector<unsigned char> bytes;
+    FilePiece(const unsigned char* first, std::size_t length) : begin(first), size(length) {}
+
+    const unsigned char* begin;
+    std::size_t size;
     std::u16string text;
     int rowEnds = 0;
     bool valid = true;
@@ -143,9 +146,9 @@ struct FilePiece {
 
 bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
 {
-    std::u16string decoded(piece.bytes.size(), u'\0');
-    const unsigned char* p = piece.bytes.data();
-    const unsigned char* const end = p + piece.bytes.size();
+    std::u16string decoded(piece.size, u'\0');
+    const unsigned char* p = piece.begin;
+    const unsigned char* const end = p + piece.size;
     char16_t* out = decoded.data();
     if (utf8) {
         if (!decodeUtf8Prefix(p, end, out) || p != end)
@@ -154,7 +157,6 @@ bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
         decodeAnsiTo(p, end - p, out);
         out += end - p;
     }
-    std::vector<unsigned char>().swap(piece.bytes);
     piece.text.reserve(std::size_t(out - decoded.data()) + 64);
     appendNormalised(piece.text, decoded.data(), out, true);
     piece.rowEnds = countRowEnds(piece.text, container);
@@ -171,20 +173,27 @@ bool numberedByIndex(const StringGrid& SG)
     return true;
 }
 
-// streamCsvFileToGrid with the rows decoded and parsed on workerThreads(): the file is cut into runs
-// of whole rows in its bytes, each run decoded and parsed on a thread of its own, and the rows handed
-// to the grid in order. The text after the last cut is parsed here, as the sequential loader does.
+// streamCsvFileToGrid with the rows decoded and parsed on workerThreads(): the file, mapped into
+// memory, is cut into runs of whole rows of about `blockBytes` in its bytes, each run decoded and
+// parsed on a thread of its own, and the rows handed to the grid in order. The text after the last
+// cut is parsed here, as the sequential loader does. NotHandled also when the file cannot be mapped.
 StreamedLoad streamInParallel(QFile& file, bool utf8, const QString& Separator, const QString& Container,
                               StringGrid& SG, std::size_t blockBytes)
 {
+    const std::size_t size = std::size_t(file.size());
+    const unsigned char* const bytes = file.map(0, qint64(size));
+    if (!bytes)
+        return StreamedLoad::NotHandled;
     const std::size_t threads = std::size_t(workerThreads());
-    const double fileSize = double(std::max<qint64>(file.size(), 1));
+    const bool utf8Mark = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    const bool utf16Mark = size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
+    if (!utf8 && (utf8Mark || utf16Mark))
+        return StreamedLoad::NotHandled;
+
     CsvGridParser parser(SG, Separator, Container);
     ByteCutFinder cuts(Container);
-    std::vector<unsigned char> pending;
     std::vector<FilePiece> batch;
-    qint64 bytesRead = 0;
-    bool first = true;
+    std::size_t start = utf8Mark ? 3 : 0;  // the first byte not yet in a piece
     host().setProgress(0);
     host().showProgress();
     GridUpdate update(SG);
@@ -193,44 +202,25 @@ StreamedLoad streamInParallel(QFile& file, bool utf8, const QString& Separator, 
         return StreamedLoad::NotHandled;
     };
 
-    for (bool final = false; !final;) {
-        const std::size_t before = pending.size();
-        pending.resize(before + blockBytes);
-        const qint64 got = file.read(reinterpret_cast<char*>(pending.data() + before), qint64(blockBytes));
-        if (got < 0)
-            return giveUp();
-        pending.resize(before + std::size_t(got));
-        bytesRead += got;
-        final = got == 0;
-        if (first) {
-            if (pending.size() < 3 && !final)
-                continue;
-            first = false;
-            const bool utf8Mark = pending.size() >= 3 && pending[0] == 0xEF && pending[1] == 0xBB && pending[2] == 0xBF;
-            const bool utf16Mark = pending.size() >= 2
-                                   && ((pending[0] == 0xFF && pending[1] == 0xFE) || (pending[0] == 0xFE && pending[1] == 0xFF));
-            if (!utf8 && (utf8Mark || utf16Mark))
-                return giveUp();
-            if (utf8Mark)
-                pending.erase(pending.begin(), pending.begin() + 3);
+    // The last byte is never scanned: a text ends in the piece parsed here.
+    const std::size_t scanEnd = size - 1;
+    for (std::size_t limit = start; limit < scanEnd;) {
+        limit = std::min(scanEnd, std::max(limit, start) + blockBytes);
+        if (const std::size_t cut = cuts.scan(bytes, limit); cut > start) {
+            batch.emplace_back(bytes + start, cut - start);
+            start = cut;
         }
-        if (const std::size_t cut = final ? 0 : cuts.scan(pending); cut > 0) {
-            batch.push_back({});
-            batch.back().bytes.assign(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
-            pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
-            cuts.dropFront(cut);
-        }
-        if (batch.size() < threads && !(final && !batch.empty()))
+        if (batch.size() < threads && limit < scanEnd)
             continue;
+        if (batch.empty())
+            break;
 
         runInParallel(batch.size(), [&](std::size_t k) { batch[k].valid = decodePiece(batch[k], utf8, Container); });
         if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
             return giveUp();
         std::vector<int> firstRows;
-        for (int row = parser.nextRow(); const FilePiece& piece : batch) {
-            firstRows.push_back(row);
-            row += piece.rowEnds;
-        }
+        for (std::size_t k = 0; k < batch.size(); ++k)
+            firstRows.push_back(k == 0 ? parser.nextRow() : firstRows.back() + batch[k - 1].rowEnds);
         runInParallel(batch.size(), [&](std::size_t k) {
             CsvGridParser pieceParser(Separator, Container, firstRows[k]);
             pieceParser.parse(batch[k].text, false, 0);
@@ -240,7 +230,10 @@ StreamedLoad streamInParallel(QFile& file, bool utf8, const QString& Separator, 
         for (FilePiece& piece : batch)
             parser.apply(std::move(piece.rows));
         batch.clear();
-        host().setProgress(int(std::nearbyint(double(bytesRead) / fileSize * 100.0)));
+        // The pages read so far leave the process's memory (the system keeps them cached).
+        const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        madvise(const_cast<unsigned char*>(bytes), start / page * page, MADV_DONTNEED);
+        host().setProgress(int(std::nearbyint(double(start) / double(size) * 100.0)));
         host().pump();
         if (t_MainGaugeStop) {
             parser.finish();
@@ -249,8 +242,7 @@ StreamedLoad streamInParallel(QFile& file, bool utf8, const QString& Separator, 
         }
     }
 
-    FilePiece tail;
-    tail.bytes = std::move(pending);
+    FilePiece tail(bytes + start, size - start);
     if (!decodePiece(tail, utf8, Container) || (tail.text.empty() && parser.parsed() == 0))
         return giveUp();
     if (!tail.text.empty() && tail.text.back() != u'\n')
