@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -128,6 +130,38 @@ void parallelStableSort(std::vector<qsizetype>& order, Less less)
     }
 }
 
+// Calls work(from, to) for parts of [0, n) side by side on workerThreads() when n is big enough to
+// pay for the threads.
+void inParts(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work)
+{
+    const std::size_t parts = n < 65536 ? 1 : std::size_t(workerThreads());
+    runInParallel(parts, [&](std::size_t k) { work(n * k / parts, n * (k + 1) / parts); });
+}
+
+// The keys of rows s .. e of column c: rows with a key in `main`, rows with a blank one in `blank`,
+// both in row order. The grid is only read, on workerThreads().
+void readSortKeys(const StringGrid& SG, int c, int s, int e, std::vector<TListSGRow>& main, std::vector<int>& blank)
+{
+    const std::size_t n = e < s ? 0 : std::size_t(e - s + 1);
+    const std::size_t parts = n < 65536 ? 1 : std::size_t(workerThreads());
+    std::vector<std::vector<TListSGRow>> mains(parts);
+    std::vector<std::vector<int>> blanks(parts);
+    runInParallel(parts, [&](std::size_t k) {
+        for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
+            const int r = s + int(i);
+            const QStringView key = SG.cellView(c, r);
+            if (isBlankKey(key))
+                blanks[k].push_back(r);
+            else
+                mains[k].push_back({key.toString(), r});
+        }
+    });
+    for (std::size_t k = 0; k < parts; ++k) {
+        main.insert(main.end(), std::make_move_iterator(mains[k].begin()), std::make_move_iterator(mains[k].end()));
+        blank.insert(blank.end(), blanks[k].begin(), blanks[k].end());
+    }
+}
+
 // The order of `items` by the mode's order function; rows with equal keys keep their order.
 std::vector<qsizetype> sortedOrder(const std::vector<TListSGRow>& items, int mode)
 {
@@ -138,10 +172,11 @@ std::vector<qsizetype> sortedOrder(const std::vector<TListSGRow>& items, int mod
         // compareKeyNumbers can make "equal" intransitive, so this sort stays the one sequential
         // algorithm whose order the program has always given.
         const bool ascending = mode == Sort19;
-        std::vector<double> numbers;
-        numbers.reserve(items.size());
-        for (const TListSGRow& item : items)
-            numbers.push_back(GETFloatFromString(item.Key, ascending));
+        std::vector<double> numbers(items.size());
+        inParts(items.size(), [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                numbers[i] = GETFloatFromString(items[i].Key, ascending);
+        });
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             const int c = compareKeyNumbers(numbers[a], numbers[b]);
             return ascending ? c < 0 : c > 0;
@@ -199,17 +234,21 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
     range.t_PrevSGSortDiapasonStartValue = s;
     std::vector<TListSGRow> main, other;
     std::vector<int> blank;
-    for (int r = s; r <= e; ++r) {
-        const QStringView key = SG.cellView(c, r);
-        if (isBlankKey(key)) {
-            blank.push_back(r);
-            continue;
+    if (!isFilterMode(mode)) {
+        readSortKeys(SG, c, s, e, main, blank);
+    } else {
+        for (int r = s; r <= e; ++r) {
+            const QStringView key = SG.cellView(c, r);
+            if (isBlankKey(key)) {
+                blank.push_back(r);
+                continue;
+            }
+            TListSGRow item{key.toString(), r};
+            if (keyMatches(mode, AnsiLowerCase(ClearStringTails(item.Key)), v))
+                main.push_back(std::move(item));
+            else
+                other.push_back(std::move(item));
         }
-        TListSGRow item{key.toString(), r};
-        if (!isFilterMode(mode) || keyMatches(mode, AnsiLowerCase(ClearStringTails(item.Key)), v))
-            main.push_back(std::move(item));
-        else
-            other.push_back(std::move(item));
     }
     range.t_PrevSGSortDiapasonEndValue = isFilterMode(mode) ? s + int(main.size()) - 1 : e;
     if (e < s)
