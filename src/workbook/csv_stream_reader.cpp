@@ -267,8 +267,8 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
     if (!file.open(QIODevice::ReadOnly))
         return StreamedLoad::NotHandled;
     const bool utf8 = EncodingIndex == 3;
-    // Rows can be cut in the bytes when the separator and the container are ASCII; one block is
-    // read and parsed here faster than it is handed around.
+    // Rows can be cut in the bytes when the separator and the container are ASCII; a file of one
+    // block is parsed faster than it is handed to other threads.
     auto ascii = [](const QString& text) { return text.size() <= 1 && (text.isEmpty() || text[0].unicode() < 0x80); };
     if (workerThreads() > 1 && file.size() > qint64(blockBytes) && RowCutFinder(Separator, Container).works()
         && ascii(Separator) && ascii(Container) && numberedByIndex(SG))
