@@ -47,6 +47,26 @@ qsizetype appendNormalised(std::u16string& out, const char16_t* p, const char16_
     }
 }
 
+// Makes the units of `text` from `from` on normal, every lone CR or LF a CR LF; most blocks have none
+// and stay as they are. A CR at the very end is taken out unless `final`: the next block may start
+// with its LF. Returns whether it was taken out.
+bool normaliseFrom(std::u16string& text, std::size_t from, bool final)
+{
+    const char16_t* const t = text.data();
+    const char16_t* const end = t + text.size();
+    for (const char16_t* q = t + from; (q = findAnyOf(q, end, u'\r', u'\n', u'\n')) != end;) {
+        if (*q == u'\r' && q + 1 != end && q[1] == u'\n') {
+            q += 2;
+            continue;
+        }
+        // A lone break: the rest is copied out and appended again, normalised.
+        const std::u16string rest(q, end);
+        text.resize(std::size_t(q - t));
+        return appendNormalised(text, rest.data(), rest.data() + rest.size(), final) < qsizetype(rest.size());
+    }
+    return false;
+}
+
 // The first byte in [p, end) equal to `a` or `b`; `end` when there is none.
 const unsigned char* findByte(const unsigned char* p, const unsigned char* end, unsigned char a, unsigned char b)
 {
@@ -146,10 +166,10 @@ struct FilePiece {
 
 bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
 {
-    std::u16string decoded(piece.size, u'\0');
+    piece.text.resize(piece.size);
     const unsigned char* p = piece.begin;
     const unsigned char* const end = p + piece.size;
-    char16_t* out = decoded.data();
+    char16_t* out = piece.text.data();
     if (utf8) {
         if (!decodeUtf8Prefix(p, end, out) || p != end)
             return false;
@@ -157,8 +177,8 @@ bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
         decodeAnsiTo(p, end - p, out);
         out += end - p;
     }
-    piece.text.reserve(std::size_t(out - decoded.data()) + 64);
-    appendNormalised(piece.text, decoded.data(), out, true);
+    piece.text.resize(std::size_t(out - piece.text.data()));
+    normaliseFrom(piece.text, 0, true);
     piece.rowEnds = countRowEnds(piece.text, container);
     return true;
 }
@@ -276,12 +296,12 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
     const double fileSize = double(std::max<qint64>(file.size(), 1));
     blockBytes = std::max<std::size_t>(blockBytes, 1);
 
-    // Bytes read and not decoded yet (a sequence cut at the end of a block), decoded units not yet
-    // normalised (a CR whose LF may follow), and normalised text not yet parsed.
+    // Bytes read and not decoded yet (a sequence cut at the end of a block), a CR decoded but held back
+    // (its LF may follow), and normalised text not yet parsed.
     std::vector<unsigned char> bytes(blockBytes + 4);
     std::size_t kept = 0;
-    std::u16string decoded, text;
-    qsizetype decodedKept = 0;
+    bool heldCR = false;
+    std::u16string text;
     qint64 bytesRead = 0;
     bool first = true, anyText = false;
 
@@ -321,8 +341,11 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
                 p += 3;
         }
 
-        decoded.resize(std::size_t(decodedKept) + std::size_t(end - p));
-        char16_t* out = decoded.data() + decodedKept;
+        const std::size_t before = text.size();
+        text.resize(before + (heldCR ? 1 : 0) + std::size_t(end - p));
+        char16_t* out = text.data() + before;
+        if (heldCR)
+            *out++ = u'\r';
         if (utf8) {
             if (!decodeUtf8Prefix(p, end, out) || (final && p != end))
                 return giveUp();
@@ -334,10 +357,8 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
         kept = std::size_t(end - p);
         std::memmove(bytes.data(), p, kept);
 
-        const qsizetype units = out - decoded.data();
-        const qsizetype taken = appendNormalised(text, decoded.data(), decoded.data() + units, final);
-        decodedKept = units - taken;
-        std::memmove(decoded.data(), decoded.data() + taken, std::size_t(decodedKept) * sizeof(char16_t));
+        text.resize(std::size_t(out - text.data()));
+        heldCR = normaliseFrom(text, before, final);
         anyText = anyText || !text.empty();
 
         if (final)
