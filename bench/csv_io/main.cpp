@@ -100,6 +100,8 @@ Figures run(const QString& input, const QString& output, double fileMb, int thre
     f.peakTimes = (double(statusKb("VmHWM")) / 1024.0 - baseMb) / fileMb;
     f.loadedTimes = (double(statusKb("VmRSS")) / 1024.0 - baseMb) / fileMb;
 
+    // Each run saves a new file: replacing the last run's would add the release of its pages.
+    QFile::remove(output);
     timer.restart();
     cpu = cpuSeconds();
     if (!SaveCSVFileFromStringGrid(output, 3, QStringLiteral(";"), QStringLiteral("\""), false, grid, true)) {
