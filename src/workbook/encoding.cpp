@@ -187,6 +187,42 @@ __attribute__((target("ssse3,popcnt"))) void encodeTwoByteSteps(const char16_t*&
     }
 }
 
+// decodeTwoByteSteps 32 bytes at a time where AVX-512 can gather the units in one instruction.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,popcnt"))) void
+decodeTwoByteSteps512(const unsigned char*& p, const unsigned char* end, char16_t*& out, const char16_t* outEnd)
+{
+    const __m256i mC0 = _mm256_set1_epi8(char(0xC0)), mE0 = _mm256_set1_epi8(char(0xE0));
+    // The byte after each one is read too, so one more byte must be there.
+    while (end - p >= 33 && outEnd - out >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m512i units = _mm512_cvtepu8_epi16(v);
+        const unsigned high = unsigned(_mm256_movemask_epi8(v));
+        if (high == 0) {
+            _mm512_storeu_si512(out, units);
+            p += 32;
+            out += 32;
+            continue;
+        }
+        const unsigned cont = _mm256_cmpeq_epi8_mask(_mm256_and_si256(v, mC0), _mm256_set1_epi8(char(0x80)));
+        const unsigned lead = _mm256_cmpeq_epi8_mask(_mm256_and_si256(v, mE0), mC0);
+        const unsigned overlong = _mm256_cmpeq_epi8_mask(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), mC0);
+        if ((high & ~(cont | lead)) != 0 || overlong != 0 || cont != ((lead & 0x7FFFFFFFu) << 1))
+            return;
+        const bool lastIsLead = (lead >> 31) != 0;
+        const unsigned keep = ~cont & (lastIsLead ? 0x7FFFFFFFu : 0xFFFFFFFFu);
+        const __m512i next = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)));
+        const __m512i joined = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(units, _mm512_set1_epi16(0x1F)), 6),
+                                               _mm512_and_si512(next, _mm512_set1_epi16(0x3F)));
+        const __m512i decoded = _mm512_mask_blend_epi16(lead, units, joined);
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi16(keep, decoded));
+        out += std::popcount(keep);
+        p += lastIsLead ? 31 : 32;
+    }
+}
+
+const bool kHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                        && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2")
+                        && __builtin_cpu_supports("popcnt");
 const bool kHasSsse3 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
 #endif
 
@@ -197,6 +233,8 @@ bool decodeUtf8Run(const unsigned char*& p, const unsigned char* end, char16_t*&
     auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
     while (p < end) {
 #if defined(__x86_64__)
+        if (kHasAvx512)
+            decodeTwoByteSteps512(p, end, out, outEnd);
         if (kHasSsse3) {
             decodeTwoByteSteps(p, end, out, outEnd);
             if (p == end)
