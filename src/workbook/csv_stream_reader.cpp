@@ -194,16 +194,12 @@ bool numberedByIndex(const StringGrid& SG)
 }
 
 // streamCsvFileToGrid with the rows decoded and parsed on workerThreads(): the file, mapped into
-// memory, is cut into runs of whole rows of about `blockBytes` in its bytes, each run decoded and
-// parsed on a thread of its own, and the rows handed to the grid in order. The text after the last
-// cut is parsed here, as the sequential loader does. NotHandled also when the file cannot be mapped.
-StreamedLoad streamInParallel(QFile& file, bool utf8, const QString& Separator, const QString& Container,
-                              StringGrid& SG, std::size_t blockBytes)
+// memory at `bytes` (at least two bytes), is cut into runs of whole rows of about `blockBytes`, each
+// run decoded and parsed on a thread of its own, and the rows handed to the grid in order. The text
+// after the last cut is parsed here, as the sequential loader does.
+StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool utf8, const QString& Separator,
+                              const QString& Container, StringGrid& SG, std::size_t blockBytes)
 {
-    const std::size_t size = std::size_t(file.size());
-    const unsigned char* const bytes = file.map(0, qint64(size));
-    if (!bytes)
-        return StreamedLoad::NotHandled;
     const std::size_t threads = std::size_t(workerThreads());
     const bool utf8Mark = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     const bool utf16Mark = size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
@@ -287,14 +283,16 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
     if (!file.open(QIODevice::ReadOnly))
         return StreamedLoad::NotHandled;
     const bool utf8 = EncodingIndex == 3;
+    blockBytes = std::max<std::size_t>(blockBytes, 1);
     // Rows can be cut in the bytes when the separator and the container are ASCII; a file of one
     // block is parsed faster than it is handed to other threads.
     auto ascii = [](const QString& text) { return text.size() <= 1 && (text.isEmpty() || text[0].unicode() < 0x80); };
-    if (workerThreads() > 1 && file.size() > qint64(blockBytes) && RowCutFinder(Separator, Container).works()
-        && ascii(Separator) && ascii(Container) && numberedByIndex(SG))
-        return streamInParallel(file, utf8, Separator, Container, SG, blockBytes);
+    if (workerThreads() > 1 && file.size() > qint64(blockBytes)
+        && RowCutFinder(Separator, Container).works() && ascii(Separator) && ascii(Container) && numberedByIndex(SG)) {
+        if (const unsigned char* bytes = file.map(0, file.size()))
+            return streamInParallel(bytes, std::size_t(file.size()), utf8, Separator, Container, SG, blockBytes);
+    }
     const double fileSize = double(std::max<qint64>(file.size(), 1));
-    blockBytes = std::max<std::size_t>(blockBytes, 1);
 
     // Bytes read and not decoded yet (a sequence cut at the end of a block), a CR decoded but held back
     // (its LF may follow), and normalised text not yet parsed.
