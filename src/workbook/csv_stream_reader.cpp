@@ -8,6 +8,13 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,16 +22,9 @@
 #include <malloc.h>
 #endif
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <string>
-#include <vector>
 
 namespace korvel {
 
