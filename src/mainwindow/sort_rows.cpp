@@ -168,19 +168,30 @@ std::vector<qsizetype> sortedOrder(const std::vector<TListSGRow>& items, int mod
     std::vector<qsizetype> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     if (mode == Sort19 || mode == Sort91) {
-        // Keys are read once; the order functions read them at every comparison. The tolerance of
-        // compareKeyNumbers can make "equal" intransitive, so this sort stays the one sequential
-        // algorithm whose order the program has always given.
+        // Keys are read once; the order functions read them at every comparison.
         const bool ascending = mode == Sort19;
         std::vector<double> numbers(items.size());
         inParts(items.size(), [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i)
                 numbers[i] = GETFloatFromString(items[i].Key, ascending);
         });
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            const int c = compareKeyNumbers(numbers[a], numbers[b]);
-            return ascending ? c < 0 : c > 0;
+        // Sorted by the exact numbers on the threads first. Where no two different numbers lie within
+        // compareKeyNumbers's tolerance of each other (neighbours in that order tell), the tolerance
+        // changes nothing and this is the one stable result. Otherwise "equal" may be intransitive and
+        // the one sequential sort the program has always used decides.
+        parallelStableSort(order, [&](qsizetype a, qsizetype b) {
+            return ascending ? numbers[a] < numbers[b] : numbers[a] > numbers[b];
         });
+        const auto nearTie = [&](qsizetype a, qsizetype b) {
+            return numbers[a] != numbers[b] && compareKeyNumbers(numbers[a], numbers[b]) == 0;
+        };
+        if (std::adjacent_find(order.begin(), order.end(), nearTie) != order.end()) {
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+                const int c = compareKeyNumbers(numbers[a], numbers[b]);
+                return ascending ? c < 0 : c > 0;
+            });
+        }
     } else {
         const bool descending = mode == SortZA;
         const FoldedKeys keys(items);

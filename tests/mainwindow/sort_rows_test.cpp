@@ -197,6 +197,43 @@ TEST(SortRows, AlphabeticalOrderOnAnyNumberOfThreads)
     QThreadPool::globalInstance()->setMaxThreadCount(threadsBefore);
 }
 
+// Numeric sorts of a big range on several threads give the order of one stable sort with the order
+// functions, also where numbers lie within the comparison's tolerance of each other.
+TEST(SortRows, NumericOrderOnAnyNumberOfThreads)
+{
+    const int rows = 70000;
+    const QStringList plain = {u"12,50"_qs, u"12,5"_qs, u"-3"_qs, u"1 200 руб."_qs, u"нет"_qs, u"0,01"_qs, u"7"_qs};
+    const QStringList nearTies = {u"1"_qs, u"1,0000000000001"_qs, u"1,0000000000002"_qs, u"2"_qs, u"x"_qs};
+    const int threadsBefore = QThreadPool::globalInstance()->maxThreadCount();
+    for (const QStringList& values : {plain, nearTies}) {
+        QStringList data;
+        std::uint32_t seed = 7;
+        for (int r = 0; r < rows; ++r) {
+            seed = seed * 1664525u + 1013904223u;
+            data << values[qsizetype((seed >> 8) % values.size())] + u'|' + QString::number(r);
+        }
+        for (const int mode : {int(Sort19), int(Sort91)}) {
+            std::vector<TListSGRow> expected;
+            for (int r = 0; r < rows; ++r)
+                expected.push_back({data[r].section(u'|', 0, 0), r});
+            std::stable_sort(expected.begin(), expected.end(), [&](const TListSGRow& a, const TListSGRow& b) {
+                return (mode == Sort19 ? SGSort01(a, b) : SGSort10(a, b)) < 0;
+            });
+            QStringList order;
+            for (const TListSGRow& item : expected)
+                order << QString::number(item.Row);
+            for (const int threads : {1, 3, 8}) {
+                QThreadPool::globalInstance()->setMaxThreadCount(threads);
+                StringGrid g = makeGrid(data, 3);
+                SortRun run;
+                ASSERT_TRUE(run(g, mode));
+                EXPECT_EQ(column(g, 2, rows), order) << values.size() << " " << mode << " " << threads;
+            }
+        }
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(threadsBefore);
+}
+
 TEST(SortRows, NumericModesPutUnreadableAndBlankKeysLast)
 {
     const QStringList data{u"10 руб.|a"_qs, u"|blank"_qs, u"9,5|b"_qs, u"нет|c"_qs, u"1.200|d"_qs};
