@@ -220,9 +220,38 @@ decodeTwoByteSteps512(const unsigned char*& p, const unsigned char* end, char16_
     }
 }
 
+// encodeTwoByteSteps 32 units at a time where AVX-512 can gather the bytes in one instruction.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi2,popcnt"))) void
+encodeTwoByteSteps512(const char16_t*& p, const char16_t* end, char*& out)
+{
+    while (end - p >= 32) {
+        const __m512i v = _mm512_loadu_si512(p);
+        const __mmask32 ascii = _mm512_cmplt_epu16_mask(v, _mm512_set1_epi16(0x80));
+        if (ascii == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_maskz_cvtepi16_epi8(0xFFFFFFFFu, v));
+            p += 32;
+            out += 32;
+            continue;
+        }
+        if (_mm512_cmpge_epu16_mask(v, _mm512_set1_epi16(0x800)) != 0)
+            return;
+        // Each unit as its two bytes, lead then continuation; a one-byte unit keeps itself as the lead.
+        const __m512i lead =
+            _mm512_mask_blend_epi16(ascii, _mm512_or_si512(_mm512_srli_epi16(v, 6), _mm512_set1_epi16(0xC0)), v);
+        const __m512i cont = _mm512_or_si512(_mm512_and_si512(v, _mm512_set1_epi16(0x3F)), _mm512_set1_epi16(0x80));
+        const __m512i pairs = _mm512_or_si512(lead, _mm512_slli_epi16(cont, 8));
+        // Every lead byte stays; a continuation byte where its unit takes two.
+        const std::uint64_t keep =
+            0x5555555555555555ull | _pdep_u64(std::uint64_t(~ascii & 0xFFFFFFFFu), 0xAAAAAAAAAAAAAAAAull);
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, pairs));
+        out += std::popcount(keep);
+        p += 32;
+    }
+}
+
 const bool kHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
                         && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2")
-                        && __builtin_cpu_supports("popcnt");
+                        && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 const bool kHasSsse3 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
 #endif
 
@@ -299,6 +328,8 @@ qsizetype encodeUtf8To(const char16_t* p, const char16_t* end, char* out)
     char* const first = out;
     while (p < end) {
 #if defined(__x86_64__)
+        if (kHasAvx512)
+            encodeTwoByteSteps512(p, end, out);
         if (kHasSsse3) {
             encodeTwoByteSteps(p, end, out);
             if (p == end)
