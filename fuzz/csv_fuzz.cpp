@@ -2,6 +2,8 @@
 // What must hold:
 // - without containers, every line splits into its cells at each separator, as written;
 // - a CSV file read from disk in UTF-8 gives the cells of its text parsed directly;
+// - the streamed loader, fed the file in blocks of any size, on one thread or several, gives the grid
+//   of its whole text parsed in one piece, sizes and numbers included;
 // - a table saved by the writer and read back with the same options gives the same cells, where the
 //   format can carry them: the writer trims values and writes rows up to their last non-blank cell,
 //   and a line break inside a value comes back as CR LF.
@@ -10,6 +12,7 @@
 #include "grid_checks.h"
 
 #include "workbook/csv_reader.h"
+#include "workbook/csv_stream_reader.h"
 #include "workbook/csv_writer.h"
 #include "workbook/encoding.h"
 #include "workbook/grid_primitives.h"
@@ -18,6 +21,7 @@
 #include "workbook/text_helpers.h"
 
 #include <QStringList>
+#include <QThreadPool>
 
 using namespace korvel;
 using namespace korvel::fuzz;
@@ -70,6 +74,56 @@ bool roundTripDefined(const QList<QStringList>& rows, const QString& S, const QS
         }
     }
     return true;
+}
+
+void checkIdentical(const StringGrid& a, const StringGrid& b, const char* what)
+{
+    check(a.rowCount() == b.rowCount() && a.colCount() == b.colCount(), what,
+          QStringLiteral("sizes %1 x %2, %3 x %4").arg(a.colCount()).arg(a.rowCount()).arg(b.colCount()).arg(b.rowCount()));
+    for (int r = 0; r < a.rowCount(); ++r) {
+        for (int c = 0; c < a.colCount(); ++c) {
+            if (a.cellView(c, r) != b.cellView(c, r))
+                fail(what, QStringLiteral("(%1, %2)").arg(c).arg(r));
+        }
+    }
+}
+
+// The file's text as the whole-file reader decodes it, when the streamed loader takes that file.
+std::optional<QString> streamedText(const QByteArray& bytes, int encoding)
+{
+    std::optional<QString> text;
+    if (encoding == 3)
+        text = decodeUtf8Strict(bytes);
+    else if (detectBom(bytes) == Bom::None)
+        text = decodeAnsi(bytes);
+    if (text) {
+        normaliseLineBreaks(*text);
+        if (text->isEmpty())
+            text.reset();
+    }
+    return text;
+}
+
+void checkStreamed(const QString& path, const QByteArray& bytes, int encoding, const QString& separator,
+                   const QString& container)
+{
+    const std::optional<QString> text = streamedText(bytes, encoding);
+    if (!text)
+        return;
+    StringGrid whole;
+    ClearGrid(whole, 33, 33);
+    LoadCSVStringToStringGridTable(*text, separator, container, whole);
+    // One thread parses block after block; with more, runs of rows are parsed side by side.
+    for (const int threads : {1, 3}) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        for (const std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(64)}) {
+            StringGrid streamed;
+            ClearGrid(streamed, 33, 33);
+            check(streamCsvFileToGrid(path, encoding, separator, container, streamed, block) == StreamedLoad::Done,
+                  "streamed load not done", QString::number(block));
+            checkIdentical(whole, streamed, "streamed and whole parse differ");
+        }
+    }
 }
 
 void checkRoundTrip(const StringGrid& source, const QString& S, const QString& C, bool bare, bool bom)
@@ -133,6 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkSameCells(direct, loaded, "file and text parse differ");
         }
     }
+
+    checkStreamed(path, bytes, encoding, separator, container);
 
     checkRoundTrip(parsed, S, container, bare, bom);
     return 0;

@@ -1,8 +1,11 @@
-// Loads a generated product catalogue (1,000,000 rows × 12 columns, UTF-8) into a sheet with the
-// program's loader, saves it back with the writer, checks that the saved file equals the input, and
-// prints load and save throughput and the peak memory of the process.
+// Loads a CSV catalogue into a sheet with the program's loader and saves it back with the writer, once on
+// one thread and once with all cores, checks that the saved file equals the input, and prints seconds,
+// MB/s and peak memory as a multiple of the file.
 //
-//   build/bench/bench_csv_io [rows]
+//   build/bench/bench_csv_io [FILE]
+//
+// FILE is read as UTF-8 with ";" and '"'. Without it a catalogue of 1,000,000 rows (about 1 GB) is
+// generated first with bench/catalogue/make_catalogue.py; the saved file must then equal it byte for byte.
 
 #include "workbook/csv_reader.h"
 #include "workbook/csv_writer.h"
@@ -10,14 +13,18 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
-#include <cstdint>
+#include <malloc.h>
+
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -25,76 +32,87 @@ using namespace korvel;
 
 namespace {
 
-// A fixed pseudo-random sequence, so that every run reads the same file.
-struct Lcg {
-    std::uint64_t state = 20261212;
-    std::uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return std::uint32_t(state >> 33);
-    }
-    template <std::size_t N>
-    const char* pick(const char* const (&items)[N]) { return items[next() % N]; }
-};
-
-const char* const kCategories[] = {"Куртки", "Обувь/Кеды", "Посуда", "Сад", "Игрушки"};
-const char* const kNouns[] = {"Куртка", "Кеды", "Кастрюля", "Секатор", "Конструктор", "Пальто", "Чайник"};
-const char* const kAdjectives[] = {"зимняя", "лёгкие", "стальная", "садовый", "детский", "шерстяное"};
-const char* const kBrands[] = {"Nord", "Вега", "Tefal", "Gardena", "Лего-Мир", "Снежка"};
-const char* const kColours[] = {"чёрный", "белый", "красный", "синий", "зелёный"};
-
-// Every field contained, inner containers doubled, as the writer writes them.
-void field(std::string& row, const std::string& value, bool last = false)
-{
-    row += '"';
-    for (const char c : value) {
-        row += c;
-        if (c == '"')
-            row += '"';
-    }
-    row += last ? "\"\r\n" : "\";";
-}
-
-std::string money(std::uint32_t cents)
-{
-    return std::to_string(cents / 100) + "," + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
-}
-
-std::string makeRow(Lcg& rng, int n)
-{
-    std::string row;
-    const std::uint32_t price = 10000 + rng.next() % 900000;
-    field(row, std::to_string(100000 + n));
-    field(row, "A-" + std::to_string(rng.next() % 100000));
-    field(row, rng.pick(kCategories));
-    field(row, std::string(rng.pick(kNouns)) + " " + rng.pick(kAdjectives) + " " + std::to_string(40 + rng.next() % 20));
-    field(row, money(price));
-    field(row, n % 3 == 0 ? money(price + price / 5) : "");
-    field(row, std::to_string(rng.next() % 500));
-    field(row, rng.pick(kBrands));
-    // Some descriptions hold separators, containers and line breaks.
-    field(row, n % 10 == 0 ? "Тёплая; с \"капюшоном\"\r\nразмер " + std::to_string(44 + n % 12) : "");
-    field(row, "/img/" + std::to_string(rng.next() % 1000000) + ".jpg");
-    field(row, rng.pick(kColours));
-    field(row, money(rng.next() % 5000), true);
-    return row;
-}
-
-long peakRssKb()
+long statusKb(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string prefix = std::string(field) + ":";
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
     }
     return -1;
 }
 
-QByteArray fileBytes(const QString& name)
+// Starts a new peak-memory measurement at the current resident size.
+void resetPeak()
 {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+bool sameFiles(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 22) != fb.read(1 << 22))
+            return false;
+    }
+    return true;
+}
+
+// Seconds of processor time of all the process's threads.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Figures {
+    double load = 0, save = 0;
+    double loadCpu = 0, saveCpu = 0;
+    double loadedTimes = 0, peakTimes = 0;
+    bool equal = false;
+};
+
+Figures run(const QString& input, const QString& output, double fileMb, int threads)
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    Sheets model;
+    const int index = model.CreateBlankSheet();
+    StringGrid& grid = *model.grid(index);
+    resetPeak();
+    const double baseMb = double(statusKb("VmRSS")) / 1024.0;
+
+    Figures f;
+    QElapsedTimer timer;
+    timer.start();
+    double cpu = cpuSeconds();
+    if (!LoadCSVFileToStringGrid(input, 3, QStringLiteral(";"), QStringLiteral("\""), grid)) {
+        std::fprintf(stderr, "the load failed\n");
+        std::exit(1);
+    }
+    f.load = double(timer.nsecsElapsed()) / 1e9;
+    f.loadCpu = cpuSeconds() - cpu;
+    f.peakTimes = (double(statusKb("VmHWM")) / 1024.0 - baseMb) / fileMb;
+    f.loadedTimes = (double(statusKb("VmRSS")) / 1024.0 - baseMb) / fileMb;
+
+    // Each run saves a new file: replacing the last run's would add the release of its pages.
+    QFile::remove(output);
+    timer.restart();
+    cpu = cpuSeconds();
+    if (!SaveCSVFileFromStringGrid(output, 3, QStringLiteral(";"), QStringLiteral("\""), false, grid, true)) {
+        std::fprintf(stderr, "the save failed\n");
+        std::exit(1);
+    }
+    f.save = double(timer.nsecsElapsed()) / 1e9;
+    f.saveCpu = cpuSeconds() - cpu;
+    std::printf("  rows %d, columns %d\n", GETLastRow(grid), GETLastColumn(grid));
+    f.equal = sameFiles(input, output);
+    return f;
 }
 
 }  // namespace
@@ -102,59 +120,32 @@ QByteArray fileBytes(const QString& name)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("catalogue.csv"));
-    const QString output = dir.filePath(QStringLiteral("saved.csv"));
-
-    {
-        std::ofstream out(input.toStdString(), std::ios::binary);
-        Lcg rng;
-        std::string chunk;
-        for (int n = 1; n <= rows; ++n) {
-            chunk += makeRow(rng, n);
-            if (chunk.size() > (1u << 20)) {
-                out << chunk;
-                chunk.clear();
-            }
+    QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (input.isEmpty()) {
+        input = dir.filePath(QStringLiteral("catalogue.csv"));
+        std::printf("generating %s ...\n", qPrintable(input));
+        const int rc = QProcess::execute(QStringLiteral("python3"),
+                                         {QStringLiteral(KORVEL_BENCH_DIR "/catalogue/make_catalogue.py"), input});
+        if (rc != 0) {
+            std::fprintf(stderr, "the generator failed\n");
+            return 1;
         }
-        out << chunk;
     }
-    const double megabytes = double(QFile(input).size()) / 1e6;
-    const long rssBeforeKb = peakRssKb();
+    const QString output = dir.filePath(QStringLiteral("saved.csv"));
+    const double mb = double(QFile(input).size()) / (1024.0 * 1024.0);
+    std::printf("file: %s, %.1f MiB\n", qPrintable(input), mb);
 
-    Sheets model;
-    const int index = model.CreateBlankSheet();
-    StringGrid& grid = *model.grid(index);
-
-    QElapsedTimer timer;
-    timer.start();
-    const bool loaded = LoadCSVFileToStringGrid(input, 3, QStringLiteral(";"), QStringLiteral("\""), grid);
-    const double loadSeconds = double(timer.nsecsElapsed()) / 1e9;
-    const long rssAfterLoadKb = peakRssKb();
-    if (!loaded || GETLastRow(grid) != rows || GETLastColumn(grid) != 12) {
-        std::fprintf(stderr, "load check failed: loaded=%d rows=%d columns=%d\n", int(loaded), GETLastRow(grid),
-                     GETLastColumn(grid));
-        return 1;
+    bool allEqual = true;
+    for (const int threads : {1, QThread::idealThreadCount()}) {
+        std::printf("%d thread(s):\n", threads);
+        const Figures f = run(input, output, mb, threads);
+        std::printf("  load: %.2f s (%.2f s processor), %.0f MiB/s; peak memory %.2f x file, %.2f x file once "
+                    "loaded\n", f.load, f.loadCpu, mb / f.load, f.peakTimes, f.loadedTimes);
+        std::printf("  save: %.2f s (%.2f s processor), %.0f MiB/s\n", f.save, f.saveCpu, mb / f.save);
+        std::printf("  saved file %s the input\n", f.equal ? "equals" : "DIFFERS FROM");
+        allEqual = allEqual && f.equal;
     }
-
-    timer.restart();
-    const bool saved =
-        SaveCSVFileFromStringGrid(output, 3, QStringLiteral(";"), QStringLiteral("\""), false, grid, false);
-    const double saveSeconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!saved || fileBytes(output) != fileBytes(input)) {
-        std::fprintf(stderr, "save check failed: the saved file differs from the input\n");
-        return 1;
-    }
-
-    std::printf("file: %d rows x 12 columns, %.1f MB (UTF-8)\n", rows, megabytes);
-    std::printf("load: %.2f s, %.1f MB/s\n", loadSeconds, megabytes / loadSeconds);
-    std::printf("save: %.2f s, %.1f MB/s\n", saveSeconds, megabytes / saveSeconds);
-    std::printf("peak memory: %.1f MB before loading, %.1f MB after loading (%.2f x file), %.1f MB in all "
-                "(%.2f x file)\n",
-                double(rssBeforeKb) / 1024.0, double(rssAfterLoadKb) / 1024.0,
-                double(rssAfterLoadKb) / 1024.0 / megabytes * 1.048576, double(peakRssKb()) / 1024.0,
-                double(peakRssKb()) / 1024.0 / megabytes * 1.048576);
-    std::printf("output checked: the saved file equals the input byte for byte\n");
-    return 0;
+    // A file in another form than the writer's (say, values without containers) may rightly differ.
+    return allEqual || argc > 1 ? 0 : 1;
 }

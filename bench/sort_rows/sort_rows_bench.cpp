@@ -1,17 +1,28 @@
-// The row sort on a generated catalogue: rows × 12 columns (rows from the first argument, default
-// 1,000,000), product titles in column 2 and prices in column 5. Prints the time of each mode after
-// checking that the rows came out in order and none was lost.
+// The row sort on a catalogue: prints the time of each mode after checking that the rows came out in
+// order and none was lost.
+//
+//   build/bench/bench_sort_rows [ROWS]                       a generated grid of ROWS (default 1,000,000)
+//                                                            rows × 12 columns, titles in column 2 and
+//                                                            prices in column 5
+//   build/bench/bench_sort_rows FILE [TITLES PRICES]         a CSV file (UTF-8, ";" and '"'), titles and
+//                                                            prices in the given columns (default 3 and
+//                                                            6, as in bench/catalogue/make_catalogue.py)
 #include "mainwindow/sort_keys.h"
 #include "mainwindow/sort_rows.h"
+#include "workbook/csv_reader.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/string_grid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QString>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 
 using namespace korvel;
@@ -52,7 +63,18 @@ bool inOrder(const StringGrid& g, int column, int first, int last, bool numeric)
     return true;
 }
 
-double run(StringGrid& g, int mode, int column, const QString& value, SortRange& range)
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+
+Timing run(StringGrid& g, int mode, int column, const QString& value, SortRange& range)
 {
     SortSettings s;
     s.column = column;
@@ -60,9 +82,10 @@ double run(StringGrid& g, int mode, int column, const QString& value, SortRange&
     s.value = value;
     QElapsedTimer timer;
     timer.start();
+    const double cpu = cpuSeconds();
     if (!SortSGByColumn(g, 0, false, s, range, {}))
         std::abort();
-    return double(timer.nsecsElapsed()) / 1e9;
+    return {double(timer.nsecsElapsed()) / 1e9, cpuSeconds() - cpu};
 }
 
 }  // namespace
@@ -70,25 +93,44 @@ double run(StringGrid& g, int mode, int column, const QString& value, SortRange&
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    StringGrid g = makeCatalogue(rows);
-    const int last = rows + 1;
-    SortRange range;
+    const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool fromFile = !argument.isEmpty() && QFileInfo(argument).isFile();
+    const int titles = fromFile ? (argc > 2 ? std::atoi(argv[2]) : 3) : 2;
+    const int prices = fromFile ? (argc > 3 ? std::atoi(argv[3]) : 6) : 5;
+    // The generated titles hold "iPhone", the catalogue's brands "Xiaomi".
+    const QString word = fromFile ? u"xiaomi"_qs : u"iphone"_qs;
 
-    const double az = run(g, SortAZ, 2, {}, range);
-    if (!inOrder(g, 2, 2, last, false) || GETLastRow(g) != last)
-        std::abort();
-    const double numeric = run(g, Sort19, 5, {}, range);
-    if (!inOrder(g, 5, 2, last, true) || GETLastRow(g) != last)
-        std::abort();
-    const double contains = run(g, FilterContains, 2, u"iphone"_qs, range);
-    const int gathered = range.t_PrevSGSortDiapasonEndValue - 1;
-    if (!inOrder(g, 2, 2, range.t_PrevSGSortDiapasonEndValue, false) || GETLastRow(g) != last)
-        std::abort();
+    for (const int threads : {1, QThread::idealThreadCount()}) {
+        // Each run sorts the rows as read: a copy would share their texts, and the first write of each
+        // row would copy it whole.
+        StringGrid g;
+        if (fromFile) {
+            if (!LoadCSVFileToaStringGrid(argument, 3, u";"_qs, u"\""_qs, g)) {
+                std::fprintf(stderr, "the file could not be loaded\n");
+                return 1;
+            }
+        } else {
+            g = makeCatalogue(argument.isEmpty() ? 1000000 : argument.toInt());
+        }
+        const int last = GETLastRow(g);
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        SortRange range;
+        const Timing az = run(g, SortAZ, titles, {}, range);
+        if (!inOrder(g, titles, 2, last, false) || GETLastRow(g) != last)
+            std::abort();
+        const Timing numeric = run(g, Sort19, prices, {}, range);
+        if (!inOrder(g, prices, 2, last, true) || GETLastRow(g) != last)
+            std::abort();
+        const Timing contains = run(g, FilterContains, titles, word, range);
+        const int gathered = range.t_PrevSGSortDiapasonEndValue - 1;
+        if (!inOrder(g, titles, 2, range.t_PrevSGSortDiapasonEndValue, false) || GETLastRow(g) != last)
+            std::abort();
 
-    std::printf("rows: %d x %d columns\n", rows, kColumns);
-    std::printf("A-Z on titles:        %.2f s\n", az);
-    std::printf("1-9 on prices:        %.2f s\n", numeric);
-    std::printf("contains \"iphone\":    %.2f s (%d rows gathered)\n", contains, gathered);
+        std::printf("%d rows x %d columns, %d thread(s):\n", last - 1, GETLastColumn(g), threads);
+        std::printf("  A-Z on column %d:      %.2f s (%.2f s processor)\n", titles, az.wall, az.cpu);
+        std::printf("  1-9 on column %d:      %.2f s (%.2f s processor)\n", prices, numeric.wall, numeric.cpu);
+        std::printf("  contains \"%s\":  %.2f s (%.2f s processor), %d rows gathered\n", qPrintable(word),
+                    contains.wall, contains.cpu, gathered);
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "workbook/text_helpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace korvel {
@@ -18,9 +19,8 @@ char16_t foldLatin(QChar c)
     return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
 }
 
-}  // namespace
-
-double GETFloatFromString(const QString& Str, bool IsAscending)
+// The number of GETFloatFromString read through QString, for keys of any length.
+double floatFromLongString(const QString& Str, bool IsAscending)
 {
     QString kept;
     for (QChar c : ClearStringTails(Str)) {
@@ -50,6 +50,46 @@ double GETFloatFromString(const QString& Str, bool IsAscending)
     if (!value)
         return IsAscending ? kUnreadable : -kUnreadable;
     return negative ? -*value : *value;
+}
+
+}  // namespace
+
+double GETFloatFromString(const QString& Str, bool IsAscending)
+{
+    // The usual short key is read in two small buffers, without an allocation; the gathered number is
+    // then plain ASCII digits with one "." at most, which std::from_chars reads to the same nearest
+    // double as QString::toDouble.
+    constexpr qsizetype kShort = 40;
+    if (Str.size() > kShort)
+        return floatFromLongString(Str, IsAscending);
+    char kept[kShort];
+    int keptSize = 0;
+    for (const QChar ch : Str) {
+        const char16_t c = ch.unicode() == u'.' ? u',' : ch.unicode();
+        if ((c >= u'0' && c <= u'9') || c == u'-' || c == u',')
+            kept[keptSize++] = char(c);
+    }
+    char number[kShort];
+    int size = 0;
+    bool negative = false, seenDigit = false, seenPoint = false;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (int i = 0; i < keptSize; ++i) {
+        const char c = kept[i];
+        const bool digitFollows = i + 1 < keptSize && digit(kept[i + 1]);
+        if (digit(c)) {
+            number[size++] = c;
+            seenDigit = true;
+        } else if (c == '-' && !seenDigit && digitFollows) {
+            negative = true;
+        } else if (c == ',' && seenDigit && !seenPoint && digitFollows) {
+            number[size++] = '.';
+            seenPoint = true;
+        }
+    }
+    double value = 0;
+    if (size == 0 || std::from_chars(number, number + size, value).ec != std::errc())
+        return IsAscending ? kUnreadable : -kUnreadable;
+    return negative ? -value : value;
 }
 
 int compareKeysAZ(QStringView Key1, QStringView Key2)

@@ -1,5 +1,7 @@
 #include "workbook/csv_reader.h"
 
+#include "workbook/csv_parser.h"
+#include "workbook/csv_stream_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
@@ -11,15 +13,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <bit>
-#include <cmath>
-#include <string>
 #include <new>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace korvel {
 
@@ -53,126 +47,10 @@ bool readWholeFile(const QString& FN, int EncodingIndex, QString& text, QString&
     return true;
 }
 
-// The first unit in [p, end) equal to `a`, `b` or `c`; `end` when there is none. Eight units at a time
-// where SSE2 is there: most of a catalogue is plain cell text between these few units.
-const char16_t* findAnyOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b, char16_t c)
-{
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b)), vc = _mm_set1_epi16(short(c));
-    for (; end - p >= 8; p += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)), _mm_cmpeq_epi16(v, vc));
-        if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)); mask != 0)
-            return p + std::countr_zero(mask) / 2;
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == a || *p == b || *p == c)
-            return p;
-    }
-    return end;
-}
-
 int otherEncoding(int EncodingIndex)
 {
     return EncodingIndex == 3 ? 2 : 3;
 }
-
-// Collects the cells of one grid row in one buffer and hands the row to the grid in one piece.
-class RowWriter {
-public:
-    RowWriter(StringGrid& grid, const QString& container)
-        : grid_(grid), container_(container), doubled_(container + container)
-    {
-    }
-
-    // `mayHoldDoubled` false: the value is known to hold no doubled container.
-    void store(int X, int Y, QStringView value, bool mayHoldDoubled)
-    {
-        if (Y != row_) {
-            flush();
-            start(Y);
-        }
-        // Cells arrive left to right; pad a gap, if any, with empty cells.
-        while (ends_.size() < std::size_t(X))
-            ends_.push_back(std::uint32_t(text_.size()));
-        if (ends_.size() > std::size_t(X))
-            return;
-        if (mayHoldDoubled && !container_.isEmpty())
-            appendUndoubled(value);
-        else
-            append(value);
-        ends_.push_back(std::uint32_t(text_.size()));
-    }
-
-    // The highest row handed to the grid so far (0 before the first).
-    int lastFlushed() const { return lastFlushed_; }
-
-    void flush()
-    {
-        if (row_ < 0)
-            return;
-        lastFlushed_ = std::max(lastFlushed_, row_);
-        // An exact-size copy: the reused buffer's spare capacity stays here.
-        grid_.setRowData(row_, QString(reinterpret_cast<const QChar*>(text_.data()), qsizetype(text_.size())),
-                         std::vector<std::uint32_t>(ends_.begin(), ends_.end()));
-        row_ = -1;
-    }
-
-private:
-    void append(QStringView value) { text_.append(value.utf16(), std::size_t(value.size())); }
-
-    void start(int Y)
-    {
-        row_ = Y;
-        text_.clear();
-        ends_.clear();
-        // Rows the parse appended are numbered here rather than one cell write each.
-        const QStringView number = grid_.cellView(0, Y);
-        if (number.isEmpty())
-            appendNumber(Y);
-        else
-            append(number);
-        ends_.push_back(std::uint32_t(text_.size()));
-    }
-
-    void appendNumber(int value)
-    {
-        char16_t digits[12];
-        int n = 0;
-        do {
-            digits[n++] = char16_t(u'0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        while (n > 0)
-            text_.push_back(digits[--n]);
-    }
-
-    // Every doubled container becomes one, left to right.
-    void appendUndoubled(QStringView value)
-    {
-        qsizetype from = 0;
-        for (;;) {
-            const qsizetype at = value.indexOf(doubled_, from);
-            if (at < 0) {
-                append(value.mid(from));
-                return;
-            }
-            append(value.mid(from, at - from));
-            append(container_);
-            from = at + doubled_.size();
-        }
-    }
-
-    StringGrid& grid_;
-    const QString container_;
-    const QString doubled_;
-    std::u16string text_;
-    std::vector<std::uint32_t> ends_;
-    int row_ = -1;
-    int lastFlushed_ = 0;
-};
 
 // The shared read and parse of both loaders. `complete` is false when the user stopped the parse.
 bool readAndParse(const QString& FN, int EncodingIndex, const QString& Separator, const QString& Container,
@@ -180,6 +58,19 @@ bool readAndParse(const QString& FN, int EncodingIndex, const QString& Separator
 {
     complete = false;
     ClearGrid(SG, 33, 33);
+    if (!tableFile) {
+        switch (streamCsvFileToGrid(FN, EncodingIndex, Separator, Container, SG)) {
+        case StreamedLoad::Done:
+            complete = true;
+            return true;
+        case StreamedLoad::Stopped:
+            return true;
+        case StreamedLoad::NotHandled:
+            // Read whole below, with the messages and the second encoding that brings.
+            ClearGrid(SG, 33, 33);
+            break;
+        }
+    }
     QString text, error;
     LoadFileToStrSL(FN, EncodingIndex, text, error);
     if (!error.isEmpty()) {
@@ -342,128 +233,15 @@ bool TryReadUTF8(const QString& FN)
 bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator, const QString& Container,
                                     StringGrid& SG)
 {
-    const QString S = Separator.isEmpty() ? QStringLiteral(";") : Separator;
-    const QString& C = Container;
-    const QString CC = C + C;
-    const QStringView T(Str);
-    const qsizetype N = T.size();
-    const qsizetype sl = S.size(), cl = C.size();
-    const QChar s0 = S[0];
-    const bool hasC = cl > 0;
-    const QChar c0 = hasC ? C[0] : QChar();
-    auto startsAt = [&](qsizetype pos, QStringView what) {
-        if (pos + what.size() > N)
-            return false;
-        for (qsizetype k = 0; k < what.size(); ++k) {
-            if (T[pos + k] != what[k])
-                return false;
-        }
-        return true;
-    };
-
     host().setProgress(0);
     host().showProgress();
-    RowWriter rows(SG, C);
-    const int initialRows = SG.rowCount();
+    CsvGridParser parser(SG, Separator, Container);
     GridUpdate update(SG);
-
-    int X = 1, Y = 1;
-    qsizetype i = 0, SS = 0;
-    QStringView V;
-    qsizetype nextPump = 1199;
-    // A doubled container can only stand in a value whose container scan skipped one, or after a
-    // container that never closed.
-    bool doubledInValue = false, unclosedSeen = false;
-    bool tooManyColumns = false;
-    auto store = [&](QStringView value) {
-        rows.store(X, Y, value, doubledInValue || unclosedSeen);
-        doubledInValue = false;
-    };
-    auto pending = [&] { return V.isEmpty() ? T.mid(SS, std::max<qsizetype>(0, i - SS)) : V; };
-
-    while (i < N && !t_MainGaugeStop) {
-        if (i >= nextPump) {
-            host().setProgress(int(std::nearbyint(double(i + 1) / double(N) * 100.0)));
-            host().pump();
-            nextPump = ((i + 1) / 1200 + 1) * 1200 - 1;
-        }
-        const QChar ch = T[i];
-        if (ch != s0 && ch != u'\r' && (!hasC || ch != c0) && i != N - 1) {
-            // Plain text up to the next unit worth a look, the next progress step or the last unit.
-            const qsizetype limit = std::min(nextPump, N - 1);
-            const char16_t* const t = T.utf16();
-            i = findAnyOf(t + i + 1, t + limit, s0.unicode(), u'\r', hasC ? c0.unicode() : u'\r') - t;
-            continue;
-        }
-        if (T[i] == s0 && (sl == 1 || startsAt(i, S))) {
-            if (X >= kMaxGridColumns) {
-                tooManyColumns = true;
-                break;
-            }
-            if (X >= SG.colCount() - 1) {
-                SG.setColCount(SG.colCount() + 1);
-                SG.setCell(SG.colCount() - 1, 0, QString::number(SG.colCount() - 1));
-            }
-            store(pending());
-            V = {};
-            SS = i + sl;
-            i += sl - 1;
-            ++X;
-        }
-        if (T[i] == u'\r' && i + 1 < N && T[i + 1] == u'\n') {
-            if (Y > SG.rowCount() - 3) {
-                SG.setRowCount(SG.rowCount() + 1);
-            }
-            store(pending());
-            SS = i + 2;
-            V = {};
-            ++i;
-            X = 1;
-            ++Y;
-        }
-        if (hasC && T[i] == c0 && startsAt(i, C)) {
-            // The value runs to the next single container; doubled ones belong to it.
-            qsizetype j = i + cl;
-            bool closed = false, skipped = false;
-            while (j < N) {
-                j = findAnyOf(T.utf16() + j, T.utf16() + N, c0.unicode(), c0.unicode(), c0.unicode()) - T.utf16();
-                if (j >= N)
-                    break;
-                if (startsAt(j, CC)) {
-                    j += 2 * cl;
-                    skipped = true;
-                } else if (startsAt(j, C)) {
-                    V = T.mid(i + cl, j - i - cl);
-                    SS = j + cl;
-                    i = j + cl - 1;
-                    closed = true;
-                    break;
-                } else {
-                    ++j;
-                }
-            }
-            if (closed)
-                doubledInValue = skipped;
-            else
-                unclosedSeen = true;
-        }
-        if (i == N - 1) {
-            if (V.isEmpty())
-                V = T.mid(SS, std::max<qsizetype>(0, N - SS));
-            store(V);
-        }
-        ++i;
-    }
-    const bool complete = i >= N && !tooManyColumns;
-    rows.flush();
-    // Appended rows that received no cell still get their number.
-    for (int r = std::max(rows.lastFlushed() + 1, initialRows); r < SG.rowCount(); ++r)
-        SG.setCell(0, r, QString::number(r));
+    const bool complete = parser.parse(Str, true, Str.size());
+    parser.finish();
     host().closeProgress();
-    if (tooManyColumns)
-        host().message(QStringLiteral("Таблица загружена не полностью: в строке %1 больше %2 столбцов.")
-                           .arg(Y)
-                           .arg(kMaxGridColumns));
+    if (parser.tooWideRow() != 0)
+        reportTooManyColumns(parser.tooWideRow());
     return complete;
 }
 

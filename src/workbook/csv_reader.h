@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/csv_parser.h"
+
 #include <QString>
 
 // Reading CSV files and KORVEL table files (".korv": a colour block in front of the CSV text) into
@@ -20,10 +22,6 @@ void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QStr
 void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText);
 // False when the file cannot be opened or its first 100 characters are not valid UTF-8.
 bool TryReadUTF8(const QString& FN);
-
-// The most data columns a loaded row may have: the grid view cannot lay out many more at their usual
-// width (the total passes the largest pixel coordinate and every repaint freezes).
-constexpr int kMaxGridColumns = 1000000;
 
 // Parses grid CSV text into SG from cell (1, 1), growing it one row or column at a time; SG has been
 // cleared to 33 × 33 with numbers. Shows the progress window; returns false when stopped from it (the

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace korvel {
 
@@ -57,6 +58,15 @@ public:
         return *this;
     }
 
+    // `value` with every `container` in it doubled.
+    void appendDoubled(QStringView value, QStringView container)
+    {
+        qsizetype from = 0;
+        for (qsizetype at; (at = value.indexOf(container, from)) >= 0; from = at + container.size())
+            *this << value.mid(from, at + container.size() - from) << container;
+        *this << value.mid(from);
+    }
+
     // The text from `from` on, taken out of the buffer.
     QString takeFrom(qsizetype from)
     {
@@ -75,9 +85,13 @@ public:
     {
         if (buffer_.empty() || !ok_)
             return;
-        const QStringView text(buffer_.data(), size());
-        const QByteArray bytes = utf8_ ? text.toUtf8() : encodeAnsi(text.toString());
-        ok_ = file_.write(bytes);
+        if (utf8_) {
+            bytes_.resize(3 * buffer_.size() + 16);
+            const qsizetype n = encodeUtf8To(buffer_.data(), buffer_.data() + buffer_.size(), bytes_.data());
+            ok_ = file_.write(QByteArrayView(bytes_.data(), n));
+        } else {
+            ok_ = file_.write(encodeAnsi(QString(reinterpret_cast<const QChar*>(buffer_.data()), size())));
+        }
         buffer_.clear();  // keeps the capacity for the next piece
     }
 
@@ -86,6 +100,7 @@ private:
     bool utf8_;
     bool ok_ = true;
     std::u16string buffer_;
+    std::vector<char> bytes_;
 };
 
 }  // namespace
@@ -107,7 +122,6 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
     const int index = model.indexOfGrid(&SG);
     const bool tableFile = IsKORVELFile(name);
     const bool utf8 = EncodingIndex == 3;
-    const QString doubled = Container + Container;
 
     bool written = false;
     QString reason;
@@ -147,9 +161,9 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                     const bool holdsContainer = Container.size() == 1 ? value.contains(Container[0])
                                                                       : value.contains(QStringView(Container));
                     if (holdsContainer) {
-                        QString copy = value.toString();
-                        copy.replace(Container, doubled);
-                        out << Container << copy << Container;
+                        out << Container;
+                        out.appendDoubled(value, Container);
+                        out << Container;
                     } else {
                         out << Container << value << Container;
                     }

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstring>
+
 using namespace korvel;
 
 namespace {
@@ -84,6 +89,27 @@ TEST(SortKeys, NumberReader)
     }
 }
 
+// Short keys are read without QString; keys over 40 units the long way. Letters in front change
+// nothing, so both ways must give the same number to the last bit.
+TEST(SortKeys, ShortAndLongKeysReadAlike)
+{
+    const QStringList parts = {u"1"_qs, u"0"_qs, u"9"_qs, u","_qs, u"."_qs, u"-"_qs, u" "_qs, u"руб"_qs,
+                               u"e"_qs, u"123456789"_qs, u"\u00A0"_qs};
+    std::uint32_t seed = 4242;
+    const QString padding(48, u'x');
+    for (int round = 0; round < 5000; ++round) {
+        QString key;
+        const int count = 1 + int((seed = seed * 1664525u + 1013904223u) % 9);
+        for (int k = 0; k < count; ++k)
+            key += parts[qsizetype((seed = seed * 1664525u + 1013904223u) % parts.size())];
+        for (const bool ascending : {true, false}) {
+            const double shortWay = GETFloatFromString(key, ascending);
+            const double longWay = GETFloatFromString(padding + key, ascending);
+            ASSERT_EQ(std::memcmp(&shortWay, &longWay, sizeof(double)), 0) << key.toStdString();
+        }
+    }
+}
+
 TEST(SortKeys, OrderFunctions)
 {
     EXPECT_LT(compareKeysAZ(u"a", u"B"), 0);
@@ -130,6 +156,82 @@ TEST(SortRows, AlphabeticalModes)
     StringGrid cyr = makeGrid({u"яблоко"_qs, u"Арбуз"_qs, u"арбуз"_qs, u"Яблоко"_qs});
     ASSERT_TRUE(run(cyr, SortAZ));
     EXPECT_EQ(column(cyr, 1, 4), (QStringList{u"Арбуз"_qs, u"Яблоко"_qs, u"арбуз"_qs, u"яблоко"_qs}));
+}
+
+// A big range is sorted on several threads; rows with equal keys (letter case apart) must still keep
+// their order, exactly as one stable sort with the order function gives it.
+TEST(SortRows, AlphabeticalOrderOnAnyNumberOfThreads)
+{
+    const int rows = 70000;
+    const QStringList words = {u"куртка"_qs, u"Куртка"_qs, u"kedy"_qs, u"KEDY"_qs, u"Ёж"_qs, u"ёж"_qs, u"a"_qs,
+                               u"ab"_qs, u"aB"_qs, u"Б"_qs, u""_qs, u"z"_qs};
+    QStringList data;
+    std::uint32_t seed = 99;
+    for (int r = 0; r < rows; ++r) {
+        seed = seed * 1664525u + 1013904223u;
+        data << words[qsizetype(seed % words.size())] + words[qsizetype((seed >> 8) % words.size())] + u'|'
+                    + QString::number(r);
+    }
+    const int threadsBefore = QThreadPool::globalInstance()->maxThreadCount();
+    for (const int mode : {int(SortAZ), int(SortZA)}) {
+        std::vector<TListSGRow> expected;
+        for (int r = 0; r < rows; ++r)
+            expected.push_back({data[r].section(u'|', 0, 0), r});
+        std::stable_sort(expected.begin(), expected.end(), [&](const TListSGRow& a, const TListSGRow& b) {
+            return (mode == SortAZ ? SGSortAZ(a, b) : SGSortZA(a, b)) < 0;
+        });
+        QStringList order;
+        for (const TListSGRow& item : expected) {
+            if (!item.Key.isEmpty())
+                order << QString::number(item.Row);
+        }
+        for (const int threads : {1, 3, 8}) {
+            QThreadPool::globalInstance()->setMaxThreadCount(threads);
+            StringGrid g = makeGrid(data, 3);
+            SortRun run;
+            ASSERT_TRUE(run(g, mode));
+            // Blank keys go last, in their order.
+            EXPECT_EQ(column(g, 2, int(order.size())), order) << mode << " " << threads;
+        }
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(threadsBefore);
+}
+
+// Numeric sorts of a big range on several threads give the order of one stable sort with the order
+// functions, also where numbers lie within the comparison's tolerance of each other.
+TEST(SortRows, NumericOrderOnAnyNumberOfThreads)
+{
+    const int rows = 70000;
+    const QStringList plain = {u"12,50"_qs, u"12,5"_qs, u"-3"_qs, u"1 200 руб."_qs, u"нет"_qs, u"0,01"_qs, u"7"_qs};
+    const QStringList nearTies = {u"1"_qs, u"1,0000000000001"_qs, u"1,0000000000002"_qs, u"2"_qs, u"x"_qs};
+    const int threadsBefore = QThreadPool::globalInstance()->maxThreadCount();
+    for (const QStringList& values : {plain, nearTies}) {
+        QStringList data;
+        std::uint32_t seed = 7;
+        for (int r = 0; r < rows; ++r) {
+            seed = seed * 1664525u + 1013904223u;
+            data << values[qsizetype((seed >> 8) % values.size())] + u'|' + QString::number(r);
+        }
+        for (const int mode : {int(Sort19), int(Sort91)}) {
+            std::vector<TListSGRow> expected;
+            for (int r = 0; r < rows; ++r)
+                expected.push_back({data[r].section(u'|', 0, 0), r});
+            std::stable_sort(expected.begin(), expected.end(), [&](const TListSGRow& a, const TListSGRow& b) {
+                return (mode == Sort19 ? SGSort01(a, b) : SGSort10(a, b)) < 0;
+            });
+            QStringList order;
+            for (const TListSGRow& item : expected)
+                order << QString::number(item.Row);
+            for (const int threads : {1, 3, 8}) {
+                QThreadPool::globalInstance()->setMaxThreadCount(threads);
+                StringGrid g = makeGrid(data, 3);
+                SortRun run;
+                ASSERT_TRUE(run(g, mode));
+                EXPECT_EQ(column(g, 2, rows), order) << values.size() << " " << mode << " " << threads;
+            }
+        }
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(threadsBefore);
 }
 
 TEST(SortRows, NumericModesPutUnreadableAndBlankKeysLast)

@@ -9,6 +9,8 @@
 
 #include "support/printers.h"
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 using namespace korvel;
@@ -354,8 +356,42 @@ TEST(StrictUtf8, ValidAndInvalidSequences)
                                   QByteArray("\xF0\x9D\x84"),           // cut four-byte sequence
                                   QByteArray("abcdefgh\x80 tail"),      // stray continuation after ASCII
                                   QByteArray("\xD0\xA6\xD0"),           // cut inside Cyrillic
-                                  QByteArray("\xF8\x88\x80\x80\x80")})  // five-byte form
+                                  QByteArray("\xF8\x88\x80\x80\x80"),  // five-byte form
+                                  // overlong two-byte forms and a stray continuation amid long Russian text
+                                  QByteArray("\xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0 \xC1\xBF \xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0 0123456789"),
+                                  QByteArray("\xD0\xA6\xD0\xB5 \xC0\x80 \xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0 0123456789"),
+                                  QByteArray("\xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0 \xB0\xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0 0123456789")})
         EXPECT_FALSE(decodeUtf8Strict(bad).has_value()) << bad.toHex().toStdString();
+}
+
+// Mixed Russian and Latin text decodes sixteen bytes at a time; every length, every place of a cut or a
+// broken byte must still give what a one-by-one decoder gives.
+TEST(StrictUtf8, FastStepsMatchTheReferenceDecoder)
+{
+    const QStringList pieces = {u"Цена"_qs, u" "_qs, u"1 234,50"_qs, u"ёЁ"_qs, u"\"x\";"_qs, u"₽"_qs, u"𝄞"_qs,
+                                u"abcdefghijklmnopq"_qs, u"\r\n"_qs, u"Ф"_qs, u"ß"_qs};
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int count = int(next() % 40);
+        for (int k = 0; k < count; ++k)
+            text += pieces[qsizetype(next() % pieces.size())];
+        QByteArray bytes = text.toUtf8();
+        if (round % 2 == 1 && !bytes.isEmpty()) {
+            // Break one byte, or cut the text anywhere.
+            if (round % 4 == 1)
+                bytes[qsizetype(next() % bytes.size())] = char(next() & 0xFF);
+            else
+                bytes.truncate(qsizetype(next() % bytes.size()));
+        }
+        QStringDecoder reference(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString expected = reference.decode(bytes);
+        const std::optional<QString> decoded = decodeUtf8Strict(bytes);
+        ASSERT_EQ(decoded.has_value(), !reference.hasError()) << bytes.toHex().toStdString();
+        if (decoded)
+            ASSERT_EQ(*decoded, expected) << bytes.toHex().toStdString();
+    }
 }
 
 }  // namespace

@@ -117,6 +117,27 @@ TEST(Encoding, Utf8WithAndWithoutMark)
     EXPECT_EQ(encodeUtf8(u"Я"_qs, true), QByteArray("\xEF\xBB\xBF\xD0\xAF"));
 }
 
+// Russian and Latin text is encoded eight units at a time; any mixture, with three-byte characters,
+// pairs and unpaired surrogates anywhere, gives Qt's bytes.
+TEST(Encoding, Utf8EncoderMatchesQt)
+{
+    const std::vector<std::u16string> pieces = {u"Цена", u" ", u"1 234,50", u"ёЁ", u"\"x\";", u"₽", u"𝄞",
+                                                u"abcdefghijklmnopq", u"\r\n", u"Ф", u"ß", u"߿", u"\x0800", u"\xD800", u"\xDC00"};
+    std::uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string units;
+        const int count = int(next() % 40);
+        // Most texts without surrogates, so that the fast steps run to their end.
+        const std::size_t choices = round % 3 == 0 ? pieces.size() : pieces.size() - 2;
+        for (int k = 0; k < count; ++k)
+            units += pieces[next() % choices];
+        const QString text = QString::fromUtf16(units.data(), qsizetype(units.size()));
+        ASSERT_EQ(encodeUtf8(text, false), text.toUtf8()) << round;
+    }
+    EXPECT_EQ(encodeUtf8(u"ab"_qs, true), QByteArray("\xEF\xBB\xBF" "ab"));
+}
+
 TEST(LetterCase, OneUnitToOne)
 {
     const QString s = u"ПРИВЕТ Ёжик ABC ß İ"_qs;

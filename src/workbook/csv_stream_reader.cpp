@@ -1,0 +1,401 @@
+#include "workbook/csv_stream_reader.h"
+
+#include "workbook/csv_parser.h"
+#include "workbook/encoding.h"
+#include "workbook/host.h"
+#include "workbook/parallel.h"
+#include "workbook/string_grid.h"
+#include "workbook/user_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace korvel {
+
+namespace {
+
+// Appends [p, end) to `out` with every lone CR or LF made CR LF. A CR at the very end stays out
+// unless `final`: the next block may start with its LF. Returns the units taken.
+qsizetype appendNormalised(std::u16string& out, const char16_t* p, const char16_t* end, bool final)
+{
+    const char16_t* const begin = p;
+    for (;;) {
+        const char16_t* q = findAnyOf(p, end, u'\r', u'\n', u'\n');
+        out.append(p, std::size_t(q - p));
+        if (q == end)
+            return end - begin;
+        if (*q == u'\r' && q + 1 == end && !final)
+            return q - begin;
+        out.append(u"\r\n");
+        p = q + ((*q == u'\r' && q + 1 < end && q[1] == u'\n') ? 2 : 1);
+    }
+}
+
+// Makes the units of `text` from `from` on normal, every lone CR or LF a CR LF; most blocks have none
+// and stay as they are. A CR at the very end is taken out unless `final`: the next block may start
+// with its LF. Returns whether it was taken out.
+bool normaliseFrom(std::u16string& text, std::size_t from, bool final)
+{
+    const char16_t* const t = text.data();
+    const char16_t* const end = t + text.size();
+    for (const char16_t* q = t + from; (q = findAnyOf(q, end, u'\r', u'\n', u'\n')) != end;) {
+        if (*q == u'\r' && q + 1 != end && q[1] == u'\n') {
+            q += 2;
+            continue;
+        }
+        // A lone break: the rest is copied out and appended again, normalised.
+        const std::u16string rest(q, end);
+        text.resize(std::size_t(q - t));
+        return appendNormalised(text, rest.data(), rest.data() + rest.size(), final) < qsizetype(rest.size());
+    }
+    return false;
+}
+
+// The first byte in [p, end) equal to `a` or `b`; `end` when there is none.
+const unsigned char* findByte(const unsigned char* p, const unsigned char* end, unsigned char a, unsigned char b)
+{
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(char(a)), vb = _mm_set1_epi8(char(b));
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
+            mask != 0)
+            return p + std::countr_zero(mask);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == a || *p == b)
+            return p;
+    }
+    return end;
+}
+
+// RowCutFinder on the bytes of the file, for a separator and container of one ASCII character: a cut
+// right after a LF outside any container is one in the text too, where that LF ends a CR LF.
+class ByteCutFinder {
+public:
+    explicit ByteCutFinder(const QString& container)
+        : hasC_(!container.isEmpty()), c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : '\n')
+    {
+    }
+
+    // Scans t[0, n) on from where the last call stopped; the last cut found (0 when none). A
+    // container in the last place waits for the next call.
+    std::size_t scan(const unsigned char* t, std::size_t n)
+    {
+        std::size_t cut = 0, i = scanned_;
+        while (i < n) {
+            if (inside_) {
+                i = std::size_t(findByte(t + i, t + n, c_, c_) - t);
+                if (i + 1 >= n)
+                    break;
+                if (t[i + 1] == c_) {
+                    i += 2;
+                } else {
+                    inside_ = false;
+                    ++i;
+                }
+                continue;
+            }
+            i = std::size_t(findByte(t + i, t + n, '\n', c_) - t);
+            if (i >= n)
+                break;
+            if (t[i] == '\n')
+                cut = i + 1;
+            else
+                inside_ = true;
+            ++i;
+        }
+        scanned_ = std::min(i, n);
+        return cut;
+    }
+
+private:
+    bool hasC_;
+    unsigned char c_;
+    bool inside_ = false;
+    std::size_t scanned_ = 0;
+};
+
+// Line breaks outside containers in normalised text that starts outside any.
+int countRowEnds(const std::u16string& text, const QString& container)
+{
+    const char16_t c = container.isEmpty() ? u'\n' : container[0].unicode();
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    int rows = 0;
+    bool inside = false;
+    for (; (p = findAnyOf(p, end, u'\n', c, c)) != end; ++p) {
+        if (*p == u'\n')
+            rows += inside ? 0 : 1;
+        else if (inside && p + 1 != end && p[1] == c)
+            ++p;
+        else
+            inside = !inside;
+    }
+    return rows;
+}
+
+// A run of whole rows of the file, decoded and parsed on a thread of its own.
+struct FilePiece {
+    FilePiece(const unsigned char* first, std::size_t length) : begin(first), size(length) {}
+
+    const unsigned char* begin;
+    std::size_t size;
+    std::u16string text;
+    int rowEnds = 0;
+    bool valid = true;
+    ParsedRows rows;
+};
+
+bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
+{
+    piece.text.resize(piece.size);
+    const unsigned char* p = piece.begin;
+    const unsigned char* const end = p + piece.size;
+    char16_t* out = piece.text.data();
+    if (utf8) {
+        if (!decodeUtf8Prefix(p, end, out) || p != end)
+            return false;
+    } else {
+        decodeAnsiTo(p, end - p, out);
+        out += end - p;
+    }
+    piece.text.resize(std::size_t(out - piece.text.data()));
+    normaliseFrom(piece.text, 0, true);
+    piece.rowEnds = countRowEnds(piece.text, container);
+    return true;
+}
+
+// Whether the grid is as the loader leaves it before the parse: every row numbered by its index.
+bool numberedByIndex(const StringGrid& SG)
+{
+    for (int r = 1; r < SG.rowCount(); ++r) {
+        if (SG.cellView(0, r) != QString::number(r))
+            return false;
+    }
+    return true;
+}
+
+// streamCsvFileToGrid with the rows decoded and parsed on workerThreads(): the file, mapped into
+// memory at `bytes` (at least two bytes), is cut into runs of whole rows of about `blockBytes`, each
+// run decoded and parsed on a thread of its own, and the rows handed to the grid in order. The text
+// after the last cut is parsed here, as the sequential loader does.
+StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool utf8, const QString& Separator,
+                              const QString& Container, StringGrid& SG, std::size_t blockBytes)
+{
+    const std::size_t threads = std::size_t(workerThreads());
+    const bool utf8Mark = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    const bool utf16Mark = size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
+    if (!utf8 && (utf8Mark || utf16Mark))
+        return StreamedLoad::NotHandled;
+
+    CsvGridParser parser(SG, Separator, Container);
+    ByteCutFinder cuts(Container);
+    std::vector<FilePiece> batch;
+    std::size_t start = utf8Mark ? 3 : 0;  // the first byte not yet in a piece
+    host().setProgress(0);
+    host().showProgress();
+    GridUpdate update(SG);
+    auto giveUp = [&] {
+        host().closeProgress();
+        return StreamedLoad::NotHandled;
+    };
+
+    // The last byte is never scanned: a text ends in the piece parsed here.
+    const std::size_t scanEnd = size - 1;
+    for (std::size_t limit = start; limit < scanEnd;) {
+        limit = std::min(scanEnd, std::max(limit, start) + blockBytes);
+        if (const std::size_t cut = cuts.scan(bytes, limit); cut > start) {
+            batch.emplace_back(bytes + start, cut - start);
+            start = cut;
+        }
+        if (batch.size() < threads && limit < scanEnd)
+            continue;
+        if (batch.empty())
+            break;
+
+        runInParallel(batch.size(), [&](std::size_t k) { batch[k].valid = decodePiece(batch[k], utf8, Container); });
+        if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
+            return giveUp();
+        std::vector<int> firstRows;
+        for (std::size_t k = 0; k < batch.size(); ++k)
+            firstRows.push_back(k == 0 ? parser.nextRow() : firstRows.back() + batch[k - 1].rowEnds);
+        runInParallel(batch.size(), [&](std::size_t k) {
+            CsvGridParser pieceParser(Separator, Container, firstRows[k]);
+            pieceParser.parse(batch[k].text, false, 0);
+            std::u16string().swap(batch[k].text);
+            batch[k].rows = pieceParser.takeRows();
+        });
+        for (FilePiece& piece : batch) {
+            parser.apply(std::move(piece.rows));
+            if (parser.tooWideRow() != 0)
+                break;  // the rows after a row too wide are not loaded
+        }
+        batch.clear();
+        // The pages read so far leave the process's memory (the system keeps them cached).
+        const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        madvise(const_cast<unsigned char*>(bytes), start / page * page, MADV_DONTNEED);
+        host().setProgress(int(std::nearbyint(double(start) / double(size) * 100.0)));
+        host().pump();
+        if (t_MainGaugeStop || parser.tooWideRow() != 0) {
+            parser.finish();
+            host().closeProgress();
+            if (parser.tooWideRow() != 0)
+                reportTooManyColumns(parser.tooWideRow());
+            return StreamedLoad::Stopped;
+        }
+    }
+
+    FilePiece tail(bytes + start, size - start);
+    if (!decodePiece(tail, utf8, Container) || (tail.text.empty() && parser.parsed() == 0))
+        return giveUp();
+    if (!tail.text.empty() && tail.text.back() != u'\n')
+        tail.text.append(u"\r\n");
+    const bool complete = parser.parse(tail.text, true, parser.parsed() + qsizetype(tail.text.size()));
+    parser.finish();
+    host().closeProgress();
+    if (parser.tooWideRow() != 0)
+        reportTooManyColumns(parser.tooWideRow());
+#if defined(__GLIBC__)
+    // The workers' blocks went back to their threads' malloc arenas, which keep them; the grid is
+    // what should stay.
+    malloc_trim(0);
+#endif
+    return complete ? StreamedLoad::Done : StreamedLoad::Stopped;
+}
+
+}  // namespace
+
+StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QString& Separator,
+                                 const QString& Container, StringGrid& SG, std::size_t blockBytes)
+{
+    // Anything but a regular file goes to the whole-text reader, which refuses it with a message.
+    if (!regularFileProblem(FN).isEmpty())
+        return StreamedLoad::NotHandled;
+    QFile file(FN);
+    if (!file.open(QIODevice::ReadOnly))
+        return StreamedLoad::NotHandled;
+    const bool utf8 = EncodingIndex == 3;
+    blockBytes = std::max<std::size_t>(blockBytes, 1);
+    // Rows can be cut in the bytes when the separator and the container are ASCII; a file of one
+    // block is parsed faster than it is handed to other threads.
+    auto ascii = [](const QString& text) { return text.size() <= 1 && (text.isEmpty() || text[0].unicode() < 0x80); };
+    if (workerThreads() > 1 && file.size() > qint64(blockBytes)
+        && RowCutFinder(Separator, Container).works() && ascii(Separator) && ascii(Container) && numberedByIndex(SG)) {
+        if (const unsigned char* bytes = file.map(0, file.size()))
+            return streamInParallel(bytes, std::size_t(file.size()), utf8, Separator, Container, SG, blockBytes);
+    }
+    const double fileSize = double(std::max<qint64>(file.size(), 1));
+
+    // Bytes read and not decoded yet (a sequence cut at the end of a block), a CR decoded but held back
+    // (its LF may follow), and normalised text not yet parsed.
+    std::vector<unsigned char> bytes(blockBytes + 4);
+    std::size_t kept = 0;
+    bool heldCR = false;
+    std::u16string text;
+    qint64 bytesRead = 0;
+    bool first = true, anyText = false;
+
+    CsvGridParser parser(SG, Separator, Container);
+    RowCutFinder cuts(Separator, Container);
+    host().setProgress(0);
+    host().showProgress();
+    GridUpdate update(SG);
+    auto expectedTotal = [&] {
+        return qsizetype(double(parser.parsed() + qsizetype(text.size())) * fileSize / double(std::max<qint64>(bytesRead, 1)));
+    };
+    auto giveUp = [&] {
+        host().closeProgress();
+        return StreamedLoad::NotHandled;
+    };
+
+    for (;;) {
+        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + kept), qint64(blockBytes));
+        if (got < 0)
+            return giveUp();
+        const bool final = got == 0;
+        bytesRead += got;
+        const unsigned char* p = bytes.data();
+        const unsigned char* const end = p + kept + std::size_t(got);
+        if (first) {
+            // A byte-order mark counts only at the very start.
+            if (end - p < 3 && !final) {
+                kept = std::size_t(end - p);
+                continue;
+            }
+            first = false;
+            const bool utf8Mark = end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+            const bool utf16Mark = end - p >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF));
+            if (!utf8 && (utf8Mark || utf16Mark))
+                return giveUp();
+            if (utf8Mark)
+                p += 3;
+        }
+
+        const std::size_t before = text.size();
+        text.resize(before + (heldCR ? 1 : 0) + std::size_t(end - p));
+        char16_t* out = text.data() + before;
+        if (heldCR)
+            *out++ = u'\r';
+        if (utf8) {
+            if (!decodeUtf8Prefix(p, end, out) || (final && p != end))
+                return giveUp();
+        } else {
+            decodeAnsiTo(p, end - p, out);
+            out += end - p;
+            p = end;
+        }
+        kept = std::size_t(end - p);
+        std::memmove(bytes.data(), p, kept);
+
+        text.resize(std::size_t(out - text.data()));
+        heldCR = normaliseFrom(text, before, final);
+        anyText = anyText || !text.empty();
+
+        if (final)
+            break;
+        if (!cuts.works())
+            continue;
+        if (const qsizetype cut = cuts.scan(text); cut > 0) {
+            if (!parser.parse(QStringView(text.data(), cut), false, expectedTotal())) {
+                parser.finish();
+                host().closeProgress();
+                if (parser.tooWideRow() != 0)
+                    reportTooManyColumns(parser.tooWideRow());
+                return StreamedLoad::Stopped;
+            }
+            text.erase(0, std::size_t(cut));
+            cuts.dropFront(cut);
+        }
+    }
+    if (!anyText)
+        return giveUp();
+    if (!text.empty() && text.back() != u'\n')
+        text.append(u"\r\n");
+    const bool complete = parser.parse(text, true, parser.parsed() + qsizetype(text.size()));
+    parser.finish();
+    host().closeProgress();
+    if (parser.tooWideRow() != 0)
+        reportTooManyColumns(parser.tooWideRow());
+    return complete ? StreamedLoad::Done : StreamedLoad::Stopped;
+}
+
+}  // namespace korvel
