@@ -17,6 +17,7 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -185,7 +186,8 @@ const Tag kTags[] = {
     {"F30_SPIN5", "Form30", "SpinEdit5", Integer},
     {"F30_SYNEDIT1", "Form30", "SynEdit1", Text},
     {"F30_SYNEDIT2", "Form30", "SynEdit2", Text},
-    {"F30_RB1", "Form30", "RadioButton1,RadioButton2,RadioButton3,RadioButton4,RadioButton5,RadioButton6,RadioButton7", Radio},
+    {"F30_RB1", "Form30",
+     "RadioButton1,RadioButton2,RadioButton3,RadioButton4,RadioButton5,RadioButton6,RadioButton7", Radio},
     {"F35_LB1", "Form35", "ListBox1", List},
     {"F35_SYNEDIT1", "Form35", "SynEdit1", Text},
     {"F41_M1", "Form41", "Memo1", Text},
@@ -418,6 +420,15 @@ struct SettingsTable : ::testing::Test {
         }
         return values;
     }
+    // Every control, the password aside, shows the value `values` holds for its tag.
+    void expectShown(const QHash<QString, QString>& values) const
+    {
+        for (const Tag& t : kTags) {
+            if (isPassword(t))
+                continue;
+            EXPECT_EQ(p->shown(t), values.value(QString::fromLatin1(t.tag))) << t.tag;
+        }
+    }
 };
 
 TEST_F(SettingsTable, EveryTagNamesItsWindowsControlAndIsBoundWithItsKind)
@@ -449,9 +460,7 @@ TEST_F(SettingsTable, EveryValueRoundTripsThroughTheFiles)
 {
     const QHash<QString, QString> values = setOtherValues();
     // No control's handler changed another stored control.
-    for (const Tag& t : kTags)
-        if (!isPassword(t))
-            EXPECT_EQ(p->shown(t), values.value(QString::fromLatin1(t.tag))) << t.tag;
+    expectShown(values);
 
     const QString file = dir.path() + u"all.cproj"_qs;
     ASSERT_TRUE(SavePROjectToAFile(file));
@@ -481,15 +490,15 @@ TEST_F(SettingsTable, EveryValueRoundTripsThroughTheFiles)
     p.reset();
     LoadCSVFilesListFromStr(QString());
     p = std::make_unique<Program>();
-    for (const Tag& t : kTags)
-        if (!isPassword(t))
-            ASSERT_NE(p->shown(t), values.value(QString::fromLatin1(t.tag))) << t.tag << ": the test changes nothing";
+    for (const Tag& t : kTags) {
+        if (isPassword(t))
+            continue;
+        ASSERT_NE(p->shown(t), values.value(QString::fromLatin1(t.tag))) << t.tag << ": the test changes nothing";
+    }
     ASSERT_TRUE(LoadPROjectFromAFile(file));
     LoadPROgramOptions();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'\n').toStdString();
-    for (const Tag& t : kTags)
-        if (!isPassword(t))
-            EXPECT_EQ(p->shown(t), values.value(QString::fromLatin1(t.tag))) << t.tag;
+    expectShown(values);
 }
 
 TEST_F(SettingsTable, ItemsAreAppliedInTheLoadOrder)
@@ -519,7 +528,8 @@ TEST_F(SettingsTable, ItemsAreAppliedInTheLoadOrder)
 TEST_F(SettingsTable, StoredValuesTheControlsCannotTake)
 {
     const auto find = [](const char* tag) {
-        return *std::find_if(std::begin(kTags), std::end(kTags), [tag](const Tag& t) { return qstrcmp(t.tag, tag) == 0; });
+        return *std::find_if(std::begin(kTags), std::end(kTags),
+                             [tag](const Tag& t) { return qstrcmp(t.tag, tag) == 0; });
     };
     const QString place = QDir::cleanPath(contentDir());
     const struct {
@@ -546,14 +556,111 @@ TEST_F(SettingsTable, StoredValuesTheControlsCannotTake)
     for (const auto& c : cases) {
         const Tag t = find(c.tag);
         p->set(t, QString::fromUtf8(c.before));
-        const QString file = dir.writeFile(u"one.cproj"_qs, "<" + QByteArray(c.tag) + ">" + c.stored + "</" + c.tag + ">\r\n");
+        const QString file =
+            dir.writeFile(u"one.cproj"_qs, "<" + QByteArray(c.tag) + ">" + c.stored + "</" + c.tag + ">\r\n");
         ASSERT_TRUE(LoadPROjectFromAFile(file));
         EXPECT_EQ(p->shown(t), c.after) << c.tag << " " << c.stored;
     }
     // The places list is applied before its selection, whatever the order of the file.
-    const QString file = dir.writeFile(u"places.cproj"_qs, "<F50_LB3_II>2</F50_LB3_II>\r\n<F50_LB3>x\r\ny\r\nz\r\n</F50_LB3>\r\n");
+    const QString file =
+        dir.writeFile(u"places.cproj"_qs, "<F50_LB3_II>2</F50_LB3_II>\r\n<F50_LB3>x\r\ny\r\nz\r\n</F50_LB3>\r\n");
     ASSERT_TRUE(LoadPROjectFromAFile(file));
     EXPECT_EQ(p->shown(find("F50_LB3_II")), u"2");
+}
+
+// What "Сбросить все настройки" sets, in the stored form, in its order.
+QList<std::pair<QString, QString>> resetValues()
+{
+    return {
+        {u"F12_SPIN1"_qs, u"1"_qs}, {u"F12_SPIN2"_qs, u"2"_qs}, {u"F12_SPIN3"_qs, u"1"_qs},
+        {u"F12_SPIN4"_qs, u"2"_qs}, {u"F12_SPIN5"_qs, u"1"_qs}, {u"F12_SPIN6"_qs, u"2"_qs},
+        {u"F12_SPIN7"_qs, u"1"_qs}, {u"F12_SPIN8"_qs, u"2"_qs}, {u"F12_SPIN9"_qs, u"1"_qs},
+        {u"F12_SPIN10"_qs, u"2"_qs},
+        {u"F35_LB1"_qs, QString()}, {u"F35_SYNEDIT1"_qs, QString()},
+        {u"F12_RB35"_qs, u"1"_qs}, {u"F12_RB37"_qs, u"1"_qs}, {u"F12_RB1"_qs, u"1"_qs}, {u"F12_RB3"_qs, u"1"_qs},
+        {u"F12_RB5"_qs, u"1"_qs}, {u"F12_MEMO2"_qs, QString()}, {u"F12_MEMO9"_qs, QString()},
+        {u"F12_MEMO1"_qs, QString()}, {u"F12_MEMO3"_qs, QString()}, {u"F12_MEMO4"_qs, QString()},
+        {u"F12_CHCK3"_qs, u"0"_qs}, {u"F12_CHCK40"_qs, u"0"_qs}, {u"F12_CHCK1"_qs, u"0"_qs},
+        {u"F12_CHCK2"_qs, u"0"_qs}, {u"F12_CHCK4"_qs, u"0"_qs},
+        {u"F3_EDIT1"_qs, u";"_qs}, {u"F3_EDIT2"_qs, u"\""_qs}, {u"F3_EDIT3"_qs, u";"_qs}, {u"F3_EDIT4"_qs, u"\""_qs},
+        {u"F3_CB1"_qs, u"0"_qs}, {u"F3_RB1"_qs, u"3"_qs}, {u"F3_RB4"_qs, u"3"_qs},
+        {u"F9_LB1"_qs, QString()}, {u"F9_EDIT1"_qs, u";"_qs}, {u"F9_EDIT2"_qs, u"\""_qs}, {u"F9_RB1"_qs, u"2"_qs},
+        {u"F10_EDIT1"_qs, QString()}, {u"F10_SPIN1"_qs, u"10000"_qs}, {u"F10_SPIN2"_qs, u"1"_qs},
+        {u"F11_EDIT1"_qs, QString()}, {u"F11_EDIT2"_qs, QString()}, {u"F11_EDIT3"_qs, QString()},
+        {u"F11_EDIT4"_qs, u","_qs}, {u"F11_EDIT5"_qs, u","_qs}, {u"F11_EDIT11"_qs, u","_qs},
+        {u"F11_EDIT12"_qs, u","_qs}, {u"F11_EDIT14"_qs, QString()}, {u"F11_CHCK1"_qs, u"0"_qs},
+        {u"F11_CHCK2"_qs, u"0"_qs}, {u"F11_CHCK3"_qs, u"0"_qs}, {u"F11_CHCK4"_qs, u"0"_qs},
+        {u"F11_CHCK5"_qs, u"1"_qs}, {u"F11_SPIN1"_qs, u"1"_qs}, {u"F11_SPIN2"_qs, u"2"_qs},
+        {u"F11_SPIN3"_qs, u"2"_qs}, {u"F11_CB9"_qs, u"0"_qs}, {u"F11_CB11"_qs, u"1"_qs},
+        {u"F11_SE1"_qs, u"{CELL(1)}"_qs},
+        {u"F2_LB1"_qs, QString()}, {u"F2_EDIT1"_qs, u"1-1"_qs},
+        {u"F17_SPIN37"_qs, u"3"_qs}, {u"F17_SPIN38"_qs, u"2"_qs}, {u"F17_SPIN39"_qs, u"0"_qs},
+        {u"F17_SPIN41"_qs, u"100"_qs}, {u"F17_SPIN50"_qs, u"0"_qs}, {u"F17_SPIN44"_qs, u"10"_qs},
+        {u"F17_SPIN49"_qs, u"0"_qs},
+        {u"F30_EDIT2"_qs, u","_qs}, {u"F30_EDIT3"_qs, u"[CELL]"_qs}, {u"F30_EDIT4"_qs, u"[CELL]"_qs},
+        {u"F30_EDIT5"_qs, u"[CELL]"_qs}, {u"F30_EDIT6"_qs, u"[CELL]"_qs}, {u"F30_EDIT7"_qs, u"[CELL]"_qs},
+        {u"F30_SPIN3"_qs, u"1"_qs}, {u"F30_SPIN4"_qs, u"1"_qs}, {u"F30_SPIN5"_qs, u"0"_qs}, {u"F30_RB1"_qs, u"1"_qs},
+        {u"F17_EDIT26"_qs, u","_qs}, {u"F17_EDIT27"_qs, contentDir() + u"Images/"_qs}, {u"F17_EDIT49"_qs, QString()},
+        {u"F17_EDIT28"_qs, u"images/"_qs}, {u"F17_EDIT35"_qs, u"-"_qs},
+        {u"F17_EDIT53"_qs, contentDir() + u"downloaddata.txt"_qs}, {u"F17_CHCK21"_qs, u"0"_qs},
+        {u"F17_CHCK36"_qs, u"0"_qs}, {u"F17_CHCK38"_qs, u"0"_qs}, {u"F17_CHCK14"_qs, u"1"_qs},
+        {u"F17_TB40"_qs, u"1"_qs},
+        {u"F19_CHCK23"_qs, u"1"_qs}, {u"F19_CHCK24"_qs, u"1"_qs}, {u"F19_CHCK25"_qs, u"1"_qs},
+        {u"F19_CHCK26"_qs, u"0"_qs}, {u"F19_CHCK27"_qs, u"0"_qs}, {u"F19_RB27"_qs, u"1"_qs},
+        {u"F19_SPIN58"_qs, u"500"_qs}, {u"F19_SPIN59"_qs, u"500"_qs}, {u"F19_TRACKBAR1"_qs, u"75"_qs},
+        {u"F11_EDIT8"_qs, QString()}, {u"F11_EDIT7"_qs, u","_qs}, {u"F11_SPIN5"_qs, u"2"_qs},
+        {u"F11_CHCK7"_qs, u"1"_qs}, {u"F11_EDIT6"_qs, u","_qs}, {u"F11_SPIN4"_qs, u"1"_qs},
+        {u"F11_SPIN6"_qs, u"5"_qs}, {u"F11_SPIN7"_qs, u"1"_qs}, {u"F11_EDIT9"_qs, u"[VALUE]"_qs},
+        {u"F11_CHCK6"_qs, u"1"_qs},
+        {u"F20_SPIN55"_qs, u"1"_qs}, {u"F20_SPIN56"_qs, u"1"_qs}, {u"F20_SPIN57"_qs, u"0"_qs},
+        {u"F20_CHCK28"_qs, u"0"_qs},
+        {u"F21_SPIN52"_qs, u"1"_qs}, {u"F21_EDIT47"_qs, QString()}, {u"F21_EDIT48"_qs, QString()},
+        {u"F21_LB2"_qs, QString()}, {u"F21_CHCK34"_qs, u"0"_qs}, {u"F21_CHCK32"_qs, u"0"_qs},
+    };
+}
+
+TEST_F(SettingsTable, ResetSetsItsValuesAndLeavesTheOtherSettings)
+{
+    const QHash<QString, QString> before = setOtherValues();
+    rec.answers = {Host::Answer::Yes};
+    QAction* reset = p->window.findChild<QAction*>(u"N45"_qs);
+    ASSERT_TRUE(reset->isEnabled());
+    reset->trigger();
+    EXPECT_EQ(rec.questions, QStringList{u"Подтверждаете сброс всех настроек?"_qs});
+    EXPECT_FALSE(QFile::exists(projectCacheFile()));  // nothing is written until the next save
+
+    const QString file = dir.path() + u"reset.cproj"_qs;
+    ASSERT_TRUE(SavePROjectToAFile(file));
+    const QHash<QString, QString> items = itemsOf(dir.readFile(u"reset.cproj"_qs));
+    QHash<QString, QString> expected = before;
+    for (const auto& [tag, value] : resetValues()) {
+        ASSERT_NE(before.value(tag), value) << tag.toStdString() << ": the test would not see the reset";
+        expected[tag] = value;
+    }
+    int left = 0;
+    for (const Tag& t : kTags) {
+        const QString tag = QString::fromLatin1(t.tag);
+        if (isPassword(t))
+            continue;
+        if (inOptionsFile(t))
+            EXPECT_EQ(p->shown(t), before.value(tag)) << t.tag;
+        else
+            EXPECT_EQ(items.value(tag), expected.value(tag)) << t.tag;
+        left += expected.value(tag) == before.value(tag);
+    }
+    EXPECT_EQ(resetValues().size(), 119);
+    // The options file's 13; of the project's 189, the 70 the reset leaves but for the active tab, the
+    // file list and the FTP password, with the value list of "[FILTERROWS]".
+    EXPECT_EQ(left, 13 + 70 - 3 + 1);
+}
+
+TEST_F(SettingsTable, ResetAnsweredNoChangesNothing)
+{
+    const QHash<QString, QString> before = setOtherValues();
+    rec.answers = {Host::Answer::No};
+    p->window.findChild<QAction*>(u"N45"_qs)->trigger();
+    EXPECT_EQ(rec.questions.size(), 1);
+    expectShown(before);
 }
 
 }  // namespace
