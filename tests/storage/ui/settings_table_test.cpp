@@ -442,8 +442,15 @@ TEST_F(SettingsTable, EveryTagNamesItsWindowsControlAndIsBoundWithItsKind)
         EXPECT_EQ(b->kind, t.kind) << t.tag;
         ASSERT_NE(p->form(t.form), nullptr) << t.form;
         if (t.kind == Radio) {
-            for (QRadioButton* b : p->buttons(t))
-                EXPECT_NE(b, nullptr) << t.tag;
+            // Button k checked by the user is written as k; the value k checks button k.
+            const QList<QRadioButton*> buttons = p->buttons(t);
+            for (int k = 1; k <= buttons.size(); ++k) {
+                ASSERT_NE(buttons[k - 1], nullptr) << t.tag << " " << k;
+                buttons[k - 1]->setChecked(true);
+                EXPECT_EQ(b->read(), QString::number(k)) << t.tag;
+                b->apply(QString::number(k % buttons.size() + 1));
+                EXPECT_TRUE(buttons[k % buttons.size()]->isChecked()) << t.tag << " " << k;
+            }
         } else if (*t.controls) {
             EXPECT_NE(p->widget(t), nullptr) << t.tag;
         }
