@@ -7,6 +7,8 @@ namespace korvel {
 
 QList<std::pair<QString, QString>> projectResetValues()
 {
+    // Flags "1" / "0", a radio group the number of its button, "" an emptied list or text; the image
+    // download folder and its address cache lie in the content folder.
     return {
         {u"F12_SPIN1"_qs, u"1"_qs},
         {u"F12_SPIN2"_qs, u"2"_qs},
