@@ -74,8 +74,9 @@ FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(pa
     connect(esc, &QAction::triggered, this, &QWidget::close);
     addAction(esc);
 
-    bindSpinBox(QStringLiteral("F65_SPIN1"), keyColumn_);
-    bindSpinBox(QStringLiteral("F65_SPIN2"), headerRows_);
+    // A stored value that is no integer sets these two to 1.
+    bindSpinBox(QStringLiteral("F65_SPIN1"), keyColumn_, 1);
+    bindSpinBox(QStringLiteral("F65_SPIN2"), headerRows_, 1);
     bindRadioGroup(QStringLiteral("F65_RB1"), {fullMatch_, partialMatch_});
     bindRadioGroup(QStringLiteral("F65_RB3"), {removeMatching_, keepMatching_});
     bindPlainText(QStringLiteral("F65_SYNEDIT1"), values_);

@@ -426,13 +426,4 @@ void buildMainWindowLayout(QMainWindow& window, CommandRegistry& registry)
     attachMenu(bar2, "ToolButton52", "PopupMenu4", QToolButton::InstantPopup);
 }
 
-const QStringList& commandsAwaitingTheirWindows()
-{
-    // One name a line, so that each window that arrives removes its own line.
-    static const QStringList names = {
-        u"N45"_qs,
-    };
-    return names;
-}
-
 }  // namespace korvel

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
 class QMainWindow;
 
 namespace korvel {
@@ -16,8 +14,5 @@ void declareMainWindowCommands(CommandRegistry& registry, bool browserTools);
 // Builds the tool bars "ToolBar1" and "ToolBar2", the main menu and the pop-up menus "PopupMenu1",
 // "PopupMenu2", "PopupMenu4" and "PopupMenu5" from lists of declared command names.
 void buildMainWindowLayout(QMainWindow& window, CommandRegistry& registry);
-
-// The commands that show windows of tools this program does not have yet: declared, shown, disabled.
-const QStringList& commandsAwaitingTheirWindows();
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/csv_options_window.h"
 #include "mainwindow/ui/main_window.h"
 #include "storage/project_file.h"
+#include "storage/settings_reset.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
 
@@ -35,6 +36,10 @@ FileCommands::FileCommands(MainWindow& window)
     commands.bind(QStringLiteral("CSV2"), [this] { form3_->showWindow(); });
     commands.bind(QStringLiteral("N43"), [] { loadProjectFromChosenFile(); });
     commands.bind(QStringLiteral("N44"), [] { saveProjectToChosenFile(); });
+    commands.bind(QStringLiteral("N45"), [] {
+        if (host().confirm(QStringLiteral("Подтверждаете сброс всех настроек?")))
+            ReSETPROjectSettings();
+    });
     commands.bind(QStringLiteral("N56"), [] { associateCsvFiles(); });
 }
 

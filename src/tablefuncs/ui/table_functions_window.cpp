@@ -184,14 +184,21 @@ void TableFunctionsWindow::connectPages()
         form44_->show();
         form44_->raise();
     });
-    connect(control<QRadioButton>("RadioButton2"), &QRadioButton::clicked, this, [this] {
+    // A mode that becomes checked, by a click or by the stored settings, sets up the page.
+    connect(control<QRadioButton>("RadioButton2"), &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
         control<QLabel>("Label38")->hide();
         control<QWidget>("Label55")->hide();
         viewer_->hide();
         CheckTabSheet7ControlsEnability();
     });
-    for (const char* name : {"RadioButton3", "RadioButton4"})
-        connect(control<QRadioButton>(name), &QRadioButton::clicked, this, [this] { CheckTabSheet7ControlsEnability(); });
+    for (const char* name : {"RadioButton3", "RadioButton4"}) {
+        connect(control<QRadioButton>(name), &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                CheckTabSheet7ControlsEnability();
+        });
+    }
     connect(control<ClickableLabel>("Label40"), &ClickableLabel::clicked, this,
             [this] { insertIntoTemplate(QStringLiteral("{CELL()}")); });
     connect(control<ClickableLabel>("Label41"), &ClickableLabel::clicked, this,

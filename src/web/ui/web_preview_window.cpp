@@ -131,8 +131,9 @@ void WebPreviewWindow::buildControls()
     for (int i = 0; i < 7; ++i) {
         auto* rb = named(new QRadioButton(QString::fromLatin1(modeCaptions[i]), this), modeNames[i]);
         rb->setToolTip(QString::fromUtf8(modeHints[i]));
-        connect(rb, &QRadioButton::clicked, this, [this] {
-            if (!t_CACHEDF30NavigateText.isEmpty())
+        // A mode that becomes checked, by a click or by the stored settings, shows the cell again.
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !t_CACHEDF30NavigateText.isEmpty())
                 F30C1Load(t_CACHEDF30NavigateText);
         });
         modes_ << rb;

@@ -53,8 +53,7 @@ struct CommandTable : ::testing::Test {
 
 }  // namespace
 
-// Every command shows its caption and hint, has its key, and runs its handler, or waits, disabled, for a
-// window that the program does not have yet.
+// Every command shows its caption and hint, has its key, and runs its handler.
 TEST_F(CommandTable, EveryCommandHasCaptionHintKeyAndHandler)
 {
     const QHash<QString, QKeySequence> keys = {
@@ -75,10 +74,7 @@ TEST_F(CommandTable, EveryCommandHasCaptionHintKeyAndHandler)
         EXPECT_FALSE(a->text().isEmpty()) << name.toStdString();
         EXPECT_FALSE(a->toolTip().isEmpty()) << name.toStdString();
         EXPECT_EQ(a->shortcut(), keys.value(name)) << name.toStdString();
-        if (commandsAwaitingTheirWindows().contains(name)) {
-            EXPECT_FALSE(commands.hasHandler(name)) << name.toStdString();
-            EXPECT_FALSE(a->isEnabled()) << name.toStdString();
-        } else if (!inert.contains(name) && !commands.hasHandler(name)) {
+        if (!inert.contains(name) && !commands.hasHandler(name)) {
             unboundHere << name;
         }
         // The browser tools stay off in a run without a browser.

@@ -268,6 +268,11 @@ TEST_F(TableFunctionsWindowTest, DuplicateModesAndLog)
     EXPECT_FALSE(child<QLineEdit>(window, "Edit14")->isEnabled());
     child<QRadioButton>(window, "RadioButton2")->click();
     EXPECT_TRUE(child<QLineEdit>(window, "Edit14")->isEnabled());
+    // A stored mode (a loaded project, the reset) sets up the page as a click does.
+    settingsRegistry().find(u"F11_RB2"_qs)->apply(u"3"_qs);
+    EXPECT_FALSE(child<QLineEdit>(window, "Edit14")->isEnabled());
+    settingsRegistry().find(u"F11_RB2"_qs)->apply(u"1"_qs);
+    EXPECT_TRUE(child<QLineEdit>(window, "Edit14")->isEnabled());
     window.Label51Click();
     EXPECT_EQ(host.messages.last(), u"Сначала выполните функцию удаления дублей (ASC)"_qs);
 
