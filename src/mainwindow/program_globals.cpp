@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <unistd.h>
+
 namespace korvel {
 
 QString programCaption()
@@ -13,7 +15,13 @@ QString programCaption()
 
 bool browserToolsOffered(bool builtWithBrowser)
 {
-    return builtWithBrowser && qEnvironmentVariableIsEmpty("KORVEL_NO_BROWSER");
+    if (!builtWithBrowser || !qEnvironmentVariableIsEmpty("KORVEL_NO_BROWSER"))
+        return false;
+    // The browser engine will not start as root with its sandbox on, and takes the whole program down
+    // with it: as root the tools are offered only when the sandbox was turned off on purpose.
+    const bool sandboxOff = qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") == 1
+                            || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+    return geteuid() != 0 || sandboxOff;
 }
 
 void useProgramNumberFormat()

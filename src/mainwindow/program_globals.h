@@ -12,8 +12,9 @@ QString programCaption();
 inline const QString t_ActualUserAgent =
     QStringLiteral("Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:81.0) Gecko/20100101 Firefox/81.0");
 
-// Whether the browser tools are offered: the build has the embedded browser (`builtWithBrowser`) and
-// the environment variable KORVEL_NO_BROWSER is unset or empty.
+// Whether the browser tools are offered: the build has the embedded browser (`builtWithBrowser`), the
+// environment variable KORVEL_NO_BROWSER is unset or empty, and, for root, the engine's sandbox is off
+// (QTWEBENGINE_DISABLE_SANDBOX=1 or "--no-sandbox" in QTWEBENGINE_CHROMIUM_FLAGS).
 bool browserToolsOffered(bool builtWithBrowser);
 
 // Makes "," the decimal separator of every number the program formats through QLocale, whatever the

@@ -3,6 +3,8 @@
 #include "support/printers.h"
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QLocale>
 
 using namespace korvel;
@@ -21,13 +23,27 @@ TEST(ProgramGlobals, CaptionAndNumberFormat)
 TEST(ProgramGlobals, BrowserToolsNeedTheBuildAndNoKorvelNoBrowser)
 {
     const QByteArray saved = qgetenv("KORVEL_NO_BROWSER");
+    const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray savedFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
     qunsetenv("KORVEL_NO_BROWSER");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     EXPECT_TRUE(browserToolsOffered(true));
     EXPECT_FALSE(browserToolsOffered(false));
+    // As root the engine would refuse to start with its sandbox on and end the program.
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    EXPECT_EQ(browserToolsOffered(true), geteuid() != 0);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    EXPECT_TRUE(browserToolsOffered(true));
     qputenv("KORVEL_NO_BROWSER", "1");
     EXPECT_FALSE(browserToolsOffered(true));
-    if (saved.isNull())
-        qunsetenv("KORVEL_NO_BROWSER");
-    else
-        qputenv("KORVEL_NO_BROWSER", saved);
+    restore("KORVEL_NO_BROWSER", saved);
+    restore("QTWEBENGINE_DISABLE_SANDBOX", savedSandbox);
+    restore("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags);
 }
