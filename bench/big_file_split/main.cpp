@@ -6,6 +6,8 @@
 
 #include "filetools/big_file_split.h"
 
+#include "bench_support.h"
+
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,17 +22,9 @@
 #include <utility>
 
 using namespace korvel;
+using bench::Lcg;
 
 namespace {
-
-struct Lcg {
-    std::uint64_t state = 20261212;
-    std::uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return std::uint32_t(state >> 33);
-    }
-};
 
 const char* const kWords[] = {"тёплая", "куртка", "с", "капюшоном", "размер", "хлопок", "для", "зимы",
                               "водоотталкивающая", "ткань", "молния", "карман", "подкладка", "Nord", "Вега"};

@@ -9,6 +9,8 @@
 #include "filetools/csv_merge.h"
 #include "filetools/csv_tables.h"
 
+#include "bench_support.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,19 +25,9 @@
 #include <string>
 
 using namespace korvel;
+using bench::Lcg;
 
 namespace {
-
-struct Lcg {
-    std::uint64_t state = 20261212;
-    std::uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return std::uint32_t(state >> 33);
-    }
-    template <std::size_t N>
-    const char* pick(const char* const (&items)[N]) { return items[next() % N]; }
-};
 
 const char* const kNouns[] = {"Куртка", "Кеды", "Кастрюля", "Секатор", "Конструктор", "Пальто", "Чайник"};
 const char* const kBrands[] = {"Nord", "Вега", "Tefal", "Gardena", "Лего-Мир", "Снежка"};
