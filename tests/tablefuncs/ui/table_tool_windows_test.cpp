@@ -18,6 +18,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
+#include "support/window_child.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,6 @@
 using namespace korvel;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* w = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 void click(const QWidget& window, const char* button)
 {
