@@ -1,5 +1,7 @@
 #include "images/ui/image_download_window.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
 #include "images/image_renaming.h"
@@ -13,7 +15,6 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -31,13 +32,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int value, int low, int high, const char* hint = "")
 {
@@ -182,10 +176,7 @@ ImageDownloadWindow::ImageDownloadWindow(Sheets& model, FtpSettingsWindow* ftp,
     layout->addWidget(copyFailed_);
     resize(640, 460);
 
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
     connect(startButton_, &QPushButton::clicked, this, &ImageDownloadWindow::start);
     connect(stopButton_, &QPushButton::clicked, this, &ImageDownloadWindow::stop);
     connect(folderButton, &QToolButton::clicked, this, &ImageDownloadWindow::chooseFolder);

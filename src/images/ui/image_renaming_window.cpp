@@ -4,8 +4,9 @@
 #include "workbook/paths.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -21,13 +22,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int value, int low, int high)
 {
@@ -77,10 +71,7 @@ ImageRenamingWindow::ImageRenamingWindow(Sheets& model, QWidget* parent) : QWidg
     layout->addWidget(runButton);
     resize(460, 300);
 
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
     connect(runButton, &QPushButton::clicked, this, &ImageRenamingWindow::run);
     connect(folderButton, &QToolButton::clicked, this, &ImageRenamingWindow::folderButtonClicked);
 }

@@ -1,8 +1,9 @@
 #include "tablefuncs/ui/id_generation_window.h"
 
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,13 +15,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value)
 {
@@ -66,11 +60,7 @@ IdGenerationWindow::IdGenerationWindow(Sheets& model, QWidget* parent) : QWidget
 
     connect(runButton, &QPushButton::clicked, this, [this] { run(); });
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/ids")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 }
 
 IdGenerationSettings IdGenerationWindow::settings() const

@@ -4,6 +4,7 @@
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
+#include "workbook/ui/named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,13 +28,6 @@ constexpr int kCountRole = Qt::UserRole + 1;
 constexpr int kWordsRole = Qt::UserRole + 2;   // QStringList, the words as spelled
 constexpr int kSharedRole = Qt::UserRole + 3;  // QVariantList of bool, one per word
 constexpr int kDoneRole = Qt::UserRole + 4;
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int min)
 {

@@ -13,10 +13,11 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
 #include "workbook/ui/grid_model.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -43,13 +44,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name)
 {
@@ -289,11 +283,7 @@ MergeTableWindow::MergeTableWindow(Sheets& model, TitleCompareSettingsWindow* fo
         refreshHeaderLists();
         showHeaderTransfer();
     });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindPlainText(QStringLiteral("F41_M1"), mapping_);
     bindLineEdit(QStringLiteral("F41_E1"), separator_);

@@ -1,6 +1,8 @@
 #include "tablefuncs/ui/near_duplicates_window.h"
 
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/ui/near_dup_keep_list_window.h"
 #include "workbook/grid_primitives.h"
@@ -8,7 +10,6 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,13 +26,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, const QString& hint = {})
 {
@@ -164,11 +158,7 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     connect(candidatesList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         selectRowInSheet(candidates_[std::size_t(candidatesList_->row(item))].row);
     });
-    auto* esc = named(new QAction(this), "Action1");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Action1");
 
     bindCheck(QStringLiteral("F52_CHCK1"), latinOnly_);
 }

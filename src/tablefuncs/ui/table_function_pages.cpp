@@ -1,6 +1,7 @@
 #include "tablefuncs/ui/table_function_pages.h"
 
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 #include "workbook/ui/control_helpers.h"
 
@@ -65,13 +66,6 @@ const char* const kColourWords[] = {
 };
 
 // Small builders; every control gets its name.
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QLabel* label(QWidget* page, const char* name, const QString& text)
 {
     return named(new QLabel(text, page), name);

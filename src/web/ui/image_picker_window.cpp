@@ -11,6 +11,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
 #include <QAction>
@@ -36,13 +37,6 @@ namespace {
 
 const QString kUserAgent =
     QStringLiteral("Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:72.0) Gecko/20100101 Firefox/72.0");
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, const QString& hint)
 {

@@ -21,6 +21,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/own_child.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -51,13 +52,6 @@ const QString kCaption = QStringLiteral("Webpage Preview");
 const QString kScriptHint = QStringLiteral(
     "F2 для выполнения Javascript. [CURSOR_X] и [CURSOR_Y] заменяются координатами курсора мыши на странице; "
     "результат вернется в таблицу, если скрипт вызовет alert(\"[JSRESULT]:\" + результат)");
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, int step = 1)
 {
