@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 namespace bench {
@@ -45,7 +46,7 @@ inline QByteArray expectedImage(int n)
     return bytes;
 }
 
-// Starts the image server; its port, or 0 when it did not start.
+// Starts the image server; its port, or 0 (said on stderr) when it did not start.
 inline int startImageServer(QProcess& server)
 {
     server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KORVEL_FIXTURES_DIR "/web_server.py")});
@@ -57,7 +58,10 @@ inline int startImageServer(QProcess& server)
     }
     // The server logs each request to its output; nobody reads it here.
     server.setStandardOutputFile(QProcess::nullDevice());
-    return out.startsWith("PORT ") ? out.mid(5).trimmed().toInt() : 0;
+    const int port = out.startsWith("PORT ") ? out.mid(5).trimmed().toInt() : 0;
+    if (port == 0)
+        std::fprintf(stderr, "the loopback server did not start\n");
+    return port;
 }
 
 }  // namespace bench

@@ -26,10 +26,8 @@ int main(int argc, char** argv)
 
     QProcess server;
     const int port = bench::startImageServer(server);
-    if (port == 0) {
-        std::fprintf(stderr, "the loopback server did not start\n");
+    if (port == 0)
         return 1;
-    }
     QTemporaryDir dir;
     QList<DownloadJob> jobs;
     for (int i = 0; i < files; ++i)

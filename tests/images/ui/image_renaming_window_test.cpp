@@ -3,7 +3,7 @@
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
-#include "support/window_child.h"
+#include "support/window_controls.h"
 
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"

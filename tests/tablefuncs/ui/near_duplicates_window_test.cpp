@@ -11,7 +11,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
-#include "support/window_child.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,6 @@
 using namespace korvel;
 
 namespace {
-
-QStringList texts(const QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
 
 class NearDuplicatesWindowTest : public ::testing::Test {
 protected:

@@ -18,7 +18,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
-#include "support/window_child.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 

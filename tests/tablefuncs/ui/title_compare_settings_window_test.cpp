@@ -3,7 +3,7 @@
 #include "tablefuncs/ui/title_compare_settings_window.h"
 
 #include "support/printers.h"
-#include "support/window_child.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
-#include "support/window_child.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
