@@ -1,7 +1,7 @@
 #pragma once
 
-// What several benches share: a fixed pseudo-random sequence, processor time and the loopback image
-// server of the tests (tests/fixtures/web_server.py).
+// What several benches share: a fixed pseudo-random sequence, processor time, peak memory and the
+// loopback image server of the tests (tests/fixtures/web_server.py).
 
 #include <QByteArray>
 #include <QProcess>
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 namespace bench {
 
@@ -35,6 +37,18 @@ inline double cpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The process's peak resident memory in KiB (VmHWM); -1 when it cannot be read.
+inline long peakRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
 }
 
 // The body the image server sends for /img/<n>.

@@ -60,17 +60,6 @@ std::pair<double, double> cpuSeconds()
     return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-long peakRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 QByteArray hashOf(const QString& file, qint64 skip)
 {
     QFile f(file);
@@ -103,7 +92,7 @@ int main(int argc, char* argv[])
         out << chunk;
     }
     const double megabytes = double(QFile(input).size()) / 1e6;
-    const long rssBeforeKb = peakRssKb();
+    const long rssBeforeKb = bench::peakRssKb();
 
     BigFileSplitSettings s;
     s.fileName = input;
@@ -115,7 +104,7 @@ int main(int argc, char* argv[])
     const BigFileSplitResult result = splitBigFile(s, [](int, int) {}, stop);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const auto [userAfter, systemAfter] = cpuSeconds();
-    const long rssAfterKb = peakRssKb();
+    const long rssAfterKb = bench::peakRssKb();
 
     // The parts, each without its header line, put together give the file without its header line.
     const int expectedParts = (rows + perPart - 1) / perPart;
