@@ -3,6 +3,7 @@
 #include "filetools/big_file_split.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
@@ -54,8 +55,8 @@ BigFileSplitWindow::BigFileSplitWindow(QWidget* parent) : QWidget(parent, Qt::To
                                  readAnsi_, readUtf8_, this);
     auto* writeBox = encodingBox(QStringLiteral("Кодировка сохраняемого файла"), "RadioButton3", "RadioButton4",
                                   writeAnsi_, writeUtf8_, this);
-    headerRows_ = spinBox("SpinEdit2", 0, 1000, 1, this);
-    rowsPerPart_ = spinBox("SpinEdit1", 1, 10000000, 10000, this);
+    headerRows_ = spinBox(this, "SpinEdit2", 0, 1000, 1);
+    rowsPerPart_ = spinBox(this, "SpinEdit1", 1, 10000000, 10000);
     rowsPerPart_->setSingleStep(1000);
     blocks_ = named(new QLabel(QStringLiteral("Блоков прочитано"), this), "Label1");
     files_ = named(new QLabel(QStringLiteral("Файлов создано"), this), "Label7");

@@ -2,7 +2,7 @@
 
 #include "filetools/category_split.h"
 #include "filetools/ui/file_list_actions.h"
-#include "filetools/ui/file_tool_controls.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/show_in_folder.h"
@@ -33,9 +33,9 @@ CategorySplitWindow::CategorySplitWindow(QWidget* parent) : QWidget(parent, Qt::
     setWindowTitle(QStringLiteral(" Разбивка открытого CSV"));
 
     auto* group = named(new QGroupBox(QStringLiteral(" Разбивка по рубрикам "), this), "GroupBox1");
-    categoryColumn_ = spinBox("SpinEdit55", 1, 777777777, 1, group);
-    headerRows_ = spinBox("SpinEdit56", 0, 777777777, 1, group);
-    maxRows_ = spinBox("SpinEdit57", 0, 777777777, 0, group);
+    categoryColumn_ = spinBox(group, "SpinEdit55", 1, 777777777, 1);
+    headerRows_ = spinBox(group, "SpinEdit56", 0, 777777777, 1);
+    maxRows_ = spinBox(group, "SpinEdit57", 0, 777777777, 0);
     maxRows_->setSingleStep(1000);
     removeEmpty_ = named(new QCheckBox(QStringLiteral("Удалять пустые столбцы"), group), "CheckBox28");
     removeEmpty_->setToolTip(QStringLiteral("удалять пустые столбцы в полученных файлах"));

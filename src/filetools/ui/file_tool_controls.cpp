@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QToolButton>
 
 namespace korvel {
@@ -26,14 +25,6 @@ QList<QToolButton*> makeToolButtons(QWidget* parent, const QList<ToolButtonSpec>
         buttons << button;
     }
     return buttons;
-}
-
-QSpinBox* spinBox(const char* name, int minimum, int maximum, int value, QWidget* parent)
-{
-    auto* spin = named(new QSpinBox(parent), name);
-    spin->setRange(minimum, maximum);
-    spin->setValue(value);
-    return spin;
 }
 
 EncodingPair encodingPair(const char* ansiName, const char* utf8Name, QWidget* parent)

@@ -8,7 +8,6 @@
 #include <optional>
 
 class QRadioButton;
-class QSpinBox;
 class QToolButton;
 class QWidget;
 
@@ -26,9 +25,6 @@ struct ToolButtonSpec {
 
 // The buttons, in order, as children of `parent`; the caller places them.
 QList<QToolButton*> makeToolButtons(QWidget* parent, const QList<ToolButtonSpec>& specs);
-
-// A spin box named `name` holding `value` within `minimum` .. `maximum`.
-QSpinBox* spinBox(const char* name, int minimum, int maximum, int value, QWidget* parent);
 
 // An exclusive "ANSI" / "UTF8" pair, UTF8 checked.
 struct EncodingPair {

@@ -1,7 +1,7 @@
 #include "filetools/ui/filter_rows_settings_window.h"
 
-#include "filetools/ui/file_tool_controls.h"
 #include "storage/ui/settings_bindings.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 
@@ -24,8 +24,8 @@ FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(pa
     auto* page = new QWidget(pages);
     pages->addTab(page, QStringLiteral("[FILTERROWS]"));
 
-    keyColumn_ = spinBox("SpinEdit1", 1, 777777778, 1, page);
-    headerRows_ = spinBox("SpinEdit2", 0, 7777778, 1, page);
+    keyColumn_ = spinBox(page, "SpinEdit1", 1, 777777778, 1);
+    headerRows_ = spinBox(page, "SpinEdit2", 0, 7777778, 1);
     fullMatch_ = named(new QRadioButton(QStringLiteral("Полное совпадение"), page), "RadioButton1");
     partialMatch_ = named(new QRadioButton(QStringLiteral("Частичное совпадение"), page), "RadioButton2");
     removeMatching_ = named(new QRadioButton(QStringLiteral("Фильтровать"), page), "RadioButton3");

@@ -3,6 +3,7 @@
 #include "filetools/csv_merge.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
@@ -109,7 +110,7 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, QWidget
     namesLayout->addWidget(separatorLabel, 2, 0);
     namesLayout->addWidget(addingSeparator_, 2, 1);
 
-    headerRows_ = spinBox("SpinEdit52", 0, 777777777, 1, plain);
+    headerRows_ = spinBox(plain, "SpinEdit52", 0, 777777777, 1);
     auto* plainLayout = new QGridLayout(plain);
     plainLayout->addWidget(new QLabel(QStringLiteral("Количество строк шапки CSV в каждом файле"), plain), 0, 0);
     plainLayout->addWidget(headerRows_, 0, 1);

@@ -1,5 +1,6 @@
 #include "tablefuncs/ui/near_duplicates_window.h"
 
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
@@ -26,15 +27,6 @@
 namespace korvel {
 
 namespace {
-
-QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, const QString& hint = {})
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    s->setValue(value);
-    s->setToolTip(hint);
-    return s;
-}
 
 constexpr int kAdvisedTitles = 10000;
 const QColor kDone(0x00, 0xFF, 0x00);
@@ -92,9 +84,9 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     title1_ = named(new QLabel(QStringLiteral("Выражение 1"), this), "Label2");
     title2_ = named(new QLabel(QStringLiteral("Выражение 2"), this), "Label3");
 
-    column_ = spin(this, "SpinEdit1", 1, 77777777, 3, QStringLiteral("Столбец таблицы"));
-    headerRows_ = spin(this, "SpinEdit2", 0, 777777777, 1, QStringLiteral("Строк шапки таблицы"));
-    markColumn_ = spin(this, "SpinEdit3", 1, 7777777, 1);
+    column_ = spinBox(this, "SpinEdit1", 1, 77777777, 3, QStringLiteral("Столбец таблицы"));
+    headerRows_ = spinBox(this, "SpinEdit2", 0, 777777777, 1, QStringLiteral("Строк шапки таблицы"));
+    markColumn_ = spinBox(this, "SpinEdit3", 1, 7777777, 1);
     loadButton_ = named(new QPushButton(QStringLiteral("Получить данные"), this), "Button1");
     auto* settings = named(new ClickableLabel(QStringLiteral("Настроить"), this), "Label1");
     settings->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));

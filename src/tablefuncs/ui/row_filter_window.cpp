@@ -1,5 +1,6 @@
 #include "tablefuncs/ui/row_filter_window.h"
 
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
@@ -24,15 +25,6 @@ namespace korvel {
 
 namespace {
 
-QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, const QString& hint)
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    s->setValue(value);
-    s->setToolTip(hint);
-    return s;
-}
-
 ClickableLabel* link(const QString& text, const QString& hint, QWidget* parent, const char* name)
 {
     auto* l = named(new ClickableLabel(text, parent), name);
@@ -50,8 +42,8 @@ RowFilterWindow::RowFilterWindow(Sheets& model, TitleCompareSettingsWindow* form
     setWindowTitle(
         QStringLiteral(" Фильтрация строк (делайте двойной клик по ячейкам таблицы для выбора номера столбца)"));
 
-    column_ = spin(this, "SpinEdit19", 1, 777777778, 1, QStringLiteral("Номер столбца"));
-    firstRow_ = spin(this, "SpinEdit20", 1, 1000000, 2, QStringLiteral("Номер строки"));
+    column_ = spinBox(this, "SpinEdit19", 1, 777777778, 1, QStringLiteral("Номер столбца"));
+    firstRow_ = spinBox(this, "SpinEdit20", 1, 1000000, 2, QStringLiteral("Номер строки"));
     runButton_ = named(new QPushButton(QStringLiteral("Удалить строки"), this), "Button21");
     QFont bold = runButton_->font();
     bold.setBold(true);
