@@ -4,6 +4,7 @@
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/named.h"
 
 #include <QGridLayout>
@@ -31,10 +32,7 @@ constexpr int kDoneRole = Qt::UserRole + 4;
 
 QSpinBox* spin(QWidget* parent, const char* name, int min)
 {
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, 778);
-    s->setValue(1);
-    return s;
+    return spinBox(parent, name, min, 778, 1);
 }
 
 QLabel* boldLabel(const QString& text, const QColor& colour, QWidget* parent, const char* name)

@@ -12,6 +12,7 @@
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/grid_model.h"
@@ -47,10 +48,7 @@ namespace {
 
 QSpinBox* spin(QWidget* parent, const char* name)
 {
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(0, 777777777);
-    s->setValue(1);
-    return s;
+    return spinBox(parent, name, 0, 777777777, 1);
 }
 
 QProgressBar* gauge(QWidget* parent, const char* name)
