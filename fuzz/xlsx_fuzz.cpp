@@ -6,11 +6,7 @@
 // 1048576) and a percentage from 0 to 100; the texts handed out stay within the read's text budget; the
 // whole-table reader gives only cells the rows held (a row that comes twice adds its cells); a read
 // takes less than a time bound within a small unpacking budget.
-#include "fuzz_support.h"
-
-#include "workbook/workbook_reader.h"
-
-#include <QHash>
+#include "workbook_checks.h"
 
 #include <zip.h>
 
@@ -19,7 +15,6 @@ using namespace korvel::fuzz;
 
 namespace {
 
-constexpr double kTimeBoundMs = 2000;
 constexpr int kMaxRows = 1048576;
 
 bool packParts(const QByteArray& input, const QString& path)
@@ -59,39 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WorkbookReadLimits limits;
     limits.maxUnpackedBytes = 1 << 20;
     limits.maxTextBytes = 1 << 20;
-    QHash<int, QStringList> seen;
-    qint64 chars = 0;
-    WorkbookReadResult result;
-    const double ms = millisecondsOf([&] {
-        result = readXlsxRows(path, [&](int row, const QStringList& cells, int percent) {
-            check(row >= 1 && row <= kMaxRows, "row number", QString::number(row));
-            check(percent >= 0 && percent <= 100, "percentage", QString::number(percent));
-            QStringList& merged = seen[row];
-            for (qsizetype c = 0; c < cells.size(); ++c) {
-                chars += cells[c].size();
-                if (cells[c].isEmpty())
-                    continue;
-                while (merged.size() <= c)
-                    merged << QString();
-                merged[c] = cells[c];
-            }
-            return true;
-        }, limits);
-    });
-    check(ms < kTimeBoundMs, "workbook read too slow", QString::number(ms) + QStringLiteral(" ms"));
-    check(result.ok || !result.error.isEmpty(), "failure without a reason");
-    check(!result.stopped, "stopped without being asked");
-    check(chars * 2 <= limits.maxTextBytes, "texts past the budget", QString::number(chars));
-
-    QString error;
-    const QList<QStringList> table = readWorkbookTable(path, &error, limits);
-    check(result.ok == error.isEmpty(), "the two readers disagree", error);
-    for (int r = 0; r < table.size(); ++r) {
-        for (int c = 0; c < table[r].size(); ++c) {
-            if (!table[r][c].isEmpty())
-                check(seen.value(r + 1).value(c) == table[r][c], "table cell never read",
-                      QStringLiteral("(%1, %2)").arg(c + 1).arg(r + 1));
-        }
-    }
+    checkWorkbookReads(path, readXlsxRows, limits, kMaxRows, std::nullopt);
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include "filetools/big_file_split.h"
 
+#include "bench_support.h"
+
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,17 +22,9 @@
 #include <utility>
 
 using namespace korvel;
+using bench::Lcg;
 
 namespace {
-
-struct Lcg {
-    std::uint64_t state = 20261212;
-    std::uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return std::uint32_t(state >> 33);
-    }
-};
 
 const char* const kWords[] = {"тёплая", "куртка", "с", "капюшоном", "размер", "хлопок", "для", "зимы",
                               "водоотталкивающая", "ткань", "молния", "карман", "подкладка", "Nord", "Вега"};
@@ -66,17 +60,6 @@ std::pair<double, double> cpuSeconds()
     return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-long peakRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 QByteArray hashOf(const QString& file, qint64 skip)
 {
     QFile f(file);
@@ -109,7 +92,7 @@ int main(int argc, char* argv[])
         out << chunk;
     }
     const double megabytes = double(QFile(input).size()) / 1e6;
-    const long rssBeforeKb = peakRssKb();
+    const long rssBeforeKb = bench::peakRssKb();
 
     BigFileSplitSettings s;
     s.fileName = input;
@@ -121,7 +104,7 @@ int main(int argc, char* argv[])
     const BigFileSplitResult result = splitBigFile(s, [](int, int) {}, stop);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const auto [userAfter, systemAfter] = cpuSeconds();
-    const long rssAfterKb = peakRssKb();
+    const long rssAfterKb = bench::peakRssKb();
 
     // The parts, each without its header line, put together give the file without its header line.
     const int expectedParts = (rows + perPart - 1) / perPart;

@@ -7,6 +7,7 @@
 // FILE is read as UTF-8 with ";" and '"'. Without it a catalogue of 1,000,000 rows (about 1 GB) is
 // generated first with bench/catalogue/make_catalogue.py; the saved file must then equal it byte for byte.
 
+#include "bench_support.h"
 #include "workbook/csv_reader.h"
 #include "workbook/csv_writer.h"
 #include "workbook/grid_primitives.h"
@@ -24,7 +25,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -63,14 +63,6 @@ bool sameFiles(const QString& a, const QString& b)
     return true;
 }
 
-// Seconds of processor time of all the process's threads.
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 struct Figures {
     double load = 0, save = 0;
     double loadCpu = 0, saveCpu = 0;
@@ -90,26 +82,26 @@ Figures run(const QString& input, const QString& output, double fileMb, int thre
     Figures f;
     QElapsedTimer timer;
     timer.start();
-    double cpu = cpuSeconds();
+    double cpu = bench::cpuSeconds();
     if (!LoadCSVFileToStringGrid(input, 3, QStringLiteral(";"), QStringLiteral("\""), grid)) {
         std::fprintf(stderr, "the load failed\n");
         std::exit(1);
     }
     f.load = double(timer.nsecsElapsed()) / 1e9;
-    f.loadCpu = cpuSeconds() - cpu;
+    f.loadCpu = bench::cpuSeconds() - cpu;
     f.peakTimes = (double(statusKb("VmHWM")) / 1024.0 - baseMb) / fileMb;
     f.loadedTimes = (double(statusKb("VmRSS")) / 1024.0 - baseMb) / fileMb;
 
     // Each run saves a new file: replacing the last run's would add the release of its pages.
     QFile::remove(output);
     timer.restart();
-    cpu = cpuSeconds();
+    cpu = bench::cpuSeconds();
     if (!SaveCSVFileFromStringGrid(output, 3, QStringLiteral(";"), QStringLiteral("\""), false, grid, true)) {
         std::fprintf(stderr, "the save failed\n");
         std::exit(1);
     }
     f.save = double(timer.nsecsElapsed()) / 1e9;
-    f.saveCpu = cpuSeconds() - cpu;
+    f.saveCpu = bench::cpuSeconds() - cpu;
     std::printf("  rows %d, columns %d\n", GETLastRow(grid), GETLastColumn(grid));
     f.equal = sameFiles(input, output);
     return f;

@@ -6,6 +6,8 @@
 
 #include "web/downloads.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,33 +18,6 @@
 
 using namespace korvel;
 
-namespace {
-
-// The body the server sends for /img/<n>.
-QByteArray expectedImage(int n)
-{
-    QByteArray bytes(2000, '\0');
-    for (int i = 0; i < 2000; ++i)
-        bytes[i] = char((n * 7 + i) % 251);
-    return bytes;
-}
-
-int startServer(QProcess& server)
-{
-    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KORVEL_FIXTURES_DIR "/web_server.py")});
-    QByteArray out;
-    while (server.waitForReadyRead(10000)) {
-        out += server.readAllStandardOutput();
-        if (out.contains('\n'))
-            break;
-    }
-    // The server logs each request to its output; nobody reads it here.
-    server.setStandardOutputFile(QProcess::nullDevice());
-    return out.startsWith("PORT ") ? out.mid(5).trimmed().toInt() : 0;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -50,12 +25,9 @@ int main(int argc, char** argv)
     const int connections = argc > 2 ? std::atoi(argv[2]) : 10;
 
     QProcess server;
-    server.setStandardOutputFile(QString());
-    const int port = startServer(server);
-    if (port == 0) {
-        std::fprintf(stderr, "the loopback server did not start\n");
+    const int port = bench::startImageServer(server);
+    if (port == 0)
         return 1;
-    }
     QTemporaryDir dir;
     QList<DownloadJob> jobs;
     for (int i = 0; i < files; ++i)
@@ -72,7 +44,7 @@ int main(int argc, char** argv)
     int good = 0;
     for (int i = 0; i < files; ++i) {
         QFile f(jobs[i].path);
-        if (results[i] && f.open(QIODevice::ReadOnly) && f.readAll() == expectedImage(i))
+        if (results[i] && f.open(QIODevice::ReadOnly) && f.readAll() == bench::expectedImage(i))
             ++good;
     }
     std::printf("downloads: %d files of 2000 bytes, %d connections: %.2f s, %.0f files/s, %d checked good\n", files,

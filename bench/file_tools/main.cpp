@@ -9,6 +9,8 @@
 #include "filetools/csv_merge.h"
 #include "filetools/csv_tables.h"
 
+#include "bench_support.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,19 +25,9 @@
 #include <string>
 
 using namespace korvel;
+using bench::Lcg;
 
 namespace {
-
-struct Lcg {
-    std::uint64_t state = 20261212;
-    std::uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return std::uint32_t(state >> 33);
-    }
-    template <std::size_t N>
-    const char* pick(const char* const (&items)[N]) { return items[next() % N]; }
-};
 
 const char* const kNouns[] = {"Куртка", "Кеды", "Кастрюля", "Секатор", "Конструктор", "Пальто", "Чайник"};
 const char* const kBrands[] = {"Nord", "Вега", "Tefal", "Gardena", "Лего-Мир", "Снежка"};
@@ -71,17 +63,6 @@ int additionalKey(int i, int mainRows)
     return i % 5 == 4 ? 50000000 + i : 100000 + int((std::int64_t(i) * 7919) % mainRows);
 }
 
-long peakRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 // Runs `work` in a child process and then `check` with its result file; prints the run's time and
 // the child's peak memory up to the check. False when the check failed.
 bool runApart(const char* name, double filesMb, qint64 rows, const std::function<QString()>& work,
@@ -94,7 +75,7 @@ bool runApart(const char* name, double filesMb, qint64 rows, const std::function
         timer.start();
         const QString result = work();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const double peakMb = double(peakRssKb()) / 1024.0;
+        const double peakMb = double(bench::peakRssKb()) / 1024.0;
         const bool ok = check(result);
         std::printf("%s: %.2f s, %.0f rows/s, peak memory %.1f MB (%.2f x the two files)%s\n", name, seconds,
                     double(rows) / seconds, peakMb, peakMb * 1.048576 / filesMb, ok ? "" : "  CHECK FAILED");

@@ -9,6 +9,8 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,31 +21,6 @@
 
 using namespace korvel;
 
-namespace {
-
-QByteArray expectedImage(int n)
-{
-    QByteArray bytes(2000, '\0');
-    for (int i = 0; i < 2000; ++i)
-        bytes[i] = char((n * 7 + i) % 251);
-    return bytes;
-}
-
-int startServer(QProcess& server)
-{
-    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KORVEL_FIXTURES_DIR "/web_server.py")});
-    QByteArray out;
-    while (server.waitForReadyRead(10000)) {
-        out += server.readAllStandardOutput();
-        if (out.contains('\n'))
-            break;
-    }
-    server.setStandardOutputFile(QProcess::nullDevice());
-    return out.startsWith("PORT ") ? out.mid(5).trimmed().toInt() : 0;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -51,11 +28,9 @@ int main(int argc, char** argv)
     const int workers = argc > 2 ? std::atoi(argv[2]) : 10;
 
     QProcess server;
-    const int port = startServer(server);
-    if (port == 0) {
-        std::fprintf(stderr, "the loopback server did not start\n");
+    const int port = bench::startImageServer(server);
+    if (port == 0)
         return 1;
-    }
     QTemporaryDir dir;
     Sheets model;
     model.CreateBlankSheet();
@@ -84,7 +59,7 @@ int main(int argc, char** argv)
         // Names come from the address: "<n>" before the query, saved with the default ".jpg".
         const QString name = QString::number(i) + QStringLiteral(".jpg");
         QFile f(dir.filePath(name));
-        if (f.open(QIODevice::ReadOnly) && f.readAll() == expectedImage(i)
+        if (f.open(QIODevice::ReadOnly) && f.readAll() == bench::expectedImage(i)
             && grid.cell(3, i + 2) == QStringLiteral("images/") + name
             && grid.cell(3, rows + i + 2) == QStringLiteral("images/") + name)
             ++good;

@@ -7,6 +7,7 @@
 //   build/bench/bench_sort_rows FILE [TITLES PRICES]         a CSV file (UTF-8, ";" and '"'), titles and
 //                                                            prices in the given columns (default 3 and
 //                                                            6, as in bench/catalogue/make_catalogue.py)
+#include "bench_support.h"
 #include "mainwindow/sort_keys.h"
 #include "mainwindow/sort_rows.h"
 #include "workbook/csv_reader.h"
@@ -22,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <random>
 
 using namespace korvel;
@@ -63,13 +63,6 @@ bool inOrder(const StringGrid& g, int column, int first, int last, bool numeric)
     return true;
 }
 
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 struct Timing {
     double wall = 0, cpu = 0;
 };
@@ -82,10 +75,10 @@ Timing run(StringGrid& g, int mode, int column, const QString& value, SortRange&
     s.value = value;
     QElapsedTimer timer;
     timer.start();
-    const double cpu = cpuSeconds();
+    const double cpu = bench::cpuSeconds();
     if (!SortSGByColumn(g, 0, false, s, range, {}))
         std::abort();
-    return {double(timer.nsecsElapsed()) / 1e9, cpuSeconds() - cpu};
+    return {double(timer.nsecsElapsed()) / 1e9, bench::cpuSeconds() - cpu};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //
 //   build/bench/bench_workbook_import [rows]
 
+#include "bench_support.h"
 #include "support/workbook_writers.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/numbers.h"
@@ -25,26 +26,15 @@
 
 using namespace korvel;
 using workbooks::XlsxCell;
+using bench::Lcg;
 
 namespace {
 
-// A fixed pseudo-random sequence, so that every run reads the same workbook.
-struct Lcg {
-    std::uint64_t state = 20261212;
-    std::uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return std::uint32_t(state >> 33);
-    }
-    template <std::size_t N>
-    QString pick(const char16_t* const (&items)[N]) { return QString::fromUtf16(items[next() % N]); }
-};
-
-const char16_t* const kCategories[] = {u"Куртки", u"Обувь/Кеды", u"Посуда", u"Сад", u"Игрушки"};
-const char16_t* const kNouns[] = {u"Куртка", u"Кеды", u"Кастрюля", u"Секатор", u"Конструктор", u"Пальто"};
-const char16_t* const kAdjectives[] = {u"зимняя", u"лёгкие", u"стальная", u"садовый", u"детский"};
-const char16_t* const kBrands[] = {u"Nord", u"Вега", u"Tefal", u"Gardena", u"Лего-Мир", u"Снежка"};
-const char16_t* const kColours[] = {u"чёрный", u"белый", u"красный", u"синий", u"зелёный"};
+const QString kCategories[] = {u"Куртки"_qs, u"Обувь/Кеды"_qs, u"Посуда"_qs, u"Сад"_qs, u"Игрушки"_qs};
+const QString kNouns[] = {u"Куртка"_qs, u"Кеды"_qs, u"Кастрюля"_qs, u"Секатор"_qs, u"Конструктор"_qs, u"Пальто"_qs};
+const QString kAdjectives[] = {u"зимняя"_qs, u"лёгкие"_qs, u"стальная"_qs, u"садовый"_qs, u"детский"_qs};
+const QString kBrands[] = {u"Nord"_qs, u"Вега"_qs, u"Tefal"_qs, u"Gardena"_qs, u"Лего-Мир"_qs, u"Снежка"_qs};
+const QString kColours[] = {u"чёрный"_qs, u"белый"_qs, u"красный"_qs, u"синий"_qs, u"зелёный"_qs};
 
 // The cells of catalogue row `n` (from 1): row 1 is the header.
 QList<XlsxCell> catalogueRow(int n)

@@ -11,7 +11,6 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -342,12 +341,7 @@ QString imageRowFolder(const QString& cell, const QString& spaceReplace, bool tr
 
 QString imageDownloadFolder(const QString& setting)
 {
-    QString folder = toPlatformPath(ALLSpacesClear(setting));
-    if (folder.startsWith(QStringLiteral("~/")))
-        folder = QDir::homePath() + folder.mid(1);
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
+    return typedFolder(setting);
 }
 
 QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled)

@@ -5,7 +5,6 @@
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -64,12 +63,7 @@ qint64 GetFileSize78(const QString& path)
 
 QString imageViewerFolder(const QString& setting)
 {
-    QString folder = toPlatformPath(ALLSpacesClear(setting));
-    if (folder.startsWith(QStringLiteral("~/")))
-        folder = QDir::homePath() + folder.mid(1);
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
+    return typedFolder(setting);
 }
 
 QList<ViewerEntry> imageViewerEntries(const StringGrid& SG, int column, const QString& separatorSetting,

@@ -29,6 +29,26 @@ int countPairs(const QStringList& a, QStringList b)
     return pairs;
 }
 
+// The maximal runs of characters `inRun` takes, left to right, as they are spelled.
+template <typename InRun>
+QStringList maximalRuns(const QString& text, InRun inRun)
+{
+    QStringList runs;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (!inRun(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && inRun(text[i]))
+            ++i;
+        runs << text.mid(start, i - start);
+    }
+    return runs;
+}
+
 QStringList mappedTitleWords(const QString& title)
 {
     QStringList words = titleWords(title);
@@ -48,58 +68,25 @@ QString foldYo(const QString& text)
 
 QStringList titleWords(const QString& text)
 {
-    QStringList words;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (!isWordChar(text[i])) {
-            ++i;
-            continue;
+    QStringList words = spelledTitleWords(text);
+    for (QString& word : words) {
+        for (QChar& c : word) {
+            c = lowerUnit(c);
+            if (c.unicode() == kYo)
+                c = QChar(kYe);
         }
-        QString word;
-        for (; i < n && isWordChar(text[i]); ++i) {
-            const QChar c = lowerUnit(text[i]);
-            word += c.unicode() == kYo ? QChar(kYe) : c;
-        }
-        words << word;
     }
     return words;
 }
 
 QStringList spelledTitleWords(const QString& text)
 {
-    QStringList words;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (!isWordChar(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < n && isWordChar(text[i]))
-            ++i;
-        words << text.mid(start, i - start);
-    }
-    return words;
+    return maximalRuns(text, isWordChar);
 }
 
 QStringList letterRuns(const QString& text)
 {
-    QStringList runs;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (!isLetterChar(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < n && isLetterChar(text[i]))
-            ++i;
-        runs << text.mid(start, i - start);
-    }
-    return runs;
+    return maximalRuns(text, isLetterChar);
 }
 
 QString ReplaceRUtoENSimillarChars(const QString& Str)

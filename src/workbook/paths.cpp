@@ -1,5 +1,7 @@
 #include "workbook/paths.h"
 
+#include "workbook/text_helpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -40,6 +42,16 @@ QString resolvePath(const QString& path, const QString& base)
     if (!b.isEmpty() && !b.endsWith(u'/'))
         b += u'/';
     return b + p;
+}
+
+QString typedFolder(const QString& setting)
+{
+    QString folder = toPlatformPath(ALLSpacesClear(setting));
+    if (folder.startsWith(QStringLiteral("~/")))
+        folder = QDir::homePath() + folder.mid(1);
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
 }
 
 bool staysInside(const QString& relative)

@@ -16,6 +16,9 @@ QString folderOf(const QString& path);
 QString fileNameOf(const QString& path);
 // `path` made absolute against `base` (a folder) unless it already is; "~/" is expanded.
 QString resolvePath(const QString& path, const QString& base);
+// A folder typed into a setting: its lines and the whole trimmed, "\" read as "/", "~/" expanded and
+// a closing "/" added ("" stays "").
+QString typedFolder(const QString& setting);
 // True when `relative` names a place inside the folder it is resolved against: not absolute and no
 // ".." component.
 bool staysInside(const QString& relative);

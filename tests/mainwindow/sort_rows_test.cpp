@@ -42,6 +42,24 @@ QStringList column(const StringGrid& g, int col, int count)
     return cells;
 }
 
+// The row numbers of `data` ("key|..." lines, numbered from 0) in the order one stable sort with
+// `compare` gives them; with `dropBlankKeys` the rows of blank keys are left out.
+QStringList stableOrder(const QStringList& data, int (*compare)(const TListSGRow&, const TListSGRow&),
+                        bool dropBlankKeys)
+{
+    std::vector<TListSGRow> expected;
+    for (int r = 0; r < data.size(); ++r)
+        expected.push_back({data[r].section(u'|', 0, 0), r});
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const TListSGRow& a, const TListSGRow& b) { return compare(a, b) < 0; });
+    QStringList order;
+    for (const TListSGRow& item : expected) {
+        if (!dropBlankKeys || !item.Key.isEmpty())
+            order << QString::number(item.Row);
+    }
+    return order;
+}
+
 // A run that counts the calls of its snapshot hook.
 struct SortRun {
     SortRange range;
@@ -174,17 +192,7 @@ TEST(SortRows, AlphabeticalOrderOnAnyNumberOfThreads)
     }
     const int threadsBefore = QThreadPool::globalInstance()->maxThreadCount();
     for (const int mode : {int(SortAZ), int(SortZA)}) {
-        std::vector<TListSGRow> expected;
-        for (int r = 0; r < rows; ++r)
-            expected.push_back({data[r].section(u'|', 0, 0), r});
-        std::stable_sort(expected.begin(), expected.end(), [&](const TListSGRow& a, const TListSGRow& b) {
-            return (mode == SortAZ ? SGSortAZ(a, b) : SGSortZA(a, b)) < 0;
-        });
-        QStringList order;
-        for (const TListSGRow& item : expected) {
-            if (!item.Key.isEmpty())
-                order << QString::number(item.Row);
-        }
+        const QStringList order = stableOrder(data, mode == SortAZ ? SGSortAZ : SGSortZA, true);
         for (const int threads : {1, 3, 8}) {
             QThreadPool::globalInstance()->setMaxThreadCount(threads);
             StringGrid g = makeGrid(data, 3);
@@ -213,15 +221,7 @@ TEST(SortRows, NumericOrderOnAnyNumberOfThreads)
             data << values[qsizetype((seed >> 8) % values.size())] + u'|' + QString::number(r);
         }
         for (const int mode : {int(Sort19), int(Sort91)}) {
-            std::vector<TListSGRow> expected;
-            for (int r = 0; r < rows; ++r)
-                expected.push_back({data[r].section(u'|', 0, 0), r});
-            std::stable_sort(expected.begin(), expected.end(), [&](const TListSGRow& a, const TListSGRow& b) {
-                return (mode == Sort19 ? SGSort01(a, b) : SGSort10(a, b)) < 0;
-            });
-            QStringList order;
-            for (const TListSGRow& item : expected)
-                order << QString::number(item.Row);
+            const QStringList order = stableOrder(data, mode == Sort19 ? SGSort01 : SGSort10, false);
             for (const int threads : {1, 3, 8}) {
                 QThreadPool::globalInstance()->setMaxThreadCount(threads);
                 StringGrid g = makeGrid(data, 3);

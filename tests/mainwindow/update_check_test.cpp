@@ -4,32 +4,18 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 
-#include <functional>
-
 using namespace korvel;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int ms = 15000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // The loopback version service of tests/fixtures, answering with the text of a file the test sets.
 class VersionServer {

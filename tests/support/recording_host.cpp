@@ -67,6 +67,8 @@ void RecordingHost::pump()
     ++pumps;
     if (stopAfterPumps >= 0 && pumps >= stopAfterPumps)
         t_MainGaugeStop = true;
+    if (onPump)
+        onPump();
 }
 
 QString RecordingHost::clipboardText()

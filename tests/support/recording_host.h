@@ -6,12 +6,13 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace korvel {
 
 // A host for tests: keeps every message and question with its exact text, answers questions from a
 // queue (No / Cancel when the queue is empty), counts pumps and can raise the progress window's stop
-// after a given number of pumps. Installs itself as the current host for its lifetime.
+// after a given number of pumps or run an action at each pump. Installs itself as the current host for its lifetime.
 class RecordingHost final : public Host {
 public:
     RecordingHost();
@@ -23,6 +24,8 @@ public:
     int pumps = 0;
     // When >= 0: t_MainGaugeStop is set at that pump.
     int stopAfterPumps = -1;
+    // Runs at each pump, after it is counted: a click arriving while a run lets events through.
+    std::function<void()> onPump;
     bool progressVisible = false;
     int progressValue = 0;
     int progressShows = 0;

@@ -14,23 +14,25 @@
 
 namespace korvel::workbooks {
 
-namespace {
-
-void put8(QByteArray& b, quint8 v)
-{
-    b.append(char(v));
-}
 void put16(QByteArray& b, quint16 v)
 {
     char s[2];
     qToLittleEndian(v, s);
     b.append(s, 2);
 }
+
 void put32(QByteArray& b, quint32 v)
 {
     char s[4];
     qToLittleEndian(v, s);
     b.append(s, 4);
+}
+
+namespace {
+
+void put8(QByteArray& b, quint8 v)
+{
+    b.append(char(v));
 }
 void putDouble(QByteArray& b, double v)
 {

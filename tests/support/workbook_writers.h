@@ -13,6 +13,10 @@
 
 namespace korvel::workbooks {
 
+// Little-endian numbers appended to a record or a container.
+void put16(QByteArray& b, quint16 v);
+void put32(QByteArray& b, quint32 v);
+
 enum class Biff { V5, V8 };
 
 // The records of an XLS workbook stream: the globals, then one worksheet with the cells added.

@@ -18,22 +18,11 @@
 #include <cstring>
 
 using namespace korvel;
+using workbooks::put16;
+using workbooks::put32;
 
 namespace {
 
-// Little-endian writers.
-void put16(QByteArray& b, quint16 v)
-{
-    char s[2];
-    qToLittleEndian(v, s);
-    b.append(s, 2);
-}
-void put32(QByteArray& b, quint32 v)
-{
-    char s[4];
-    qToLittleEndian(v, s);
-    b.append(s, 4);
-}
 // A directory entry of a compound file.
 QByteArray entry(const QString& name, quint8 type, quint32 child, quint32 start, quint32 size)
 {

@@ -2,7 +2,11 @@
 
 #include "filetools/batch_run.h"
 #include "filetools/ui/file_list_actions.h"
+#include "filetools/ui/file_tool_controls.h"
 #include "filetools/ui/filter_rows_settings_window.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
+#include "workbook/ui/show_in_folder.h"
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
@@ -12,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,29 +37,18 @@ namespace korvel {
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // One encoding, separator and container group; UTF8 checked, ";" and a double quote.
 QGroupBox* optionsGroup(const QString& caption, const char* ansiName, const char* utf8Name, const char* sepName,
                         const char* contName, QRadioButton*& utf8, QLineEdit*& separator, QLineEdit*& container,
                         QWidget* parent)
 {
     auto* box = new QGroupBox(caption, parent);
-    auto* ansi = named(new QRadioButton(QStringLiteral("ANSI"), box), ansiName);
-    utf8 = named(new QRadioButton(QStringLiteral("UTF8"), box), utf8Name);
-    utf8->setChecked(true);
-    auto* group = new QButtonGroup(box);
-    group->addButton(ansi);
-    group->addButton(utf8);
+    const EncodingPair encodings = encodingPair(ansiName, utf8Name, box);
+    utf8 = encodings.utf8;
     separator = named(new QLineEdit(QStringLiteral(";"), box), sepName);
     container = named(new QLineEdit(QStringLiteral("\""), box), contName);
     auto* layout = new QGridLayout(box);
-    layout->addWidget(ansi, 0, 0);
+    layout->addWidget(encodings.ansi, 0, 0);
     layout->addWidget(utf8, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("Разделитель ячеек"), box), 1, 0);
     layout->addWidget(separator, 1, 1);
@@ -67,26 +59,34 @@ QGroupBox* optionsGroup(const QString& caption, const char* ansiName, const char
 
 }  // namespace
 
-BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, ShowInFolder showInFolder, QWidget* parent)
-    : QWidget(parent, Qt::Tool), form65_(filterSettings), showInFolder_(std::move(showInFolder))
+BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, QWidget* parent)
+    : QWidget(parent, Qt::Tool), form65_(filterSettings)
 {
     setObjectName(QStringLiteral("Form35"));
     setWindowTitle(QStringLiteral("Массовая обработка CSV файлов"));
 
     auto* bar = named(new QToolBar(this), "ToolBar1");
-    auto tool = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = named(new QToolButton(bar), name);
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
-        bar->addWidget(b);
-        return b;
-    };
-    auto* addFiles = tool("ToolButton1", QStringLiteral("Добавить файлы используя файловый диалог системы"),
-                          QStyle::SP_FileIcon);
-    auto* addFolder = tool("ToolButton2", QStringLiteral("Добавить CSV файлы из указанной папки"), QStyle::SP_DirIcon);
-    auto* clear = tool("ToolButton3", QStringLiteral("Очистить список файлов"), QStyle::SP_TrashIcon);
-    auto* macros = tool("ToolButton4", QStringLiteral("Настройка макросов обработки CSV файлов"),
-                        QStyle::SP_FileDialogDetailedView);
+    const QList<QToolButton*> tools = makeToolButtons(bar, {
+        {"ToolButton1", QStringLiteral("Добавить файлы используя файловый диалог системы"),
+         [this] {
+             addChosenFiles(files_);
+             updateRunCaption();
+         },
+         QStyle::SP_FileIcon},
+        {"ToolButton2", QStringLiteral("Добавить CSV файлы из указанной папки"), [this] { addFolderFiles(); },
+         QStyle::SP_DirIcon},
+        {"ToolButton3", QStringLiteral("Очистить список файлов"),
+         [this] {
+             files_->clear();
+             updateRunCaption();
+         },
+         QStyle::SP_TrashIcon},
+        {"ToolButton4", QStringLiteral("Настройка макросов обработки CSV файлов"), {},
+         QStyle::SP_FileDialogDetailedView},
+    });
+    for (QToolButton* button : tools)
+        bar->addWidget(button);
+    QToolButton* macros = tools.last();
     auto* menu = new QMenu(macros);
     auto* filterItem = named(menu->addAction(QStringLiteral("Настройка [FILTERROWS]")), "FILTERROWS1");
     macros->setMenu(menu);
@@ -153,15 +153,6 @@ BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, ShowInFolder 
     layout->addWidget(status);
     resize(900, 600);
 
-    connect(addFiles, &QToolButton::clicked, this, [this] {
-        addChosenFiles(files_);
-        updateRunCaption();
-    });
-    connect(addFolder, &QToolButton::clicked, this, &BatchWindow::addFolderFiles);
-    connect(clear, &QToolButton::clicked, this, [this] {
-        files_->clear();
-        updateRunCaption();
-    });
     connect(filterItem, &QAction::triggered, form65_, &FilterRowsSettingsWindow::showWindow);
     connect(run_, &QPushButton::clicked, this, &BatchWindow::runBatch);
     connect(count_, &QPushButton::clicked, this, &BatchWindow::countProducts);
@@ -178,14 +169,11 @@ BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, ShowInFolder 
     });
     connect(explorer, &QPushButton::clicked, this, [this] {
         const QString file = ClearStringTails(selectedResult());
-        if (!file.isEmpty() && !showInFolder_(file))
-            host().message(QStringLiteral("Не удалось открыть проводник системы!"));
+        if (!file.isEmpty())
+            showFileInFolder(file);
     });
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/batch-csv")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindListItems(QStringLiteral("F35_LB1"), files_);
     bindPlainText(QStringLiteral("F35_SYNEDIT1"), script_);
@@ -329,7 +317,7 @@ void BatchWindow::openSelectedResult()
 {
     const QString file = selectedResult();
     if (file.isEmpty()) {
-        host().message(QStringLiteral("Пожалуйста, выделите нужный файл в списке."));
+        host().message(kSelectFileFirst);
         return;
     }
     openFileInNewSheet(file, resultOptions());

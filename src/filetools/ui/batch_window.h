@@ -1,6 +1,5 @@
 #pragma once
 
-#include "filetools/ui/file_list_actions.h"
 #include "workbook/csv_options.h"
 
 #include <QWidget>
@@ -22,7 +21,7 @@ class FilterRowsSettingsWindow;
 class BatchWindow : public QWidget {
     Q_OBJECT
 public:
-    BatchWindow(FilterRowsSettingsWindow* filterSettings, ShowInFolder showInFolder, QWidget* parent = nullptr);
+    BatchWindow(FilterRowsSettingsWindow* filterSettings, QWidget* parent = nullptr);
 
     void showWindow();
     // "Обработать файлы".
@@ -46,7 +45,6 @@ private:
     QString selectedResult();
 
     FilterRowsSettingsWindow* form65_;
-    ShowInFolder showInFolder_;
     QListWidget* files_;
     QPlainTextEdit* script_;
     QPlainTextEdit* log_;

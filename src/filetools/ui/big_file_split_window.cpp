@@ -2,14 +2,16 @@
 
 #include "filetools/big_file_split.h"
 #include "filetools/ui/file_list_actions.h"
+#include "filetools/ui/file_tool_controls.h"
+#include "workbook/ui/control_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,24 +27,14 @@ namespace korvel {
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // An "ANSI" / "UTF8" pair under a caption, UTF8 checked.
-QGroupBox* encodingPair(const QString& caption, const char* ansiName, const char* utf8Name, QRadioButton*& ansi,
-                        QRadioButton*& utf8, QWidget* parent)
+QGroupBox* encodingBox(const QString& caption, const char* ansiName, const char* utf8Name, QRadioButton*& ansi,
+                       QRadioButton*& utf8, QWidget* parent)
 {
     auto* box = new QGroupBox(caption, parent);
-    ansi = named(new QRadioButton(QStringLiteral("ANSI"), box), ansiName);
-    utf8 = named(new QRadioButton(QStringLiteral("UTF8"), box), utf8Name);
-    utf8->setChecked(true);
-    auto* group = new QButtonGroup(box);
-    group->addButton(ansi);
-    group->addButton(utf8);
+    const EncodingPair pair = encodingPair(ansiName, utf8Name, box);
+    ansi = pair.ansi;
+    utf8 = pair.utf8;
     auto* layout = new QHBoxLayout(box);
     layout->addWidget(ansi);
     layout->addWidget(utf8);
@@ -59,17 +51,13 @@ BigFileSplitWindow::BigFileSplitWindow(QWidget* parent) : QWidget(parent, Qt::To
     file_ = named(new QLineEdit(this), "Edit1");
     auto* choose = named(new QPushButton(QStringLiteral("..."), this), "Button6");
     choose->setToolTip(QStringLiteral("выбрать файл"));
-    auto* readBox = encodingPair(QStringLiteral("Кодировка открываемого файла"), "RadioButton1", "RadioButton2",
+    auto* readBox = encodingBox(QStringLiteral("Кодировка открываемого файла"), "RadioButton1", "RadioButton2",
                                  readAnsi_, readUtf8_, this);
-    auto* writeBox = encodingPair(QStringLiteral("Кодировка сохраняемого файла"), "RadioButton3", "RadioButton4",
+    auto* writeBox = encodingBox(QStringLiteral("Кодировка сохраняемого файла"), "RadioButton3", "RadioButton4",
                                   writeAnsi_, writeUtf8_, this);
-    headerRows_ = named(new QSpinBox(this), "SpinEdit2");
-    headerRows_->setRange(0, 1000);
-    headerRows_->setValue(1);
-    rowsPerPart_ = named(new QSpinBox(this), "SpinEdit1");
-    rowsPerPart_->setRange(1, 10000000);
+    headerRows_ = spinBox(this, "SpinEdit2", 0, 1000, 1);
+    rowsPerPart_ = spinBox(this, "SpinEdit1", 1, 10000000, 10000);
     rowsPerPart_->setSingleStep(1000);
-    rowsPerPart_->setValue(10000);
     blocks_ = named(new QLabel(QStringLiteral("Блоков прочитано"), this), "Label1");
     files_ = named(new QLabel(QStringLiteral("Файлов создано"), this), "Label7");
     run_ = named(new QPushButton(QStringLiteral("Нарезать"), this), "Button3");
@@ -128,10 +116,7 @@ BigFileSplitWindow::BigFileSplitWindow(QWidget* parent) : QWidget(parent, Qt::To
     });
     connect(open, &QPushButton::clicked, this, &BigFileSplitWindow::openSelected);
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/big-csv-split")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindLineEdit(QStringLiteral("F10_EDIT1"), file_);
     bindSpinBox(QStringLiteral("F10_SPIN1"), rowsPerPart_);
@@ -172,11 +157,9 @@ void BigFileSplitWindow::runSplit()
 
 void BigFileSplitWindow::openSelected()
 {
-    const QListWidgetItem* item = parts_->currentItem();
-    if (!item || !item->isSelected()) {
-        host().message(QStringLiteral("Пожалуйста, выделите нужный файл в списке."));
+    const QListWidgetItem* item = selectedItem(parts_, kSelectFileFirst);
+    if (!item)
         return;
-    }
     // The parts keep the file's separator and container; only their encoding is the one chosen here.
     CsvOptions options = csvOptions();
     options.loadEncoding = partsEncoding_;

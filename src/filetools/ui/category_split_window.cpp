@@ -2,6 +2,10 @@
 
 #include "filetools/category_split.h"
 #include "filetools/ui/file_list_actions.h"
+#include "workbook/ui/control_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
+#include "workbook/ui/show_in_folder.h"
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/csv_options.h"
@@ -9,7 +13,6 @@
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,35 +27,15 @@
 
 namespace korvel {
 
-namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QSpinBox* spin(const char* name, int minimum, int value, QWidget* parent)
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(minimum, 777777777);
-    s->setValue(value);
-    return s;
-}
-
-}  // namespace
-
-CategorySplitWindow::CategorySplitWindow(ShowInFolder showInFolder, QWidget* parent)
-    : QWidget(parent, Qt::Tool), showInFolder_(std::move(showInFolder))
+CategorySplitWindow::CategorySplitWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form20"));
     setWindowTitle(QStringLiteral(" Разбивка открытого CSV"));
 
     auto* group = named(new QGroupBox(QStringLiteral(" Разбивка по рубрикам "), this), "GroupBox1");
-    categoryColumn_ = spin("SpinEdit55", 1, 1, group);
-    headerRows_ = spin("SpinEdit56", 0, 1, group);
-    maxRows_ = spin("SpinEdit57", 0, 0, group);
+    categoryColumn_ = spinBox(group, "SpinEdit55", 1, 777777777, 1);
+    headerRows_ = spinBox(group, "SpinEdit56", 0, 777777777, 1);
+    maxRows_ = spinBox(group, "SpinEdit57", 0, 777777777, 0);
     maxRows_->setSingleStep(1000);
     removeEmpty_ = named(new QCheckBox(QStringLiteral("Удалять пустые столбцы"), group), "CheckBox28");
     removeEmpty_->setToolTip(QStringLiteral("удалять пустые столбцы в полученных файлах"));
@@ -103,10 +86,7 @@ CategorySplitWindow::CategorySplitWindow(ShowInFolder showInFolder, QWidget* par
     connect(showButton, &QToolButton::clicked, this, &CategorySplitWindow::showSelectedInFolder);
     connect(copyButton, &QToolButton::clicked, this, &CategorySplitWindow::copyAllNames);
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/split-by-category")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindSpinBox(QStringLiteral("F20_SPIN55"), categoryColumn_);
     bindSpinBox(QStringLiteral("F20_SPIN56"), headerRows_);
@@ -154,23 +134,14 @@ void CategorySplitWindow::runSplit()
 
 void CategorySplitWindow::openSelected()
 {
-    const QListWidgetItem* item = results_->currentItem();
-    if (!item || !item->isSelected()) {
-        host().message(QStringLiteral("Пожалуйста, выделите нужный файл в списке."));
-        return;
-    }
-    openFileInNewSheet(item->text(), resultOptions_);
+    if (const QListWidgetItem* item = selectedItem(results_, kSelectFileFirst))
+        openFileInNewSheet(item->text(), resultOptions_);
 }
 
 void CategorySplitWindow::showSelectedInFolder()
 {
-    const QListWidgetItem* item = results_->currentItem();
-    if (!item || !item->isSelected()) {
-        host().message(QStringLiteral("Сначала выберите файл в списке!"));
-        return;
-    }
-    if (!showInFolder_(item->text()))
-        host().message(QStringLiteral("Не удалось открыть проводник системы!"));
+    if (const QListWidgetItem* item = selectedItem(results_, QStringLiteral("Сначала выберите файл в списке!")))
+        showFileInFolder(item->text());
 }
 
 void CategorySplitWindow::copyAllNames()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "filetools/ui/file_list_actions.h"
 #include "workbook/csv_options.h"
 
 #include <QWidget>
@@ -19,7 +18,7 @@ namespace korvel {
 class CategorySplitWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CategorySplitWindow(ShowInFolder showInFolder, QWidget* parent = nullptr);
+    explicit CategorySplitWindow(QWidget* parent = nullptr);
 
     void showWindow();
     // "Выполнить разбивку".
@@ -41,7 +40,6 @@ private:
     QProgressBar* gauge_;
     QPushButton* run_;
     CsvOptions resultOptions_;
-    ShowInFolder showInFolder_;
 };
 
 }  // namespace korvel

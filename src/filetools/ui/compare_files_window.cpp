@@ -2,35 +2,25 @@
 
 #include "filetools/csv_compare.h"
 #include "filetools/ui/file_list_actions.h"
+#include "filetools/ui/file_tool_controls.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/sheet_files.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvel {
-
-namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-}  // namespace
 
 CompareFilesWindow::CompareFilesWindow(std::function<void()> showCsvOptions, QWidget* parent)
     : QWidget(parent, Qt::Tool)
@@ -43,14 +33,8 @@ CompareFilesWindow::CompareFilesWindow(std::function<void()> showCsvOptions, QWi
     pages->addTab(page, QStringLiteral("Сравнить несколько CSV"));
 
     auto* bar = named(new QToolBar(page), "ToolBar1");
-    struct Tool {
-        const char* name;
-        QString hint;
-        std::function<void()> run;
-        QStyle::StandardPixmap icon;
-    };
     files_ = named(new QListWidget(page), "ListBox1");
-    const Tool tools[] = {
+    const QList<QToolButton*> tools = makeToolButtons(bar, {
         {"ToolButton1", QStringLiteral("добавить файлы (первый файл в списке является главным)"),
          [this] { addChosenFiles(files_); }, QStyle::SP_FileIcon},
         {"ToolButton4", QStringLiteral("переместить выбранный файл на 1 позицию выше"),
@@ -65,14 +49,9 @@ CompareFilesWindow::CompareFilesWindow(std::function<void()> showCsvOptions, QWi
          QStyle::SP_DialogOpenButton},
         {"ToolButton8", QStringLiteral("Опции загрузки и сохранения CSV"), showCsvOptions,
          QStyle::SP_FileDialogDetailedView},
-    };
-    for (const Tool& t : tools) {
-        auto* button = named(new QToolButton(bar), t.name);
-        button->setToolTip(t.hint);
-        button->setIcon(style()->standardIcon(t.icon));
-        connect(button, &QToolButton::clicked, this, t.run);
+    });
+    for (QToolButton* button : tools)
         bar->addWidget(button);
-    }
 
     keys_ = named(new QLineEdit(QStringLiteral("1-1"), page), "Edit1");
     result_ = named(new QLineEdit(page), "Edit2");
@@ -105,10 +84,7 @@ CompareFilesWindow::CompareFilesWindow(std::function<void()> showCsvOptions, QWi
     connect(run_, &QPushButton::clicked, this, &CompareFilesWindow::runCompare);
     connect(open, &QPushButton::clicked, this, &CompareFilesWindow::openResult);
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/compare-csv")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindListItems(QStringLiteral("F2_LB1"), files_);
     bindLineEdit(QStringLiteral("F2_EDIT1"), keys_);

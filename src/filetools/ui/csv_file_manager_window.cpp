@@ -9,8 +9,9 @@
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -67,13 +68,6 @@ const PaneNames kPaneNames[2] = {
      "Button10", "Button12", "Button6", "Button8", "Button16", "F50_LB4", "F50_LB4_II", "F50_LB2SORTTYPE"},
 };
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // The default place: the content folder.
 QString defaultPlace()
 {
@@ -120,10 +114,7 @@ CsvFileManagerWindow::CsvFileManagerWindow(QWidget* parent) : QWidget(parent, Qt
     layout->addWidget(statusBar);
     resize(1100, 600);
 
-    auto* esc = named(new QAction(this), "Action1");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Action1");
 
     bindSettings();
     pasteTarget = this;

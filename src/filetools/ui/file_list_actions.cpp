@@ -46,14 +46,20 @@ void deleteSelected(QListWidget* list)
         delete list->takeItem(row);
 }
 
-void openSelectedFile(const QListWidget* list)
+const QListWidgetItem* selectedItem(const QListWidget* list, const QString& noSelection)
 {
     const QListWidgetItem* item = list->currentItem();
     if (!item || !item->isSelected()) {
-        host().message(QStringLiteral("Пожалуйста, выделите нужный файл в списке."));
-        return;
+        host().message(noSelection);
+        return nullptr;
     }
-    openFileInNewSheet(item->text());
+    return item;
+}
+
+void openSelectedFile(const QListWidget* list)
+{
+    if (const QListWidgetItem* item = selectedItem(list, kSelectFileFirst))
+        openFileInNewSheet(item->text());
 }
 
 CsvOptions resultReadOptions(int saveEncoding, const QString& separator, const QString& container)

@@ -4,16 +4,11 @@
 
 #include <QString>
 
-#include <functional>
-
 class QListWidget;
+class QListWidgetItem;
 
 // What the file lists of the compare and merge windows do with their items.
 namespace korvel {
-
-// Shows a file in the desktop's file manager; false when that failed. The main window hands in its
-// own, so that these windows share it without reaching up to the main window's headers.
-using ShowInFolder = std::function<bool(const QString& fileName)>;
 
 // The list's items, one a line (CR LF between them).
 QString fileListText(const QListWidget* list);
@@ -24,6 +19,11 @@ void pasteFileLines(QListWidget* list);
 // Swaps the selected item with the one above and selects it; nothing for the first item.
 void moveSelectedUp(QListWidget* list);
 void deleteSelected(QListWidget* list);
+// What the file lists say when a command needs a selected file and none is.
+inline const QString kSelectFileFirst = QStringLiteral("Пожалуйста, выделите нужный файл в списке.");
+
+// The selected item; without a selection, shows `noSelection` and returns null.
+const QListWidgetItem* selectedItem(const QListWidget* list, const QString& noSelection);
 // Opens the selected path in a new sheet with the program's load options; without a selection:
 // "Пожалуйста, выделите нужный файл в списке.".
 void openSelectedFile(const QListWidget* list);

@@ -1,8 +1,10 @@
 #include "filetools/ui/filter_rows_settings_window.h"
 
 #include "storage/ui/settings_bindings.h"
+#include "workbook/ui/control_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,17 +16,6 @@
 
 namespace korvel {
 
-namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-}  // namespace
-
 FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form65"));
@@ -33,12 +24,8 @@ FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(pa
     auto* page = new QWidget(pages);
     pages->addTab(page, QStringLiteral("[FILTERROWS]"));
 
-    keyColumn_ = named(new QSpinBox(page), "SpinEdit1");
-    keyColumn_->setRange(1, 777777778);
-    keyColumn_->setValue(1);
-    headerRows_ = named(new QSpinBox(page), "SpinEdit2");
-    headerRows_->setRange(0, 7777778);
-    headerRows_->setValue(1);
+    keyColumn_ = spinBox(page, "SpinEdit1", 1, 777777778, 1);
+    headerRows_ = spinBox(page, "SpinEdit2", 0, 7777778, 1);
     fullMatch_ = named(new QRadioButton(QStringLiteral("Полное совпадение"), page), "RadioButton1");
     partialMatch_ = named(new QRadioButton(QStringLiteral("Частичное совпадение"), page), "RadioButton2");
     removeMatching_ = named(new QRadioButton(QStringLiteral("Фильтровать"), page), "RadioButton3");
@@ -69,10 +56,7 @@ FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(pa
     layout->addWidget(pages);
     resize(420, 420);
 
-    auto* esc = named(new QAction(this), "Action1");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Action1");
 
     // A stored value that is no integer sets these two to 1.
     bindSpinBox(QStringLiteral("F65_SPIN1"), keyColumn_, 1);

@@ -2,14 +2,18 @@
 
 #include "filetools/csv_merge.h"
 #include "filetools/ui/file_list_actions.h"
+#include "filetools/ui/file_tool_controls.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
+#include "workbook/ui/show_in_folder.h"
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
 #include "workbook/text_helpers.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -19,7 +23,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,13 +30,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 const QString kKeysHint =
     QStringLiteral("Ряды будут объединяться по найденным соответствиям ячеек из пары указанных ключевых столбцов");
@@ -56,8 +52,7 @@ QString keysHelp()
 
 }  // namespace
 
-MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, ShowInFolder showInFolder, QWidget* parent)
-    : QWidget(parent, Qt::Tool), showInFolder_(std::move(showInFolder))
+MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form21"));
     setWindowTitle(QStringLiteral(" Слияние нескольких таблиц CSV"));
@@ -66,13 +61,7 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, ShowInF
     auto* chooseLabel = named(new ClickableLabel(QStringLiteral("Укажите файлы для объединения"), this), "Label58");
     auto* tools = new QHBoxLayout;
     tools->addWidget(chooseLabel);
-    struct Tool {
-        const char* name;
-        QString hint;
-        std::function<void()> run;
-        QStyle::StandardPixmap icon;
-    };
-    const Tool toolList[] = {
+    const QList<QToolButton*> toolList = makeToolButtons(this, {
         {"Image14", QStringLiteral("Указать файлы (работает мультиселект)"), [this] { addChosenFiles(files_); },
          QStyle::SP_FileIcon},
         {"Image27", QStringLiteral("Вставить из буфера список локальных путей к файлам (или список URL)"),
@@ -86,14 +75,9 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, ShowInF
          QStyle::SP_DialogDiscardButton},
         {"Image15", QStringLiteral("Опции загрузки/сохранения (выбор кодировки и разделителей CSV)"), showCsvOptions,
          QStyle::SP_FileDialogDetailedView},
-    };
-    for (const Tool& t : toolList) {
-        auto* button = named(new QToolButton(this), t.name);
-        button->setToolTip(t.hint);
-        button->setIcon(style()->standardIcon(t.icon));
-        connect(button, &QToolButton::clicked, this, t.run);
+    });
+    for (QToolButton* button : toolList)
         tools->addWidget(button);
-    }
     tools->addStretch();
     connect(chooseLabel, &ClickableLabel::clicked, this, [this] { addChosenFiles(files_); });
 
@@ -126,9 +110,7 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, ShowInF
     namesLayout->addWidget(separatorLabel, 2, 0);
     namesLayout->addWidget(addingSeparator_, 2, 1);
 
-    headerRows_ = named(new QSpinBox(plain), "SpinEdit52");
-    headerRows_->setRange(0, 777777777);
-    headerRows_->setValue(1);
+    headerRows_ = spinBox(plain, "SpinEdit52", 0, 777777777, 1);
     auto* plainLayout = new QGridLayout(plain);
     plainLayout->addWidget(new QLabel(QStringLiteral("Количество строк шапки CSV в каждом файле"), plain), 0, 0);
     plainLayout->addWidget(headerRows_, 0, 1);
@@ -162,10 +144,7 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, ShowInF
     connect(open, &QPushButton::clicked, this, &MergeFilesWindow::openResult);
     connect(show, &QPushButton::clicked, this, &MergeFilesWindow::showResultInFolder);
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/merge-csv")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindSpinBox(QStringLiteral("F21_SPIN52"), headerRows_);
     bindLineEdit(QStringLiteral("F21_EDIT47"), keys_);
@@ -223,8 +202,7 @@ void MergeFilesWindow::showResultInFolder()
         host().message(QStringLiteral("Сначала выполните объединение!"));
         return;
     }
-    if (!showInFolder_(name))
-        host().message(QStringLiteral("Не удалось открыть проводник системы!"));
+    showFileInFolder(name);
 }
 
 }  // namespace korvel

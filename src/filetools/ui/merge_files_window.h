@@ -1,6 +1,5 @@
 #pragma once
 
-#include "filetools/ui/file_list_actions.h"
 #include "workbook/csv_options.h"
 
 #include <QWidget>
@@ -22,7 +21,7 @@ class MergeFilesWindow : public QWidget {
     Q_OBJECT
 public:
     // `showCsvOptions` shows the CSV options window.
-    MergeFilesWindow(std::function<void()> showCsvOptions, ShowInFolder showInFolder, QWidget* parent = nullptr);
+    MergeFilesWindow(std::function<void()> showCsvOptions, QWidget* parent = nullptr);
 
     void showWindow();
     // "Объединить": the merge of the active page with the program's CSV options.
@@ -43,7 +42,6 @@ private:
     QLineEdit* result_;
     QPushButton* run_;
     CsvOptions resultOptions_;
-    ShowInFolder showInFolder_;
 };
 
 }  // namespace korvel

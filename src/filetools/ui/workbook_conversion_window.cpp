@@ -1,15 +1,16 @@
 #include "filetools/ui/workbook_conversion_window.h"
 
 #include "filetools/ui/file_list_actions.h"
+#include "filetools/ui/file_tool_controls.h"
 #include "filetools/workbook_conversion.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +25,6 @@
 
 namespace korvel {
 
-namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-}  // namespace
-
 WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form9"));
@@ -45,12 +35,7 @@ WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(pa
 
     workbooks_ = named(new QListWidget(page), "ListBox1");
     auto* bar = named(new QToolBar(page), "ToolBar1");
-    struct Tool {
-        const char* name;
-        QString hint;
-        std::function<void()> run;
-    };
-    const Tool tools[] = {
+    const QList<QToolButton*> tools = makeToolButtons(bar, {
         {"ToolButton1", QStringLiteral("добавить файлы"),
          [this] {
              const QString filter = kWorkbookFileFilter + QStringLiteral(";;CSV Files (*.csv)");
@@ -59,23 +44,14 @@ WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(pa
         {"ToolButton5", QStringLiteral("вставить элементы из буфера"), [this] { pasteFileLines(workbooks_); }},
         {"ToolButton3", QStringLiteral("очистить список"), [this] { workbooks_->clear(); }},
         {"ToolButton4", QStringLiteral("удалить выделенный элемент"), [this] { deleteSelected(workbooks_); }},
-    };
-    for (const Tool& t : tools) {
-        auto* b = named(new QToolButton(bar), t.name);
-        b->setText(t.hint);
-        b->setToolTip(t.hint);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(b, &QToolButton::clicked, this, t.run);
-        bar->addWidget(b);
-    }
+    });
+    for (QToolButton* button : tools)
+        bar->addWidget(button);
     separator_ = named(new QLineEdit(QStringLiteral(";"), page), "Edit1");
     container_ = named(new QLineEdit(QStringLiteral("\""), page), "Edit2");
-    ansi_ = named(new QRadioButton(QStringLiteral("ANSI"), page), "RadioButton1");
-    utf8_ = named(new QRadioButton(QStringLiteral("UTF8"), page), "RadioButton2");
-    utf8_->setChecked(true);
-    auto* encodings = new QButtonGroup(this);
-    encodings->addButton(ansi_);
-    encodings->addButton(utf8_);
+    const EncodingPair encodings = encodingPair("RadioButton1", "RadioButton2", page);
+    ansi_ = encodings.ansi;
+    utf8_ = encodings.utf8;
     run_ = named(new QPushButton(QStringLiteral("Преобразовать"), page), "Button1");
     stopButton_ = named(new QPushButton(QStringLiteral("Остановить"), page), "Button2");
     stopButton_->setEnabled(false);
@@ -120,10 +96,7 @@ WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(pa
             host().setClipboardText(fileListText(results_));
     });
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/xlsx-csv")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindListItems(QStringLiteral("F9_LB1"), workbooks_);
     bindLineEdit(QStringLiteral("F9_EDIT1"), separator_);

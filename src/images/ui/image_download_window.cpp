@@ -1,5 +1,8 @@
 #include "images/ui/image_download_window.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
 #include "images/image_renaming.h"
@@ -13,7 +16,6 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -31,23 +33,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int value, int low, int high, const char* hint = "")
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(low, high);
-    s->setValue(value);
-    if (*hint)
-        s->setToolTip(QString::fromUtf8(hint));
-    return s;
-}
 
 QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* hint)
 {
@@ -74,17 +59,18 @@ ImageDownloadWindow::ImageDownloadWindow(Sheets& model, FtpSettingsWindow* ftp,
     setObjectName(QStringLiteral("Form17"));
     setWindowTitle(QStringLiteral(" Скачивание картинок"));
 
-    urlColumn_ = spin(this, "SpinEdit37", 3, 0, 77777777);
-    firstRow_ = spin(this, "SpinEdit38", 2, 1, 77777777);
-    namesColumn_ = spin(this, "SpinEdit39", 0, 0, 77777777);
+    urlColumn_ = spinBox(this, "SpinEdit37", 0, 77777777, 3);
+    firstRow_ = spinBox(this, "SpinEdit38", 1, 77777777, 2);
+    namesColumn_ = spinBox(this, "SpinEdit39", 0, 77777777, 0);
     separator_ = edit(this, "Edit26", QStringLiteral(","));
     folder_ = edit(this, "Edit27", defaultImagesFolder());
     namePrefix_ = edit(this, "Edit28", QStringLiteral("images/"), "префикс для скачанных картинок");
     linkPrefix_ = edit(this, "Edit49", QString(),
                        "адрес сайта, которым дополняются относительные ссылки (без http: и https:)");
-    maxLength_ = spin(this, "SpinEdit41", 100, 1, 200, "максимальная длина имен файлов на выходе");
-    workers_ = spin(this, "SpinEdit44", 10, 1, 50, "количество потоков");
-    filesPerFolder_ = spin(this, "SpinEdit50", 0, 0, 77777777, "количество файлов в одной папке (0 - опция отключена)");
+    maxLength_ = spinBox(this, "SpinEdit41", 1, 200, 100, QStringLiteral("максимальная длина имен файлов на выходе"));
+    workers_ = spinBox(this, "SpinEdit44", 1, 50, 10, QStringLiteral("количество потоков"));
+    filesPerFolder_ = spinBox(this, "SpinEdit50", 0, 77777777, 0,
+                              QStringLiteral("количество файлов в одной папке (0 - опция отключена)"));
     filesPerFolder_->setSingleStep(1000);
     indexRenaming_ = named(new QToolButton(this), "ToolButton40");
     indexRenaming_->setText(QStringLiteral("_1"));
@@ -98,7 +84,7 @@ ImageDownloadWindow::ImageDownloadWindow(Sheets& model, FtpSettingsWindow* ftp,
     panelButton_->setToolTip(QStringLiteral("дополнительные опции переименования и сохранения"));
     panel_ = named(new QFrame(this), "Panel26");
     panel_->setFrameShape(QFrame::StyledPanel);
-    folderColumn_ = spin(panel_, "SpinEdit49", 0, 0, 77777777);
+    folderColumn_ = spinBox(panel_, "SpinEdit49", 0, 77777777, 0);
     spaceReplace_ = edit(panel_, "Edit35", QStringLiteral("-"));
     translit_ = named(new QCheckBox(QStringLiteral("преобразовывать имена файлов и папок в транслит"), panel_),
                       "CheckBox14");
@@ -182,10 +168,7 @@ ImageDownloadWindow::ImageDownloadWindow(Sheets& model, FtpSettingsWindow* ftp,
     layout->addWidget(copyFailed_);
     resize(640, 460);
 
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
     connect(startButton_, &QPushButton::clicked, this, &ImageDownloadWindow::start);
     connect(stopButton_, &QPushButton::clicked, this, &ImageDownloadWindow::stop);
     connect(folderButton, &QToolButton::clicked, this, &ImageDownloadWindow::chooseFolder);

@@ -1,5 +1,6 @@
 #include "images/ui/image_preview_window.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
 
 #include "images/picked_images.h"
 
@@ -45,11 +46,7 @@ ImagePreviewWindow::ImagePreviewWindow(QWidget* parent)
     layout->addWidget(status_);
     resize(320, 300);
 
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("Esc"));
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
     auto* pick = new QAction(this);
     pick->setObjectName(QStringLiteral("MakeF1"));
     pick->setShortcut(Qt::Key_F1);

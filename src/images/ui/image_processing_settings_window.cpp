@@ -2,8 +2,9 @@
 
 #include "storage/settings_registry.h"
 #include "storage/ui/settings_bindings.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,13 +19,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* sizeSpin(QWidget* parent, const char* name)
 {
@@ -85,10 +79,7 @@ ImageProcessingSettingsWindow::ImageProcessingSettingsWindow(QWidget* parent) : 
     layout->addWidget(convert_);
     resize(380, 380);
 
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindCheck(QStringLiteral("F19_CHCK23"), resize_);
     bindCheck(QStringLiteral("F19_CHCK24"), keepProportions_);

@@ -4,8 +4,10 @@
 #include "workbook/paths.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/control_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -20,36 +22,17 @@
 
 namespace korvel {
 
-namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int value, int low, int high)
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(low, high);
-    s->setValue(value);
-    return s;
-}
-
-}  // namespace
-
 ImageRenamingWindow::ImageRenamingWindow(Sheets& model, QWidget* parent) : QWidget(parent, Qt::Tool), model_(model)
 {
     setObjectName(QStringLiteral("Form27"));
     setWindowTitle(QStringLiteral(" Переименование картинок"));
 
-    imagesColumn_ = spin(this, "SpinEdit45", 3, 1, 77777777);
-    firstRow_ = spin(this, "SpinEdit46", 1, 1, 77777777);
-    lastRow_ = spin(this, "SpinEdit1", 0, 0, 777777777);
+    imagesColumn_ = spinBox(this, "SpinEdit45", 1, 77777777, 3);
+    firstRow_ = spinBox(this, "SpinEdit46", 1, 77777777, 1);
+    lastRow_ = spinBox(this, "SpinEdit1", 0, 777777777, 0);
     lastRow_->setToolTip(QStringLiteral("При значении 0 параметр не используется"));
-    namesColumn_ = spin(this, "SpinEdit47", 1, 1, 77777777);
-    maxLength_ = spin(this, "SpinEdit48", 100, 1, 200);
+    namesColumn_ = spinBox(this, "SpinEdit47", 1, 77777777, 1);
+    maxLength_ = spinBox(this, "SpinEdit48", 1, 200, 100);
     maxLength_->setToolTip(QStringLiteral("максимальная длина имен файлов"));
     separator_ = named(new QLineEdit(QStringLiteral(","), this), "Edit33");
     folder_ = named(new QLineEdit(defaultImagesFolder(), this), "Edit34");
@@ -77,10 +60,7 @@ ImageRenamingWindow::ImageRenamingWindow(Sheets& model, QWidget* parent) : QWidg
     layout->addWidget(runButton);
     resize(460, 300);
 
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
     connect(runButton, &QPushButton::clicked, this, &ImageRenamingWindow::run);
     connect(folderButton, &QToolButton::clicked, this, &ImageRenamingWindow::folderButtonClicked);
 }

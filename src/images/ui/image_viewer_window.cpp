@@ -9,6 +9,8 @@
 #include "workbook/paths.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -37,13 +39,6 @@ namespace {
 const QColor kGrey(128, 128, 128);
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 constexpr int kItemHeight = 100;
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QToolButton* checkButton(QWidget* parent, const char* name, const QString& text, const char* hint, bool down)
 {
@@ -155,10 +150,7 @@ ImageViewerWindow::ImageViewerWindow(Sheets& model, QWidget* parent)
     layout->addWidget(status_);
     resize(420, 700);
 
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
     auto* f3 = named(new QAction(this), "F3_F37_37");
     f3->setShortcut(Qt::Key_F3);
     connect(f3, &QAction::triggered, this, &ImageViewerWindow::LoadItemsToLB1);

@@ -3,8 +3,9 @@
 #include "mainwindow/ui/window_placement.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/csv_options.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,13 +17,6 @@
 namespace korvel {
 
 namespace {
-
-template <class T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // 1, 2 or 3 after the checked button; 3 when none is checked.
 int encodingIndex(const QRadioButton* automatic, const QRadioButton* ansi)
@@ -40,11 +34,7 @@ CsvOptionsWindow::CsvOptionsWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     storeOptions();
     bindSettings();
 
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("Esc"));
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 }
 
 void CsvOptionsWindow::buildControls()

@@ -12,7 +12,6 @@
 #include "mainwindow/ui/csv_options_window.h"
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/show_in_folder.h"
 
 namespace korvel {
 
@@ -22,11 +21,11 @@ FileToolsCommands::FileToolsCommands(MainWindow& window) : QObject(&window)
     CsvOptionsWindow* form3 = window.fileCommands()->csvOptionsWindow();
     auto showCsvOptions = [form3] { form3->showWindow(); };
     form2_ = new CompareFilesWindow(showCsvOptions, &window);
-    form21_ = new MergeFilesWindow(showCsvOptions, showFileInFolder, &window);
+    form21_ = new MergeFilesWindow(showCsvOptions, &window);
     form50_ = new CsvFileManagerWindow(&window);
-    form20_ = new CategorySplitWindow(showFileInFolder, &window);
+    form20_ = new CategorySplitWindow(&window);
     form10_ = new BigFileSplitWindow(&window);
-    form35_ = new BatchWindow(new FilterRowsSettingsWindow(&window), showFileInFolder, &window);
+    form35_ = new BatchWindow(new FilterRowsSettingsWindow(&window), &window);
     form9_ = new WorkbookConversionWindow(&window);
     window.commands().bind(QStringLiteral("CSV1"), [this] { form2_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton20"), [this] { form21_->showWindow(); });

@@ -9,10 +9,10 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/notes_window.h"
 #include "workbook/ui/own_child.h"
+#include "workbook/ui/show_in_folder.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/set_text_window.h"
 #include "mainwindow/ui/sheet_view.h"
-#include "mainwindow/ui/show_in_folder.h"
 #include "workbook/cell_editor.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
@@ -178,8 +178,7 @@ void GridCommands::N85Click()
         host().message(QStringLiteral("Для начала сохраните открытую вкладку с таблицей на диск."));
         return;
     }
-    if (!showFileInFolder(name))
-        host().message(QStringLiteral("Не удалось открыть проводник системы!"));
+    showFileInFolder(name);
 }
 
 void GridCommands::selectionShown()

@@ -2,8 +2,8 @@
 
 #include "mainwindow/ui/window_placement.h"
 #include "workbook/host.h"
+#include "workbook/ui/escape_closes.h"
 
-#include <QAction>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -22,11 +22,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Tool), gau
     layout->addWidget(gauge_);
     resize(420, 60);
 
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("Esc"));
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 }
 
 void ProgressWindow::setValue(int percent)

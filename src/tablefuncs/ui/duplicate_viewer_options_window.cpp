@@ -1,8 +1,8 @@
 #include "tablefuncs/ui/duplicate_viewer_options_window.h"
 
 #include "storage/ui/settings_bindings.h"
+#include "workbook/ui/escape_closes.h"
 
-#include <QAction>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -40,11 +40,7 @@ DuplicateViewerOptionsWindow::DuplicateViewerOptionsWindow(QWidget* parent)
     layout->addRow(QStringLiteral("Откуда брать"), source_);
     layout->addRow(QStringLiteral("Номер столбца для отображения информации"), info_);
 
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("EscAction"));
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "EscAction");
 
     bindSpinBox(QStringLiteral("F44_SPIN1"), note_);
     bindSpinBox(QStringLiteral("F44_SPIN2"), source_);

@@ -5,9 +5,9 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/escape_closes.h"
 #include "workbook/ui/web_pages.h"
 
-#include <QAction>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -66,12 +66,7 @@ HeaderTransferWindow::HeaderTransferWindow(Sheets& model, const StringGrid& adde
         if (t_CannCB1)
             transfer();
     });
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("Esc"));
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 }
 
 void HeaderTransferWindow::fill()

@@ -1,8 +1,10 @@
 #include "tablefuncs/ui/id_generation_window.h"
 
+#include "workbook/ui/control_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,21 +17,6 @@ namespace korvel {
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value)
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
-}
-
 constexpr int kMin = std::numeric_limits<int>::min();
 constexpr int kMax = std::numeric_limits<int>::max();
 
@@ -40,10 +27,10 @@ IdGenerationWindow::IdGenerationWindow(Sheets& model, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral(" Генерация ID"));
 
-    column_ = spin(this, "SpinEdit6", 1, kMax, 3);
-    firstRow_ = spin(this, "SpinEdit7", 1, 99999999, 2);
-    firstNumber_ = spin(this, "SpinEdit8", kMin, kMax, 1);
-    step_ = spin(this, "SpinEdit9", kMin, kMax, 1);
+    column_ = spinBox(this, "SpinEdit6", 1, kMax, 3);
+    firstRow_ = spinBox(this, "SpinEdit7", 1, 99999999, 2);
+    firstNumber_ = spinBox(this, "SpinEdit8", kMin, kMax, 1);
+    step_ = spinBox(this, "SpinEdit9", kMin, kMax, 1);
     overwrite_ = named(new QCheckBox(QStringLiteral("Перезаписывать не пустые ячейки"), this), "CheckBox2");
     auto* runButton = named(new QPushButton(QStringLiteral("Добавить id"), this), "Button6");
     QFont bold = runButton->font();
@@ -66,11 +53,7 @@ IdGenerationWindow::IdGenerationWindow(Sheets& model, QWidget* parent) : QWidget
 
     connect(runButton, &QPushButton::clicked, this, [this] { run(); });
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/ids")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 }
 
 IdGenerationSettings IdGenerationWindow::settings() const

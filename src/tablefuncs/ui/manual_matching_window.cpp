@@ -4,6 +4,8 @@
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
+#include "workbook/ui/control_helpers.h"
+#include "workbook/ui/named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,19 +30,9 @@ constexpr int kWordsRole = Qt::UserRole + 2;   // QStringList, the words as spel
 constexpr int kSharedRole = Qt::UserRole + 3;  // QVariantList of bool, one per word
 constexpr int kDoneRole = Qt::UserRole + 4;
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QSpinBox* spin(QWidget* parent, const char* name, int min)
 {
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, 778);
-    s->setValue(1);
-    return s;
+    return spinBox(parent, name, min, 778, 1);
 }
 
 QLabel* boldLabel(const QString& text, const QColor& colour, QWidget* parent, const char* name)

@@ -12,11 +12,13 @@
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
 #include "workbook/ui/grid_model.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -44,19 +46,9 @@ namespace korvel {
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QSpinBox* spin(QWidget* parent, const char* name)
 {
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(0, 777777777);
-    s->setValue(1);
-    return s;
+    return spinBox(parent, name, 0, 777777777, 1);
 }
 
 QProgressBar* gauge(QWidget* parent, const char* name)
@@ -289,11 +281,7 @@ MergeTableWindow::MergeTableWindow(Sheets& model, TitleCompareSettingsWindow* fo
         refreshHeaderLists();
         showHeaderTransfer();
     });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindPlainText(QStringLiteral("F41_M1"), mapping_);
     bindLineEdit(QStringLiteral("F41_E1"), separator_);

@@ -2,8 +2,9 @@
 
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/near_duplicates.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -12,13 +13,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // The colour words kept by default, as the list has always held them.
 const char16_t* const kColourWords[] = {
@@ -61,11 +55,7 @@ NearDupKeepListWindow::NearDupKeepListWindow(QWidget* parent) : QWidget(parent, 
     layout->addWidget(keepWords_);
     layout->addWidget(words_, 1);
 
-    auto* esc = named(new QAction(this), "F53Close");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "F53Close");
 
     bindCheck(QStringLiteral("F53_CHCK1"), keepColours_);
     bindCheck(QStringLiteral("F53_CHCK2"), keepWords_);

@@ -1,6 +1,9 @@
 #include "tablefuncs/ui/near_duplicates_window.h"
 
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/ui/near_dup_keep_list_window.h"
 #include "workbook/grid_primitives.h"
@@ -8,7 +11,6 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,22 +27,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, const QString& hint = {})
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    s->setValue(value);
-    s->setToolTip(hint);
-    return s;
-}
 
 constexpr int kAdvisedTitles = 10000;
 const QColor kDone(0x00, 0xFF, 0x00);
@@ -98,9 +84,9 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     title1_ = named(new QLabel(QStringLiteral("Выражение 1"), this), "Label2");
     title2_ = named(new QLabel(QStringLiteral("Выражение 2"), this), "Label3");
 
-    column_ = spin(this, "SpinEdit1", 1, 77777777, 3, QStringLiteral("Столбец таблицы"));
-    headerRows_ = spin(this, "SpinEdit2", 0, 777777777, 1, QStringLiteral("Строк шапки таблицы"));
-    markColumn_ = spin(this, "SpinEdit3", 1, 7777777, 1);
+    column_ = spinBox(this, "SpinEdit1", 1, 77777777, 3, QStringLiteral("Столбец таблицы"));
+    headerRows_ = spinBox(this, "SpinEdit2", 0, 777777777, 1, QStringLiteral("Строк шапки таблицы"));
+    markColumn_ = spinBox(this, "SpinEdit3", 1, 7777777, 1);
     loadButton_ = named(new QPushButton(QStringLiteral("Получить данные"), this), "Button1");
     auto* settings = named(new ClickableLabel(QStringLiteral("Настроить"), this), "Label1");
     settings->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
@@ -164,11 +150,7 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     connect(candidatesList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         selectRowInSheet(candidates_[std::size_t(candidatesList_->row(item))].row);
     });
-    auto* esc = named(new QAction(this), "Action1");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Action1");
 
     bindCheck(QStringLiteral("F52_CHCK1"), latinOnly_);
 }

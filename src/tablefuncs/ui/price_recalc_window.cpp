@@ -1,8 +1,9 @@
 #include "tablefuncs/ui/price_recalc_window.h"
 
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,17 +15,6 @@
 #include <limits>
 
 namespace korvel {
-
-namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-}  // namespace
 
 PriceRecalcWindow::PriceRecalcWindow(Sheets& model, QWidget* parent) : QWidget(parent, Qt::Tool), model_(model)
 {
@@ -80,11 +70,7 @@ PriceRecalcWindow::PriceRecalcWindow(Sheets& model, QWidget* parent) : QWidget(p
 
     connect(runButton, &QPushButton::clicked, this, [this] { run(); });
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/prices")); });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 }
 
 void PriceRecalcWindow::setPriceColumn(int column)

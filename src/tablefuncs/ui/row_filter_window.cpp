@@ -1,12 +1,14 @@
 #include "tablefuncs/ui/row_filter_window.h"
 
+#include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/host.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,22 +24,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, const QString& hint)
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    s->setValue(value);
-    s->setToolTip(hint);
-    return s;
-}
 
 ClickableLabel* link(const QString& text, const QString& hint, QWidget* parent, const char* name)
 {
@@ -56,8 +42,8 @@ RowFilterWindow::RowFilterWindow(Sheets& model, TitleCompareSettingsWindow* form
     setWindowTitle(
         QStringLiteral(" Фильтрация строк (делайте двойной клик по ячейкам таблицы для выбора номера столбца)"));
 
-    column_ = spin(this, "SpinEdit19", 1, 777777778, 1, QStringLiteral("Номер столбца"));
-    firstRow_ = spin(this, "SpinEdit20", 1, 1000000, 2, QStringLiteral("Номер строки"));
+    column_ = spinBox(this, "SpinEdit19", 1, 777777778, 1, QStringLiteral("Номер столбца"));
+    firstRow_ = spinBox(this, "SpinEdit20", 1, 1000000, 2, QStringLiteral("Номер строки"));
     runButton_ = named(new QPushButton(QStringLiteral("Удалить строки"), this), "Button21");
     QFont bold = runButton_->font();
     bold.setBold(true);
@@ -141,11 +127,7 @@ RowFilterWindow::RowFilterWindow(Sheets& model, TitleCompareSettingsWindow* form
     connect(ascHelp, &ClickableLabel::clicked, this, [] { openMakerPage(QStringLiteral("help/asc")); });
     connect(regExpHelp, &ClickableLabel::clicked, this, [] { openMakerPage(QStringLiteral("help/regexp")); });
     connect(addRegExp, &ClickableLabel::clicked, this, &RowFilterWindow::addRegExpLine);
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindSpinBox(QStringLiteral("F26_SPIN19"), column_);
     bindSpinBox(QStringLiteral("F26_SPIN20"), firstRow_);

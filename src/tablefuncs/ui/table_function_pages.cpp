@@ -1,6 +1,7 @@
 #include "tablefuncs/ui/table_function_pages.h"
 
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 #include "workbook/ui/control_helpers.h"
 
@@ -65,24 +66,9 @@ const char* const kColourWords[] = {
 };
 
 // Small builders; every control gets its name.
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QLabel* label(QWidget* page, const char* name, const QString& text)
 {
     return named(new QLabel(text, page), name);
-}
-
-QSpinBox* spin(QWidget* page, const char* name, int min, int max, int value)
-{
-    auto* s = named(new QSpinBox(page), name);
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
 }
 
 QLineEdit* edit(QWidget* page, const char* name, const QString& text)
@@ -209,7 +195,7 @@ void buildRowPages(QTabWidget* pages)
     edit3->setToolTip(QStringLiteral("если нужно объединить данные и в других столбцах, перечислите их номера здесь через "
                                      "запятую (также, через запятую, можно указывать и диапазоны, например: 5-7)"));
     p5.row({label(p5.widget, "Label5", QStringLiteral("В поле ниже укажите номер столбца в котором нужно объединить данные")),
-            spin(p5.widget, "SpinEdit3", 1, 1000000000, 2), edit3});
+            spinBox(p5.widget, "SpinEdit3", 1, 1000000000, 2), edit3});
     p5.row({label(p5.widget, "Label6", QStringLiteral("Чем отделять добавляемые в ячейку данные")),
             edit(p5.widget, "Edit4", QStringLiteral(",")),
             helpLabel(p5.widget, "Label7", QStringLiteral("Справка по функции"), QStringLiteral("help/table-functions/merge-rows"))});
@@ -296,7 +282,7 @@ void buildColumnPages(QTabWidget* pages)
     auto* checkRemove = check(p8.widget, "CheckBox7", QStringLiteral("Удалять столбцы"), true);
     p8.row({label(p8.widget, "Label14", QStringLiteral("Номера столбцов для объединения")), edit(p8.widget, "Edit8", {}),
             label(p8.widget, "Label19", QStringLiteral("С какой строки начинать")),
-            spin(p8.widget, "SpinEdit5", 1, 1000000000, 2)});
+            spinBox(p8.widget, "SpinEdit5", 1, 1000000000, 2)});
     p8.row({label(p8.widget, "Label20", QStringLiteral("Разделитель")), edit(p8.widget, "Edit7", QStringLiteral(",")),
             checkRemove,
             helpLabel(p8.widget, "Label21", QStringLiteral("Справка по функции"), QStringLiteral("help/table-functions/join-columns"))});
@@ -304,7 +290,7 @@ void buildColumnPages(QTabWidget* pages)
 
     Page p9 = addPage(pages, 9);
     p9.row({label(p9.widget, "Label32", QStringLiteral("С какого столбца начинать")),
-            spin(p9.widget, "SpinEdit8", 1, 777777777, 1),
+            spinBox(p9.widget, "SpinEdit8", 1, 777777777, 1),
             label(p9.widget, "Label33", QStringLiteral("Чем разделять объединяемые данные")),
             edit(p9.widget, "Edit10", QStringLiteral(", ")),
             helpLabel(p9.widget, "Label34", QStringLiteral("Справка по функции"),
@@ -320,9 +306,9 @@ void buildColumnPages(QTabWidget* pages)
     p10.layout->addStretch();
 
     Page p11 = addPage(pages, 11);
-    p11.row({label(p11.widget, "Label25", QStringLiteral("Начальное значение")), spin(p11.widget, "SpinEdit4", INT_MIN, INT_MAX, 1),
-             label(p11.widget, "Label26", QStringLiteral("Конечное значение")), spin(p11.widget, "SpinEdit6", INT_MIN, INT_MAX, 5),
-             label(p11.widget, "Label27", QStringLiteral("Шаг")), spin(p11.widget, "SpinEdit7", INT_MIN, INT_MAX, 1)});
+    p11.row({label(p11.widget, "Label25", QStringLiteral("Начальное значение")), spinBox(p11.widget, "SpinEdit4", INT_MIN, INT_MAX, 1),
+             label(p11.widget, "Label26", QStringLiteral("Конечное значение")), spinBox(p11.widget, "SpinEdit6", INT_MIN, INT_MAX, 5),
+             label(p11.widget, "Label27", QStringLiteral("Шаг")), spinBox(p11.widget, "SpinEdit7", INT_MIN, INT_MAX, 1)});
     p11.row({label(p11.widget, "Label28", QStringLiteral("Шаблон")), edit(p11.widget, "Edit9", QStringLiteral("[VALUE]")),
              check(p11.widget, "CheckBox6", QStringLiteral("Создавать столбцы под генерируемые названия"), true)});
     p11.row({label(p11.widget, "Label29",
@@ -377,11 +363,11 @@ void buildGeneratorPages(QTabWidget* pages)
     p16.add(label(p16.widget, "Label43",
                   QStringLiteral("Генерация [GROUP] для генератора проектов в планировщике Varnotek")));
     p16.add(label(p16.widget, "Label44", QStringLiteral("Название [GROUP] берется из номера столбца (слева вверху)")));
-    p16.row({label(p16.widget, "Label45", QStringLiteral("Номер столбца с URL")), spin(p16.widget, "SpinEdit10", 1, 777777777, 2),
+    p16.row({label(p16.widget, "Label45", QStringLiteral("Номер столбца с URL")), spinBox(p16.widget, "SpinEdit10", 1, 777777777, 2),
              label(p16.widget, "Label47", QStringLiteral("Номер столбца с количеством товаров в рубрике")),
-             spin(p16.widget, "SpinEdit12", 1, 777777777, 3)});
+             spinBox(p16.widget, "SpinEdit12", 1, 777777777, 3)});
     p16.row({label(p16.widget, "Label46", QStringLiteral("По сколько ссылок на странице выдачи")),
-             spin(p16.widget, "SpinEdit11", 1, 777777777, 12),
+             spinBox(p16.widget, "SpinEdit11", 1, 777777777, 12),
              label(p16.widget, "Label48", QStringLiteral("Шаблон генерации ссылок")),
              edit(p16.widget, "Edit15", QStringLiteral("[URL]?page={num}"))});
     p16.layout->addStretch();
@@ -389,9 +375,9 @@ void buildGeneratorPages(QTabWidget* pages)
     Page p17 = addPage(pages, 17);
     p17.add(label(p17.widget, "Label49", QStringLiteral("Извлечение SKU/ID из заголовков товаров или текста")));
     p17.row({label(p17.widget, "Label50", QStringLiteral("Минимальный SKU Trust Level")),
-             spin(p17.widget, "SpinEdit14", 1, 777888, 3),
+             spinBox(p17.widget, "SpinEdit14", 1, 777888, 3),
              label(p17.widget, "Label61", QStringLiteral("Минимальная длина извлекаемого SKU")),
-             spin(p17.widget, "SpinEdit17", 1, 1000, 2), helpButton(p17.widget, "Button4", QStringLiteral("help/table-functions/sku"))});
+             spinBox(p17.widget, "SpinEdit17", 1, 1000, 2), helpButton(p17.widget, "Button4", QStringLiteral("help/table-functions/sku"))});
     p17.layout->addStretch();
 
     Page p18 = addPage(pages, 18);
@@ -410,15 +396,15 @@ void buildLastPages(QTabWidget* pages)
 
     Page p20 = addPage(pages, 20);
     p20.row({label(p20.widget, "Label56", QStringLiteral("С какого столбца начинать")),
-             spin(p20.widget, "SpinEdit13", 1, 777777, 5),
+             spinBox(p20.widget, "SpinEdit13", 1, 777777, 5),
              label(p20.widget, "Label57", QStringLiteral("В какой столбец вставить")),
-             spin(p20.widget, "SpinEdit15", 1, 777777, 2),
+             spinBox(p20.widget, "SpinEdit15", 1, 777777, 2),
              helpButton(p20.widget, "Button5", QStringLiteral("help/table-functions/characteristics"))});
     p20.layout->addStretch();
 
     Page p21 = addPage(pages, 21);
     p21.row({label(p21.widget, "Label58", QStringLiteral("В какой столбец вставить цвета")),
-             spin(p21.widget, "SpinEdit16", 1, 777777777, 2), label(p21.widget, "Label59", QStringLiteral("Цвета для извлечения")),
+             spinBox(p21.widget, "SpinEdit16", 1, 777777777, 2), label(p21.widget, "Label59", QStringLiteral("Цвета для извлечения")),
              helpButton(p21.widget, "Button6", QStringLiteral("help/table-functions/colours"))});
     p21.add(memo(p21.widget, "Memo4", defaultColourWords()), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "mainwindow/highlight_state.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/escape_closes.h"
 #include "workbook/ui/own_child.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/cell_text_functions.h"
@@ -20,7 +21,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -86,11 +86,7 @@ TableFunctionsWindow::TableFunctionsWindow(Sheets& model, TitleCompareSettingsWi
     layout->addWidget(pages_, 1);
     resize(1008, 300);
 
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("Esc"));
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     control<QLabel>("Label14")->setToolTip(kJoinColumnsHint);
     control<QLineEdit>("Edit8")->setToolTip(kJoinColumnsHint);

@@ -1,10 +1,11 @@
 #include "tablefuncs/ui/table_rebuild_window.h"
 
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 
-#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,13 +19,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 const QString kStartCaption = QStringLiteral("С какого по счету столбца идут характеристики в таблице");
 const QString kRunCaption = QStringLiteral("Выполнить перестроение таблицы");
@@ -84,11 +78,7 @@ TableRebuildWindow::TableRebuildWindow(Sheets& model, QWidget* parent)
         t_Stop22 = true;
         stopButton_->setEnabled(false);
     });
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindSpinBox(QStringLiteral("F22_SPIN36"), columnsStart_);
     bindLineEdit(QStringLiteral("F22_EDIT1"), nameLabel_);

@@ -1,9 +1,10 @@
 #include "tablefuncs/ui/title_compare_settings_window.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
 #include "storage/ui/settings_bindings.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,13 +26,6 @@ namespace {
 QLabel* makeLabel(const QString& text, QWidget* parent)
 {
     return new QLabel(text, parent);
-}
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 }  // namespace
@@ -113,10 +107,7 @@ TitleCompareSettingsWindow::TitleCompareSettingsWindow(QWidget* parent) : QWidge
 
     connect(testButton, &QPushButton::clicked, this, &TitleCompareSettingsWindow::runTest);
     connect(helpButton, &QPushButton::clicked, this, &TitleCompareSettingsWindow::openHelp);
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
 
     bindPlainText(QStringLiteral("F47_M1"), replaceRules_);
     bindPlainText(QStringLiteral("F47_M2"), removeWords_);

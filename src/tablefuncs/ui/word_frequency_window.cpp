@@ -4,6 +4,8 @@
 #include "tablefuncs/title_colors.h"
 #include "workbook/host.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -21,13 +23,6 @@ namespace korvel {
 namespace {
 
 constexpr int kCountRole = Qt::UserRole;
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // An item drawn as its count and, 37 pixels further right, its text.
 class CountDelegate : public QStyledItemDelegate {
@@ -102,11 +97,7 @@ WordFrequencyWindow::WordFrequencyWindow(Sheets& model, QWidget* parent)
     buildMenu();
     connect(runButton_, &QPushButton::clicked, this, &WordFrequencyWindow::UPDateWordsData);
     connect(stopButton_, &QPushButton::clicked, this, [this] { t_F43Stop = true; });
-    auto* esc = named(new QAction(this), "Action1");
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Action1");
 
     bindRadioGroup(QStringLiteral("F43_RB1"), {wordsButton_, valuesButton_, words2Button_});
     bindRadioGroup(QStringLiteral("F43_RB3"), {allButton_, russianButton_});

@@ -6,8 +6,9 @@
 #include "web/secret_store.h"
 #include "workbook/host.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -19,13 +20,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString askPasswordInDialog()
 {
@@ -74,10 +68,7 @@ FtpSettingsWindow::FtpSettingsWindow(SecretStore& store, QWidget* parent)
     layout->addWidget(testButton_);
     resize(520, 260);
 
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
     connect(testButton_, &QPushButton::clicked, this, &FtpSettingsWindow::runConnectionTest);
     connect(password_, &QLineEdit::editingFinished, this, &FtpSettingsWindow::storePassword);
     connect(acceptCertificate_, &QCheckBox::clicked, this, &FtpSettingsWindow::certificateToggled);

@@ -11,6 +11,8 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/control_helpers.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
 #include <QAction>
@@ -36,22 +38,6 @@ namespace {
 
 const QString kUserAgent =
     QStringLiteral("Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:72.0) Gecko/20100101 Firefox/72.0");
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, const QString& hint)
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    s->setValue(value);
-    s->setToolTip(hint);
-    return s;
-}
 
 QToolButton* checkButton(QWidget* parent, const char* name, const QString& text, const QString& hint, bool down)
 {
@@ -109,11 +95,11 @@ void ImagePickerWindow::buildControls()
     google_->setChecked(true);
     yandex_ = named(new QRadioButton(QStringLiteral("Y"), this), "RadioButton2");
     yandex_->setToolTip(QStringLiteral("Использовать Яндекс Картинки"));
-    searchColumn_ = spin(this, "SpinEdit1", kMin, kMax, 0,
+    searchColumn_ = spinBox(this, "SpinEdit1", kMin, kMax, 0,
                          QStringLiteral("Здесь можно указать номер столбца с поисковыми фразами (если 0, то можно "
                                         "клюкать по любым ячейкам таблицы)"));
-    targetColumn_ = spin(this, "SpinEdit3", kMin, kMax, 3, QStringLiteral("Номер столбца таблицы, куда вставлять картинки"));
-    namesColumn_ = spin(this, "SpinEdit4", kMin, kMax, 0,
+    targetColumn_ = spinBox(this, "SpinEdit3", kMin, kMax, 3, QStringLiteral("Номер столбца таблицы, куда вставлять картинки"));
+    namesColumn_ = spinBox(this, "SpinEdit4", kMin, kMax, 0,
                         QStringLiteral("Из какого столбца брать наименования для картинок при скачивании их на диск "
                                        "(0 - отключено)"));
     folder_ = named(new QLineEdit(contentDir() + QStringLiteral("Images/"), this), "Edit2");
@@ -142,8 +128,8 @@ void ImagePickerWindow::buildControls()
     auto* filterLayout = new QHBoxLayout(filters_);
     filterLayout->setContentsMargins(0, 0, 0, 0);
     filtersOn_ = named(new QCheckBox(QStringLiteral("Активировать фильтры"), filters_), "CheckBox1");
-    minWidth_ = spin(filters_, "SpinEdit5", 1, 100000, 800, QStringLiteral("Минимальная ширина"));
-    minHeight_ = spin(filters_, "SpinEdit6", 1, 100000, 600, QStringLiteral("Минимальная высота"));
+    minWidth_ = spinBox(filters_, "SpinEdit5", 1, 100000, 800, QStringLiteral("Минимальная ширина"));
+    minHeight_ = spinBox(filters_, "SpinEdit6", 1, 100000, 600, QStringLiteral("Минимальная высота"));
     minWidth_->setSingleStep(100);
     minHeight_->setSingleStep(100);
     // The size filter acts on downloaded copies only.

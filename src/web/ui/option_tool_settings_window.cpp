@@ -1,8 +1,8 @@
 #include "web/ui/option_tool_settings_window.h"
 
 #include "storage/ui/settings_bindings.h"
+#include "workbook/ui/escape_closes.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -27,11 +27,7 @@ OptionToolSettingsWindow::OptionToolSettingsWindow(QWidget* parent)
         new QLabel(QStringLiteral("Префикс адреса админ-панели (например, https://shop.example/admin)"), this));
     layout->addWidget(edit2_);
     setFixedSize(520, sizeHint().height());
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("Action1"));
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Action1");
 
     bindLineEdit(QStringLiteral("F4_EDIT1"), edit1_);
     bindLineEdit(QStringLiteral("F4_EDIT2"), edit2_);

@@ -11,6 +11,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
 #include "tablefuncs/table_run.h"
@@ -38,13 +39,6 @@ namespace {
 const QColor kGreen(0, 128, 0);
 const QColor kOrange(255, 128, 0);
 const QColor kRed(255, 0, 0);
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QStringList itemTexts(const QListWidget* list)
 {

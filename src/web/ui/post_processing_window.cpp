@@ -1,11 +1,12 @@
 #include "web/ui/post_processing_window.h"
+#include "workbook/ui/escape_closes.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
 #include "workbook/host.h"
 #include "workbook/maker_site.h"
 #include "workbook/sheets.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,13 +21,6 @@
 namespace korvel {
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSpinBox* unlimitedSpin(QWidget* parent, const char* name, int value, const char* hint)
 {
@@ -80,10 +74,7 @@ PostProcessingWindow::PostProcessingWindow(Sheets& model, QWidget* parent) : QWi
     layout->addLayout(buttons);
     resize(520, 150);
 
-    auto* esc = named(new QAction(this), "Esc");
-    esc->setShortcut(Qt::Key_Escape);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    closeOnEscape(this, "Esc");
     connect(runButton_, &QPushButton::clicked, this, &PostProcessingWindow::run);
     connect(stopButton_, &QPushButton::clicked, this, &PostProcessingWindow::stop);
     connect(testButton, &QPushButton::clicked, this, [this] {

@@ -21,6 +21,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/named.h"
 #include "workbook/ui/own_child.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -51,22 +52,6 @@ const QString kCaption = QStringLiteral("Webpage Preview");
 const QString kScriptHint = QStringLiteral(
     "F2 для выполнения Javascript. [CURSOR_X] и [CURSOR_Y] заменяются координатами курсора мыши на странице; "
     "результат вернется в таблицу, если скрипт вызовет alert(\"[JSRESULT]:\" + результат)");
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value, int step = 1)
-{
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    s->setSingleStep(step);
-    s->setValue(value);
-    return s;
-}
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon)
 {
@@ -151,16 +136,16 @@ void WebPreviewWindow::buildControls()
         e->setToolTip(QStringLiteral("[CELL] обозначает текст выбранной ячейки (добавьте к нему нужный текст для создания ссылки)"));
         templates_ << e;
     }
-    width_ = spin(this, "SpinEdit1", 100, 3000, 700, 100);
-    width_->setToolTip(QStringLiteral("Ширина"));
-    height_ = spin(this, "SpinEdit2", 100, 7000, 500, 100);
-    height_->setToolTip(QStringLiteral("Высота"));
+    width_ = spinBox(this, "SpinEdit1", 100, 3000, 700, QStringLiteral("Ширина"));
+    width_->setSingleStep(100);
+    height_ = spinBox(this, "SpinEdit2", 100, 7000, 500, QStringLiteral("Высота"));
+    height_->setSingleStep(100);
     const QString resultHint = QStringLiteral("В какой столбец вставлять результат выполнения Javascript");
-    resultColumn1_ = spin(this, "SpinEdit3", 1, 777777777, 1);
+    resultColumn1_ = spinBox(this, "SpinEdit3", 1, 777777777, 1);
     resultColumn1_->setToolTip(resultHint);
-    resultColumn2_ = spin(this, "SpinEdit4", 1, 777777777, 2);
+    resultColumn2_ = spinBox(this, "SpinEdit4", 1, 777777777, 2);
     resultColumn2_->setToolTip(resultHint);
-    reactingColumn_ = spin(this, "SpinEdit5", 0, 77777777, 0);
+    reactingColumn_ = spinBox(this, "SpinEdit5", 0, 77777777, 0);
     reactingColumn_->setToolTip(QStringLiteral(
         "При установке значения больше 0 браузер будет реагировать на клики по ячейкам только этого столбца"));
     script1_ = scriptEditor(this, "SynEdit1");

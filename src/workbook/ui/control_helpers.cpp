@@ -4,10 +4,12 @@
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/named.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -60,6 +62,15 @@ int searchList(const QString& Str, QListWidget* LB1)
 }
 
 }  // namespace
+
+QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, int value, const QString& hint)
+{
+    auto* spin = named(new QSpinBox(parent), name);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    spin->setToolTip(hint);
+    return spin;
+}
 
 void setupHtmlEditor(QsciScintilla* editor, int numberDigits)
 {

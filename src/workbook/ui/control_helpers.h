@@ -5,13 +5,17 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QSpinBox;
 class QStatusBar;
+class QWidget;
 class QsciScintilla;
 
-// Helpers on standard controls that many windows share: editor search, number stepping and list
-// boxes. The text work is done by the core helpers; these only read and set the controls.
+// Helpers on standard controls that many windows share: spin boxes, editor search, number stepping
+// and list boxes. The text work is done by the core helpers; these only read and set the controls.
 namespace korvel {
 
+// A spin box named `name` holding `value` within `minimum` .. `maximum`, with the hint as its tooltip.
+QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, int value, const QString& hint = {});
 // An editor of HTML-like text: UTF-8, HTML highlighting, CR LF line ends, word wrap and line numbers
 // `numberDigits` wide.
 void setupHtmlEditor(QsciScintilla* editor, int numberDigits);

@@ -29,13 +29,18 @@ protected:
 
 void closeOnEscape(QWidget* window, QWidget* editor, const char* actionName)
 {
+    closeOnEscape(window, actionName);
+    editor->installEventFilter(new PassEscape(editor));
+}
+
+void closeOnEscape(QWidget* window, const char* actionName)
+{
     auto* esc = new QAction(window);
     esc->setObjectName(QString::fromLatin1(actionName));
     esc->setShortcut(Qt::Key_Escape);
     esc->setShortcutContext(Qt::WindowShortcut);
     window->addAction(esc);
     QObject::connect(esc, &QAction::triggered, window, &QWidget::close);
-    editor->installEventFilter(new PassEscape(editor));
 }
 
 }  // namespace korvel

@@ -9,6 +9,7 @@
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/window_controls.h"
 
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -28,14 +29,6 @@
 using namespace korvel;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* w = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 struct NoKeyring : SecretStore {
     std::optional<QString> read(const QString&) override { return QString(); }

@@ -11,6 +11,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,6 @@
 using namespace korvel;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* w = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-QStringList texts(const QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
 
 class NearDuplicatesWindowTest : public ::testing::Test {
 protected:

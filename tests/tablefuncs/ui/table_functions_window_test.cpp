@@ -139,36 +139,6 @@ TEST_F(TableFunctionsWindowTest, RunTakesTheSnapshotAndMarksTheSheet)
     EXPECT_EQ(grid().cell(1, 2), u"a"_qs);
 }
 
-// A host whose event pump presses the window's stop button at its second pump, as a user would
-// while the run lets events through.
-class StoppingHost final : public Host {
-public:
-    explicit StoppingHost(TableFunctionsWindow& window) : window_(window) { setHost(this); }
-    ~StoppingHost() override { setHost(nullptr); }
-    void message(const QString&) override {}
-    bool confirm(const QString&) override { return false; }
-    Answer ask(const QString&) override { return Answer::Cancel; }
-    void showProgress() override {}
-    void setProgress(int) override {}
-    void closeProgress() override {}
-    bool isProgressVisible() const override { return false; }
-    void pump() override
-    {
-        if (++pumps == 3)
-            QTest::mouseClick(ownChild<QPushButton>(window_, u"Button2"_qs), Qt::LeftButton);
-    }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString&) override {}
-    QString chooseOpenFile(const QString&, const QString&) override { return {}; }
-    QStringList chooseOpenFiles(const QString&, const QString&) override { return {}; }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&) override { return {}; }
-    int pumps = 0;
-
-private:
-    TableFunctionsWindow& window_;
-};
-
 TEST_F(TableFunctionsWindowTest, StopButtonEndsTheRunPartWay)
 {
     grid().setRowCount(501);
@@ -176,7 +146,11 @@ TEST_F(TableFunctionsWindowTest, StopButtonEndsTheRunPartWay)
         grid().setCell(1, r, u"x"_qs);
     child<QLineEdit>(window, "Edit1")->setText(u"+"_qs);
     window.showPage(1);
-    StoppingHost stopping(window);
+    RecordingHost stopping;
+    stopping.onPump = [&] {
+        if (stopping.pumps == 3)
+            QTest::mouseClick(ownChild<QPushButton>(window, u"Button2"_qs), Qt::LeftButton);
+    };
     QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
     // The run pumps before it starts and every 100 rows; the stop comes at the third pump.
     EXPECT_EQ(grid().cell(1, 2), u"+x"_qs);

@@ -18,6 +18,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,6 @@
 using namespace korvel;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* w = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 void click(const QWidget& window, const char* button)
 {
@@ -299,37 +292,9 @@ TEST_F(TableToolsTest, WordFrequencyTags)
 
 namespace {
 
-// A host whose event pump runs a test's action, as a click arriving while a run lets events through.
-class PumpingHost final : public Host {
-public:
-    PumpingHost() { setHost(this); }
-    ~PumpingHost() override { setHost(nullptr); }
-    std::function<void()> onPump;
-    QStringList messages;
-
-    void message(const QString& text) override { messages << text; }
-    bool confirm(const QString&) override { return false; }
-    Answer ask(const QString&) override { return Answer::Cancel; }
-    void showProgress() override {}
-    void setProgress(int) override {}
-    void closeProgress() override {}
-    bool isProgressVisible() const override { return false; }
-    void pump() override
-    {
-        if (onPump)
-            onPump();
-    }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString&) override {}
-    QString chooseOpenFile(const QString&, const QString&) override { return {}; }
-    QStringList chooseOpenFiles(const QString&, const QString&) override { return {}; }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&) override { return {}; }
-};
-
 TEST(RowFilterWindow, ClosingTheWindowStopsARun)
 {
-    PumpingHost host;
+    RecordingHost host;
     Sheets model;
     model.CreateBlankSheet();
     StringGrid& grid = *model.GETActiveStringGrid();

@@ -3,6 +3,7 @@
 #include "tablefuncs/ui/title_compare_settings_window.h"
 
 #include "support/printers.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@
 using namespace korvel;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* w = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 QString readTag(const QString& tag)
 {

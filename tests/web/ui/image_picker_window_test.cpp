@@ -11,6 +11,7 @@
 #include "fake_browser.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,7 @@ protected:
     template <typename T>
     T* control(const char* name)
     {
-        T* w = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return child<T>(*window, name);
     }
     StringGrid& grid() { return *model.GETActiveStringGrid(); }
     QString lastLoad() const { return fake->loads.isEmpty() ? QString() : fake->loads.last().toString(QUrl::FullyEncoded); }

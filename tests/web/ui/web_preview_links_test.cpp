@@ -12,6 +12,7 @@
 #include "fake_browser.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,6 @@ using namespace korvel;
 using namespace korvel::testing;
 
 namespace {
-
-QStringList texts(const QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
 
 // The preview over the fake browser, linked to the characteristics helper and the option tool on a
 // sheet of products: key column 1 (titles), characteristics from column 2.

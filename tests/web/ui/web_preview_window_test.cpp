@@ -8,6 +8,7 @@
 #include "browser_test_support.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,7 @@ protected:
     template <typename T>
     T* control(const char* name)
     {
-        T* w = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return child<T>(*window, name);
     }
     StringGrid& grid() { return *model.GETActiveStringGrid(); }
     void select(int col, int row) { grid().setCurrentCell(col, row); }

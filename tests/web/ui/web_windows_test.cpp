@@ -18,6 +18,7 @@
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,6 @@
 using namespace korvel;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* w = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 const SettingBinding& binding(const char* tag)
 {

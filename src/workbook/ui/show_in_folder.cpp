@@ -1,4 +1,6 @@
-#include "mainwindow/ui/show_in_folder.h"
+#include "workbook/ui/show_in_folder.h"
+
+#include "workbook/host.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -33,11 +35,11 @@ bool showItemsOverDBus(const QString& fileName)
 
 }  // namespace
 
-bool showFileInFolder(const QString& fileName)
+void showFileInFolder(const QString& fileName)
 {
-    if (showItemsOverDBus(fileName))
-        return true;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
+    if (!showItemsOverDBus(fileName) &&
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath())))
+        host().message(QStringLiteral("Не удалось открыть проводник системы!"));
 }
 
 }  // namespace korvel
