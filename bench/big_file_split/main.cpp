@@ -75,6 +75,12 @@ int main(int argc, char* argv[])
 {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int perPart = 100000;
+    // A last part that is not full ends with an empty line (the file's last line break is kept and one
+    // more is written), so the parts give the file back only for whole parts.
+    if (rows <= 0 || rows % perPart != 0) {
+        std::fprintf(stderr, "rows must be a positive multiple of %d\n", perPart);
+        return 2;
+    }
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("catalogue.csv"));
     const std::string header = "\"Код\";\"Артикул\";\"Название\";\"Цена\";\"Описание\";\"Картинка\"";
@@ -110,7 +116,7 @@ int main(int argc, char* argv[])
     const int expectedParts = (rows + perPart - 1) / perPart;
     const qint64 headerBytes = qint64(header.size()) + 2;
     QCryptographicHash joined(QCryptographicHash::Sha1);
-    bool ok = result.parts.size() == expectedParts && rows % perPart == 0;
+    bool ok = result.parts.size() == expectedParts;
     for (const QString& part : result.parts) {
         QFile f(part);
         ok = ok && f.open(QIODevice::ReadOnly) && f.read(3) == "\xEF\xBB\xBF" &&
