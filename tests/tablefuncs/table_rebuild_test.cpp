@@ -112,6 +112,7 @@ TEST_F(TableRebuild, AStopKeepsTheRestAndTheHeader)
     setRow(1, {u"id"_qs, u"a"_qs, u"b"_qs});
     setRow(2, {u"1"_qs, u"Color"_qs, u"red"_qs});
     setRow(3, {u"2"_qs, u"Size"_qs, u"L"_qs});
+    t_MainGaugeStop = false;  // whatever an earlier test of this process left
     host.stopAfterPumps = 2;
     // The window's stop button is pressed while the second row's events run.
     const RebuildResult r = [&] {
