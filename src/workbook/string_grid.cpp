@@ -36,7 +36,8 @@ StringGrid::RowData::RowData(QStringView text, const std::uint32_t* ends, std::s
     block_ = Block::make(count, units);
     block_->cells = std::uint32_t(count);
     block_->units = units;
-    std::copy_n(ends, count, block_->ends());
+    // An end beyond the text stops at its end.
+    std::transform(ends, ends + count, block_->ends(), [units](std::uint32_t end) { return std::min(end, units); });
     std::copy_n(text.utf16(), units, block_->text());
 }
 
