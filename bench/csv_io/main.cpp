@@ -2,8 +2,9 @@
 // one thread and once with all cores, checks that the saved file equals the input, and prints seconds,
 // MB/s and peak memory as a multiple of the file.
 //
-//   build/bench/bench_csv_io [FILE]
+//   build/bench/bench_csv_io [FILE [THREADS]]
 //
+// With THREADS only that many threads are measured (1 to profile the one-thread load alone).
 // FILE is read as UTF-8 with ";" and '"'. Without it a catalogue of 1,000,000 rows (about 1 GB) is
 // generated first with bench/catalogue/make_catalogue.py; the saved file must then equal it byte for byte.
 
@@ -24,9 +25,11 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace korvel;
 
@@ -129,7 +132,10 @@ int main(int argc, char* argv[])
     std::printf("file: %s, %.1f MiB\n", qPrintable(input), mb);
 
     bool allEqual = true;
-    for (const int threads : {1, QThread::idealThreadCount()}) {
+    std::vector<int> threadCounts{1, QThread::idealThreadCount()};
+    if (argc > 2)
+        threadCounts = {std::max(1, QString::fromLocal8Bit(argv[2]).toInt())};
+    for (const int threads : threadCounts) {
         std::printf("%d thread(s):\n", threads);
         const Figures f = run(input, output, mb, threads);
         std::printf("  load: %.2f s (%.2f s processor), %.0f MiB/s; peak memory %.2f x file, %.2f x file once "

@@ -71,13 +71,12 @@ void CsvGridParser::RowWriter::flush()
     if (row_ < 0)
         return;
     lastFlushed_ = std::max(lastFlushed_, row_);
-    // An exact-size copy: the reused buffer's spare capacity stays here.
-    QString text(reinterpret_cast<const QChar*>(text_.data()), qsizetype(text_.size()));
-    std::vector<std::uint32_t> ends(ends_.begin(), ends_.end());
+    // An exact-size copy: the reused buffers' spare capacity stays here.
+    StringGrid::RowData cells(QStringView(text_.data(), qsizetype(text_.size())), ends_.data(), ends_.size());
     if (grid_)
-        grid_->setRowData(row_, std::move(text), std::move(ends));
+        grid_->setRowData(row_, std::move(cells));
     else
-        collected_->push_back({row_, std::move(text), std::move(ends)});
+        collected_->push_back({row_, std::move(cells)});
     row_ = -1;
 }
 
@@ -186,7 +185,7 @@ void CsvGridParser::apply(ParsedRows&& piece)
         SG->setRowCount(endRow + 2);
     rows_.flush();
     for (ParsedRows::Row& row : piece.rows) {
-        SG->setRowData(row.Y, std::move(row.text), std::move(row.ends));
+        SG->setRowData(row.Y, std::move(row.cells));
         rows_.setLastFlushed(row.Y);
     }
     X = 1;

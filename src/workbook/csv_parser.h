@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/string_grid.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -10,8 +12,6 @@
 
 // The grid CSV parser, fed the text in one piece or in pieces cut between rows.
 namespace korvel {
-
-class StringGrid;
 
 // The most data columns a loaded row may have: the grid view cannot lay out many more at their usual
 // width (the total passes the largest pixel coordinate and every repaint freezes).
@@ -29,8 +29,7 @@ const char16_t* findAnyOf(const char16_t* p, const char16_t* end, char16_t a, ch
 struct ParsedRows {
     struct Row {
         int Y = 0;
-        QString text;
-        std::vector<std::uint32_t> ends;
+        StringGrid::RowData cells;
     };
     std::vector<Row> rows;
     int firstRow = 1;      // the row the piece starts in

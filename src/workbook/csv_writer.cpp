@@ -1,5 +1,6 @@
 #include "workbook/csv_writer.h"
 
+#include "workbook/csv_parser.h"
 #include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/error_texts.h"
@@ -65,6 +66,20 @@ public:
         for (qsizetype at; (at = value.indexOf(container, from)) >= 0; from = at + container.size())
             *this << value.mid(from, at + container.size() - from) << container;
         *this << value.mid(from);
+    }
+
+    // Whether every line break from `from` on is a CR LF and the text does not end in one: a table
+    // file's row then needs no mending.
+    bool breaksClean(qsizetype from) const
+    {
+        const char16_t* p = buffer_.data() + from;
+        const char16_t* const end = buffer_.data() + buffer_.size();
+        while ((p = findAnyOf(p, end, u'\r', u'\n', u'\n')) != end) {
+            if (*p == u'\n' || p + 2 >= end || p[1] != u'\n')
+                return false;
+            p += 2;
+        }
+        return true;
     }
 
     // The text from `from` on, taken out of the buffer.
@@ -168,7 +183,7 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                         out << Container << value << Container;
                     }
                 }
-                if (tableFile) {
+                if (tableFile && !out.breaksClean(lineStart)) {
                     // In a table file the row's own line breaks become CR LF as well.
                     QString row = out.takeFrom(lineStart);
                     normaliseLineBreaks(row);

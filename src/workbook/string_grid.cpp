@@ -1,8 +1,131 @@
 #include "workbook/string_grid.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
 
 namespace korvel {
+
+// A row's block: the header, `cellCap` end offsets, then `unitCap` units of text.
+struct StringGrid::RowData::Block {
+    std::atomic<int> refs{1};
+    std::uint32_t cells = 0, cellCap = 0;
+    std::uint32_t units = 0, unitCap = 0;
+
+    std::uint32_t* ends() { return reinterpret_cast<std::uint32_t*>(this + 1); }
+    char16_t* text() { return reinterpret_cast<char16_t*>(ends() + cellCap); }
+
+    static Block* make(std::size_t cellCap, std::size_t unitCap)
+    {
+        if (cellCap > UINT32_MAX || unitCap > UINT32_MAX)
+            throw std::bad_alloc();
+        void* memory = ::operator new(sizeof(Block) + cellCap * sizeof(std::uint32_t) + unitCap * sizeof(char16_t));
+        Block* b = new (memory) Block;
+        b->cellCap = std::uint32_t(cellCap);
+        b->unitCap = std::uint32_t(unitCap);
+        return b;
+    }
+};
+
+StringGrid::RowData::RowData(QStringView text, const std::uint32_t* ends, std::size_t count)
+{
+    if (count == 0)
+        return;
+    const std::uint32_t units = std::uint32_t(std::min<qsizetype>(ends[count - 1], text.size()));
+    block_ = Block::make(count, units);
+    block_->cells = std::uint32_t(count);
+    block_->units = units;
+    // An end beyond the text stops at its end.
+    std::transform(ends, ends + count, block_->ends(), [units](std::uint32_t end) { return std::min(end, units); });
+    std::copy_n(text.utf16(), units, block_->text());
+}
+
+StringGrid::RowData::RowData(const RowData& other) noexcept : block_(other.block_)
+{
+    if (block_)
+        block_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+StringGrid::RowData& StringGrid::RowData::operator=(const RowData& other) noexcept
+{
+    RowData copy(other);
+    std::swap(block_, copy.block_);
+    return *this;
+}
+
+StringGrid::RowData& StringGrid::RowData::operator=(RowData&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        block_ = std::exchange(other.block_, nullptr);
+    }
+    return *this;
+}
+
+void StringGrid::RowData::release() noexcept
+{
+    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block_->~Block();
+        ::operator delete(block_);
+    }
+    block_ = nullptr;
+}
+
+std::size_t StringGrid::RowData::cells() const
+{
+    return block_ ? block_->cells : 0;
+}
+
+std::uint32_t StringGrid::RowData::end(std::size_t cell) const
+{
+    return block_->ends()[cell];
+}
+
+QStringView StringGrid::RowData::cell(std::size_t cell) const
+{
+    const std::uint32_t start = cell == 0 ? 0 : block_->ends()[cell - 1];
+    return QStringView(block_->text() + start, qsizetype(block_->ends()[cell] - start));
+}
+
+StringGrid::RowData::Block& StringGrid::RowData::writable(std::size_t cells, std::size_t units)
+{
+    const bool own = block_ && block_->refs.load(std::memory_order_acquire) == 1;
+    if (own && cells <= block_->cellCap && units <= block_->unitCap)
+        return *block_;
+    // A row that grows gets room to spare: filling it cell by cell moves its text now and then only.
+    auto room = [&](std::size_t needed, std::size_t cap) {
+        if (!own)
+            return needed;
+        return needed > cap ? std::max(needed, cap + cap / 2) : cap;
+    };
+    Block* b = Block::make(room(cells, block_ ? block_->cellCap : 0), room(units, block_ ? block_->unitCap : 0));
+    if (block_) {
+        b->cells = block_->cells;
+        b->units = block_->units;
+        std::copy_n(block_->ends(), block_->cells, b->ends());
+        std::copy_n(block_->text(), block_->units, b->text());
+    }
+    release();
+    block_ = b;
+    return *b;
+}
+
+void StringGrid::RowData::truncate(std::size_t count)
+{
+    if (count >= cells())
+        return;
+    if (count == 0) {
+        release();
+        return;
+    }
+    if (block_->refs.load(std::memory_order_acquire) != 1) {
+        *this = RowData(QStringView(block_->text(), block_->units), block_->ends(), count);
+        return;
+    }
+    block_->cells = std::uint32_t(count);
+    block_->units = block_->ends()[count - 1];
+}
 
 StringGrid::StringGrid(int colCount, int rowCount)
     : rows_(std::max(rowCount, 0)), colCount_(std::max(colCount, 0))
@@ -68,10 +191,9 @@ void StringGrid::setSize(int colCount, int rowCount)
 
 QStringView StringGrid::cellOf(const Row& r, int col)
 {
-    if (col < 0 || std::size_t(col) >= r.ends.size())
+    if (col < 0 || std::size_t(col) >= r.cells())
         return {};
-    const std::uint32_t start = col == 0 ? 0 : r.ends[std::size_t(col) - 1];
-    return QStringView(r.text).mid(start, r.ends[std::size_t(col)] - start);
+    return r.cell(std::size_t(col));
 }
 
 QString StringGrid::cell(int col, int row) const
@@ -88,25 +210,17 @@ QStringView StringGrid::cellView(int col, int row) const
 
 void StringGrid::trimTrailingEmpty(Row& r)
 {
-    std::size_t n = r.ends.size();
-    while (n > 0 && r.ends[n - 1] == (n >= 2 ? r.ends[n - 2] : 0))
+    std::size_t n = r.cells();
+    while (n > 0 && r.end(n - 1) == (n >= 2 ? r.end(n - 2) : 0))
         --n;
-    if (n == r.ends.size())
-        return;
-    r.ends.resize(n);
-    r.text.truncate(n ? r.ends[n - 1] : 0);
-    if (n == 0) {
-        r.text = QString();
-        r.ends.shrink_to_fit();
-    }
+    r.truncate(n);
 }
 
 void StringGrid::truncateRow(Row& r) const
 {
-    if (r.ends.size() <= std::size_t(colCount_))
+    if (r.cells() <= std::size_t(colCount_))
         return;
-    r.ends.resize(std::size_t(colCount_));
-    r.text.truncate(r.ends.empty() ? 0 : r.ends.back());
+    r.truncate(std::size_t(colCount_));
     trimTrailingEmpty(r);
 }
 
@@ -116,24 +230,33 @@ void StringGrid::setCell(int col, int row, const QString& text)
         return;
     Row& r = rows_[std::size_t(row)];
     const std::size_t c = std::size_t(col);
-    if (c >= r.ends.size()) {
+    const std::size_t cells = r.cells();
+    const std::uint32_t length = std::uint32_t(text.size());
+    if (c >= cells) {
         if (text.isEmpty())
             return;
         // Filling a row from left to right appends: no cell already stored moves.
-        const std::uint32_t end = r.ends.empty() ? 0 : r.ends.back();
-        r.ends.resize(c, end);
-        r.text.append(text);
-        r.ends.push_back(end + std::uint32_t(text.size()));
+        const std::uint32_t end = cells == 0 ? 0 : r.end(cells - 1);
+        Row::Block& b = r.writable(c + 1, std::size_t(end) + length);
+        std::fill(b.ends() + cells, b.ends() + c, end);
+        std::copy_n(text.utf16(), length, b.text() + end);
+        b.ends()[c] = b.units = end + length;
+        b.cells = std::uint32_t(c + 1);
     } else {
-        const std::uint32_t start = c == 0 ? 0 : r.ends[c - 1];
-        const std::uint32_t oldLength = r.ends[c] - start;
-        if (QStringView(r.text).mid(start, oldLength) == text)
+        const std::uint32_t start = c == 0 ? 0 : r.end(c - 1);
+        const std::uint32_t oldLength = r.end(c) - start;
+        if (r.cell(c) == text)
             return;
-        r.text.replace(qsizetype(start), qsizetype(oldLength), text);
-        const std::int64_t delta = std::int64_t(text.size()) - std::int64_t(oldLength);
-        for (std::size_t i = c; i < r.ends.size(); ++i)
-            r.ends[i] = std::uint32_t(std::int64_t(r.ends[i]) + delta);
-        if (text.isEmpty() && c + 1 == r.ends.size())
+        const std::uint32_t units = r.end(cells - 1);
+        const std::uint32_t newUnits = units - oldLength + length;
+        Row::Block& b = r.writable(cells, std::max(units, newUnits));
+        char16_t* const t = b.text();
+        std::memmove(t + start + length, t + start + oldLength, (units - start - oldLength) * sizeof(char16_t));
+        std::copy_n(text.utf16(), length, t + start);
+        for (std::size_t i = c; i < cells; ++i)
+            b.ends()[i] = b.ends()[i] - oldLength + length;
+        b.units = newUnits;
+        if (text.isEmpty() && c + 1 == cells)
             trimTrailingEmpty(r);
     }
     notifyCell(col, row);
@@ -145,9 +268,9 @@ QStringList StringGrid::rowCells(int row) const
     if (row < 0 || row >= rowCount())
         return cells;
     const Row& r = rows_[std::size_t(row)];
-    cells.reserve(qsizetype(r.ends.size()));
-    for (std::size_t i = 0; i < r.ends.size(); ++i)
-        cells << cellOf(r, int(i)).toString();
+    cells.reserve(qsizetype(r.cells()));
+    for (std::size_t i = 0; i < r.cells(); ++i)
+        cells << r.cell(i).toString();
     return cells;
 }
 
@@ -167,16 +290,20 @@ void StringGrid::setRowCells(int row, const QStringList& cells)
         text += cells[i];
         ends.push_back(std::uint32_t(text.size()));
     }
-    setRowData(row, std::move(text), std::move(ends));
+    setRowData(row, RowData(text, ends.data(), ends.size()));
 }
 
 void StringGrid::setRowData(int row, QString text, std::vector<std::uint32_t> ends)
 {
+    setRowData(row, RowData(text, ends.data(), ends.size()));
+}
+
+void StringGrid::setRowData(int row, RowData data)
+{
     if (row < 0 || row >= rowCount())
         return;
     Row& r = rows_[std::size_t(row)];
-    r.text = std::move(text);
-    r.ends = std::move(ends);
+    r = std::move(data);
     truncateRow(r);
     trimTrailingEmpty(r);
     notifyChanged();
@@ -184,7 +311,7 @@ void StringGrid::setRowData(int row, QString text, std::vector<std::uint32_t> en
 
 void StringGrid::clearRow(int row)
 {
-    if (row < 0 || row >= rowCount() || rows_[std::size_t(row)].ends.empty())
+    if (row < 0 || row >= rowCount() || rows_[std::size_t(row)].cells() == 0)
         return;
     rows_[std::size_t(row)] = Row();
     notifyChanged();
@@ -194,7 +321,7 @@ int StringGrid::lastFilledColumn(int row) const
 {
     if (row < 0 || row >= rowCount())
         return -1;
-    return int(rows_[std::size_t(row)].ends.size()) - 1;
+    return int(rows_[std::size_t(row)].cells()) - 1;
 }
 
 void StringGrid::insertCell(int row, int col)
@@ -203,9 +330,14 @@ void StringGrid::insertCell(int row, int col)
         return;
     Row& r = rows_[std::size_t(row)];
     const std::size_t c = std::size_t(col);
-    if (c >= r.ends.size())
+    const std::size_t cells = r.cells();
+    if (c >= cells)
         return;
-    r.ends.insert(r.ends.begin() + std::ptrdiff_t(c), c == 0 ? 0 : r.ends[c - 1]);
+    Row::Block& b = r.writable(cells + 1, r.end(cells - 1));
+    std::uint32_t* const ends = b.ends();
+    std::copy_backward(ends + c, ends + cells, ends + cells + 1);
+    ends[c] = c == 0 ? 0 : ends[c - 1];
+    b.cells = std::uint32_t(cells + 1);
     truncateRow(r);
     trimTrailingEmpty(r);
     notifyChanged();
@@ -217,14 +349,19 @@ void StringGrid::removeCell(int row, int col)
         return;
     Row& r = rows_[std::size_t(row)];
     const std::size_t c = std::size_t(col);
-    if (c >= r.ends.size())
+    const std::size_t cells = r.cells();
+    if (c >= cells)
         return;
-    const std::uint32_t start = c == 0 ? 0 : r.ends[c - 1];
-    const std::uint32_t length = r.ends[c] - start;
-    r.text.remove(qsizetype(start), qsizetype(length));
-    r.ends.erase(r.ends.begin() + std::ptrdiff_t(c));
-    for (std::size_t i = c; i < r.ends.size(); ++i)
-        r.ends[i] -= length;
+    Row::Block& b = r.writable(cells, r.end(cells - 1));
+    std::uint32_t* const ends = b.ends();
+    const std::uint32_t start = c == 0 ? 0 : ends[c - 1];
+    const std::uint32_t length = ends[c] - start;
+    char16_t* const t = b.text();
+    std::memmove(t + start, t + start + length, (b.units - start - length) * sizeof(char16_t));
+    for (std::size_t i = c + 1; i < cells; ++i)
+        ends[i - 1] = ends[i] - length;
+    b.cells = std::uint32_t(cells - 1);
+    b.units -= length;
     trimTrailingEmpty(r);
     notifyChanged();
 }

@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -34,11 +36,40 @@ public:
 // The data of one sheet's grid: ColCount × RowCount cells addressed as (column, row), row 0 and
 // column 0 holding the column and row numbers as ordinary cells, the selection, and the frozen rows.
 //
-// Storage: each row keeps its cells in one UTF-16 buffer with end offsets, trailing empty cells not
-// stored, so a row of a big catalogue costs little more than its text; a write replaces only its
-// row's buffer.
+// Storage: each row keeps its cells' end offsets and their UTF-16 text in one block of memory,
+// trailing empty cells not stored, so a row of a big catalogue costs little more than its text; a
+// copied grid shares the blocks until either side writes a row.
 class StringGrid {
 public:
+    // The cells of one row packed for the grid: the loaders build rows on any thread and hand them over
+    // with setRowData. Copies share the block.
+    class RowData {
+    public:
+        RowData() = default;
+        // `count` cells from `text`, cell i ending at ends[i].
+        RowData(QStringView text, const std::uint32_t* ends, std::size_t count);
+        RowData(const RowData& other) noexcept;
+        RowData(RowData&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+        RowData& operator=(const RowData& other) noexcept;
+        RowData& operator=(RowData&& other) noexcept;
+        ~RowData() { release(); }
+
+    private:
+        friend class StringGrid;
+        struct Block;
+
+        std::size_t cells() const;
+        std::uint32_t end(std::size_t cell) const;
+        QStringView cell(std::size_t cell) const;
+        // The block, unshared, with room for at least `cells` cells and `units` units of text.
+        Block& writable(std::size_t cells, std::size_t units);
+        // Keeps the first `count` cells.
+        void truncate(std::size_t count);
+        void release() noexcept;
+
+        Block* block_ = nullptr;
+    };
+
     explicit StringGrid(int colCount = 0, int rowCount = 0);
     // Copies cells, sizes, selection and frozen rows; observers stay with their grid.
     StringGrid(const StringGrid& other);
@@ -67,6 +98,7 @@ public:
     // Loader fast path: `text` holds the row's cells from column 0 one after another, `ends` their end
     // offsets. Cells beyond ColCount are dropped.
     void setRowData(int row, QString text, std::vector<std::uint32_t> ends);
+    void setRowData(int row, RowData data);
     void clearRow(int row);
     // Highest column of `row` holding a non-empty cell (column 0 included); -1 when none.
     int lastFilledColumn(int row) const;
@@ -111,10 +143,7 @@ public:
     void removeObserver(GridObserver* observer);
 
 private:
-    struct Row {
-        QString text;
-        std::vector<std::uint32_t> ends;  // end offset of each stored cell
-    };
+    using Row = RowData;
 
     static QStringView cellOf(const Row& r, int col);
     static void trimTrailingEmpty(Row& r);

@@ -60,14 +60,15 @@ TEST(Snapshot, FailingPartWayOffersNoUndo)
     for (int r = 1; r < 33; ++r)
         grid.setCell(1, r, QString::number(r));
 
-    // A first good snapshot, then one that fails after a few rows were copied.
+    // A first good snapshot, then one that fails: the copy shares the rows' cells, so its only
+    // allocation is the table of rows.
     ASSERT_TRUE(MakeSGSnapShot(grid, model.twin(index), index));
     EXPECT_EQ(model.data(index).HasSnapShot, u"1");
     model.grid(index)->setCell(1, 1, u"changed"_qs);
     grid.setRowCount(100);
     for (int r = 33; r < 100; ++r)
         grid.setCell(1, r, QString::number(r));
-    allocationsLeft = 5;
+    allocationsLeft = 0;
     const bool copied = MakeSGSnapShot(grid, model.twin(index), index);
     allocationsLeft = -1;
     EXPECT_FALSE(copied);
@@ -76,7 +77,7 @@ TEST(Snapshot, FailingPartWayOffersNoUndo)
     EXPECT_EQ(grid.cell(1, 1), u"changed");
 
     // The change frame still runs its writes and marks the sheet changed.
-    allocationsLeft = 5;
+    allocationsLeft = 0;
     int runs = 0;
     const bool framed = model.changeActiveSheet([&](StringGrid&) {
         allocationsLeft = -1;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace korvel;
 
 namespace {
@@ -65,6 +68,56 @@ TEST(StringGrid, CopyKeepsDataButNotObservers)
     EXPECT_EQ(g.cell(1, 1), u"x");
     EXPECT_EQ(o.cells, 1);
     g.removeObserver(&o);
+}
+
+// A copy shares its rows' cells with the grid until a write: every kind of write, on either side,
+// leaves the other side as it was.
+TEST(StringGrid, WritesOnACopyLeaveTheOriginal)
+{
+    const QStringList row{u"1"_qs, u"alpha"_qs, u"beta"_qs, u"gamma"_qs};
+    const std::vector<std::function<void(StringGrid&)>> writes{
+        [](StringGrid& g) { g.setCell(2, 1, u"a much longer text than before"_qs); },
+        [](StringGrid& g) { g.setCell(2, 1, u"b"_qs); },
+        [](StringGrid& g) { g.setCell(3, 1, QString()); },
+        [](StringGrid& g) { g.setCell(5, 1, u"far"_qs); },
+        [](StringGrid& g) { g.insertCell(1, 1); },
+        [](StringGrid& g) { g.removeCell(1, 2); },
+        [](StringGrid& g) { g.setColCount(2); },
+        [](StringGrid& g) { g.clearRow(1); },
+        [](StringGrid& g) { g.setRowData(1, u"1xy"_qs, {1, 2, 3, 99}); },
+    };
+    for (std::size_t k = 0; k < writes.size(); ++k) {
+        SCOPED_TRACE(k);
+        StringGrid original(6, 2);
+        original.setRowCells(1, row);
+        StringGrid copy(original);
+        writes[k](copy);
+        EXPECT_EQ(original.rowCells(1), row);
+        StringGrid other(original);
+        writes[k](original);
+        EXPECT_EQ(other.rowCells(1), row);
+        EXPECT_EQ(original.rowCells(1), copy.rowCells(1));
+    }
+    // Ends past the text stop at its end.
+    StringGrid g(6, 2);
+    g.setRowData(1, u"1xy"_qs, {1, 2, 3, 99});
+    EXPECT_EQ(g.rowCells(1), (QStringList{u"1"_qs, u"x"_qs, u"y"_qs}));
+}
+
+// A wide row filled one cell at a time, from either end, holds every cell.
+TEST(StringGrid, WideRowFilledCellByCell)
+{
+    constexpr int kColumns = 20000;
+    StringGrid g(kColumns, 2);
+    for (int c = 1; c < kColumns; ++c)
+        g.setCell(c, 1, QString::number(c));
+    for (int c = kColumns - 1; c >= 1; c -= 7)
+        g.setCell(c, 0, QString::number(c));
+    for (int c = 1; c < kColumns; c += 997) {
+        EXPECT_EQ(g.cell(c, 1), QString::number(c));
+        EXPECT_EQ(g.cell(c, 0), (c - (kColumns - 1)) % 7 == 0 ? QString::number(c) : QString());
+    }
+    EXPECT_EQ(g.lastFilledColumn(1), kColumns - 1);
 }
 
 TEST(StringGrid, BulkUpdateNotifiesOnceAtTheEnd)
