@@ -11,17 +11,17 @@ namespace korvel {
 QList<QToolButton*> makeToolButtons(QWidget* parent, const QList<ToolButtonSpec>& specs)
 {
     QList<QToolButton*> buttons;
-    for (const ToolButtonSpec& spec : specs) {
-        auto* button = named(new QToolButton(parent), spec.name);
-        button->setToolTip(spec.hint);
-        if (spec.icon) {
-            button->setIcon(parent->style()->standardIcon(*spec.icon));
+    for (const ToolButtonSpec& tool : specs) {
+        auto* button = named(new QToolButton(parent), tool.name);
+        button->setToolTip(tool.hint);
+        if (tool.icon) {
+            button->setIcon(parent->style()->standardIcon(*tool.icon));
         } else {
-            button->setText(spec.hint);
+            button->setText(tool.hint);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         }
-        if (spec.run)
-            QObject::connect(button, &QToolButton::clicked, parent, spec.run);
+        if (tool.run)
+            QObject::connect(button, &QToolButton::clicked, parent, tool.run);
         buttons << button;
     }
     return buttons;
