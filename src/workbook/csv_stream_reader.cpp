@@ -10,10 +10,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -31,19 +33,46 @@ namespace korvel {
 
 namespace {
 
+// Leaves the units a resize adds as they are: the decoder writes every unit that is kept, and filling
+// a gigabyte of text with zeros first costs a tenth of the load.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using Units = std::vector<char16_t, UninitialisedAllocator<char16_t>>;
+
+void append(Units& out, const char16_t* p, std::size_t n)
+{
+    out.insert(out.end(), p, p + n);
+}
+
 // Appends [p, end) to `out` with every lone CR or LF made CR LF. A CR at the very end stays out
 // unless `final`: the next block may start with its LF. Returns the units taken.
-qsizetype appendNormalised(std::u16string& out, const char16_t* p, const char16_t* end, bool final)
+qsizetype appendNormalised(Units& out, const char16_t* p, const char16_t* end, bool final)
 {
     const char16_t* const begin = p;
     for (;;) {
         const char16_t* q = findAnyOf(p, end, u'\r', u'\n', u'\n');
-        out.append(p, std::size_t(q - p));
+        append(out, p, std::size_t(q - p));
         if (q == end)
             return end - begin;
         if (*q == u'\r' && q + 1 == end && !final)
             return q - begin;
-        out.append(u"\r\n");
+        append(out, u"\r\n", 2);
         p = q + ((*q == u'\r' && q + 1 < end && q[1] == u'\n') ? 2 : 1);
     }
 }
@@ -51,7 +80,7 @@ qsizetype appendNormalised(std::u16string& out, const char16_t* p, const char16_
 // Makes the units of `text` from `from` on normal, every lone CR or LF a CR LF; most blocks have none
 // and stay as they are. A CR at the very end is taken out unless `final`: the next block may start
 // with its LF. Returns whether it was taken out.
-bool normaliseFrom(std::u16string& text, std::size_t from, bool final)
+bool normaliseFrom(Units& text, std::size_t from, bool final)
 {
     const char16_t* const t = text.data();
     const char16_t* const end = t + text.size();
@@ -61,69 +90,69 @@ bool normaliseFrom(std::u16string& text, std::size_t from, bool final)
             continue;
         }
         // A lone break: the rest is copied out and appended again, normalised.
-        const std::u16string rest(q, end);
+        const Units rest(q, end);
         text.resize(std::size_t(q - t));
         return appendNormalised(text, rest.data(), rest.data() + rest.size(), final) < qsizetype(rest.size());
     }
     return false;
 }
 
-// The first byte in [p, end) equal to `a` or `b`; `end` when there is none.
-const unsigned char* findByte(const unsigned char* p, const unsigned char* end, unsigned char a, unsigned char b)
+// Bit k set where byte k of the 64 at `p` is `c`.
+std::uint64_t bytesEqual(const unsigned char* p, unsigned char c)
 {
 #if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(char(a)), vb = _mm_set1_epi8(char(b));
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
-            mask != 0)
-            return p + std::countr_zero(mask);
+    const __m128i vc = _mm_set1_epi8(char(c));
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        mask |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vc))) & 0xFFFFu) << (16 * k);
     }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k)
+        mask |= std::uint64_t(p[k] == c) << k;
+    return mask;
 #endif
-    for (; p < end; ++p) {
-        if (*p == a || *p == b)
-            return p;
-    }
-    return end;
+}
+
+// Bit k is the parity of bits 0..k.
+std::uint64_t prefixParity(std::uint64_t x)
+{
+    for (int shift = 1; shift < 64; shift *= 2)
+        x ^= x << shift;
+    return x;
 }
 
 // RowCutFinder on the bytes of the file, for a separator and container of one ASCII character: a cut
-// right after a LF outside any container is one in the text too, where that LF ends a CR LF.
+// right after a LF outside any container is one in the text too, where that LF ends a CR LF. The
+// parser opens a value at every container outside one and closes it at the next single container,
+// a doubled one staying inside, so a byte lies inside a container exactly when an odd number of
+// containers stand before it: the scan counts them 64 bytes a step, without a branch for each.
 class ByteCutFinder {
 public:
     explicit ByteCutFinder(const QString& container)
-        : hasC_(!container.isEmpty()), c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : '\n')
+        : hasC_(!container.isEmpty()), c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : 0)
     {
     }
 
-    // Scans t[0, n) on from where the last call stopped; the last cut found (0 when none). A
-    // container in the last place waits for the next call.
+    // Scans t[0, n) on from where the last call stopped; the last cut found (0 when none).
     std::size_t scan(const unsigned char* t, std::size_t n)
     {
         std::size_t cut = 0, i = scanned_;
-        while (i < n) {
-            if (inside_) {
-                i = std::size_t(findByte(t + i, t + n, c_, c_) - t);
-                if (i + 1 >= n)
-                    break;
-                if (t[i + 1] == c_) {
-                    i += 2;
-                } else {
-                    inside_ = false;
-                    ++i;
-                }
-                continue;
-            }
-            i = std::size_t(findByte(t + i, t + n, '\n', c_) - t);
-            if (i >= n)
-                break;
-            if (t[i] == '\n')
-                cut = i + 1;
-            else
-                inside_ = true;
-            ++i;
+        for (; i + 64 <= n; i += 64) {
+            const std::uint64_t inside = hasC_ ? prefixParity(bytesEqual(t + i, c_)) ^ (inside_ ? ~0ull : 0) : 0;
+            if (const std::uint64_t breaks = bytesEqual(t + i, '\n') & ~inside; breaks != 0)
+                cut = i + std::size_t(64 - std::countl_zero(breaks));
+            inside_ = (inside >> 63) != 0;
         }
-        scanned_ = std::min(i, n);
+        for (; i < n; ++i) {
+            if (hasC_ && t[i] == c_)
+                inside_ = !inside_;
+            else if (t[i] == '\n' && !inside_)
+                cut = i + 1;
+        }
+        scanned_ = n;
         return cut;
     }
 
@@ -135,7 +164,7 @@ private:
 };
 
 // Line breaks outside containers in normalised text that starts outside any.
-int countRowEnds(const std::u16string& text, const QString& container)
+int countRowEnds(const Units& text, const QString& container)
 {
     const char16_t c = container.isEmpty() ? u'\n' : container[0].unicode();
     const char16_t* p = text.data();
@@ -159,13 +188,14 @@ struct FilePiece {
 
     const unsigned char* begin;
     std::size_t size;
-    std::u16string text;
+    Units text;
     int rowEnds = 0;
     bool valid = true;
     ParsedRows rows;
 };
 
-bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
+// The piece's text with every line break made CR LF; false for an invalid sequence.
+bool decodePiece(FilePiece& piece, bool utf8)
 {
     piece.text.resize(piece.size);
     const unsigned char* p = piece.begin;
@@ -180,7 +210,6 @@ bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
     }
     piece.text.resize(std::size_t(out - piece.text.data()));
     normaliseFrom(piece.text, 0, true);
-    piece.rowEnds = countRowEnds(piece.text, container);
     return true;
 }
 
@@ -194,14 +223,20 @@ bool numberedByIndex(const StringGrid& SG)
     return true;
 }
 
-// streamCsvFileToGrid with the rows decoded and parsed on workerThreads(): the file, mapped into
-// memory at `bytes` (at least two bytes), is cut into runs of whole rows of about `blockBytes`, each
-// run decoded and parsed on a thread of its own, and the rows handed to the grid in order. The text
-// after the last cut is parsed here, as the sequential loader does.
-StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool utf8, const QString& Separator,
+QStringView textOf(const Units& text)
+{
+    return QStringView(text.data(), qsizetype(text.size()));
+}
+
+// streamCsvFileToGrid on the file mapped into memory at `bytes` (at least two bytes): it is cut into
+// runs of whole rows of about `blockBytes`; on one thread each run is decoded and parsed into the grid
+// in turn, on more each run is decoded and parsed on a thread of its own and the rows handed to the
+// grid in order. The text after the last cut is parsed here, as the block loader does.
+StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool utf8, const QString& Separator,
                               const QString& Container, StringGrid& SG, std::size_t blockBytes)
 {
-    const std::size_t threads = std::size_t(workerThreads());
+    // A file of one block is parsed faster than it is handed to other threads.
+    const std::size_t threads = size > blockBytes ? std::size_t(workerThreads()) : 1;
     const bool utf8Mark = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     const bool utf16Mark = size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
     if (!utf8 && (utf8Mark || utf16Mark))
@@ -218,6 +253,10 @@ StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool
         host().closeProgress();
         return StreamedLoad::NotHandled;
     };
+    // The text's expected length, for the progress the parser shows, from what the bytes so far gave.
+    auto expectedUnits = [&](std::size_t units) {
+        return qsizetype(double(parser.parsed() + qsizetype(units)) * double(size) / double(std::max<std::size_t>(start, 1)));
+    };
 
     // The last byte is never scanned: a text ends in the piece parsed here.
     const std::size_t scanEnd = size - 1;
@@ -232,22 +271,33 @@ StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool
         if (batch.empty())
             break;
 
-        runInParallel(batch.size(), [&](std::size_t k) { batch[k].valid = decodePiece(batch[k], utf8, Container); });
-        if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
-            return giveUp();
-        std::vector<int> firstRows;
-        for (std::size_t k = 0; k < batch.size(); ++k)
-            firstRows.push_back(k == 0 ? parser.nextRow() : firstRows.back() + batch[k - 1].rowEnds);
-        runInParallel(batch.size(), [&](std::size_t k) {
-            CsvGridParser pieceParser(Separator, Container, firstRows[k]);
-            pieceParser.parse(batch[k].text, false, 0);
-            std::u16string().swap(batch[k].text);
-            batch[k].rows = pieceParser.takeRows();
-        });
-        for (FilePiece& piece : batch) {
-            parser.apply(std::move(piece.rows));
-            if (parser.tooWideRow() != 0)
-                break;  // the rows after a row too wide are not loaded
+        if (threads == 1) {
+            FilePiece& piece = batch.front();
+            if (!decodePiece(piece, utf8))
+                return giveUp();
+            parser.parse(textOf(piece.text), false, expectedUnits(piece.text.size()));
+        } else {
+            runInParallel(batch.size(), [&](std::size_t k) {
+                FilePiece& piece = batch[k];
+                piece.valid = decodePiece(piece, utf8);
+                piece.rowEnds = piece.valid ? countRowEnds(piece.text, Container) : 0;
+            });
+            if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
+                return giveUp();
+            std::vector<int> firstRows;
+            for (std::size_t k = 0; k < batch.size(); ++k)
+                firstRows.push_back(k == 0 ? parser.nextRow() : firstRows.back() + batch[k - 1].rowEnds);
+            runInParallel(batch.size(), [&](std::size_t k) {
+                CsvGridParser pieceParser(Separator, Container, firstRows[k]);
+                pieceParser.parse(textOf(batch[k].text), false, 0);
+                Units().swap(batch[k].text);
+                batch[k].rows = pieceParser.takeRows();
+            });
+            for (FilePiece& piece : batch) {
+                parser.apply(std::move(piece.rows));
+                if (parser.tooWideRow() != 0)
+                    break;  // the rows after a row too wide are not loaded
+            }
         }
         batch.clear();
         // The pages read so far leave the process's memory (the system keeps them cached).
@@ -265,11 +315,11 @@ StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool
     }
 
     FilePiece tail(bytes + start, size - start);
-    if (!decodePiece(tail, utf8, Container) || (tail.text.empty() && parser.parsed() == 0))
+    if (!decodePiece(tail, utf8) || (tail.text.empty() && parser.parsed() == 0))
         return giveUp();
     if (!tail.text.empty() && tail.text.back() != u'\n')
-        tail.text.append(u"\r\n");
-    const bool complete = parser.parse(tail.text, true, parser.parsed() + qsizetype(tail.text.size()));
+        append(tail.text, u"\r\n", 2);
+    const bool complete = parser.parse(textOf(tail.text), true, parser.parsed() + qsizetype(tail.text.size()));
     parser.finish();
     host().closeProgress();
     if (parser.tooWideRow() != 0)
@@ -277,7 +327,8 @@ StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool
 #if defined(__GLIBC__)
     // The workers' blocks went back to their threads' malloc arenas, which keep them; the grid is
     // what should stay.
-    malloc_trim(0);
+    if (threads > 1)
+        malloc_trim(0);
 #endif
     return complete ? StreamedLoad::Done : StreamedLoad::Stopped;
 }
@@ -295,13 +346,13 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
         return StreamedLoad::NotHandled;
     const bool utf8 = EncodingIndex == 3;
     blockBytes = std::max<std::size_t>(blockBytes, 1);
-    // Rows can be cut in the bytes when the separator and the container are ASCII; a file of one
-    // block is parsed faster than it is handed to other threads.
+    // Rows can be cut in the bytes when the separator and the container are ASCII; the file is then
+    // read from the system's cache where it lies, without a copy.
     auto ascii = [](const QString& text) { return text.size() <= 1 && (text.isEmpty() || text[0].unicode() < 0x80); };
-    if (workerThreads() > 1 && file.size() > qint64(blockBytes)
-        && RowCutFinder(Separator, Container).works() && ascii(Separator) && ascii(Container) && numberedByIndex(SG)) {
+    if (file.size() >= 2 && RowCutFinder(Separator, Container).works() && ascii(Separator) && ascii(Container)
+        && numberedByIndex(SG)) {
         if (const unsigned char* bytes = file.map(0, file.size()))
-            return streamInParallel(bytes, std::size_t(file.size()), utf8, Separator, Container, SG, blockBytes);
+            return streamMappedFile(bytes, std::size_t(file.size()), utf8, Separator, Container, SG, blockBytes);
     }
     const double fileSize = double(std::max<qint64>(file.size(), 1));
 
@@ -310,7 +361,7 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
     std::vector<unsigned char> bytes(blockBytes + 4);
     std::size_t kept = 0;
     bool heldCR = false;
-    std::u16string text;
+    Units text;
     qint64 bytesRead = 0;
     bool first = true, anyText = false;
 
@@ -374,7 +425,7 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
             break;
         if (!cuts.works())
             continue;
-        if (const qsizetype cut = cuts.scan(text); cut > 0) {
+        if (const qsizetype cut = cuts.scan(textOf(text)); cut > 0) {
             if (!parser.parse(QStringView(text.data(), cut), false, expectedTotal())) {
                 parser.finish();
                 host().closeProgress();
@@ -382,15 +433,15 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
                     reportTooManyColumns(parser.tooWideRow());
                 return StreamedLoad::Stopped;
             }
-            text.erase(0, std::size_t(cut));
+            text.erase(text.begin(), text.begin() + cut);
             cuts.dropFront(cut);
         }
     }
     if (!anyText)
         return giveUp();
     if (!text.empty() && text.back() != u'\n')
-        text.append(u"\r\n");
-    const bool complete = parser.parse(text, true, parser.parsed() + qsizetype(text.size()));
+        append(text, u"\r\n", 2);
+    const bool complete = parser.parse(textOf(text), true, parser.parsed() + qsizetype(text.size()));
     parser.finish();
     host().closeProgress();
     if (parser.tooWideRow() != 0)
