@@ -25,8 +25,8 @@
 #include <malloc.h>
 #endif
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace korvel {
@@ -97,38 +97,92 @@ bool normaliseFrom(Units& text, std::size_t from, bool final)
     return false;
 }
 
-// Bit k set where byte k of the 64 at `p` is `c`.
-std::uint64_t bytesEqual(const unsigned char* p, unsigned char c)
-{
-#if defined(__SSE2__)
-    const __m128i vc = _mm_set1_epi8(char(c));
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        mask |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vc))) & 0xFFFFu) << (16 * k);
-    }
-    return mask;
-#else
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 64; ++k)
-        mask |= std::uint64_t(p[k] == c) << k;
-    return mask;
-#endif
-}
+// The parser opens a value at every container outside one and closes it at the next single container,
+// a doubled one staying inside; so a byte lies inside a container exactly when an odd number of
+// containers stand before it. The row cuts are found by counting them 64 bytes a step, without a
+// branch for each: bit k of a step's masks stands for its byte k.
 
 // Bit k is the parity of bits 0..k.
 std::uint64_t prefixParity(std::uint64_t x)
 {
-    for (int shift = 1; shift < 64; shift *= 2)
-        x ^= x << shift;
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
     return x;
 }
 
+// Scans the 64-byte steps of t[i, n) for LF outside containers (`c`, counted only when
+// `containerMask` is all ones), `inside` telling the state before byte i. Returns the position after
+// the last such LF (0 when none) and leaves i at the first byte not scanned.
+std::size_t scanSteps(const unsigned char* t, std::size_t& i, std::size_t n, unsigned char c,
+                      std::uint64_t containerMask, bool& inside)
+{
+    std::uint64_t carry = inside ? ~0ULL : 0;
+    std::size_t cut = 0;
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t containers = 0, breaks = 0;
+#if defined(__SSE2__)
+        const __m128i vc = _mm_set1_epi8(char(c)), vn = _mm_set1_epi8('\n');
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 16 * k));
+            containers |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vc))) & 0xFFFFU) << (16 * k);
+            breaks |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vn))) & 0xFFFFU) << (16 * k);
+        }
+#else
+        for (int k = 0; k < 64; ++k) {
+            containers |= std::uint64_t(t[i + k] == c) << k;
+            breaks |= std::uint64_t(t[i + k] == '\n') << k;
+        }
+#endif
+        const std::uint64_t insideMask = prefixParity(containers & containerMask) ^ carry;
+        if (const std::uint64_t outside = breaks & ~insideMask; outside != 0)
+            cut = i + std::size_t(64 - std::countl_zero(outside));
+        carry = std::uint64_t(std::int64_t(insideMask) >> 63);
+    }
+    inside = carry != 0;
+    return cut;
+}
+
+#if defined(__x86_64__)
+const bool kHasAvx2Clmul = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+
+// Bit k set where byte k of lo then hi is the byte of `v`.
+__attribute__((target("avx2"))) inline std::uint64_t bytesEqual64(__m256i lo, __m256i hi, __m256i v)
+{
+    return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, v))))
+           | std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, v)))) << 32;
+}
+
+// scanSteps with two loads a step and the parity in one carry-less multiplication.
+__attribute__((target("avx2,pclmul"))) std::size_t scanStepsAvx2(const unsigned char* t, std::size_t& i,
+                                                                   std::size_t n, unsigned char c,
+                                                                   std::uint64_t containerMask, bool& inside)
+{
+    const __m256i vc = _mm256_set1_epi8(char(c)), vn = _mm256_set1_epi8('\n');
+    const __m128i ones = _mm_set1_epi8(-1);
+    std::uint64_t carry = inside ? ~0ULL : 0;
+    std::size_t cut = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + 32));
+        const std::uint64_t containers = bytesEqual64(lo, hi, vc) & containerMask;
+        const std::uint64_t breaks = bytesEqual64(lo, hi, vn);
+        const __m128i parity = _mm_clmulepi64_si128(_mm_cvtsi64_si128(std::int64_t(containers)), ones, 0);
+        const std::uint64_t insideMask = std::uint64_t(_mm_cvtsi128_si64(parity)) ^ carry;
+        if (const std::uint64_t outside = breaks & ~insideMask; outside != 0)
+            cut = i + std::size_t(64 - std::countl_zero(outside));
+        carry = std::uint64_t(std::int64_t(insideMask) >> 63);
+    }
+    inside = carry != 0;
+    return cut;
+}
+#endif
+
 // RowCutFinder on the bytes of the file, for a separator and container of one ASCII character: a cut
-// right after a LF outside any container is one in the text too, where that LF ends a CR LF. The
-// parser opens a value at every container outside one and closes it at the next single container,
-// a doubled one staying inside, so a byte lies inside a container exactly when an odd number of
-// containers stand before it: the scan counts them 64 bytes a step, without a branch for each.
+// right after a LF outside any container is one in the text too, where that LF ends a CR LF.
 class ByteCutFinder {
 public:
     explicit ByteCutFinder(const QString& container)
@@ -139,13 +193,14 @@ public:
     // Scans t[0, n) on from where the last call stopped; the last cut found (0 when none).
     std::size_t scan(const unsigned char* t, std::size_t n)
     {
-        std::size_t cut = 0, i = scanned_;
-        for (; i + 64 <= n; i += 64) {
-            const std::uint64_t inside = hasC_ ? prefixParity(bytesEqual(t + i, c_)) ^ (inside_ ? ~0ull : 0) : 0;
-            if (const std::uint64_t breaks = bytesEqual(t + i, '\n') & ~inside; breaks != 0)
-                cut = i + std::size_t(64 - std::countl_zero(breaks));
-            inside_ = (inside >> 63) != 0;
-        }
+        std::size_t i = scanned_;
+        const std::uint64_t containerMask = hasC_ ? ~0ULL : 0;
+#if defined(__x86_64__)
+        std::size_t cut = kHasAvx2Clmul ? scanStepsAvx2(t, i, n, c_, containerMask, inside_)
+                                        : scanSteps(t, i, n, c_, containerMask, inside_);
+#else
+        std::size_t cut = scanSteps(t, i, n, c_, containerMask, inside_);
+#endif
         for (; i < n; ++i) {
             if (hasC_ && t[i] == c_)
                 inside_ = !inside_;
