@@ -219,7 +219,12 @@ void CsvGridParser::apply(ParsedRows&& piece)
     if (piece.rowEnds > 0 && SG->rowCount() < endRow + 2)
         SG->setRowCount(endRow + 2);
     rows_.flush();
-    for (ParsedRows::Row& row : piece.rows) {
+    // A few rows ahead: each row's block was written on another core and is read here first.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < piece.rows.size(); ++k) {
+        if (k + kAhead < piece.rows.size())
+            piece.rows[k + kAhead].cells.prefetch();
+        ParsedRows::Row& row = piece.rows[k];
         SG->setRowData(row.Y, std::move(row.cells));
         rows_.setLastFlushed(row.Y);
     }
