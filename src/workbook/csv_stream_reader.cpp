@@ -185,8 +185,12 @@ __attribute__((target("avx2,pclmul"))) std::size_t scanStepsAvx2(const unsigned 
 // right after a LF outside any container is one in the text too, where that LF ends a CR LF.
 class ByteCutFinder {
 public:
-    explicit ByteCutFinder(const QString& container)
-        : hasC_(!container.isEmpty()), c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : 0)
+    // Scans from byte `from`, inside a container there when `inside`.
+    explicit ByteCutFinder(const QString& container, std::size_t from = 0, bool inside = false)
+        : hasC_(!container.isEmpty()),
+          c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : 0),
+          inside_(inside),
+          scanned_(from)
     {
     }
 
@@ -211,11 +215,57 @@ public:
         return cut;
     }
 
+    // Whether the bytes scanned end inside a container.
+    bool inside() const { return inside_; }
+
 private:
     bool hasC_;
     unsigned char c_;
+    bool inside_;
+    std::size_t scanned_;
+};
+
+// Cuts the bytes into runs of whole rows on all threads: each of a batch of regions is scanned side by
+// side twice, as if it started outside a container and as if inside, and the regions are then joined
+// in order, each taking the scan that matches how the region before it ended.
+class ParallelCutFinder {
+public:
+    ParallelCutFinder(const QString& container, std::size_t from) : container_(container), scanned_(from) {}
+
+    // Scans up to `count` regions of `regionBytes` from where the last call stopped, ending at `end`
+    // at the latest; the cuts found, in order, one at most a region.
+    std::vector<std::size_t> scan(const unsigned char* t, std::size_t end, std::size_t count, std::size_t regionBytes)
+    {
+        struct Region {
+            std::size_t cut[2] = {0, 0};
+            bool endsInside[2] = {false, false};
+        };
+        std::vector<std::size_t> bounds{scanned_};
+        while (bounds.size() <= count && bounds.back() < end)
+            bounds.push_back(std::min(end, bounds.back() + regionBytes));
+        std::vector<Region> regions(bounds.size() - 1);
+        runInParallel(regions.size() * 2, [&](std::size_t k) {
+            const std::size_t r = k / 2, inside = k % 2;
+            ByteCutFinder finder(container_, bounds[r], inside != 0);
+            regions[r].cut[inside] = finder.scan(t, bounds[r + 1]);
+            regions[r].endsInside[inside] = finder.inside();
+        });
+        std::vector<std::size_t> cuts;
+        for (const Region& region : regions) {
+            if (const std::size_t cut = region.cut[inside_]; cut != 0)
+                cuts.push_back(cut);
+            inside_ = region.endsInside[inside_];
+        }
+        scanned_ = bounds.back();
+        return cuts;
+    }
+
+    std::size_t scanned() const { return scanned_; }
+
+private:
+    const QString container_;
+    std::size_t scanned_;
     bool inside_ = false;
-    std::size_t scanned_ = 0;
 };
 
 // Line breaks outside containers in normalised text that starts outside any.
@@ -298,9 +348,10 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
         return StreamedLoad::NotHandled;
 
     CsvGridParser parser(SG, Separator, Container);
-    ByteCutFinder cuts(Container);
-    std::vector<FilePiece> batch;
     std::size_t start = utf8Mark ? 3 : 0;  // the first byte not yet in a piece
+    ByteCutFinder cuts(Container, start);
+    ParallelCutFinder parallelCuts(Container, start);
+    std::vector<FilePiece> batch;
     host().setProgress(0);
     host().showProgress();
     GridUpdate update(SG);
@@ -316,15 +367,21 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
     // The last byte is never scanned: a text ends in the piece parsed here.
     const std::size_t scanEnd = size - 1;
     for (std::size_t limit = start; limit < scanEnd;) {
-        limit = std::min(scanEnd, std::max(limit, start) + blockBytes);
-        if (const std::size_t cut = cuts.scan(bytes, limit); cut > start) {
-            batch.emplace_back(bytes + start, cut - start);
-            start = cut;
+        if (threads == 1) {
+            limit = std::min(scanEnd, limit + blockBytes);
+            if (const std::size_t cut = cuts.scan(bytes, limit); cut > start) {
+                batch.emplace_back(bytes + start, cut - start);
+                start = cut;
+            }
+        } else {
+            for (const std::size_t cut : parallelCuts.scan(bytes, scanEnd, threads, blockBytes)) {
+                batch.emplace_back(bytes + start, cut - start);
+                start = cut;
+            }
+            limit = parallelCuts.scanned();
         }
-        if (batch.size() < threads && limit < scanEnd)
-            continue;
         if (batch.empty())
-            break;
+            continue;
 
         if (threads == 1) {
             FilePiece& piece = batch.front();
