@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace korvel {
@@ -34,6 +35,23 @@ bool SafeFileWriter::write(QByteArrayView bytes)
         return false;
     }
     written_ += bytes.size();
+    return startWriteBack();
+}
+
+bool SafeFileWriter::startWriteBack()
+{
+    // A big file goes to the disk while it is being written, so that the fsync of commit() waits for
+    // the last piece only.
+    constexpr qint64 kStep = 8 << 20;
+    if (written_ - writeBackFrom_ < kStep)
+        return true;
+    errno = 0;
+    if (!file_.flush()) {
+        fail(lastErrorText());
+        return false;
+    }
+    ::sync_file_range(file_.handle(), writeBackFrom_, written_ - writeBackFrom_, SYNC_FILE_RANGE_WRITE);
+    writeBackFrom_ = written_;
     return true;
 }
 

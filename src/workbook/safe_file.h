@@ -35,9 +35,11 @@ public:
 private:
     void fail(const QString& message);
     QString lastErrorText() const;
+    bool startWriteBack();
 
     QSaveFile file_;
     qint64 written_ = 0;
+    qint64 writeBackFrom_ = 0;
     bool failed_ = false;
     QString error_;
 };

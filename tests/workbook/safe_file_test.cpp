@@ -55,6 +55,35 @@ TEST_F(SafeFile, FullDiskKeepsTheOldFile)
     EXPECT_EQ(files(), QStringList{u"t.txt"_qs});
 }
 
+// A big file is handed to the disk every few megabytes while it is written: small pieces that the file
+// buffers come out whole, and a full disk met at such a step fails the write there.
+TEST_F(SafeFile, BigFileWrittenInSmallPieces)
+{
+    const QByteArray piece = QByteArray(999, 'p') + '\n';
+    constexpr int kPieces = 20000;  // 20 MB
+    SafeFileWriter writer(target);
+    ASSERT_TRUE(writer.open());
+    for (int k = 0; k < kPieces; ++k)
+        ASSERT_TRUE(writer.write(piece)) << k;
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(dir.readFile(u"t.txt"_qs), piece.repeated(kPieces));
+
+    const int code = runWithFileSizeLimit(12 << 20, [&] {
+        SafeFileWriter limited(target);
+        if (!limited.open())
+            return 1;
+        int k = 0;
+        while (k < kPieces && limited.write(piece))
+            ++k;
+        if (k == kPieces || limited.commit())
+            return 2;
+        return limited.errorString() == u"файл слишком большой" ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dir.readFile(u"t.txt"_qs), piece.repeated(kPieces));
+    EXPECT_EQ(files(), QStringList{u"t.txt"_qs});
+}
+
 TEST_F(SafeFile, CancelAndUnwritablePlacesKeepTheOldFile)
 {
     {
