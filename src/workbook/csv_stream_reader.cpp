@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <bit>
@@ -102,6 +103,14 @@ bool normaliseFrom(Units& text, std::size_t from, bool final)
 // containers stand before it. The row cuts are found by counting them 64 bytes a step, without a
 // branch for each: bit k of a step's masks stands for its byte k.
 
+// What a scan of the bytes has seen so far.
+struct ScanState {
+    bool inside = false;        // in a container after the bytes scanned
+    std::size_t cut = 0;        // right after the last LF outside containers; 0 when none
+    std::uint64_t rowEnds = 0;  // LF outside containers
+    bool loneBreaks = false;    // a CR without its LF or a LF without its CR: the text needs mending
+};
+
 // Bit k is the parity of bits 0..k.
 std::uint64_t prefixParity(std::uint64_t x)
 {
@@ -114,40 +123,52 @@ std::uint64_t prefixParity(std::uint64_t x)
     return x;
 }
 
-// Scans the 64-byte steps of t[i, n) for LF outside containers (`c`, counted only when
-// `containerMask` is all ones), `inside` telling the state before byte i. Returns the position after
-// the last such LF (0 when none) and leaves i at the first byte not scanned.
-std::size_t scanSteps(const unsigned char* t, std::size_t& i, std::size_t n, unsigned char c,
-                      std::uint64_t containerMask, bool& inside)
+// Takes the 64 bytes at `i` into `s`: `parity` is the prefix parity of their containers, `breaks` and
+// `returns` their LF and CR; `returnBefore` and `breakAfter` tell the bytes on either side.
+inline void takeStep(ScanState& s, std::size_t i, std::uint64_t parity, std::uint64_t breaks, std::uint64_t returns,
+                     bool returnBefore, bool breakAfter)
 {
-    std::uint64_t carry = inside ? ~0ULL : 0;
-    std::size_t cut = 0;
+    const std::uint64_t insideMask = parity ^ (s.inside ? ~0ULL : 0);
+    if (const std::uint64_t outside = breaks & ~insideMask; outside != 0) {
+        s.cut = i + std::size_t(64 - std::countl_zero(outside));
+        s.rowEnds += std::uint64_t(std::popcount(outside));
+    }
+    const std::uint64_t returnsWithBreak = (breaks >> 1) | (std::uint64_t(breakAfter) << 63);
+    const std::uint64_t breaksWithReturn = (returns << 1) | std::uint64_t(returnBefore);
+    s.loneBreaks = s.loneBreaks || (returns & ~returnsWithBreak) != 0 || (breaks & ~breaksWithReturn) != 0;
+    s.inside = (insideMask >> 63) != 0;
+}
+
+// Scans the 64-byte steps of t[i, n) into `s`, the containers `c` counted only when `containerMask` is
+// all ones, and leaves i at the first byte not scanned. t[n] must be readable.
+void scanSteps(const unsigned char* t, std::size_t& i, std::size_t n, unsigned char c, std::uint64_t containerMask,
+               ScanState& s)
+{
     for (; i + 64 <= n; i += 64) {
-        std::uint64_t containers = 0, breaks = 0;
+        std::uint64_t containers = 0, breaks = 0, returns = 0;
 #if defined(__SSE2__)
-        const __m128i vc = _mm_set1_epi8(char(c)), vn = _mm_set1_epi8('\n');
+        const __m128i vc = _mm_set1_epi8(char(c)), vn = _mm_set1_epi8('\n'), vr = _mm_set1_epi8('\r');
         for (int k = 0; k < 4; ++k) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 16 * k));
             containers |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vc))) & 0xFFFFU) << (16 * k);
             breaks |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vn))) & 0xFFFFU) << (16 * k);
+            returns |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vr))) & 0xFFFFU) << (16 * k);
         }
 #else
         for (int k = 0; k < 64; ++k) {
             containers |= std::uint64_t(t[i + k] == c) << k;
             breaks |= std::uint64_t(t[i + k] == '\n') << k;
+            returns |= std::uint64_t(t[i + k] == '\r') << k;
         }
 #endif
-        const std::uint64_t insideMask = prefixParity(containers & containerMask) ^ carry;
-        if (const std::uint64_t outside = breaks & ~insideMask; outside != 0)
-            cut = i + std::size_t(64 - std::countl_zero(outside));
-        carry = std::uint64_t(std::int64_t(insideMask) >> 63);
+        takeStep(s, i, prefixParity(containers & containerMask), breaks, returns, i > 0 && t[i - 1] == '\r',
+                 t[i + 64] == '\n');
     }
-    inside = carry != 0;
-    return cut;
 }
 
 #if defined(__x86_64__)
-const bool kHasAvx2Clmul = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+const bool kHasAvx2Clmul =
+    __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("popcnt");
 
 // Bit k set where byte k of lo then hi is the byte of `v`.
 __attribute__((target("avx2"))) inline std::uint64_t bytesEqual64(__m256i lo, __m256i hi, __m256i v)
@@ -157,71 +178,74 @@ __attribute__((target("avx2"))) inline std::uint64_t bytesEqual64(__m256i lo, __
 }
 
 // scanSteps with two loads a step and the parity in one carry-less multiplication.
-__attribute__((target("avx2,pclmul"))) std::size_t scanStepsAvx2(const unsigned char* t, std::size_t& i,
+__attribute__((target("avx2,pclmul,popcnt"))) void scanStepsAvx2(const unsigned char* t, std::size_t& i,
                                                                    std::size_t n, unsigned char c,
-                                                                   std::uint64_t containerMask, bool& inside)
+                                                                   std::uint64_t containerMask, ScanState& s)
 {
-    const __m256i vc = _mm256_set1_epi8(char(c)), vn = _mm256_set1_epi8('\n');
+    const __m256i vc = _mm256_set1_epi8(char(c)), vn = _mm256_set1_epi8('\n'), vr = _mm256_set1_epi8('\r');
     const __m128i ones = _mm_set1_epi8(-1);
-    std::uint64_t carry = inside ? ~0ULL : 0;
-    std::size_t cut = 0;
     for (; i + 64 <= n; i += 64) {
         const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
         const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + 32));
         const std::uint64_t containers = bytesEqual64(lo, hi, vc) & containerMask;
-        const std::uint64_t breaks = bytesEqual64(lo, hi, vn);
         const __m128i parity = _mm_clmulepi64_si128(_mm_cvtsi64_si128(std::int64_t(containers)), ones, 0);
-        const std::uint64_t insideMask = std::uint64_t(_mm_cvtsi128_si64(parity)) ^ carry;
-        if (const std::uint64_t outside = breaks & ~insideMask; outside != 0)
-            cut = i + std::size_t(64 - std::countl_zero(outside));
-        carry = std::uint64_t(std::int64_t(insideMask) >> 63);
+        takeStep(s, i, std::uint64_t(_mm_cvtsi128_si64(parity)), bytesEqual64(lo, hi, vn), bytesEqual64(lo, hi, vr),
+                 i > 0 && t[i - 1] == '\r', t[i + 64] == '\n');
     }
-    inside = carry != 0;
-    return cut;
 }
 #endif
 
 // RowCutFinder on the bytes of the file, for a separator and container of one ASCII character: a cut
-// right after a LF outside any container is one in the text too, where that LF ends a CR LF.
+// right after a LF outside any container is one in the text too, where that LF ends a CR LF. Counts
+// the row ends and notes whether any line break needs mending, on the way.
 class ByteCutFinder {
 public:
     // Scans from byte `from`, inside a container there when `inside`.
     explicit ByteCutFinder(const QString& container, std::size_t from = 0, bool inside = false)
         : hasC_(!container.isEmpty()),
           c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : 0),
-          inside_(inside),
           scanned_(from)
     {
+        state_.inside = inside;
     }
 
-    // Scans t[0, n) on from where the last call stopped; the last cut found (0 when none).
+    // Scans t[0, n) on from where the last call stopped, t[n] being readable; the last cut found so far
+    // (0 when none).
     std::size_t scan(const unsigned char* t, std::size_t n)
     {
         std::size_t i = scanned_;
         const std::uint64_t containerMask = hasC_ ? ~0ULL : 0;
 #if defined(__x86_64__)
-        std::size_t cut = kHasAvx2Clmul ? scanStepsAvx2(t, i, n, c_, containerMask, inside_)
-                                        : scanSteps(t, i, n, c_, containerMask, inside_);
+        if (kHasAvx2Clmul)
+            scanStepsAvx2(t, i, n, c_, containerMask, state_);
+        else
+            scanSteps(t, i, n, c_, containerMask, state_);
 #else
-        std::size_t cut = scanSteps(t, i, n, c_, containerMask, inside_);
+        scanSteps(t, i, n, c_, containerMask, state_);
 #endif
         for (; i < n; ++i) {
-            if (hasC_ && t[i] == c_)
-                inside_ = !inside_;
-            else if (t[i] == '\n' && !inside_)
-                cut = i + 1;
+            if (hasC_ && t[i] == c_) {
+                state_.inside = !state_.inside;
+            } else if (t[i] == '\n') {
+                if (!state_.inside) {
+                    state_.cut = i + 1;
+                    ++state_.rowEnds;
+                }
+                state_.loneBreaks = state_.loneBreaks || i == 0 || t[i - 1] != '\r';
+            } else if (t[i] == '\r') {
+                state_.loneBreaks = state_.loneBreaks || t[i + 1] != '\n';
+            }
         }
         scanned_ = n;
-        return cut;
+        return state_.cut;
     }
 
-    // Whether the bytes scanned end inside a container.
-    bool inside() const { return inside_; }
+    const ScanState& state() const { return state_; }
 
 private:
     bool hasC_;
     unsigned char c_;
-    bool inside_;
+    ScanState state_;
     std::size_t scanned_;
 };
 
@@ -232,40 +256,46 @@ class ParallelCutFinder {
 public:
     ParallelCutFinder(const QString& container, std::size_t from) : container_(container), scanned_(from) {}
 
+    struct Cut {
+        std::size_t at;
+        int rowEnds;  // since the cut before
+    };
+
     // Scans up to `count` regions of `regionBytes` from where the last call stopped, ending at `end`
-    // at the latest; the cuts found, in order, one at most a region.
-    std::vector<std::size_t> scan(const unsigned char* t, std::size_t end, std::size_t count, std::size_t regionBytes)
+    // at the latest (t[end] readable); the cuts found, in order, one at most a region.
+    std::vector<Cut> scan(const unsigned char* t, std::size_t end, std::size_t count, std::size_t regionBytes)
     {
-        struct Region {
-            std::size_t cut[2] = {0, 0};
-            bool endsInside[2] = {false, false};
-        };
         std::vector<std::size_t> bounds{scanned_};
         while (bounds.size() <= count && bounds.back() < end)
             bounds.push_back(std::min(end, bounds.back() + regionBytes));
-        std::vector<Region> regions(bounds.size() - 1);
+        std::vector<std::array<ScanState, 2>> regions(bounds.size() - 1);
         runInParallel(regions.size() * 2, [&](std::size_t k) {
             const std::size_t r = k / 2, inside = k % 2;
             ByteCutFinder finder(container_, bounds[r], inside != 0);
-            regions[r].cut[inside] = finder.scan(t, bounds[r + 1]);
-            regions[r].endsInside[inside] = finder.inside();
+            finder.scan(t, bounds[r + 1]);
+            regions[r][inside] = finder.state();
         });
-        std::vector<std::size_t> cuts;
-        for (const Region& region : regions) {
-            if (const std::size_t cut = region.cut[inside_]; cut != 0)
-                cuts.push_back(cut);
-            inside_ = region.endsInside[inside_];
+        std::vector<Cut> cuts;
+        for (const auto& region : regions) {
+            const ScanState& s = region[inside_];
+            if (s.cut != 0)
+                cuts.push_back({s.cut, int(s.rowEnds)});
+            inside_ = s.inside;
+            loneBreaks_ = loneBreaks_ || s.loneBreaks;
         }
         scanned_ = bounds.back();
         return cuts;
     }
 
     std::size_t scanned() const { return scanned_; }
+    // Whether any line break scanned so far needs mending.
+    bool loneBreaks() const { return loneBreaks_; }
 
 private:
     const QString container_;
     std::size_t scanned_;
     bool inside_ = false;
+    bool loneBreaks_ = false;
 };
 
 // Line breaks outside containers in normalised text that starts outside any.
@@ -299,8 +329,9 @@ struct FilePiece {
     ParsedRows rows;
 };
 
-// The piece's text with every line break made CR LF; false for an invalid sequence.
-bool decodePiece(FilePiece& piece, bool utf8)
+// The piece's text with every line break made CR LF (`clean`: the bytes hold none to mend); false for
+// an invalid sequence.
+bool decodePiece(FilePiece& piece, bool utf8, bool clean)
 {
     piece.text.resize(piece.size);
     const unsigned char* p = piece.begin;
@@ -314,7 +345,8 @@ bool decodePiece(FilePiece& piece, bool utf8)
         out += end - p;
     }
     piece.text.resize(std::size_t(out - piece.text.data()));
-    normaliseFrom(piece.text, 0, true);
+    if (!clean)
+        normaliseFrom(piece.text, 0, true);
     return true;
 }
 
@@ -374,9 +406,10 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
                 start = cut;
             }
         } else {
-            for (const std::size_t cut : parallelCuts.scan(bytes, scanEnd, threads, blockBytes)) {
-                batch.emplace_back(bytes + start, cut - start);
-                start = cut;
+            for (const ParallelCutFinder::Cut& cut : parallelCuts.scan(bytes, scanEnd, threads, blockBytes)) {
+                batch.emplace_back(bytes + start, cut.at - start);
+                batch.back().rowEnds = cut.rowEnds;
+                start = cut.at;
             }
             limit = parallelCuts.scanned();
         }
@@ -385,26 +418,36 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
 
         if (threads == 1) {
             FilePiece& piece = batch.front();
-            if (!decodePiece(piece, utf8))
+            if (!decodePiece(piece, utf8, !cuts.state().loneBreaks))
                 return giveUp();
             parser.parse(textOf(piece.text), false, expectedUnits(piece.text.size()));
         } else {
-            runInParallel(batch.size(), [&](std::size_t k) {
-                FilePiece& piece = batch[k];
-                piece.valid = decodePiece(piece, utf8);
-                piece.rowEnds = piece.valid ? countRowEnds(piece.text, Container) : 0;
-            });
-            if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
-                return giveUp();
+            // Without line breaks to mend, the row ends counted in the bytes are those of the text, and
+            // each piece is decoded and parsed in one go; otherwise they are counted in the mended text.
+            const bool clean = !parallelCuts.loneBreaks();
+            if (!clean) {
+                runInParallel(batch.size(), [&](std::size_t k) {
+                    FilePiece& piece = batch[k];
+                    piece.valid = decodePiece(piece, utf8, false);
+                    piece.rowEnds = piece.valid ? countRowEnds(piece.text, Container) : 0;
+                });
+            }
             std::vector<int> firstRows;
             for (std::size_t k = 0; k < batch.size(); ++k)
                 firstRows.push_back(k == 0 ? parser.nextRow() : firstRows.back() + batch[k - 1].rowEnds);
             runInParallel(batch.size(), [&](std::size_t k) {
+                FilePiece& piece = batch[k];
+                if (clean)
+                    piece.valid = decodePiece(piece, utf8, true);
+                if (!piece.valid)
+                    return;
                 CsvGridParser pieceParser(Separator, Container, firstRows[k]);
-                pieceParser.parse(textOf(batch[k].text), false, 0);
-                Units().swap(batch[k].text);
-                batch[k].rows = pieceParser.takeRows();
+                pieceParser.parse(textOf(piece.text), false, 0);
+                Units().swap(piece.text);
+                piece.rows = pieceParser.takeRows();
             });
+            if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
+                return giveUp();
             for (FilePiece& piece : batch) {
                 parser.apply(std::move(piece.rows));
                 if (parser.tooWideRow() != 0)
@@ -427,7 +470,7 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
     }
 
     FilePiece tail(bytes + start, size - start);
-    if (!decodePiece(tail, utf8) || (tail.text.empty() && parser.parsed() == 0))
+    if (!decodePiece(tail, utf8, false) || (tail.text.empty() && parser.parsed() == 0))
         return giveUp();
     if (!tail.text.empty() && tail.text.back() != u'\n')
         append(tail.text, u"\r\n", 2);

@@ -50,6 +50,8 @@ TEST(CsvStreamReader, BlocksOfAnySizeGiveTheWholeTextGrid)
     const std::vector<StreamCase> cases = {
         {"rows, Cyrillic cut anywhere, byte-order mark", "\xEF\xBB\xBF" "а;бв\r\nгде;ж\r\n" + many, 3, u";"_qs, q},
         {"lone CR and LF, CR at a block edge", "a\rb\nc\r\n\rd;e\r\r\nf", 3, u";"_qs, q},
+        {"lone breaks after many rows without", many + "x\ry;\"a\rb\"\nz\r\n" + many + "\n", 3, u";"_qs, q},
+        {"LF line ends", QByteArray(many).replace("\r\n", "\n"), 3, u";"_qs, q},
         {"line breaks and doubled containers in values", many, 3, u";"_qs, q},
         {"container never closed", "a;b\r\n\"c;d\r\ne\r\nf\"\"g\r\n", 3, u";"_qs, q},
         {"text around containers", "x\"a\"y;\"\"\"\";\"\"z\r\n\"a\"x\"b\";c\r\n", 3, u";"_qs, q},
