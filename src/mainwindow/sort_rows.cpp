@@ -25,9 +25,9 @@ bool isFilterMode(int mode)
     return mode >= FilterStartsWith && mode <= FilterASC;
 }
 
-bool isBlankKey(QStringView key)
+bool isBlankKey(CellText key)
 {
-    return std::all_of(key.begin(), key.end(), isBlankChar);
+    return key.visit([](auto text) { return isBlankText(text); });
 }
 
 // The filter test of a key k (trimmed, lower-cased) against the value v (trimmed, lower-cased).
@@ -149,7 +149,7 @@ void readSortKeys(const StringGrid& SG, int c, int s, int e, std::vector<TListSG
     runInParallel(parts, [&](std::size_t k) {
         for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
             const int r = s + int(i);
-            const QStringView key = SG.cellView(c, r);
+            const CellText key = SG.cellView(c, r);
             if (isBlankKey(key))
                 blanks[k].push_back(r);
             else
@@ -249,7 +249,7 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
         readSortKeys(SG, c, s, e, main, blank);
     } else {
         for (int r = s; r <= e; ++r) {
-            const QStringView key = SG.cellView(c, r);
+            const CellText key = SG.cellView(c, r);
             if (isBlankKey(key)) {
                 blank.push_back(r);
                 continue;
