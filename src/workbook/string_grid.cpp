@@ -14,8 +14,10 @@ namespace korvel {
 struct StringGrid::RowData::Block {
     std::atomic<int> refs{1};
     std::uint32_t cells = 0, cellCap = 0;
-    std::uint32_t units = 0, unitCap = 0;
-    bool wide = false;
+    std::uint32_t units = 0;
+    // The width shares a word with the room for text: the header of every row stays 20 bytes.
+    std::uint32_t unitCap : 31 = 0;
+    std::uint32_t wide : 1 = 0;
 
     std::uint32_t* ends() { return reinterpret_cast<std::uint32_t*>(this + 1); }
     char* bytes() { return reinterpret_cast<char*>(ends() + cellCap); }
@@ -24,7 +26,7 @@ struct StringGrid::RowData::Block {
 
     static Block* make(std::size_t cellCap, std::size_t unitCap, bool wide)
     {
-        if (cellCap > UINT32_MAX || unitCap > UINT32_MAX)
+        if (cellCap > UINT32_MAX || unitCap > INT32_MAX)
             throw std::bad_alloc();
         const std::size_t unitSize = wide ? sizeof(char16_t) : 1;
         void* memory = ::operator new(sizeof(Block) + cellCap * sizeof(std::uint32_t) + unitCap * unitSize);
