@@ -116,7 +116,7 @@ void checkStreamed(const QString& path, const QByteArray& bytes, int encoding, c
     // One thread parses block after block; with more, runs of rows are parsed side by side.
     for (const int threads : {1, 3}) {
         QThreadPool::globalInstance()->setMaxThreadCount(threads);
-        for (const std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(64)}) {
+        for (const std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(64), std::size_t(1) << 20}) {
             StringGrid streamed;
             ClearGrid(streamed, 33, 33);
             check(streamCsvFileToGrid(path, encoding, separator, container, streamed, block) == StreamedLoad::Done,

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace korvel {
@@ -21,10 +21,45 @@ void reportTooManyColumns(int row)
                        .arg(kMaxGridColumns));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+// Bytes 2k and 2k + 1 of the mask are set where unit k of the sixteen at `p` is `a`, `b` or `c`.
+__attribute__((target("avx2"))) inline unsigned matches16(const char16_t* p, __m256i va, __m256i vb, __m256i vc)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return unsigned(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(v, va), _mm256_cmpeq_epi16(v, vb)), _mm256_cmpeq_epi16(v, vc))));
+}
+
+// findAnyOf sixteen units a step, for spans of at least sixteen.
+__attribute__((target("avx2"))) const char16_t* findAnyOfAvx2(const char16_t* p, const char16_t* end, char16_t a,
+                                                               char16_t b, char16_t c)
+{
+    const __m256i va = _mm256_set1_epi16(short(a)), vb = _mm256_set1_epi16(short(b)), vc = _mm256_set1_epi16(short(c));
+    for (; end - p > 16; p += 16) {
+        if (const unsigned mask = matches16(p, va, vb, vc); mask != 0)
+            return p + std::countr_zero(mask) / 2;
+    }
+    // The last step ends at `end`; the units it sees again held no match.
+    p = end - 16;
+    const unsigned mask = matches16(p, va, vb, vc);
+    return mask != 0 ? p + std::countr_zero(mask) / 2 : end;
+}
+
+}  // namespace
+#endif
+
 const char16_t* findAnyOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b, char16_t c)
 {
-    // Eight units at a time where SSE2 is there: most of a catalogue is plain cell text between these
-    // few units.
+    // Many units at a time where the processor allows: most of a catalogue is plain cell text between
+    // these few units.
+#if defined(__x86_64__) || defined(__i386__)
+    if (kHasAvx2 && end - p >= 16)
+        return findAnyOfAvx2(p, end, a, b, c);
+#endif
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b)), vc = _mm_set1_epi16(short(c));
     for (; end - p >= 8; p += 8) {
@@ -184,7 +219,12 @@ void CsvGridParser::apply(ParsedRows&& piece)
     if (piece.rowEnds > 0 && SG->rowCount() < endRow + 2)
         SG->setRowCount(endRow + 2);
     rows_.flush();
-    for (ParsedRows::Row& row : piece.rows) {
+    // A few rows ahead: each row's block was written on another core and is read here first.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < piece.rows.size(); ++k) {
+        if (k + kAhead < piece.rows.size())
+            piece.rows[k + kAhead].cells.prefetch();
+        ParsedRows::Row& row = piece.rows[k];
         SG->setRowData(row.Y, std::move(row.cells));
         rows_.setLastFlushed(row.Y);
     }

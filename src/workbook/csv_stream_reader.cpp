@@ -10,10 +10,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -23,27 +25,54 @@
 #include <malloc.h>
 #endif
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace korvel {
 
 namespace {
 
+// Leaves the units a resize adds as they are: the decoder writes every unit that is kept, and filling
+// a gigabyte of text with zeros first costs a tenth of the load.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using Units = std::vector<char16_t, UninitialisedAllocator<char16_t>>;
+
+void append(Units& out, const char16_t* p, std::size_t n)
+{
+    out.insert(out.end(), p, p + n);
+}
+
 // Appends [p, end) to `out` with every lone CR or LF made CR LF. A CR at the very end stays out
 // unless `final`: the next block may start with its LF. Returns the units taken.
-qsizetype appendNormalised(std::u16string& out, const char16_t* p, const char16_t* end, bool final)
+qsizetype appendNormalised(Units& out, const char16_t* p, const char16_t* end, bool final)
 {
     const char16_t* const begin = p;
     for (;;) {
         const char16_t* q = findAnyOf(p, end, u'\r', u'\n', u'\n');
-        out.append(p, std::size_t(q - p));
+        append(out, p, std::size_t(q - p));
         if (q == end)
             return end - begin;
         if (*q == u'\r' && q + 1 == end && !final)
             return q - begin;
-        out.append(u"\r\n");
+        append(out, u"\r\n", 2);
         p = q + ((*q == u'\r' && q + 1 < end && q[1] == u'\n') ? 2 : 1);
     }
 }
@@ -51,7 +80,7 @@ qsizetype appendNormalised(std::u16string& out, const char16_t* p, const char16_
 // Makes the units of `text` from `from` on normal, every lone CR or LF a CR LF; most blocks have none
 // and stay as they are. A CR at the very end is taken out unless `final`: the next block may start
 // with its LF. Returns whether it was taken out.
-bool normaliseFrom(std::u16string& text, std::size_t from, bool final)
+bool normaliseFrom(Units& text, std::size_t from, bool final)
 {
     const char16_t* const t = text.data();
     const char16_t* const end = t + text.size();
@@ -61,81 +90,186 @@ bool normaliseFrom(std::u16string& text, std::size_t from, bool final)
             continue;
         }
         // A lone break: the rest is copied out and appended again, normalised.
-        const std::u16string rest(q, end);
+        const Units rest(q, end);
         text.resize(std::size_t(q - t));
         return appendNormalised(text, rest.data(), rest.data() + rest.size(), final) < qsizetype(rest.size());
     }
     return false;
 }
 
-// The first byte in [p, end) equal to `a` or `b`; `end` when there is none.
-const unsigned char* findByte(const unsigned char* p, const unsigned char* end, unsigned char a, unsigned char b)
+// The parser opens a value at every container outside one and closes it at the next single container,
+// a doubled one staying inside; so a byte lies inside a container exactly when an odd number of
+// containers stand before it. The row cuts are found by counting them 64 bytes a step, without a
+// branch for each: bit k of a step's masks stands for its byte k.
+
+// Bit k is the parity of bits 0..k.
+std::uint64_t prefixParity(std::uint64_t x)
 {
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(char(a)), vb = _mm_set1_epi8(char(b));
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
-            mask != 0)
-            return p + std::countr_zero(mask);
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == a || *p == b)
-            return p;
-    }
-    return end;
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
 }
+
+// Scans the 64-byte steps of t[i, n) for LF outside containers (`c`, counted only when
+// `containerMask` is all ones), `inside` telling the state before byte i. Returns the position after
+// the last such LF (0 when none) and leaves i at the first byte not scanned.
+std::size_t scanSteps(const unsigned char* t, std::size_t& i, std::size_t n, unsigned char c,
+                      std::uint64_t containerMask, bool& inside)
+{
+    std::uint64_t carry = inside ? ~0ULL : 0;
+    std::size_t cut = 0;
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t containers = 0, breaks = 0;
+#if defined(__SSE2__)
+        const __m128i vc = _mm_set1_epi8(char(c)), vn = _mm_set1_epi8('\n');
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 16 * k));
+            containers |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vc))) & 0xFFFFU) << (16 * k);
+            breaks |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vn))) & 0xFFFFU) << (16 * k);
+        }
+#else
+        for (int k = 0; k < 64; ++k) {
+            containers |= std::uint64_t(t[i + k] == c) << k;
+            breaks |= std::uint64_t(t[i + k] == '\n') << k;
+        }
+#endif
+        const std::uint64_t insideMask = prefixParity(containers & containerMask) ^ carry;
+        if (const std::uint64_t outside = breaks & ~insideMask; outside != 0)
+            cut = i + std::size_t(64 - std::countl_zero(outside));
+        carry = std::uint64_t(std::int64_t(insideMask) >> 63);
+    }
+    inside = carry != 0;
+    return cut;
+}
+
+#if defined(__x86_64__)
+const bool kHasAvx2Clmul = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+
+// Bit k set where byte k of lo then hi is the byte of `v`.
+__attribute__((target("avx2"))) inline std::uint64_t bytesEqual64(__m256i lo, __m256i hi, __m256i v)
+{
+    return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, v))))
+           | std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, v)))) << 32;
+}
+
+// scanSteps with two loads a step and the parity in one carry-less multiplication.
+__attribute__((target("avx2,pclmul"))) std::size_t scanStepsAvx2(const unsigned char* t, std::size_t& i,
+                                                                   std::size_t n, unsigned char c,
+                                                                   std::uint64_t containerMask, bool& inside)
+{
+    const __m256i vc = _mm256_set1_epi8(char(c)), vn = _mm256_set1_epi8('\n');
+    const __m128i ones = _mm_set1_epi8(-1);
+    std::uint64_t carry = inside ? ~0ULL : 0;
+    std::size_t cut = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + 32));
+        const std::uint64_t containers = bytesEqual64(lo, hi, vc) & containerMask;
+        const std::uint64_t breaks = bytesEqual64(lo, hi, vn);
+        const __m128i parity = _mm_clmulepi64_si128(_mm_cvtsi64_si128(std::int64_t(containers)), ones, 0);
+        const std::uint64_t insideMask = std::uint64_t(_mm_cvtsi128_si64(parity)) ^ carry;
+        if (const std::uint64_t outside = breaks & ~insideMask; outside != 0)
+            cut = i + std::size_t(64 - std::countl_zero(outside));
+        carry = std::uint64_t(std::int64_t(insideMask) >> 63);
+    }
+    inside = carry != 0;
+    return cut;
+}
+#endif
 
 // RowCutFinder on the bytes of the file, for a separator and container of one ASCII character: a cut
 // right after a LF outside any container is one in the text too, where that LF ends a CR LF.
 class ByteCutFinder {
 public:
-    explicit ByteCutFinder(const QString& container)
-        : hasC_(!container.isEmpty()), c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : '\n')
+    // Scans from byte `from`, inside a container there when `inside`.
+    explicit ByteCutFinder(const QString& container, std::size_t from = 0, bool inside = false)
+        : hasC_(!container.isEmpty()),
+          c_(hasC_ ? static_cast<unsigned char>(container[0].unicode()) : 0),
+          inside_(inside),
+          scanned_(from)
     {
     }
 
-    // Scans t[0, n) on from where the last call stopped; the last cut found (0 when none). A
-    // container in the last place waits for the next call.
+    // Scans t[0, n) on from where the last call stopped; the last cut found (0 when none).
     std::size_t scan(const unsigned char* t, std::size_t n)
     {
-        std::size_t cut = 0, i = scanned_;
-        while (i < n) {
-            if (inside_) {
-                i = std::size_t(findByte(t + i, t + n, c_, c_) - t);
-                if (i + 1 >= n)
-                    break;
-                if (t[i + 1] == c_) {
-                    i += 2;
-                } else {
-                    inside_ = false;
-                    ++i;
-                }
-                continue;
-            }
-            i = std::size_t(findByte(t + i, t + n, '\n', c_) - t);
-            if (i >= n)
-                break;
-            if (t[i] == '\n')
+        std::size_t i = scanned_;
+        const std::uint64_t containerMask = hasC_ ? ~0ULL : 0;
+#if defined(__x86_64__)
+        std::size_t cut = kHasAvx2Clmul ? scanStepsAvx2(t, i, n, c_, containerMask, inside_)
+                                        : scanSteps(t, i, n, c_, containerMask, inside_);
+#else
+        std::size_t cut = scanSteps(t, i, n, c_, containerMask, inside_);
+#endif
+        for (; i < n; ++i) {
+            if (hasC_ && t[i] == c_)
+                inside_ = !inside_;
+            else if (t[i] == '\n' && !inside_)
                 cut = i + 1;
-            else
-                inside_ = true;
-            ++i;
         }
-        scanned_ = std::min(i, n);
+        scanned_ = n;
         return cut;
     }
+
+    // Whether the bytes scanned end inside a container.
+    bool inside() const { return inside_; }
 
 private:
     bool hasC_;
     unsigned char c_;
+    bool inside_;
+    std::size_t scanned_;
+};
+
+// Cuts the bytes into runs of whole rows on all threads: each of a batch of regions is scanned side by
+// side twice, as if it started outside a container and as if inside, and the regions are then joined
+// in order, each taking the scan that matches how the region before it ended.
+class ParallelCutFinder {
+public:
+    ParallelCutFinder(const QString& container, std::size_t from) : container_(container), scanned_(from) {}
+
+    // Scans up to `count` regions of `regionBytes` from where the last call stopped, ending at `end`
+    // at the latest; the cuts found, in order, one at most a region.
+    std::vector<std::size_t> scan(const unsigned char* t, std::size_t end, std::size_t count, std::size_t regionBytes)
+    {
+        struct Region {
+            std::size_t cut[2] = {0, 0};
+            bool endsInside[2] = {false, false};
+        };
+        std::vector<std::size_t> bounds{scanned_};
+        while (bounds.size() <= count && bounds.back() < end)
+            bounds.push_back(std::min(end, bounds.back() + regionBytes));
+        std::vector<Region> regions(bounds.size() - 1);
+        runInParallel(regions.size() * 2, [&](std::size_t k) {
+            const std::size_t r = k / 2, inside = k % 2;
+            ByteCutFinder finder(container_, bounds[r], inside != 0);
+            regions[r].cut[inside] = finder.scan(t, bounds[r + 1]);
+            regions[r].endsInside[inside] = finder.inside();
+        });
+        std::vector<std::size_t> cuts;
+        for (const Region& region : regions) {
+            if (const std::size_t cut = region.cut[inside_]; cut != 0)
+                cuts.push_back(cut);
+            inside_ = region.endsInside[inside_];
+        }
+        scanned_ = bounds.back();
+        return cuts;
+    }
+
+    std::size_t scanned() const { return scanned_; }
+
+private:
+    const QString container_;
+    std::size_t scanned_;
     bool inside_ = false;
-    std::size_t scanned_ = 0;
 };
 
 // Line breaks outside containers in normalised text that starts outside any.
-int countRowEnds(const std::u16string& text, const QString& container)
+int countRowEnds(const Units& text, const QString& container)
 {
     const char16_t c = container.isEmpty() ? u'\n' : container[0].unicode();
     const char16_t* p = text.data();
@@ -159,13 +293,14 @@ struct FilePiece {
 
     const unsigned char* begin;
     std::size_t size;
-    std::u16string text;
+    Units text;
     int rowEnds = 0;
     bool valid = true;
     ParsedRows rows;
 };
 
-bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
+// The piece's text with every line break made CR LF; false for an invalid sequence.
+bool decodePiece(FilePiece& piece, bool utf8)
 {
     piece.text.resize(piece.size);
     const unsigned char* p = piece.begin;
@@ -180,7 +315,6 @@ bool decodePiece(FilePiece& piece, bool utf8, const QString& container)
     }
     piece.text.resize(std::size_t(out - piece.text.data()));
     normaliseFrom(piece.text, 0, true);
-    piece.rowEnds = countRowEnds(piece.text, container);
     return true;
 }
 
@@ -194,23 +328,30 @@ bool numberedByIndex(const StringGrid& SG)
     return true;
 }
 
-// streamCsvFileToGrid with the rows decoded and parsed on workerThreads(): the file, mapped into
-// memory at `bytes` (at least two bytes), is cut into runs of whole rows of about `blockBytes`, each
-// run decoded and parsed on a thread of its own, and the rows handed to the grid in order. The text
-// after the last cut is parsed here, as the sequential loader does.
-StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool utf8, const QString& Separator,
+QStringView textOf(const Units& text)
+{
+    return QStringView(text.data(), qsizetype(text.size()));
+}
+
+// streamCsvFileToGrid on the file mapped into memory at `bytes` (at least two bytes): it is cut into
+// runs of whole rows of about `blockBytes`; on one thread each run is decoded and parsed into the grid
+// in turn, on more each run is decoded and parsed on a thread of its own and the rows handed to the
+// grid in order. The text after the last cut is parsed here, as the block loader does.
+StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool utf8, const QString& Separator,
                               const QString& Container, StringGrid& SG, std::size_t blockBytes)
 {
-    const std::size_t threads = std::size_t(workerThreads());
+    // A file of one block is parsed faster than it is handed to other threads.
+    const std::size_t threads = size > blockBytes ? std::size_t(workerThreads()) : 1;
     const bool utf8Mark = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     const bool utf16Mark = size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
     if (!utf8 && (utf8Mark || utf16Mark))
         return StreamedLoad::NotHandled;
 
     CsvGridParser parser(SG, Separator, Container);
-    ByteCutFinder cuts(Container);
-    std::vector<FilePiece> batch;
     std::size_t start = utf8Mark ? 3 : 0;  // the first byte not yet in a piece
+    ByteCutFinder cuts(Container, start);
+    ParallelCutFinder parallelCuts(Container, start);
+    std::vector<FilePiece> batch;
     host().setProgress(0);
     host().showProgress();
     GridUpdate update(SG);
@@ -218,36 +359,57 @@ StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool
         host().closeProgress();
         return StreamedLoad::NotHandled;
     };
+    // The text's expected length, for the progress the parser shows, from what the bytes so far gave.
+    auto expectedUnits = [&](std::size_t units) {
+        return qsizetype(double(parser.parsed() + qsizetype(units)) * double(size) / double(std::max<std::size_t>(start, 1)));
+    };
 
     // The last byte is never scanned: a text ends in the piece parsed here.
     const std::size_t scanEnd = size - 1;
     for (std::size_t limit = start; limit < scanEnd;) {
-        limit = std::min(scanEnd, std::max(limit, start) + blockBytes);
-        if (const std::size_t cut = cuts.scan(bytes, limit); cut > start) {
-            batch.emplace_back(bytes + start, cut - start);
-            start = cut;
+        if (threads == 1) {
+            limit = std::min(scanEnd, limit + blockBytes);
+            if (const std::size_t cut = cuts.scan(bytes, limit); cut > start) {
+                batch.emplace_back(bytes + start, cut - start);
+                start = cut;
+            }
+        } else {
+            for (const std::size_t cut : parallelCuts.scan(bytes, scanEnd, threads, blockBytes)) {
+                batch.emplace_back(bytes + start, cut - start);
+                start = cut;
+            }
+            limit = parallelCuts.scanned();
         }
-        if (batch.size() < threads && limit < scanEnd)
-            continue;
         if (batch.empty())
-            break;
+            continue;
 
-        runInParallel(batch.size(), [&](std::size_t k) { batch[k].valid = decodePiece(batch[k], utf8, Container); });
-        if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
-            return giveUp();
-        std::vector<int> firstRows;
-        for (std::size_t k = 0; k < batch.size(); ++k)
-            firstRows.push_back(k == 0 ? parser.nextRow() : firstRows.back() + batch[k - 1].rowEnds);
-        runInParallel(batch.size(), [&](std::size_t k) {
-            CsvGridParser pieceParser(Separator, Container, firstRows[k]);
-            pieceParser.parse(batch[k].text, false, 0);
-            std::u16string().swap(batch[k].text);
-            batch[k].rows = pieceParser.takeRows();
-        });
-        for (FilePiece& piece : batch) {
-            parser.apply(std::move(piece.rows));
-            if (parser.tooWideRow() != 0)
-                break;  // the rows after a row too wide are not loaded
+        if (threads == 1) {
+            FilePiece& piece = batch.front();
+            if (!decodePiece(piece, utf8))
+                return giveUp();
+            parser.parse(textOf(piece.text), false, expectedUnits(piece.text.size()));
+        } else {
+            runInParallel(batch.size(), [&](std::size_t k) {
+                FilePiece& piece = batch[k];
+                piece.valid = decodePiece(piece, utf8);
+                piece.rowEnds = piece.valid ? countRowEnds(piece.text, Container) : 0;
+            });
+            if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
+                return giveUp();
+            std::vector<int> firstRows;
+            for (std::size_t k = 0; k < batch.size(); ++k)
+                firstRows.push_back(k == 0 ? parser.nextRow() : firstRows.back() + batch[k - 1].rowEnds);
+            runInParallel(batch.size(), [&](std::size_t k) {
+                CsvGridParser pieceParser(Separator, Container, firstRows[k]);
+                pieceParser.parse(textOf(batch[k].text), false, 0);
+                Units().swap(batch[k].text);
+                batch[k].rows = pieceParser.takeRows();
+            });
+            for (FilePiece& piece : batch) {
+                parser.apply(std::move(piece.rows));
+                if (parser.tooWideRow() != 0)
+                    break;  // the rows after a row too wide are not loaded
+            }
         }
         batch.clear();
         // The pages read so far leave the process's memory (the system keeps them cached).
@@ -265,11 +427,11 @@ StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool
     }
 
     FilePiece tail(bytes + start, size - start);
-    if (!decodePiece(tail, utf8, Container) || (tail.text.empty() && parser.parsed() == 0))
+    if (!decodePiece(tail, utf8) || (tail.text.empty() && parser.parsed() == 0))
         return giveUp();
     if (!tail.text.empty() && tail.text.back() != u'\n')
-        tail.text.append(u"\r\n");
-    const bool complete = parser.parse(tail.text, true, parser.parsed() + qsizetype(tail.text.size()));
+        append(tail.text, u"\r\n", 2);
+    const bool complete = parser.parse(textOf(tail.text), true, parser.parsed() + qsizetype(tail.text.size()));
     parser.finish();
     host().closeProgress();
     if (parser.tooWideRow() != 0)
@@ -277,7 +439,8 @@ StreamedLoad streamInParallel(const unsigned char* bytes, std::size_t size, bool
 #if defined(__GLIBC__)
     // The workers' blocks went back to their threads' malloc arenas, which keep them; the grid is
     // what should stay.
-    malloc_trim(0);
+    if (threads > 1)
+        malloc_trim(0);
 #endif
     return complete ? StreamedLoad::Done : StreamedLoad::Stopped;
 }
@@ -295,13 +458,13 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
         return StreamedLoad::NotHandled;
     const bool utf8 = EncodingIndex == 3;
     blockBytes = std::max<std::size_t>(blockBytes, 1);
-    // Rows can be cut in the bytes when the separator and the container are ASCII; a file of one
-    // block is parsed faster than it is handed to other threads.
+    // Rows can be cut in the bytes when the separator and the container are ASCII; the file is then
+    // read from the system's cache where it lies, without a copy.
     auto ascii = [](const QString& text) { return text.size() <= 1 && (text.isEmpty() || text[0].unicode() < 0x80); };
-    if (workerThreads() > 1 && file.size() > qint64(blockBytes)
-        && RowCutFinder(Separator, Container).works() && ascii(Separator) && ascii(Container) && numberedByIndex(SG)) {
+    if (file.size() >= 2 && RowCutFinder(Separator, Container).works() && ascii(Separator) && ascii(Container)
+        && numberedByIndex(SG)) {
         if (const unsigned char* bytes = file.map(0, file.size()))
-            return streamInParallel(bytes, std::size_t(file.size()), utf8, Separator, Container, SG, blockBytes);
+            return streamMappedFile(bytes, std::size_t(file.size()), utf8, Separator, Container, SG, blockBytes);
     }
     const double fileSize = double(std::max<qint64>(file.size(), 1));
 
@@ -310,7 +473,7 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
     std::vector<unsigned char> bytes(blockBytes + 4);
     std::size_t kept = 0;
     bool heldCR = false;
-    std::u16string text;
+    Units text;
     qint64 bytesRead = 0;
     bool first = true, anyText = false;
 
@@ -374,7 +537,7 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
             break;
         if (!cuts.works())
             continue;
-        if (const qsizetype cut = cuts.scan(text); cut > 0) {
+        if (const qsizetype cut = cuts.scan(textOf(text)); cut > 0) {
             if (!parser.parse(QStringView(text.data(), cut), false, expectedTotal())) {
                 parser.finish();
                 host().closeProgress();
@@ -382,15 +545,15 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
                     reportTooManyColumns(parser.tooWideRow());
                 return StreamedLoad::Stopped;
             }
-            text.erase(0, std::size_t(cut));
+            text.erase(text.begin(), text.begin() + cut);
             cuts.dropFront(cut);
         }
     }
     if (!anyText)
         return giveUp();
     if (!text.empty() && text.back() != u'\n')
-        text.append(u"\r\n");
-    const bool complete = parser.parse(text, true, parser.parsed() + qsizetype(text.size()));
+        append(text, u"\r\n", 2);
+    const bool complete = parser.parse(textOf(text), true, parser.parsed() + qsizetype(text.size()));
     parser.finish();
     host().closeProgress();
     if (parser.tooWideRow() != 0)

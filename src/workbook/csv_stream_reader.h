@@ -20,10 +20,10 @@ enum class StreamedLoad {
 // The grid loader for big files: reads FN in blocks of `blockBytes`, decodes them (EncodingIndex 3
 // UTF-8, else Windows-1251), makes every line break CR LF and parses each run of whole rows as soon as
 // it is there, so that neither the bytes nor the text of the file are ever held whole. The grid gets
-// the same cells as LoadCSVStringToStringGridTable on the text LoadFileToStrSL reads. With more than
-// one of workerThreads() and an ASCII separator and container, a file of more than one block is mapped
-// and its runs of rows are decoded and parsed side by side. SG has been cleared to 33 × 33 with
-// numbers; shows the progress window. Never reports a message.
+// the same cells as LoadCSVStringToStringGridTable on the text LoadFileToStrSL reads. With an ASCII
+// separator and container the file is mapped and cut into runs of rows in its bytes; with more than
+// one of workerThreads() and more than one block, the runs are decoded and parsed side by side. SG has
+// been cleared to 33 × 33 with numbers; shows the progress window. Reports only a row too wide.
 StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QString& Separator,
                                  const QString& Container, StringGrid& SG, std::size_t blockBytes = 2u << 20);
 

@@ -100,6 +100,10 @@ public:
         RowData& operator=(RowData&& other) noexcept;
         ~RowData() { release(); }
 
+        // Starts fetching the block into the processor's cache ahead of handing the row to a grid: the
+        // loaders build rows on other cores.
+        void prefetch() const { __builtin_prefetch(block_); }
+
     private:
         friend class StringGrid;
         struct Block;
