@@ -77,8 +77,9 @@ bool holdsMark(QLatin1StringView value, QStringView mark)
 // Collects the output text and encodes and writes it in pieces; remembers the first failure.
 //
 // UTF-16 text waits in a buffer and is encoded a piece at a time. When writing UTF-8 and `direct`,
-// Latin-1 text is encoded to UTF-8 straight away (the waiting UTF-16 first), so a Latin-1 row is
-// never widened; otherwise it is widened into the buffer.
+// Latin-1 text waits in a buffer of its own and is encoded to UTF-8 from its bytes, so a Latin-1 row
+// is never widened; one buffer waits at a time, the other is encoded when text of its width comes.
+// Otherwise Latin-1 text is widened into the UTF-16 buffer.
 class ChunkWriter {
 public:
     ChunkWriter(SafeFileWriter& file, bool utf8, bool direct) : file_(file), utf8_(utf8), direct_(utf8 && direct) {}
@@ -89,6 +90,8 @@ public:
 
     ChunkWriter& operator<<(QStringView text)
     {
+        if (!latin_.empty())
+            encodeWaiting();
         buffer_.append(text.utf16(), std::size_t(text.size()));
         return *this;
     }
@@ -97,8 +100,9 @@ public:
     {
         const qsizetype n = text.size();
         if (direct_) {
-            encodeWaiting();
-            used_ += std::size_t(encodeLatin1Utf8To(text.data(), n, room(2 * std::size_t(n))));
+            if (!buffer_.empty())
+                encodeWaiting();
+            latin_.append(text.data(), std::size_t(n));
         } else {
             const std::size_t at = buffer_.size();
             buffer_.resize(at + std::size_t(n));
@@ -141,7 +145,7 @@ public:
 
     void writeIfFull()
     {
-        if (size() + qsizetype(used_) >= kChunk)
+        if (buffer_.size() + latin_.size() + used_ >= std::size_t(kChunk))
             writeOut();
     }
 
@@ -156,7 +160,7 @@ public:
         } else if (!buffer_.empty()) {
             ok_ = file_.write(encodeAnsi(QString(reinterpret_cast<const QChar*>(buffer_.data()), size())));
         }
-        buffer_.clear();  // both keep their capacity for the next piece
+        buffer_.clear();  // the buffers keep their capacity for the next piece
         used_ = 0;
     }
 
@@ -169,14 +173,19 @@ private:
         return bytes_.data() + used_;
     }
 
-    // The waiting UTF-16 text encoded as UTF-8 after the bytes already encoded.
+    // The waiting text encoded as UTF-8 after the bytes already encoded.
     void encodeWaiting()
     {
-        if (buffer_.empty())
-            return;
-        const char16_t* const text = buffer_.data();
-        used_ += std::size_t(encodeUtf8To(text, text + buffer_.size(), room(3 * buffer_.size() + 16)));
-        buffer_.clear();
+        if (!buffer_.empty()) {
+            const char16_t* const text = buffer_.data();
+            used_ += std::size_t(encodeUtf8To(text, text + buffer_.size(), room(3 * buffer_.size() + 16)));
+            buffer_.clear();
+        }
+        if (!latin_.empty()) {
+            const qsizetype n = qsizetype(latin_.size());
+            used_ += std::size_t(encodeLatin1Utf8To(latin_.data(), n, room(2 * latin_.size())));
+            latin_.clear();
+        }
     }
 
     SafeFileWriter& file_;
@@ -184,6 +193,7 @@ private:
     bool direct_;
     bool ok_ = true;
     std::u16string buffer_;
+    std::string latin_;
     std::vector<char> bytes_;
     std::size_t used_ = 0;  // bytes of bytes_ encoded and not yet written
 };
