@@ -68,7 +68,7 @@ inline QList<QStringList> writtenCells(const StringGrid& grid)
     for (int r = 1; r <= R; ++r) {
         QStringList cells;
         for (int c = 1; c <= std::min(L, grid.lastFilledColumn(r)); ++c)
-            cells << trimmedValue(grid.cellView(c, r));
+            cells << trimmedValue(grid.cellView(c, r).toString());
         while (!cells.isEmpty() && cells.last().isEmpty())
             cells.removeLast();
         rows << cells;

@@ -16,8 +16,7 @@ namespace {
 
 bool isBlankCell(const StringGrid& SG, int col, int row)
 {
-    const QStringView cell = SG.cellView(col, row);
-    return std::all_of(cell.begin(), cell.end(), isBlankChar);
+    return SG.cellView(col, row).visit([](auto text) { return isBlankText(text); });
 }
 
 bool hasDigit(const QString& text)

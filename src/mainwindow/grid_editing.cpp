@@ -10,9 +10,9 @@ namespace korvel {
 
 namespace {
 
-bool isFilled(QStringView text)
+bool isFilled(CellText text)
 {
-    return !ClearStringTails(text.toString()).isEmpty();
+    return !text.visit([](auto t) { return isBlankText(t); });
 }
 
 // Makes (X, Y) a cell of the grid; true when the grid grew.
@@ -65,7 +65,7 @@ QString MakeClipboardTableText(const StringGrid& SG, const GridRect& rect)
         for (int col = rect.Left; col <= rect.Right; ++col) {
             if (col > rect.Left)
                 text += kCellSeparator;
-            text += SG.cellView(col, row);
+            SG.cellView(col, row).appendTo(text);
         }
     }
     return text;
@@ -122,7 +122,7 @@ QString MakeCellTextsText(const StringGrid& SG, const GridRect& rect)
         for (int col = rect.Left; col <= rect.Right; ++col) {
             if (col > rect.Left)
                 text += u' ';
-            text += SG.cellView(col, row);
+            SG.cellView(col, row).appendTo(text);
         }
     }
     return text;
@@ -190,7 +190,7 @@ bool CopySGColumnToRight(StringGrid& SG, int col, RightCopy mode)
     const int last = GETLastRow(SG);
     GridUpdate update(SG);
     for (int row = 1; row <= last; ++row) {
-        const QStringView left = SG.cellView(col, row);
+        const CellText left = SG.cellView(col, row);
         switch (mode) {
         case RightCopy::All:
             SG.setCell(col + 1, row, left.toString());

@@ -74,7 +74,7 @@ QString LongestColumnText(const StringGrid& SG, int col)
     const int last = std::min(getlastcellinrow(SG, col), 10);
     QString longest;
     for (int row = 1; row <= last; ++row) {
-        const QStringView text = SG.cellView(col, row);
+        const CellText text = SG.cellView(col, row);
         if (text.size() > longest.size())
             longest = text.toString();
     }

@@ -48,7 +48,7 @@ QString SmartCopyRowText(const StringGrid& SG, int row, int selectedColumn, cons
         const qsizetype partStart = open + kTokenOpen.size();
         const int col = tokenColumn(CopyTemplate.mid(partStart, close - partStart), selectedColumn);
         if (col >= 1)
-            text += SG.cellView(col, row);
+            SG.cellView(col, row).appendTo(text);
         i = close + kTokenClose.size();
     }
     text += QStringView(CopyTemplate).mid(i);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -25,9 +24,9 @@ bool isFilterMode(int mode)
     return mode >= FilterStartsWith && mode <= FilterASC;
 }
 
-bool isBlankKey(QStringView key)
+bool isBlankKey(CellText key)
 {
-    return std::all_of(key.begin(), key.end(), isBlankChar);
+    return key.visit([](auto text) { return isBlankText(text); });
 }
 
 // The filter test of a key k (trimmed, lower-cased) against the value v (trimmed, lower-cased).
@@ -53,27 +52,27 @@ bool keyMatches(int mode, const QString& k, const QString& v)
     }
 }
 
-// The A-Z keys prepared once: every unit folded as compareKeysAZ folds it and stored high byte first,
-// so that memcmp orders two keys as compareKeysAZ does.
+// The A-Z keys prepared once: every character folded as compareKeysAZ folds it and stored as its
+// UTF-16 unit, high byte first, so that memcmp orders two keys as compareKeysAZ does and a key gives
+// the same bytes whether its row is held in Latin-1 or in UTF-16.
 class FoldedKeys {
 public:
-    explicit FoldedKeys(const std::vector<TListSGRow>& items)
+    void add(CellText key)
     {
-        std::size_t total = 0;
-        for (const TListSGRow& item : items)
-            total += std::size_t(item.Key.size());
-        bytes_.reserve(2 * total);
-        starts_.reserve(items.size() + 1);
-        starts_.push_back(0);
-        for (const TListSGRow& item : items) {
-            for (const QChar c : item.Key) {
-                const char16_t u = c.unicode();
-                const char16_t folded = (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
-                bytes_.push_back(static_cast<unsigned char>(folded >> 8));
-                bytes_.push_back(static_cast<unsigned char>(folded & 0xFF));
-            }
-            starts_.push_back(bytes_.size());
-        }
+        key.visit([this](auto text) {
+            for (qsizetype i = 0; i < text.size(); ++i)
+                append(QChar(text[i]).unicode());
+        });
+        starts_.push_back(bytes_.size());
+    }
+
+    // The keys of `other` after these.
+    void add(const FoldedKeys& other)
+    {
+        const std::size_t offset = bytes_.size();
+        bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+        for (auto start = other.starts_.begin() + 1; start != other.starts_.end(); ++start)
+            starts_.push_back(offset + *start);
     }
 
     int compare(qsizetype a, qsizetype b) const
@@ -85,8 +84,56 @@ public:
     }
 
 private:
+    void append(char16_t u)
+    {
+        const char16_t folded = (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+        bytes_.push_back(static_cast<unsigned char>(folded >> 8));
+        bytes_.push_back(static_cast<unsigned char>(folded & 0xFF));
+    }
+
     std::vector<unsigned char> bytes_;
-    std::vector<std::size_t> starts_;
+    std::vector<std::size_t> starts_{0};
+};
+
+// The rows taking part in a sort, in row order, with their keys prepared for the mode's order
+// function while the row is read: a number for 1-9 and 9-1, the folded text for the others.
+class SortKeys {
+public:
+    explicit SortKeys(int mode) : numeric_(mode == Sort19 || mode == Sort91), ascending_(mode != Sort91) {}
+
+    bool numeric() const { return numeric_; }
+    bool ascending() const { return ascending_; }
+    std::size_t size() const { return rows_.size(); }
+    int row(std::size_t i) const { return rows_[i]; }
+    const std::vector<double>& numbers() const { return numbers_; }
+    const FoldedKeys& folded() const { return folded_; }
+
+    void add(CellText key, int row)
+    {
+        rows_.push_back(row);
+        if (numeric_) {
+            // A UTF-16 key is read in place; a Latin-1 one widened into the scratch.
+            const QStringView text = key.view(scratch_);
+            numbers_.push_back(GETFloatFromString(QString::fromRawData(text.data(), text.size()), ascending_));
+        } else {
+            folded_.add(key);
+        }
+    }
+
+    // The rows of `other` after these.
+    void add(const SortKeys& other)
+    {
+        rows_.insert(rows_.end(), other.rows_.begin(), other.rows_.end());
+        numbers_.insert(numbers_.end(), other.numbers_.begin(), other.numbers_.end());
+        folded_.add(other.folded_);
+    }
+
+private:
+    bool numeric_, ascending_;
+    std::vector<int> rows_;
+    std::vector<double> numbers_;
+    FoldedKeys folded_;
+    QString scratch_;
 };
 
 // std::stable_sort of `order` on workerThreads(): runs sorted side by side, then merged
@@ -130,51 +177,41 @@ void parallelStableSort(std::vector<qsizetype>& order, Less less)
     }
 }
 
-// Calls work(from, to) for parts of [0, n) side by side on workerThreads() when n is big enough to
-// pay for the threads.
-void inParts(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work)
-{
-    const std::size_t parts = n < 65536 ? 1 : std::size_t(workerThreads());
-    runInParallel(parts, [&](std::size_t k) { work(n * k / parts, n * (k + 1) / parts); });
-}
-
 // The keys of rows s .. e of column c: rows with a key in `main`, rows with a blank one in `blank`,
 // both in row order. The grid is only read, on workerThreads().
-void readSortKeys(const StringGrid& SG, int c, int s, int e, std::vector<TListSGRow>& main, std::vector<int>& blank)
+void readSortKeys(const StringGrid& SG, int c, int s, int e, int mode, SortKeys& main, std::vector<int>& blank)
 {
     const std::size_t n = e < s ? 0 : std::size_t(e - s + 1);
     const std::size_t parts = n < 65536 ? 1 : std::size_t(workerThreads());
-    std::vector<std::vector<TListSGRow>> mains(parts);
+    std::vector<SortKeys> mains(parts, SortKeys(mode));
     std::vector<std::vector<int>> blanks(parts);
     runInParallel(parts, [&](std::size_t k) {
         for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
             const int r = s + int(i);
-            const QStringView key = SG.cellView(c, r);
+            const CellText key = SG.cellView(c, r);
             if (isBlankKey(key))
                 blanks[k].push_back(r);
             else
-                mains[k].push_back({key.toString(), r});
+                mains[k].add(key, r);
         }
     });
+    main = std::move(mains[0]);
     for (std::size_t k = 0; k < parts; ++k) {
-        main.insert(main.end(), std::make_move_iterator(mains[k].begin()), std::make_move_iterator(mains[k].end()));
+        if (k > 0)
+            main.add(mains[k]);
         blank.insert(blank.end(), blanks[k].begin(), blanks[k].end());
     }
 }
 
-// The order of `items` by the mode's order function; rows with equal keys keep their order.
-std::vector<qsizetype> sortedOrder(const std::vector<TListSGRow>& items, int mode)
+// The order of `keys` by the mode's order function; rows with equal keys keep their order.
+std::vector<qsizetype> sortedOrder(const SortKeys& keys, int mode)
 {
-    std::vector<qsizetype> order(items.size());
+    std::vector<qsizetype> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
-    if (mode == Sort19 || mode == Sort91) {
+    if (keys.numeric()) {
         // Keys are read once; the order functions read them at every comparison.
-        const bool ascending = mode == Sort19;
-        std::vector<double> numbers(items.size());
-        inParts(items.size(), [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i)
-                numbers[i] = GETFloatFromString(items[i].Key, ascending);
-        });
+        const bool ascending = keys.ascending();
+        const std::vector<double>& numbers = keys.numbers();
         // Sorted by the exact numbers on the threads first. Where no two different numbers lie within
         // compareKeyNumbers's tolerance of each other (neighbours in that order tell), the tolerance
         // changes nothing and this is the one stable result. Otherwise "equal" may be intransitive and
@@ -194,9 +231,9 @@ std::vector<qsizetype> sortedOrder(const std::vector<TListSGRow>& items, int mod
         }
     } else {
         const bool descending = mode == SortZA;
-        const FoldedKeys keys(items);
+        const FoldedKeys& folded = keys.folded();
         parallelStableSort(order, [&](qsizetype a, qsizetype b) {
-            const int c = keys.compare(a, b);
+            const int c = folded.compare(a, b);
             return descending ? c > 0 : c < 0;
         });
     }
@@ -243,22 +280,21 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
 
     range.sheet = sheet;
     range.t_PrevSGSortDiapasonStartValue = s;
-    std::vector<TListSGRow> main, other;
-    std::vector<int> blank;
+    SortKeys main(mode);
+    std::vector<int> other, blank;
     if (!isFilterMode(mode)) {
-        readSortKeys(SG, c, s, e, main, blank);
+        readSortKeys(SG, c, s, e, mode, main, blank);
     } else {
         for (int r = s; r <= e; ++r) {
-            const QStringView key = SG.cellView(c, r);
+            const CellText key = SG.cellView(c, r);
             if (isBlankKey(key)) {
                 blank.push_back(r);
                 continue;
             }
-            TListSGRow item{key.toString(), r};
-            if (keyMatches(mode, AnsiLowerCase(ClearStringTails(item.Key)), v))
-                main.push_back(std::move(item));
+            if (keyMatches(mode, AnsiLowerCase(ClearStringTails(key.toString())), v))
+                main.add(key, r);
             else
-                other.push_back(std::move(item));
+                other.push_back(r);
         }
     }
     range.t_PrevSGSortDiapasonEndValue = isFilterMode(mode) ? s + int(main.size()) - 1 : e;
@@ -268,9 +304,8 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
     std::vector<int> sourceRows;
     sourceRows.reserve(std::size_t(e - s + 1));
     for (qsizetype i : sortedOrder(main, mode))
-        sourceRows.push_back(main[std::size_t(i)].Row);
-    for (const TListSGRow& item : other)
-        sourceRows.push_back(item.Row);
+        sourceRows.push_back(main.row(std::size_t(i)));
+    sourceRows.insert(sourceRows.end(), other.begin(), other.end());
     sourceRows.insert(sourceRows.end(), blank.begin(), blank.end());
 
     if (beforeWrite && !beforeWrite())

@@ -27,7 +27,10 @@ public:
     {
     }
 
-    bool matches(int col, int row) const { return cellMatchesSearch(grid_.cellView(col, row), text_, full_); }
+    bool matches(int col, int row) const
+    {
+        return cellMatchesSearch(grid_.cellView(col, row).view(scratch_), text_, full_);
+    }
 
     // Down from (col, row) to lastRow, then through the following columns up to lastCol, each from
     // firstRow to lastRow.
@@ -59,6 +62,8 @@ private:
     const StringGrid& grid_;
     QString text_;
     bool full_;
+    // Latin-1 cells are widened here, one allocation for the whole search.
+    mutable QString scratch_;
 };
 
 // The last filled row of the search column, or 0 after the empty-column message.

@@ -106,6 +106,7 @@ std::optional<WordListing> countWordsInGrid(const StringGrid& SG, const GridRect
                                             const std::function<void(int)>& gauge)
 {
     Counter counter(!onlyRussian, onlyRussian);
+    QString scratch;  // Latin-1 cells are widened here, one allocation for the whole count
     if (rect.isEmpty())
         return counter.listing();
     const int left = std::max(0, rect.Left), right = std::min(rect.Right, SG.colCount() - 1);
@@ -122,7 +123,7 @@ std::optional<WordListing> countWordsInGrid(const StringGrid& SG, const GridRect
             if (mode == WordCountMode::Values)
                 counter.add(AnsiLowerCase(ClearStringTails(SG.cell(col, row))));
             else
-                counter.addWords(SG.cellView(col, row), mode == WordCountMode::Words2);
+                counter.addWords(SG.cellView(col, row).view(scratch), mode == WordCountMode::Words2);
         }
     }
     return counter.listing();

@@ -121,11 +121,11 @@ void CsvGridParser::RowWriter::start(int Y)
     text_.clear();
     ends_.clear();
     // Rows the parse appended are numbered here rather than one cell write each.
-    const QStringView number = grid_ ? grid_->cellView(0, Y) : QStringView();
+    const CellText number = grid_ ? grid_->cellView(0, Y) : CellText();
     if (number.isEmpty())
         appendNumber(Y);
     else
-        append(number);
+        number.visit([this](auto text) { append(text); });
     ends_.push_back(std::uint32_t(text_.size()));
 }
 

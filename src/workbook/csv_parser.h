@@ -85,6 +85,7 @@ private:
 
     private:
         void append(QStringView value) { text_.append(value.utf16(), std::size_t(value.size())); }
+        void append(QLatin1StringView value) { text_.append(value.begin(), value.end()); }
         void start(int Y);
         void appendNumber(int value);
         void appendUndoubled(QStringView value);

@@ -6,6 +6,7 @@
 #include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/latin1_text.h"
 #include "workbook/paths.h"
 #include "workbook/safe_file.h"
 #include "workbook/sheets.h"
@@ -15,8 +16,10 @@
 #include <QDir>
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace korvel {
@@ -26,7 +29,9 @@ namespace {
 // Text is encoded and written in pieces of about this many characters.
 constexpr qsizetype kChunk = 1 << 20;
 
-QStringView trimmed(QStringView text)
+// Text (QStringView or QLatin1StringView) without its leading and trailing blanks.
+template <typename Text>
+Text trimmed(Text text)
 {
     qsizetype begin = 0, end = text.size();
     while (begin < end && isBlankChar(text[begin]))
@@ -36,31 +41,79 @@ QStringView trimmed(QStringView text)
     return text.mid(begin, end - begin);
 }
 
-bool isIntegerIdValue(QStringView text)
+bool isBlankCell(CellText cell)
 {
-    for (const QChar c : text) {
+    return cell.visit([](auto text) { return isBlankText(text); });
+}
+
+template <typename Text>
+bool isIntegerIdValue(Text text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (!isDigitChar(c) && c != u'_' && c != u'-' && c != u' ')
             return false;
     }
     return true;
 }
 
+bool holdsMark(QStringView value, QStringView mark)
+{
+    return mark.size() == 1 ? value.contains(mark[0]) : value.contains(mark);
+}
+
+bool holdsMark(QLatin1StringView value, QLatin1StringView mark)
+{
+    if (mark.size() == 1)
+        return std::memchr(value.data(), mark[0].toLatin1(), std::size_t(value.size())) != nullptr;
+    return value.contains(mark);
+}
+
+bool holdsMark(QLatin1StringView value, QStringView mark)
+{
+    return value.contains(mark);
+}
+
 // Collects the output text and encodes and writes it in pieces; remembers the first failure.
+//
+// UTF-16 text waits in a buffer and is encoded a piece at a time. When writing UTF-8 and `direct`,
+// Latin-1 text waits in a buffer of its own and is encoded to UTF-8 from its bytes, so a Latin-1 row
+// is never widened; one buffer waits at a time, the other is encoded when text of its width comes.
+// Otherwise Latin-1 text is widened into the UTF-16 buffer.
 class ChunkWriter {
 public:
-    ChunkWriter(SafeFileWriter& file, bool utf8) : file_(file), utf8_(utf8) {}
+    ChunkWriter(SafeFileWriter& file, bool utf8, bool direct) : file_(file), utf8_(utf8), direct_(utf8 && direct) {}
 
     bool ok() const { return ok_; }
+    // The UTF-16 text waiting in the buffer.
     qsizetype size() const { return qsizetype(buffer_.size()); }
 
     ChunkWriter& operator<<(QStringView text)
     {
+        if (!latin_.empty())
+            encodeWaiting();
         buffer_.append(text.utf16(), std::size_t(text.size()));
         return *this;
     }
 
+    ChunkWriter& operator<<(QLatin1StringView text)
+    {
+        const qsizetype n = text.size();
+        if (direct_) {
+            if (!buffer_.empty())
+                encodeWaiting();
+            latin_.append(text.data(), std::size_t(n));
+        } else {
+            const std::size_t at = buffer_.size();
+            buffer_.resize(at + std::size_t(n));
+            widenLatin1(text.data(), n, buffer_.data() + at);
+        }
+        return *this;
+    }
+
     // `value` with every `container` in it doubled.
-    void appendDoubled(QStringView value, QStringView container)
+    template <typename Value, typename Mark>
+    void appendDoubled(Value value, Mark container)
     {
         qsizetype from = 0;
         for (qsizetype at; (at = value.indexOf(container, from)) >= 0; from = at + container.size())
@@ -92,30 +145,86 @@ public:
 
     void writeIfFull()
     {
-        if (size() >= kChunk)
+        if (buffer_.size() + latin_.size() + used_ >= std::size_t(kChunk))
             writeOut();
     }
 
     void writeOut()
     {
-        if (buffer_.empty() || !ok_)
+        if (!ok_)
             return;
         if (utf8_) {
-            bytes_.resize(3 * buffer_.size() + 16);
-            const qsizetype n = encodeUtf8To(buffer_.data(), buffer_.data() + buffer_.size(), bytes_.data());
-            ok_ = file_.write(QByteArrayView(bytes_.data(), n));
-        } else {
+            encodeWaiting();
+            if (used_ > 0)
+                ok_ = file_.write(QByteArrayView(bytes_.data(), qsizetype(used_)));
+        } else if (!buffer_.empty()) {
             ok_ = file_.write(encodeAnsi(QString(reinterpret_cast<const QChar*>(buffer_.data()), size())));
         }
-        buffer_.clear();  // keeps the capacity for the next piece
+        buffer_.clear();  // the buffers keep their capacity for the next piece
+        used_ = 0;
     }
 
 private:
+    // Room for `n` more encoded bytes.
+    char* room(std::size_t n)
+    {
+        if (used_ + n > bytes_.size())
+            bytes_.resize(std::max(used_ + n, 2 * bytes_.size()));
+        return bytes_.data() + used_;
+    }
+
+    // The waiting text encoded as UTF-8 after the bytes already encoded.
+    void encodeWaiting()
+    {
+        if (!buffer_.empty()) {
+            const char16_t* const text = buffer_.data();
+            used_ += std::size_t(encodeUtf8To(text, text + buffer_.size(), room(3 * buffer_.size() + 16)));
+            buffer_.clear();
+        }
+        if (!latin_.empty()) {
+            const qsizetype n = qsizetype(latin_.size());
+            used_ += std::size_t(encodeLatin1Utf8To(latin_.data(), n, room(2 * latin_.size())));
+            latin_.clear();
+        }
+    }
+
     SafeFileWriter& file_;
     bool utf8_;
+    bool direct_;
     bool ok_ = true;
     std::u16string buffer_;
+    std::string latin_;
     std::vector<char> bytes_;
+    std::size_t used_ = 0;  // bytes of bytes_ encoded and not yet written
+};
+
+// One trimmed cell value, in its container unless `bare`.
+template <typename Value, typename Mark>
+void writeValue(ChunkWriter& out, Value value, Mark container, bool bare)
+{
+    if (bare || container.isEmpty()) {
+        out << value;
+    } else if (holdsMark(value, container)) {
+        out << container;
+        out.appendDoubled(value, container);
+        out << container;
+    } else {
+        out << container << value << container;
+    }
+}
+
+// The separator and the container in Latin-1, when both are: a Latin-1 row is then written without a
+// UTF-16 piece between its cells.
+struct LatinMarks {
+    LatinMarks(const QString& separator, const QString& container)
+        : usable(isLatin1(separator) && isLatin1(container)),
+          separator(separator.toLatin1()),
+          container(container.toLatin1())
+    {
+    }
+
+    bool usable;
+    QByteArray separator, container;
 };
 
 }  // namespace
@@ -143,7 +252,9 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
     try {
         SafeFileWriter file(name);
         if (file.open()) {
-            ChunkWriter out(file, utf8);
+            // A table file's row may be mended after it is written: its text is kept in UTF-16.
+            ChunkWriter out(file, utf8, !tableFile);
+            const LatinMarks latin(Separator, Container);
             if (utf8 && WriteBOM)
                 file.write("\xEF\xBB\xBF");
             if (tableFile) {
@@ -162,26 +273,26 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                 if (r % 1200 == 0)
                     host().pump();
                 int k = std::min(L, SG.lastFilledColumn(r));
-                while (k >= 1 && trimmed(SG.cellView(k, r)).isEmpty())
+                while (k >= 1 && isBlankCell(SG.cellView(k, r)))
                     --k;
                 const qsizetype lineStart = out.size();
                 for (int c = 1; c <= k; ++c) {
-                    if (c > 1)
-                        out << Separator;
-                    const QStringView value = trimmed(SG.cellView(c, r));
-                    if ((SelectiveNoContainers && isIntegerIdValue(value)) || Container.isEmpty()) {
-                        out << value;
-                        continue;
-                    }
-                    const bool holdsContainer = Container.size() == 1 ? value.contains(Container[0])
-                                                                      : value.contains(QStringView(Container));
-                    if (holdsContainer) {
-                        out << Container;
-                        out.appendDoubled(value, Container);
-                        out << Container;
-                    } else {
-                        out << Container << value << Container;
-                    }
+                    SG.cellView(c, r).visit([&](auto text) {
+                        const auto value = trimmed(text);
+                        const bool bare = SelectiveNoContainers && isIntegerIdValue(value);
+                        if constexpr (std::is_same_v<decltype(value), const QLatin1StringView>) {
+                            if (latin.usable) {
+                                const QLatin1StringView separator(latin.separator), container(latin.container);
+                                if (c > 1)
+                                    out << separator;
+                                writeValue(out, value, container, bare);
+                                return;
+                            }
+                        }
+                        if (c > 1)
+                            out << QStringView(Separator);
+                        writeValue(out, value, QStringView(Container), bare);
+                    });
                 }
                 if (tableFile && !out.breaksClean(lineStart)) {
                     // In a table file the row's own line breaks become CR LF as well.

@@ -1,5 +1,7 @@
 #include "workbook/string_grid.h"
 
+#include "workbook/latin1_text.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -7,23 +9,61 @@
 
 namespace korvel {
 
-// A row's block: the header, `cellCap` end offsets, then `unitCap` units of text.
+// A row's block: the header, `cellCap` end offsets, then `unitCap` units of text, two bytes each
+// when `wide`, else one (Latin-1). Offsets count units, that is characters, in either width.
 struct StringGrid::RowData::Block {
     std::atomic<int> refs{1};
     std::uint32_t cells = 0, cellCap = 0;
-    std::uint32_t units = 0, unitCap = 0;
+    std::uint32_t units = 0;
+    // The width shares a word with the room for text: the header of every row stays 20 bytes.
+    std::uint32_t unitCap : 31 = 0;
+    std::uint32_t wide : 1 = 0;
 
     std::uint32_t* ends() { return reinterpret_cast<std::uint32_t*>(this + 1); }
-    char16_t* text() { return reinterpret_cast<char16_t*>(ends() + cellCap); }
+    char* bytes() { return reinterpret_cast<char*>(ends() + cellCap); }
+    char16_t* wideText() { return reinterpret_cast<char16_t*>(bytes()); }
+    std::size_t unitSize() const { return wide ? sizeof(char16_t) : 1; }
 
-    static Block* make(std::size_t cellCap, std::size_t unitCap)
+    static Block* make(std::size_t cellCap, std::size_t unitCap, bool wide)
     {
-        if (cellCap > UINT32_MAX || unitCap > UINT32_MAX)
+        if (cellCap > UINT32_MAX || unitCap > INT32_MAX)
             throw std::bad_alloc();
-        void* memory = ::operator new(sizeof(Block) + cellCap * sizeof(std::uint32_t) + unitCap * sizeof(char16_t));
+        const std::size_t unitSize = wide ? sizeof(char16_t) : 1;
+        void* memory = ::operator new(sizeof(Block) + cellCap * sizeof(std::uint32_t) + unitCap * unitSize);
         Block* b = new (memory) Block;
         b->cellCap = std::uint32_t(cellCap);
         b->unitCap = std::uint32_t(unitCap);
+        b->wide = wide;
+        return b;
+    }
+
+    // Writes `text` at unit `at`; a Latin-1 block takes Latin-1 text only.
+    void store(std::size_t at, QStringView text)
+    {
+        if (wide)
+            std::copy_n(text.utf16(), text.size(), wideText() + at);
+        else
+            packLatin1(text.utf16(), text.size(), bytes() + at);
+    }
+
+    // Moves units [from, units) to start at `to`.
+    void shiftTail(std::uint32_t from, std::uint32_t to)
+    {
+        std::memmove(bytes() + to * unitSize(), bytes() + from * unitSize(), (units - from) * unitSize());
+    }
+
+    // A new block with the first `count` cells of `from` (count <= from.cells), in its width or wide.
+    static Block* copyOf(Block& from, std::size_t count, std::size_t cellCap, std::size_t unitCap, bool wide)
+    {
+        const std::uint32_t units = count == 0 ? 0 : from.ends()[count - 1];
+        Block* b = make(std::max(cellCap, count), std::max<std::size_t>(unitCap, units), wide || from.wide);
+        b->cells = std::uint32_t(count);
+        b->units = units;
+        std::copy_n(from.ends(), count, b->ends());
+        if (b->wide == from.wide)
+            std::memcpy(b->bytes(), from.bytes(), units * from.unitSize());
+        else
+            widenLatin1(from.bytes(), units, b->wideText());
         return b;
     }
 };
@@ -33,12 +73,13 @@ StringGrid::RowData::RowData(QStringView text, const std::uint32_t* ends, std::s
     if (count == 0)
         return;
     const std::uint32_t units = std::uint32_t(std::min<qsizetype>(ends[count - 1], text.size()));
-    block_ = Block::make(count, units);
+    const QStringView stored = text.first(units);
+    block_ = Block::make(count, units, !isLatin1(stored));
     block_->cells = std::uint32_t(count);
     block_->units = units;
     // An end beyond the text stops at its end.
     std::transform(ends, ends + count, block_->ends(), [units](std::uint32_t end) { return std::min(end, units); });
-    std::copy_n(text.utf16(), units, block_->text());
+    block_->store(0, stored);
 }
 
 StringGrid::RowData::RowData(const RowData& other) noexcept : block_(other.block_)
@@ -82,30 +123,37 @@ std::uint32_t StringGrid::RowData::end(std::size_t cell) const
     return block_->ends()[cell];
 }
 
-QStringView StringGrid::RowData::cell(std::size_t cell) const
+CellText StringGrid::RowData::cell(std::size_t cell) const
 {
     const std::uint32_t start = cell == 0 ? 0 : block_->ends()[cell - 1];
-    return QStringView(block_->text() + start, qsizetype(block_->ends()[cell] - start));
+    const qsizetype length = qsizetype(block_->ends()[cell] - start);
+    if (block_->wide)
+        return QStringView(block_->wideText() + start, length);
+    return QLatin1StringView(block_->bytes() + start, length);
 }
 
-StringGrid::RowData::Block& StringGrid::RowData::writable(std::size_t cells, std::size_t units)
+bool StringGrid::RowData::isWide() const
 {
-    const bool own = block_ && block_->refs.load(std::memory_order_acquire) == 1;
-    if (own && cells <= block_->cellCap && units <= block_->unitCap)
+    return block_ && block_->wide;
+}
+
+StringGrid::RowData::Block& StringGrid::RowData::writable(std::size_t cells, std::size_t units, bool wide)
+{
+    if (!block_) {
+        block_ = Block::make(cells, units, wide);
+        return *block_;
+    }
+    const bool own = block_->refs.load(std::memory_order_acquire) == 1;
+    const bool widen = wide && !block_->wide;
+    if (own && !widen && cells <= block_->cellCap && units <= block_->unitCap)
         return *block_;
     // A row that grows gets room to spare: filling it cell by cell moves its text now and then only.
-    auto room = [&](std::size_t needed, std::size_t cap) {
+    auto room = [own](std::size_t needed, std::size_t cap) {
         if (!own)
             return needed;
         return needed > cap ? std::max(needed, cap + cap / 2) : cap;
     };
-    Block* b = Block::make(room(cells, block_ ? block_->cellCap : 0), room(units, block_ ? block_->unitCap : 0));
-    if (block_) {
-        b->cells = block_->cells;
-        b->units = block_->units;
-        std::copy_n(block_->ends(), block_->cells, b->ends());
-        std::copy_n(block_->text(), block_->units, b->text());
-    }
+    Block* b = Block::copyOf(*block_, block_->cells, room(cells, block_->cellCap), room(units, block_->unitCap), wide);
     release();
     block_ = b;
     return *b;
@@ -120,7 +168,9 @@ void StringGrid::RowData::truncate(std::size_t count)
         return;
     }
     if (block_->refs.load(std::memory_order_acquire) != 1) {
-        *this = RowData(QStringView(block_->text(), block_->units), block_->ends(), count);
+        Block* b = Block::copyOf(*block_, count, count, 0, false);
+        release();
+        block_ = b;
         return;
     }
     block_->cells = std::uint32_t(count);
@@ -189,11 +239,21 @@ void StringGrid::setSize(int colCount, int rowCount)
     setRowCount(rowCount);
 }
 
-QStringView StringGrid::cellOf(const Row& r, int col)
+CellText StringGrid::cellOf(const Row& r, int col)
 {
     if (col < 0 || std::size_t(col) >= r.cells())
         return {};
     return r.cell(std::size_t(col));
+}
+
+QStringView CellText::view(QString& scratch) const
+{
+    if (wide_)
+        return utf16();
+    // resize() keeps the capacity: a loop over many cells allocates once.
+    scratch.resize(size_);
+    widenLatin1(static_cast<const char*>(data_), size_, reinterpret_cast<char16_t*>(scratch.data()));
+    return scratch;
 }
 
 QString StringGrid::cell(int col, int row) const
@@ -201,7 +261,7 @@ QString StringGrid::cell(int col, int row) const
     return cellView(col, row).toString();
 }
 
-QStringView StringGrid::cellView(int col, int row) const
+CellText StringGrid::cellView(int col, int row) const
 {
     if (row < 0 || row >= rowCount() || col >= colCount_)
         return {};
@@ -232,14 +292,16 @@ void StringGrid::setCell(int col, int row, const QString& text)
     const std::size_t c = std::size_t(col);
     const std::size_t cells = r.cells();
     const std::uint32_t length = std::uint32_t(text.size());
+    // A wide row stays wide; a Latin-1 row (or an empty one) takes Latin-1 text as it is.
+    const auto wide = [&] { return r.isWide() || !isLatin1(text); };
     if (c >= cells) {
         if (text.isEmpty())
             return;
         // Filling a row from left to right appends: no cell already stored moves.
         const std::uint32_t end = cells == 0 ? 0 : r.end(cells - 1);
-        Row::Block& b = r.writable(c + 1, std::size_t(end) + length);
+        Row::Block& b = r.writable(c + 1, std::size_t(end) + length, wide());
         std::fill(b.ends() + cells, b.ends() + c, end);
-        std::copy_n(text.utf16(), length, b.text() + end);
+        b.store(end, text);
         b.ends()[c] = b.units = end + length;
         b.cells = std::uint32_t(c + 1);
     } else {
@@ -249,10 +311,9 @@ void StringGrid::setCell(int col, int row, const QString& text)
             return;
         const std::uint32_t units = r.end(cells - 1);
         const std::uint32_t newUnits = units - oldLength + length;
-        Row::Block& b = r.writable(cells, std::max(units, newUnits));
-        char16_t* const t = b.text();
-        std::memmove(t + start + length, t + start + oldLength, (units - start - oldLength) * sizeof(char16_t));
-        std::copy_n(text.utf16(), length, t + start);
+        Row::Block& b = r.writable(cells, std::max(units, newUnits), wide());
+        b.shiftTail(start + oldLength, start + length);
+        b.store(start, text);
         for (std::size_t i = c; i < cells; ++i)
             b.ends()[i] = b.ends()[i] - oldLength + length;
         b.units = newUnits;
@@ -333,7 +394,7 @@ void StringGrid::insertCell(int row, int col)
     const std::size_t cells = r.cells();
     if (c >= cells)
         return;
-    Row::Block& b = r.writable(cells + 1, r.end(cells - 1));
+    Row::Block& b = r.writable(cells + 1, r.end(cells - 1), false);
     std::uint32_t* const ends = b.ends();
     std::copy_backward(ends + c, ends + cells, ends + cells + 1);
     ends[c] = c == 0 ? 0 : ends[c - 1];
@@ -352,12 +413,11 @@ void StringGrid::removeCell(int row, int col)
     const std::size_t cells = r.cells();
     if (c >= cells)
         return;
-    Row::Block& b = r.writable(cells, r.end(cells - 1));
+    Row::Block& b = r.writable(cells, r.end(cells - 1), false);
     std::uint32_t* const ends = b.ends();
     const std::uint32_t start = c == 0 ? 0 : ends[c - 1];
     const std::uint32_t length = ends[c] - start;
-    char16_t* const t = b.text();
-    std::memmove(t + start, t + start + length, (b.units - start - length) * sizeof(char16_t));
+    b.shiftTail(start + length, start);
     for (std::size_t i = c + 1; i < cells; ++i)
         ends[i - 1] = ends[i] - length;
     b.cells = std::uint32_t(cells - 1);

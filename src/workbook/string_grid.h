@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -33,12 +34,56 @@ public:
     virtual void gridSelectionChanged() = 0;
 };
 
+// A view of one cell's text as the grid holds it: Latin-1 (one byte a character) or UTF-16. Small and
+// copied by value; valid as long as the text it views.
+class CellText {
+public:
+    CellText() = default;
+    CellText(QStringView text) noexcept : data_(text.utf16()), size_(text.size()), wide_(true) {}
+    CellText(QLatin1StringView text) noexcept : data_(text.data()), size_(text.size()) {}
+
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    bool isLatin1() const { return !wide_; }
+    // The text of a Latin-1 cell; of a UTF-16 one, use utf16().
+    QLatin1StringView latin1() const { return {static_cast<const char*>(data_), size_}; }
+    QStringView utf16() const { return {static_cast<const char16_t*>(data_), size_}; }
+
+    // Calls f with the text as QLatin1StringView or QStringView.
+    template <typename F>
+    decltype(auto) visit(F&& f) const
+    {
+        return wide_ ? f(utf16()) : f(latin1());
+    }
+    QString toString() const { return visit([](auto text) { return text.toString(); }); }
+    // The text as UTF-16: a Latin-1 cell is widened into `scratch`, whose memory a loop reuses.
+    QStringView view(QString& scratch) const;
+    void appendTo(QString& out) const { visit([&out](auto text) { out += text; }); }
+
+    // Character by character: a Latin-1 cell equals the same text in UTF-16.
+    friend bool operator==(const CellText& a, QStringView b)
+    {
+        return a.visit([b](auto text) { return text == b; });
+    }
+    friend bool operator==(const CellText& a, const CellText& b)
+    {
+        return a.visit([&b](auto x) { return b.visit([x](auto y) { return x == y; }); });
+    }
+
+private:
+    const void* data_ = "";
+    qsizetype size_ = 0;
+    bool wide_ = false;
+};
+
 // The data of one sheet's grid: ColCount × RowCount cells addressed as (column, row), row 0 and
 // column 0 holding the column and row numbers as ordinary cells, the selection, and the frozen rows.
 //
-// Storage: each row keeps its cells' end offsets and their UTF-16 text in one block of memory,
-// trailing empty cells not stored, so a row of a big catalogue costs little more than its text; a
-// copied grid shares the blocks until either side writes a row.
+// Storage: each row keeps its cells' end offsets and their text in one block of memory, trailing
+// empty cells not stored, so a row of a big catalogue costs little more than its text; a copied grid
+// shares the blocks until either side writes a row. A row whose text is all Latin-1 is stored one
+// byte a character (most rows of a mostly-ASCII file), any other row as UTF-16; a row written with
+// other text is widened and stays wide.
 class StringGrid {
 public:
     // The cells of one row packed for the grid: the loaders build rows on any thread and hand them over
@@ -46,7 +91,8 @@ public:
     class RowData {
     public:
         RowData() = default;
-        // `count` cells from `text`, cell i ending at ends[i].
+        // `count` cells from `text`, cell i ending at ends[i]; stored one byte a character when the
+        // text is all Latin-1.
         RowData(QStringView text, const std::uint32_t* ends, std::size_t count);
         RowData(const RowData& other) noexcept;
         RowData(RowData&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
@@ -64,9 +110,11 @@ public:
 
         std::size_t cells() const;
         std::uint32_t end(std::size_t cell) const;
-        QStringView cell(std::size_t cell) const;
-        // The block, unshared, with room for at least `cells` cells and `units` units of text.
-        Block& writable(std::size_t cells, std::size_t units);
+        CellText cell(std::size_t cell) const;
+        bool isWide() const;
+        // The block, unshared, with room for at least `cells` cells and `units` units of text, in
+        // UTF-16 when `wide` (a Latin-1 row is widened) and otherwise in the row's own width.
+        Block& writable(std::size_t cells, std::size_t units, bool wide);
         // Keeps the first `count` cells.
         void truncate(std::size_t count);
         void release() noexcept;
@@ -90,7 +138,7 @@ public:
     // "" outside the grid.
     QString cell(int col, int row) const;
     // A view valid until the row is written again; empty outside the grid.
-    QStringView cellView(int col, int row) const;
+    CellText cellView(int col, int row) const;
     bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
     // Ignored outside the grid.
     void setCell(int col, int row, const QString& text);
@@ -149,7 +197,7 @@ public:
 private:
     using Row = RowData;
 
-    static QStringView cellOf(const Row& r, int col);
+    static CellText cellOf(const Row& r, int col);
     static void trimTrailingEmpty(Row& r);
     void truncateRow(Row& r) const;
     void notifyCell(int col, int row);

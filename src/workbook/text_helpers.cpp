@@ -63,6 +63,16 @@ QString ClearStringTails(const QString& Str)
     return Str.mid(begin, end - begin);
 }
 
+bool isBlankText(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isBlankChar);
+}
+
+bool isBlankText(QLatin1StringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return isBlankChar(QLatin1Char(c)); });
+}
+
 bool IsItSpacer(const QString& Character)
 {
     return Character.size() == 1 && isBlankChar(Character[0]);

@@ -17,6 +17,9 @@ bool isLetterChar(QChar c);     // Latin, Cyrillic and the extra letters (ё, Ё
 
 // Trimming and blank characters.
 QString ClearStringTails(const QString& Str);
+// Whether every character is blank (true for "").
+bool isBlankText(QStringView text);
+bool isBlankText(QLatin1StringView text);
 bool IsItSpacer(const QString& Character);
 QString ALLSpacesClear(const QString& Str);
 QString RemoveAllLineBreaksFeeds(const QString& Str);

@@ -3,6 +3,7 @@
 #include "tablefuncs/title_compare.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/string_grid.h"
+#include "workbook/text_helpers.h"
 
 #include "support/recording_host.h"
 
@@ -232,6 +233,43 @@ TEST(SortRows, NumericOrderOnAnyNumberOfThreads)
         }
     }
     QThreadPool::globalInstance()->setMaxThreadCount(threadsBefore);
+}
+
+// The grid holds a row of Latin-1 text one byte a character and any other row in UTF-16: keys of the
+// same text must sort alike in either, so a column mixing both gives the order of the texts alone.
+TEST(SortRows, RowsOfEitherWidthSortAlike)
+{
+    const QStringList keys = {u"café"_qs,  u"Café"_qs,  u"cafe"_qs,   u"CAFÉ"_qs,  u"éclair"_qs, u"Éclair"_qs,
+                              u"zoë"_qs,   u"Zoe"_qs,   u"\u00FF"_qs, u"©"_qs,     u"12,5 €"_qs, u"12,50"_qs,
+                              u"-3,5"_qs,  u"1 200"_qs, u"naïve"_qs,  u"\u00A0"_qs, u"арбуз"_qs};
+    QStringList data;
+    std::uint32_t seed = 5;
+    for (int r = 0; r < 400; ++r) {
+        seed = seed * 1664525u + 1013904223u;
+        // A Cyrillic cell in the row's third column makes the whole row wide.
+        const bool wide = (seed >> 30) & 1;
+        data << keys[qsizetype((seed >> 8) % keys.size())] + u'|' + QString::number(r) + (wide ? u"|Ж"_qs : u""_qs);
+    }
+    struct Mode {
+        int mode;
+        int (*compare)(const TListSGRow&, const TListSGRow&);
+    };
+    for (const Mode& m : {Mode{SortAZ, SGSortAZ}, Mode{SortZA, SGSortZA}, Mode{Sort19, SGSort01}, Mode{Sort91, SGSort10}}) {
+        StringGrid g = makeGrid(data, 4);
+        int narrow = 0;
+        for (int r = 2; r < 2 + data.size(); ++r)
+            narrow += g.cellView(1, r).isLatin1() ? 1 : 0;
+        ASSERT_GT(narrow, 50);
+        ASSERT_LT(narrow, 350);
+        SortRun run;
+        ASSERT_TRUE(run(g, m.mode));
+        // Blank keys go last, in their order.
+        QStringList order = stableOrder(data, m.compare, false);
+        std::stable_partition(order.begin(), order.end(), [&](const QString& row) {
+            return !ClearStringTails(data[row.toInt()].section(u'|', 0, 0)).isEmpty();
+        });
+        EXPECT_EQ(column(g, 2, int(data.size())), order) << m.mode;
+    }
 }
 
 TEST(SortRows, NumericModesPutUnreadableAndBlankKeysLast)

@@ -5,6 +5,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
+#include "workbook/text_helpers.h"
 
 #include "support/file_size_limit.h"
 #include "support/recording_host.h"
@@ -75,6 +76,67 @@ TEST_F(CsvWriter, Encodings)
     EXPECT_EQ(save(u"auto.csv"_qs, false, u";"_qs, u"\""_qs, 1), "\"\xD6\xE5\xED\xE0\";\"\x88 ?\"\r\n");
     EXPECT_EQ(save(u"bom.csv"_qs, false, u";"_qs, u"\""_qs, 3, true),
               "\xEF\xBB\xBF" + encodeUtf8(u"\"Цена\";\"€ ✓\"\r\n"_qs, false));
+}
+
+// Rows of Latin-1 text are written from their one-byte form: the bytes must be those of the same rows
+// held in UTF-16, whatever the encoding, separator, container or file kind.
+TEST_F(CsvWriter, LatinRowsGiveTheBytesOfWideRows)
+{
+    const QList<QStringList> rows = {
+        {u" Café ©\u00A0"_qs, u"naïve \"quoted\" ''x''"_qs, u"0012"_qs, u"\u00FF\u0080 end"_qs},
+        {u"Цена"_qs, u"Café"_qs, u"12-34"_qs},
+        {u"¦ broken¦bar"_qs, u"line\nbreak\r\nhere"_qs, u"  "_qs, u"«Ok»"_qs},
+        {u""_qs, u""_qs, u"ёлка ©"_qs},
+        {u"plain ASCII"_qs, QString(300, u'é'), u"\"\""_qs},
+    };
+    struct Settings {
+        QString name, separator, container;
+        bool bare;
+        int encoding;
+    };
+    const Settings settings[] = {
+        {u"utf8.csv"_qs, u";"_qs, u"\""_qs, false, 3},
+        {u"bare.csv"_qs, u";"_qs, u"\""_qs, true, 3},
+        {u"pair.csv"_qs, u"¦"_qs, u"''"_qs, false, 3},
+        {u"wide-marks.csv"_qs, u"→"_qs, u"«"_qs, false, 3},
+        {u"none.csv"_qs, u"||"_qs, QString(), false, 3},
+        {u"ansi.csv"_qs, u";"_qs, u"\""_qs, false, 2},
+        {u"table.korv"_qs, u";"_qs, u"\""_qs, false, 3},
+    };
+    const auto fill = [&](bool widen) {
+        ClearGrid(grid(), int(rows.size()) + 1, 6);
+        for (int r = 1; r <= rows.size(); ++r) {
+            const QStringList& cells = rows[r - 1];
+            for (int c = 1; c <= cells.size(); ++c)
+                grid().setCell(c, r, cells[c - 1]);
+            if (widen) {
+                // A row written with other text once stays wide.
+                grid().setCell(5, r, u"Ж"_qs);
+                grid().setCell(5, r, QString());
+            }
+            ASSERT_EQ(grid().cellView(1, r).isLatin1(), !widen && r != 2 && r != 4) << r;
+        }
+    };
+    for (const Settings& s : settings) {
+        SCOPED_TRACE(s.name.toStdString());
+        fill(false);
+        const QByteArray narrow = save(s.name, s.bare, s.separator, s.container, s.encoding);
+        fill(true);
+        const QByteArray wide = save(s.name, s.bare, s.separator, s.container, s.encoding);
+        EXPECT_NE(narrow, "<failed>");
+        EXPECT_EQ(narrow, wide);
+    }
+    // A round trip gives the trimmed cells back.
+    fill(false);
+    save(u"trip.csv"_qs);
+    const int other = model.CreateBlankSheet();
+    ASSERT_TRUE(LoadCSVFileToStringGrid(dir.path() + u"trip.csv"_qs, 3, u";"_qs, u"\""_qs, *model.grid(other)));
+    for (int r = 1; r <= rows.size(); ++r) {
+        for (int c = 1; c <= rows[r - 1].size(); ++c) {
+            const QString expected = ClearStringTails(rows[r - 1][c - 1]).replace(u"line\nbreak"_qs, u"line\r\nbreak"_qs);
+            EXPECT_EQ(model.grid(other)->cell(c, r), expected) << r << " " << c;
+        }
+    }
 }
 
 TEST_F(CsvWriter, TableFileRoundTripWithColours)

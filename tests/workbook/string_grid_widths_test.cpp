@@ -1,0 +1,204 @@
+#include "workbook/string_grid.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include <algorithm>
+#include <cstdint>
+
+using namespace korvel;
+
+namespace {
+
+// Whether every stored cell of `row` is held one byte a character.
+bool storedNarrow(const StringGrid& g, int row)
+{
+    for (int c = 0; c <= g.lastFilledColumn(row); ++c) {
+        if (!g.cellView(c, row).isLatin1())
+            return false;
+    }
+    return true;
+}
+
+// The rows of a grid as a plain model: what rowCells gives, trailing empty cells left out.
+class RowModel {
+public:
+    RowModel(int cols, int rows) : cols_(cols), rows_(rows) {}
+
+    void setCell(int col, int row, const QString& text)
+    {
+        if (col < 0 || col >= cols_ || row < 0 || row >= rows_.size())
+            return;
+        QStringList& r = rows_[row];
+        while (r.size() <= col)
+            r << QString();
+        r[col] = text;
+        trim(r);
+    }
+    void insertCell(int row, int col)
+    {
+        QStringList& r = rows_[row];
+        if (col >= r.size())
+            return;
+        r.insert(col, QString());
+        r = r.mid(0, cols_);
+        trim(r);
+    }
+    void removeCell(int row, int col)
+    {
+        QStringList& r = rows_[row];
+        if (col >= r.size())
+            return;
+        r.removeAt(col);
+        trim(r);
+    }
+    void setColCount(int cols)
+    {
+        cols_ = cols;
+        for (QStringList& r : rows_) {
+            r = r.mid(0, cols_);
+            trim(r);
+        }
+    }
+    const QStringList& row(int r) const { return rows_[r]; }
+
+private:
+    static void trim(QStringList& r)
+    {
+        while (!r.isEmpty() && r.last().isEmpty())
+            r.removeLast();
+    }
+
+    int cols_;
+    QList<QStringList> rows_;
+};
+
+}  // namespace
+
+// Random writes of texts of both widths (ASCII, 0x80-0xFF, Cyrillic, a surrogate pair, "") against a
+// plain model; a copy taken now and then shares rows with the grid and must keep its cells while the
+// grid goes on, widening shared rows among others.
+TEST(StringGridWidths, WritesOfEitherWidthMatchAPlainModel)
+{
+    const QStringList texts = {u"a"_qs,     u"Café ©"_qs, u"\u00FF\u0080"_qs, u"Жук"_qs, u""_qs,
+                               u"x😀y"_qs, u"longer ASCII text here"_qs, u"é"_qs, u"ёлка и ель"_qs};
+    constexpr int kRows = 4;
+    int cols = 7;
+    StringGrid g(cols, kRows);
+    RowModel model(cols, kRows);
+    StringGrid copy;
+    RowModel copyModel(0, 0);
+    std::uint32_t seed = 2024;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int row = next(kRows), col = next(cols + 1);
+        switch (next(8)) {
+        case 0:
+            g.insertCell(row, col);
+            model.insertCell(row, col);
+            break;
+        case 1:
+            g.removeCell(row, col);
+            model.removeCell(row, col);
+            break;
+        case 2:
+            cols = 3 + next(6);
+            g.setColCount(cols);
+            model.setColCount(cols);
+            break;
+        default: {
+            const QString text = texts[next(int(texts.size()))];
+            g.setCell(col, row, text);
+            model.setCell(col, row, text);
+        }
+        }
+        if (step % 23 == 0) {
+            copy = g;
+            copyModel = model;
+        }
+        for (int r = 0; r < kRows; ++r) {
+            ASSERT_EQ(g.rowCells(r), model.row(r)) << "step " << step << " row " << r;
+            ASSERT_EQ(copy.rowCells(r), copyModel.row(r)) << "step " << step << " row " << r;
+        }
+    }
+}
+
+// A row of Latin-1 text is stored narrow; other text widens it with its cells intact, and it stays
+// wide; whole-row writes choose the width afresh; a copy sharing the row keeps its own.
+TEST(StringGridWidths, RowsWidenOnlyWhenTheyMust)
+{
+    StringGrid g(6, 3);
+    g.setRowCells(1, {u"1"_qs, u"Café"_qs, u"©\u00FF"_qs, u""_qs, u"end"_qs});
+    g.setCell(2, 2, u"naïve"_qs);
+    EXPECT_TRUE(storedNarrow(g, 1));
+    EXPECT_TRUE(storedNarrow(g, 2));
+    const StringGrid before(g);
+
+    g.setCell(2, 1, u"Цена ©"_qs);
+    EXPECT_EQ(g.rowCells(1), (QStringList{u"1"_qs, u"Café"_qs, u"Цена ©"_qs, u""_qs, u"end"_qs}));
+    EXPECT_FALSE(g.cellView(1, 1).isLatin1());
+    EXPECT_FALSE(g.cellView(4, 1).isLatin1());
+    g.setCell(2, 1, u"plain"_qs);
+    EXPECT_FALSE(g.cellView(2, 1).isLatin1());
+    EXPECT_EQ(g.cell(2, 1), u"plain");
+    EXPECT_TRUE(storedNarrow(g, 2));  // other rows keep their width
+
+    // The copy made before still shares nothing that changed.
+    EXPECT_TRUE(storedNarrow(before, 1));
+    EXPECT_EQ(before.rowCells(1), (QStringList{u"1"_qs, u"Café"_qs, u"©\u00FF"_qs, u""_qs, u"end"_qs}));
+
+    g.setRowCells(1, {u"1"_qs, u"again Latin-1"_qs});
+    EXPECT_TRUE(storedNarrow(g, 1));
+    g.setRowData(1, u"1Ёж"_qs, {1, 3});
+    EXPECT_FALSE(g.cellView(1, 1).isLatin1());
+    EXPECT_EQ(g.cell(1, 1), u"Ёж");
+}
+
+// Comparisons go by characters whatever the width; view() gives UTF-16 either way.
+TEST(StringGridWidths, CellTextComparesCharacters)
+{
+    const QByteArray latin = QByteArray("Caf\xE9 \xA9");
+    const CellText narrow{QLatin1StringView(latin)};
+    const QString wideText = u"Café ©"_qs;
+    const CellText wide{QStringView(wideText)};
+    struct Case {
+        CellText cell;
+        QString text;
+        bool equal;
+    };
+    const Case cases[] = {
+        {narrow, wideText, true},
+        {wide, wideText, true},
+        {narrow, u"Cafe ©"_qs, false},
+        {narrow, u"Café"_qs, false},
+        {narrow, u"Café ©!"_qs, false},
+        {CellText(), QString(), true},
+        {CellText(QLatin1StringView("")), QString(), true},
+        {CellText(), u"x"_qs, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(c.cell == c.text, c.equal);
+        EXPECT_EQ(c.cell != QStringView(c.text), !c.equal);
+        EXPECT_EQ(c.cell == CellText(QStringView(c.text)), c.equal);
+    }
+    EXPECT_TRUE(narrow == wide);
+    EXPECT_TRUE(narrow.isLatin1());
+    EXPECT_FALSE(wide.isLatin1());
+
+    QString scratch;
+    EXPECT_EQ(narrow.view(scratch), wideText);
+    EXPECT_EQ(wide.view(scratch).utf16(), wide.utf16().utf16());  // no copy of UTF-16 text
+    EXPECT_EQ(narrow.toString(), wideText);
+    QString joined = u"<"_qs;
+    narrow.appendTo(joined);
+    wide.appendTo(joined);
+    EXPECT_EQ(joined, u"<"_qs + wideText + wideText);
+    EXPECT_EQ(narrow.visit([](auto text) { return text.size(); }), wideText.size());
+}
