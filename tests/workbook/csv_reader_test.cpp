@@ -389,8 +389,9 @@ TEST(StrictUtf8, FastStepsMatchTheReferenceDecoder)
         const QString expected = reference.decode(bytes);
         const std::optional<QString> decoded = decodeUtf8Strict(bytes);
         ASSERT_EQ(decoded.has_value(), !reference.hasError()) << bytes.toHex().toStdString();
-        if (decoded)
+        if (decoded) {
             ASSERT_EQ(*decoded, expected) << bytes.toHex().toStdString();
+        }
     }
 }
 
