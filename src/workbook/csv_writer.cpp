@@ -1,5 +1,6 @@
 #include "workbook/csv_writer.h"
 
+#include "workbook/cp1251_text.h"
 #include "workbook/csv_parser.h"
 #include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -77,14 +79,16 @@ bool holdsMark(QLatin1StringView value, QStringView mark)
 // Collects the output text and encodes and writes it in pieces; remembers the first failure.
 //
 // UTF-16 text waits in a buffer and is encoded a piece at a time. When writing UTF-8 and `direct`,
-// Latin-1 text waits in a buffer of its own and is encoded to UTF-8 from its bytes, so a Latin-1 row
-// is never widened; one buffer waits at a time, the other is encoded when text of its width comes.
-// Otherwise Latin-1 text is widened into the UTF-16 buffer.
+// one-byte text (Latin-1, or Windows-1251 after setCp1251Bytes(true)) waits in a buffer of its own
+// and is encoded in bulk, so a row held one byte a character is never widened cell by cell; one buffer
+// waits at a time, the other is encoded when text of its form comes. Otherwise Latin-1 text is widened
+// into the UTF-16 buffer.
 class ChunkWriter {
 public:
     ChunkWriter(SafeFileWriter& file, bool utf8, bool direct) : file_(file), utf8_(utf8), direct_(utf8 && direct) {}
 
     bool ok() const { return ok_; }
+    bool direct() const { return direct_; }
     // The UTF-16 text waiting in the buffer.
     qsizetype size() const { return qsizetype(buffer_.size()); }
 
@@ -94,6 +98,14 @@ public:
             encodeWaiting();
         buffer_.append(text.utf16(), std::size_t(text.size()));
         return *this;
+    }
+
+    // Whether the one-byte text that follows is Windows-1251 rather than Latin-1 (direct only).
+    void setCp1251Bytes(bool cp1251)
+    {
+        if (cp1251 != cp1251_ && !latin_.empty())
+            encodeWaiting();
+        cp1251_ = cp1251;
     }
 
     ChunkWriter& operator<<(QLatin1StringView text)
@@ -181,7 +193,14 @@ private:
             used_ += std::size_t(encodeUtf8To(text, text + buffer_.size(), room(3 * buffer_.size() + 16)));
             buffer_.clear();
         }
-        if (!latin_.empty()) {
+        if (!latin_.empty() && cp1251_) {
+            // Widened and encoded a buffer at a time: both steps take many characters a step.
+            units_.resize(latin_.size());
+            widenCp1251(latin_.data(), qsizetype(latin_.size()), units_.data());
+            const char16_t* const text = units_.data();
+            used_ += std::size_t(encodeUtf8To(text, text + units_.size(), room(3 * units_.size() + 16)));
+            latin_.clear();
+        } else if (!latin_.empty()) {
             const qsizetype n = qsizetype(latin_.size());
             used_ += std::size_t(encodeLatin1Utf8To(latin_.data(), n, room(2 * latin_.size())));
             latin_.clear();
@@ -191,9 +210,11 @@ private:
     SafeFileWriter& file_;
     bool utf8_;
     bool direct_;
+    bool cp1251_ = false;
     bool ok_ = true;
     std::u16string buffer_;
     std::string latin_;
+    std::u16string units_;
     std::vector<char> bytes_;
     std::size_t used_ = 0;  // bytes of bytes_ encoded and not yet written
 };
@@ -214,16 +235,23 @@ void writeValue(ChunkWriter& out, Value value, Mark container, bool bare)
 }
 
 // The separator and the container in Latin-1, when both are: a Latin-1 row is then written without a
-// UTF-16 piece between its cells.
+// UTF-16 piece between its cells; a Windows-1251 row too when both are ASCII, the same bytes there.
 struct LatinMarks {
     LatinMarks(const QString& separator, const QString& container)
         : usable(isLatin1(separator) && isLatin1(container)),
+          ascii(usable && isAscii(separator) && isAscii(container)),
           separator(separator.toLatin1()),
           container(container.toLatin1())
     {
     }
 
+    static bool isAscii(const QString& text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+
     bool usable;
+    bool ascii;
     QByteArray separator, container;
 };
 
@@ -277,18 +305,32 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                     --k;
                 const qsizetype lineStart = out.size();
                 for (int c = 1; c <= k; ++c) {
-                    SG.cellView(c, r).visit([&](auto text) {
-                        const auto value = trimmed(text);
-                        const bool bare = SelectiveNoContainers && isIntegerIdValue(value);
-                        if constexpr (std::is_same_v<decltype(value), const QLatin1StringView>) {
+                    // A one-byte cell with its separator and container in the same bytes.
+                    auto writeBytes = [&](QLatin1StringView text, bool cp1251) {
+                        const QLatin1StringView value = trimmed(text);
+                        const QLatin1StringView separator(latin.separator), container(latin.container);
+                        out.setCp1251Bytes(cp1251);
+                        if (c > 1)
+                            out << separator;
+                        writeValue(out, value, container, SelectiveNoContainers && isIntegerIdValue(value));
+                    };
+                    const CellText cell = SG.cellView(c, r);
+                    // Trimming, the test for plain numbers and the search for the container read the bytes
+                    // of Windows-1251 as those of Latin-1 (blanks, digits and ASCII marks are the same
+                    // bytes in both); the bytes are then encoded as Windows-1251.
+                    if (cell.isCp1251() && latin.ascii && out.direct()) {
+                        writeBytes(cell.bytes(), true);
+                        continue;
+                    }
+                    cell.visit([&](auto text) {
+                        if constexpr (std::is_same_v<decltype(text), QLatin1StringView>) {
                             if (latin.usable) {
-                                const QLatin1StringView separator(latin.separator), container(latin.container);
-                                if (c > 1)
-                                    out << separator;
-                                writeValue(out, value, container, bare);
+                                writeBytes(text, false);
                                 return;
                             }
                         }
+                        const auto value = trimmed(text);
+                        const bool bare = SelectiveNoContainers && isIntegerIdValue(value);
                         if (c > 1)
                             out << QStringView(Separator);
                         writeValue(out, value, QStringView(Container), bare);

@@ -1,49 +1,107 @@
 #include "workbook/string_grid.h"
 
+#include "workbook/cp1251_text.h"
 #include "workbook/latin1_text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace korvel {
 
-// A row's block: the header, `cellCap` end offsets, then `unitCap` units of text, two bytes each
-// when `wide`, else one (Latin-1). Offsets count units, that is characters, in either width.
+namespace {
+
+// How a row holds its text.
+enum class Form : std::uint32_t { Latin1, Cp1251, Utf16 };
+
+// Whether `text` can be held in `form` one unit a character.
+bool fits(Form form, QStringView text)
+{
+    switch (form) {
+    case Form::Latin1:
+        return isLatin1(text);
+    case Form::Cp1251: {
+        thread_local std::string bytes;
+        bytes.resize(std::size_t(text.size()));
+        return packCp1251(text.utf16(), text.size(), bytes.data());
+    }
+    case Form::Utf16:
+        break;
+    }
+    return true;
+}
+
+// The narrowest form that holds `text`.
+Form formFor(QStringView text)
+{
+    if (isLatin1(text))
+        return Form::Latin1;
+    return fits(Form::Cp1251, text) ? Form::Cp1251 : Form::Utf16;
+}
+
+}  // namespace
+
+// A row's block: the header, `cellCap` end offsets, then `unitCap` units of text, two bytes each in
+// UTF-16, else one (Latin-1 or Windows-1251). Offsets count units, that is characters, in any form.
 struct StringGrid::RowData::Block {
     std::atomic<int> refs{1};
     std::uint32_t cells = 0, cellCap = 0;
     std::uint32_t units = 0;
-    // The width shares a word with the room for text: the header of every row stays 20 bytes.
-    std::uint32_t unitCap : 31 = 0;
-    std::uint32_t wide : 1 = 0;
+    // The form shares a word with the room for text: the header of every row stays 20 bytes.
+    std::uint32_t unitCap : 30 = 0;
+    std::uint32_t form : 2 = 0;
 
     std::uint32_t* ends() { return reinterpret_cast<std::uint32_t*>(this + 1); }
     char* bytes() { return reinterpret_cast<char*>(ends() + cellCap); }
     char16_t* wideText() { return reinterpret_cast<char16_t*>(bytes()); }
-    std::size_t unitSize() const { return wide ? sizeof(char16_t) : 1; }
+    Form textForm() const { return Form(form); }
+    std::size_t unitSize() const { return textForm() == Form::Utf16 ? sizeof(char16_t) : 1; }
 
-    static Block* make(std::size_t cellCap, std::size_t unitCap, bool wide)
+    static Block* make(std::size_t cellCap, std::size_t unitCap, Form form)
     {
-        if (cellCap > UINT32_MAX || unitCap > INT32_MAX)
+        if (cellCap > UINT32_MAX || unitCap >= (1u << 30))
             throw std::bad_alloc();
-        const std::size_t unitSize = wide ? sizeof(char16_t) : 1;
+        const std::size_t unitSize = form == Form::Utf16 ? sizeof(char16_t) : 1;
         void* memory = ::operator new(sizeof(Block) + cellCap * sizeof(std::uint32_t) + unitCap * unitSize);
         Block* b = new (memory) Block;
         b->cellCap = std::uint32_t(cellCap);
         b->unitCap = std::uint32_t(unitCap);
-        b->wide = wide;
+        b->form = std::uint32_t(form);
         return b;
     }
 
-    // Writes `text` at unit `at`; a Latin-1 block takes Latin-1 text only.
-    void store(std::size_t at, QStringView text)
+    // Writes `text` at unit `at`; false, with the block's text spoilt, when the form cannot hold it.
+    bool store(std::size_t at, QStringView text)
     {
-        if (wide)
+        switch (textForm()) {
+        case Form::Utf16:
             std::copy_n(text.utf16(), text.size(), wideText() + at);
-        else
+            return true;
+        case Form::Latin1:
             packLatin1(text.utf16(), text.size(), bytes() + at);
+            return true;
+        case Form::Cp1251:
+            return packCp1251(text.utf16(), text.size(), bytes() + at);
+        }
+        return false;
+    }
+
+    // The units [from, from + n) as UTF-16 at `out`.
+    void widen(std::uint32_t from, std::uint32_t n, char16_t* out)
+    {
+        switch (textForm()) {
+        case Form::Utf16:
+            std::copy_n(wideText() + from, n, out);
+            break;
+        case Form::Latin1:
+            widenLatin1(bytes() + from, n, out);
+            break;
+        case Form::Cp1251:
+            widenCp1251(bytes() + from, n, out);
+            break;
+        }
     }
 
     // Moves units [from, units) to start at `to`.
@@ -52,18 +110,19 @@ struct StringGrid::RowData::Block {
         std::memmove(bytes() + to * unitSize(), bytes() + from * unitSize(), (units - from) * unitSize());
     }
 
-    // A new block with the first `count` cells of `from` (count <= from.cells), in its width or wide.
+    // A new block with the first `count` cells of `from` (count <= from.cells), in its form or in UTF-16.
     static Block* copyOf(Block& from, std::size_t count, std::size_t cellCap, std::size_t unitCap, bool wide)
     {
         const std::uint32_t units = count == 0 ? 0 : from.ends()[count - 1];
-        Block* b = make(std::max(cellCap, count), std::max<std::size_t>(unitCap, units), wide || from.wide);
+        Block* b = make(std::max(cellCap, count), std::max<std::size_t>(unitCap, units),
+                        wide ? Form::Utf16 : from.textForm());
         b->cells = std::uint32_t(count);
         b->units = units;
         std::copy_n(from.ends(), count, b->ends());
-        if (b->wide == from.wide)
+        if (b->form == from.form)
             std::memcpy(b->bytes(), from.bytes(), units * from.unitSize());
         else
-            widenLatin1(from.bytes(), units, b->wideText());
+            from.widen(0, units, b->wideText());
         return b;
     }
 };
@@ -74,12 +133,17 @@ StringGrid::RowData::RowData(QStringView text, const std::uint32_t* ends, std::s
         return;
     const std::uint32_t units = std::uint32_t(std::min<qsizetype>(ends[count - 1], text.size()));
     const QStringView stored = text.first(units);
-    block_ = Block::make(count, units, !isLatin1(stored));
+    Form form = isLatin1(stored) ? Form::Latin1 : Form::Cp1251;
+    block_ = Block::make(count, units, form);
+    if (!block_->store(0, stored)) {
+        release();
+        block_ = Block::make(count, units, Form::Utf16);
+        block_->store(0, stored);
+    }
     block_->cells = std::uint32_t(count);
     block_->units = units;
     // An end beyond the text stops at its end.
     std::transform(ends, ends + count, block_->ends(), [units](std::uint32_t end) { return std::min(end, units); });
-    block_->store(0, stored);
 }
 
 StringGrid::RowData::RowData(const RowData& other) noexcept : block_(other.block_)
@@ -127,24 +191,25 @@ CellText StringGrid::RowData::cell(std::size_t cell) const
 {
     const std::uint32_t start = cell == 0 ? 0 : block_->ends()[cell - 1];
     const qsizetype length = qsizetype(block_->ends()[cell] - start);
-    if (block_->wide)
+    switch (block_->textForm()) {
+    case Form::Utf16:
         return QStringView(block_->wideText() + start, length);
+    case Form::Cp1251:
+        return CellText::fromCp1251(block_->bytes() + start, length);
+    case Form::Latin1:
+        break;
+    }
     return QLatin1StringView(block_->bytes() + start, length);
 }
 
-bool StringGrid::RowData::isWide() const
-{
-    return block_ && block_->wide;
-}
-
-StringGrid::RowData::Block& StringGrid::RowData::writable(std::size_t cells, std::size_t units, bool wide)
+StringGrid::RowData::Block& StringGrid::RowData::writable(std::size_t cells, std::size_t units, QStringView text)
 {
     if (!block_) {
-        block_ = Block::make(cells, units, wide);
+        block_ = Block::make(cells, units, formFor(text));
         return *block_;
     }
     const bool own = block_->refs.load(std::memory_order_acquire) == 1;
-    const bool widen = wide && !block_->wide;
+    const bool widen = !fits(block_->textForm(), text);
     if (own && !widen && cells <= block_->cellCap && units <= block_->unitCap)
         return *block_;
     // A row that grows gets room to spare: filling it cell by cell moves its text now and then only.
@@ -153,7 +218,7 @@ StringGrid::RowData::Block& StringGrid::RowData::writable(std::size_t cells, std
             return needed;
         return needed > cap ? std::max(needed, cap + cap / 2) : cap;
     };
-    Block* b = Block::copyOf(*block_, block_->cells, room(cells, block_->cellCap), room(units, block_->unitCap), wide);
+    Block* b = Block::copyOf(*block_, block_->cells, room(cells, block_->cellCap), room(units, block_->unitCap), widen);
     release();
     block_ = b;
     return *b;
@@ -246,13 +311,32 @@ CellText StringGrid::cellOf(const Row& r, int col)
     return r.cell(std::size_t(col));
 }
 
+void CellText::widen(char16_t* out) const
+{
+    if (form_ == Form::Cp1251)
+        widenCp1251(static_cast<const char*>(data_), size_, out);
+    else if (form_ == Form::Latin1)
+        widenLatin1(static_cast<const char*>(data_), size_, out);
+    else
+        std::copy_n(static_cast<const char16_t*>(data_), size_, out);
+}
+
+QString CellText::toString() const
+{
+    if (form_ == Form::Latin1)
+        return latin1().toString();
+    QString text(size_, Qt::Uninitialized);
+    widen(reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
 QStringView CellText::view(QString& scratch) const
 {
-    if (wide_)
+    if (form_ == Form::Utf16)
         return utf16();
     // resize() keeps the capacity: a loop over many cells allocates once.
     scratch.resize(size_);
-    widenLatin1(static_cast<const char*>(data_), size_, reinterpret_cast<char16_t*>(scratch.data()));
+    widen(reinterpret_cast<char16_t*>(scratch.data()));
     return scratch;
 }
 
@@ -292,14 +376,12 @@ void StringGrid::setCell(int col, int row, const QString& text)
     const std::size_t c = std::size_t(col);
     const std::size_t cells = r.cells();
     const std::uint32_t length = std::uint32_t(text.size());
-    // A wide row stays wide; a Latin-1 row (or an empty one) takes Latin-1 text as it is.
-    const auto wide = [&] { return r.isWide() || !isLatin1(text); };
     if (c >= cells) {
         if (text.isEmpty())
             return;
         // Filling a row from left to right appends: no cell already stored moves.
         const std::uint32_t end = cells == 0 ? 0 : r.end(cells - 1);
-        Row::Block& b = r.writable(c + 1, std::size_t(end) + length, wide());
+        Row::Block& b = r.writable(c + 1, std::size_t(end) + length, text);
         std::fill(b.ends() + cells, b.ends() + c, end);
         b.store(end, text);
         b.ends()[c] = b.units = end + length;
@@ -311,7 +393,7 @@ void StringGrid::setCell(int col, int row, const QString& text)
             return;
         const std::uint32_t units = r.end(cells - 1);
         const std::uint32_t newUnits = units - oldLength + length;
-        Row::Block& b = r.writable(cells, std::max(units, newUnits), wide());
+        Row::Block& b = r.writable(cells, std::max(units, newUnits), text);
         b.shiftTail(start + oldLength, start + length);
         b.store(start, text);
         for (std::size_t i = c; i < cells; ++i)
@@ -394,7 +476,7 @@ void StringGrid::insertCell(int row, int col)
     const std::size_t cells = r.cells();
     if (c >= cells)
         return;
-    Row::Block& b = r.writable(cells + 1, r.end(cells - 1), false);
+    Row::Block& b = r.writable(cells + 1, r.end(cells - 1));
     std::uint32_t* const ends = b.ends();
     std::copy_backward(ends + c, ends + cells, ends + cells + 1);
     ends[c] = c == 0 ? 0 : ends[c - 1];
@@ -413,7 +495,7 @@ void StringGrid::removeCell(int row, int col)
     const std::size_t cells = r.cells();
     if (c >= cells)
         return;
-    Row::Block& b = r.writable(cells, r.end(cells - 1), false);
+    Row::Block& b = r.writable(cells, r.end(cells - 1));
     std::uint32_t* const ends = b.ends();
     const std::uint32_t start = c == 0 ? 0 : ends[c - 1];
     const std::uint32_t length = ends[c] - start;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,33 +35,52 @@ public:
     virtual void gridSelectionChanged() = 0;
 };
 
-// A view of one cell's text as the grid holds it: Latin-1 (one byte a character) or UTF-16. Small and
-// copied by value; valid as long as the text it views.
+// A view of one cell's text as the grid holds it: Latin-1 or Windows-1251 (one byte a character) or
+// UTF-16. Small and copied by value; valid as long as the text it views.
 class CellText {
 public:
     CellText() = default;
-    CellText(QStringView text) noexcept : data_(text.utf16()), size_(text.size()), wide_(true) {}
+    CellText(QStringView text) noexcept : data_(text.utf16()), size_(text.size()), form_(Form::Utf16) {}
     CellText(QLatin1StringView text) noexcept : data_(text.data()), size_(text.size()) {}
+    // `size` bytes of Windows-1251 text.
+    static CellText fromCp1251(const char* bytes, qsizetype size) noexcept
+    {
+        CellText text;
+        text.data_ = bytes;
+        text.size_ = size;
+        text.form_ = Form::Cp1251;
+        return text;
+    }
 
     qsizetype size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
-    bool isLatin1() const { return !wide_; }
+    bool isLatin1() const { return form_ == Form::Latin1; }
+    bool isCp1251() const { return form_ == Form::Cp1251; }
     // The text of a Latin-1 cell; of a UTF-16 one, use utf16().
     QLatin1StringView latin1() const { return {static_cast<const char*>(data_), size_}; }
     QStringView utf16() const { return {static_cast<const char16_t*>(data_), size_}; }
+    // The bytes of a one-byte cell (Latin-1 or Windows-1251) as they are held.
+    QLatin1StringView bytes() const { return {static_cast<const char*>(data_), size_}; }
 
-    // Calls f with the text as QLatin1StringView or QStringView.
+    // Calls f with the text as QLatin1StringView or QStringView; a Windows-1251 cell is widened for
+    // the call into memory of its own.
     template <typename F>
     decltype(auto) visit(F&& f) const
     {
-        return wide_ ? f(utf16()) : f(latin1());
+        if (form_ == Form::Utf16)
+            return f(utf16());
+        if (form_ == Form::Latin1)
+            return f(latin1());
+        QVarLengthArray<char16_t, 1024> units(size_);
+        widen(units.data());
+        return f(QStringView(units.data(), size_));
     }
-    QString toString() const { return visit([](auto text) { return text.toString(); }); }
-    // The text as UTF-16: a Latin-1 cell is widened into `scratch`, whose memory a loop reuses.
+    QString toString() const;
+    // The text as UTF-16: a one-byte cell is widened into `scratch`, whose memory a loop reuses.
     QStringView view(QString& scratch) const;
     void appendTo(QString& out) const { visit([&out](auto text) { out += text; }); }
 
-    // Character by character: a Latin-1 cell equals the same text in UTF-16.
+    // Character by character: a one-byte cell equals the same text in UTF-16.
     friend bool operator==(const CellText& a, QStringView b)
     {
         return a.visit([b](auto text) { return text == b; });
@@ -71,9 +91,14 @@ public:
     }
 
 private:
+    enum class Form : unsigned char { Latin1, Cp1251, Utf16 };
+
+    // The units of a one-byte cell at `out` (room for size()).
+    void widen(char16_t* out) const;
+
     const void* data_ = "";
     qsizetype size_ = 0;
-    bool wide_ = false;
+    Form form_ = Form::Latin1;
 };
 
 // The data of one sheet's grid: ColCount × RowCount cells addressed as (column, row), row 0 and
@@ -81,9 +106,9 @@ private:
 //
 // Storage: each row keeps its cells' end offsets and their text in one block of memory, trailing
 // empty cells not stored, so a row of a big catalogue costs little more than its text; a copied grid
-// shares the blocks until either side writes a row. A row whose text is all Latin-1 is stored one
-// byte a character (most rows of a mostly-ASCII file), any other row as UTF-16; a row written with
-// other text is widened and stays wide.
+// shares the blocks until either side writes a row. A row whose text is all Latin-1 (most rows of a
+// mostly-ASCII file) or all Windows-1251 (most rows of Russian text) is stored one byte a character,
+// any other row as UTF-16; a row written with text its form cannot hold is widened and stays wide.
 class StringGrid {
 public:
     // The cells of one row packed for the grid: the loaders build rows on any thread and hand them over
@@ -111,10 +136,10 @@ public:
         std::size_t cells() const;
         std::uint32_t end(std::size_t cell) const;
         CellText cell(std::size_t cell) const;
-        bool isWide() const;
-        // The block, unshared, with room for at least `cells` cells and `units` units of text, in
-        // UTF-16 when `wide` (a Latin-1 row is widened) and otherwise in the row's own width.
-        Block& writable(std::size_t cells, std::size_t units, bool wide);
+        // The block, unshared, with room for at least `cells` cells and `units` units of text, in the
+        // row's own form; with `text`, in a form that holds it too (a row of one byte a character is
+        // widened when it cannot), or the narrowest one for an empty row.
+        Block& writable(std::size_t cells, std::size_t units, QStringView text = {});
         // Keeps the first `count` cells.
         void truncate(std::size_t count);
         void release() noexcept;

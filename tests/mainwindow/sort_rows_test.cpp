@@ -241,12 +241,14 @@ TEST(SortRows, RowsOfEitherWidthSortAlike)
 {
     const QStringList keys = {u"café"_qs,  u"Café"_qs,  u"cafe"_qs,   u"CAFÉ"_qs,  u"éclair"_qs, u"Éclair"_qs,
                               u"zoë"_qs,   u"Zoe"_qs,   u"\u00FF"_qs, u"©"_qs,     u"12,5 €"_qs, u"12,50"_qs,
-                              u"-3,5"_qs,  u"1 200"_qs, u"naïve"_qs,  u"\u00A0"_qs, u"арбуз"_qs};
+                              u"-3,5"_qs,  u"1 200"_qs, u"naïve"_qs,  u"\u00A0"_qs, u"арбуз"_qs, u"Арбуз"_qs,
+                              u"«ёлка»"_qs, u"Ёлка №2"_qs};
     QStringList data;
     std::uint32_t seed = 5;
     for (int r = 0; r < 400; ++r) {
         seed = seed * 1664525u + 1013904223u;
-        // A Cyrillic cell in the row's third column makes the whole row wide.
+        // A Cyrillic cell in the row's third column makes the whole row Windows-1251, or UTF-16 with a
+        // key that Windows-1251 lacks.
         const bool wide = (seed >> 30) & 1;
         data << keys[qsizetype((seed >> 8) % keys.size())] + u'|' + QString::number(r) + (wide ? u"|Ж"_qs : u""_qs);
     }

@@ -78,13 +78,14 @@ private:
 
 }  // namespace
 
-// Random writes of texts of both widths (ASCII, 0x80-0xFF, Cyrillic, a surrogate pair, "") against a
-// plain model; a copy taken now and then shares rows with the grid and must keep its cells while the
+// Random writes of texts of every form (ASCII, 0x80-0xFF, Cyrillic with and without characters
+// Windows-1251 lacks, a surrogate pair, "") against a plain model; a copy taken now and then shares rows with the grid and must keep its cells while the
 // grid goes on, widening shared rows among others.
 TEST(StringGridWidths, WritesOfEitherWidthMatchAPlainModel)
 {
-    const QStringList texts = {u"a"_qs,     u"Café ©"_qs, u"\u00FF\u0080"_qs, u"Жук"_qs, u""_qs,
-                               u"x😀y"_qs, u"longer ASCII text here"_qs, u"é"_qs, u"ёлка и ель"_qs};
+    const QStringList texts = {u"a"_qs,     u"Café ©"_qs, u"\u00FF\u0080"_qs, u"Жук"_qs,     u""_qs,
+                               u"x😀y"_qs, u"longer ASCII text here"_qs, u"é"_qs, u"ёлка и ель"_qs,
+                               u"«Ёлка» — №5 ™"_qs, u"5 ₽"_qs};
     constexpr int kRows = 4;
     int cols = 7;
     StringGrid g(cols, kRows);
@@ -160,6 +161,33 @@ TEST(StringGridWidths, RowsWidenOnlyWhenTheyMust)
     EXPECT_EQ(g.cell(1, 1), u"Ёж");
 }
 
+// Russian text is held one byte a character too, in Windows-1251; a character it lacks (the rouble
+// sign, a Latin-1 accent) widens the row, cells intact, and a copy sharing the row keeps its own.
+TEST(StringGridWidths, RussianRowsAreHeldOneByteACharacter)
+{
+    StringGrid g(5, 2);
+    const QStringList russian = {u"1"_qs, u"«Ёлка» — №5"_qs, u"Цена ™"_qs, u"ASCII"_qs};
+    g.setRowCells(1, russian);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(g.cellView(c, 1).isCp1251()) << c;
+    EXPECT_EQ(g.rowCells(1), russian);
+    g.setCell(4, 1, u"ещё"_qs);
+    EXPECT_TRUE(g.cellView(4, 1).isCp1251());
+
+    for (const QString& lacking : {u"100 ₽"_qs, u"Café"_qs}) {
+        StringGrid w = g;
+        w.setCell(2, 1, lacking);
+        EXPECT_FALSE(w.cellView(1, 1).isCp1251());
+        EXPECT_FALSE(w.cellView(1, 1).isLatin1());
+        EXPECT_EQ(w.rowCells(1), (QStringList{u"1"_qs, u"«Ёлка» — №5"_qs, lacking, u"ASCII"_qs, u"ещё"_qs}));
+        EXPECT_TRUE(g.cellView(2, 1).isCp1251());
+        EXPECT_EQ(g.cell(2, 1), u"Цена ™");
+    }
+    // An empty row takes the narrowest form of its first text.
+    g.setCell(3, 0, u"Ёж"_qs);
+    EXPECT_TRUE(g.cellView(3, 0).isCp1251());
+}
+
 // Comparisons go by characters whatever the width; view() gives UTF-16 either way.
 TEST(StringGridWidths, CellTextComparesCharacters)
 {
@@ -182,6 +210,20 @@ TEST(StringGridWidths, CellTextComparesCharacters)
         {CellText(QLatin1StringView("")), QString(), true},
         {CellText(), u"x"_qs, false},
     };
+    const QByteArray russianBytes("\xAB\xC5\xEB\xEA\xE0\xBB \x97 \xB9""5");  // "«Елка» — №5"
+    const CellText russian = CellText::fromCp1251(russianBytes.constData(), russianBytes.size());
+    const Case russianCases[] = {
+        {russian, u"«Елка» — №5"_qs, true},
+        {russian, u"«Елка» — №6"_qs, false},
+        {russian, u"«Елка» - №5"_qs, false},
+    };
+    for (const Case& c : russianCases) {
+        EXPECT_EQ(c.cell == c.text, c.equal);
+        EXPECT_EQ(c.cell == CellText(QStringView(c.text)), c.equal);
+    }
+    EXPECT_EQ(russian.toString(), u"«Елка» — №5");
+    QString russianScratch;
+    EXPECT_EQ(russian.view(russianScratch), u"«Елка» — №5");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(c.cell == c.text, c.equal);
