@@ -312,8 +312,7 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
         return false;
     GridUpdate update(SG);
     SG.reorderRows(s, sourceRows);
-    for (int row = s; row <= e; ++row)
-        SG.setCell(0, row, QString::number(row));
+    SG.numberRows(s, e);
     return true;
 }
 

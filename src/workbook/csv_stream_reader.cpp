@@ -249,8 +249,8 @@ private:
     std::size_t scanned_;
 };
 
-// Cuts the bytes into runs of whole rows on all threads: each of a batch of regions is scanned side by
-// side twice, as if it started outside a container and as if inside, and the regions are then joined
+// Cuts the bytes into runs of whole rows on all threads: the regions of a batch are scanned side by
+// side, each twice, as if it started outside a container and as if inside, and the regions are then joined
 // in order, each taking the scan that matches how the region before it ended.
 class ParallelCutFinder {
 public:
@@ -269,11 +269,12 @@ public:
         while (bounds.size() <= count && bounds.back() < end)
             bounds.push_back(std::min(end, bounds.back() + regionBytes));
         std::vector<std::array<ScanState, 2>> regions(bounds.size() - 1);
-        runInParallel(regions.size() * 2, [&](std::size_t k) {
-            const std::size_t r = k / 2, inside = k % 2;
-            ByteCutFinder finder(container_, bounds[r], inside != 0);
-            finder.scan(t, bounds[r + 1]);
-            regions[r][inside] = finder.state();
+        runInParallel(regions.size(), [&](std::size_t r) {
+            for (const bool inside : {false, true}) {
+                ByteCutFinder finder(container_, bounds[r], inside);
+                finder.scan(t, bounds[r + 1]);
+                regions[r][inside ? 1 : 0] = finder.state();
+            }
         });
         std::vector<Cut> cuts;
         for (const auto& region : regions) {

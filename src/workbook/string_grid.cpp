@@ -2,6 +2,7 @@
 
 #include "workbook/cp1251_text.h"
 #include "workbook/latin1_text.h"
+#include "workbook/parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -372,13 +373,17 @@ void StringGrid::setCell(int col, int row, const QString& text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount_)
         return;
-    Row& r = rows_[std::size_t(row)];
-    const std::size_t c = std::size_t(col);
+    if (writeCell(rows_[std::size_t(row)], std::size_t(col), text))
+        notifyCell(col, row);
+}
+
+bool StringGrid::writeCell(Row& r, std::size_t c, QStringView text)
+{
     const std::size_t cells = r.cells();
     const std::uint32_t length = std::uint32_t(text.size());
     if (c >= cells) {
         if (text.isEmpty())
-            return;
+            return false;
         // Filling a row from left to right appends: no cell already stored moves.
         const std::uint32_t end = cells == 0 ? 0 : r.end(cells - 1);
         Row::Block& b = r.writable(c + 1, std::size_t(end) + length, text);
@@ -386,23 +391,49 @@ void StringGrid::setCell(int col, int row, const QString& text)
         b.store(end, text);
         b.ends()[c] = b.units = end + length;
         b.cells = std::uint32_t(c + 1);
-    } else {
-        const std::uint32_t start = c == 0 ? 0 : r.end(c - 1);
-        const std::uint32_t oldLength = r.end(c) - start;
-        if (r.cell(c) == text)
-            return;
-        const std::uint32_t units = r.end(cells - 1);
-        const std::uint32_t newUnits = units - oldLength + length;
-        Row::Block& b = r.writable(cells, std::max(units, newUnits), text);
-        b.shiftTail(start + oldLength, start + length);
-        b.store(start, text);
-        for (std::size_t i = c; i < cells; ++i)
-            b.ends()[i] = b.ends()[i] - oldLength + length;
-        b.units = newUnits;
-        if (text.isEmpty() && c + 1 == cells)
-            trimTrailingEmpty(r);
+        return true;
     }
-    notifyCell(col, row);
+    const std::uint32_t start = c == 0 ? 0 : r.end(c - 1);
+    const std::uint32_t oldLength = r.end(c) - start;
+    if (r.cell(c) == text)
+        return false;
+    const std::uint32_t units = r.end(cells - 1);
+    const std::uint32_t newUnits = units - oldLength + length;
+    Row::Block& b = r.writable(cells, std::max(units, newUnits), text);
+    b.shiftTail(start + oldLength, start + length);
+    b.store(start, text);
+    for (std::size_t i = c; i < cells; ++i)
+        b.ends()[i] = b.ends()[i] - oldLength + length;
+    b.units = newUnits;
+    if (text.isEmpty() && c + 1 == cells)
+        trimTrailingEmpty(r);
+    return true;
+}
+
+void StringGrid::numberRows(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (colCount_ < 1 || first > last)
+        return;
+    // The rows lie far apart in memory: several threads fetch them faster than one. Each thread
+    // writes rows of its own.
+    constexpr int kLeastRowsAPiece = 16384;
+    const int count = last - first + 1;
+    const int pieces = std::min(workerThreads(), (count + kLeastRowsAPiece - 1) / kLeastRowsAPiece);
+    const int rowsAPiece = (count + pieces - 1) / pieces;
+    runInParallel(std::size_t(pieces), [&](std::size_t k) {
+        const int from = first + int(k) * rowsAPiece;
+        const int to = std::min(last, from + rowsAPiece - 1);
+        char16_t digits[12];
+        for (int row = from; row <= to; ++row) {
+            int n = 12;
+            for (int value = row; n == 12 || value > 0; value /= 10)
+                digits[--n] = char16_t(u'0' + value % 10);
+            writeCell(rows_[std::size_t(row)], 0, QStringView(digits + n, 12 - n));
+        }
+    });
+    notifyChanged();
 }
 
 QStringList StringGrid::rowCells(int row) const

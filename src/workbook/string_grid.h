@@ -167,6 +167,9 @@ public:
     bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
     // Ignored outside the grid.
     void setCell(int col, int row, const QString& text);
+    // Writes each row's number into its column 0, rows first to last (those inside the grid), on
+    // workerThreads(); observers hear gridChanged() once.
+    void numberRows(int first, int last);
 
     // The cells of a row from column 0 (trailing empty cells left out).
     QStringList rowCells(int row) const;
@@ -223,6 +226,8 @@ private:
     using Row = RowData;
 
     static CellText cellOf(const Row& r, int col);
+    // Writes cell c of the row; false when it already held `text`.
+    static bool writeCell(Row& r, std::size_t c, QStringView text);
     static void trimTrailingEmpty(Row& r);
     void truncateRow(Row& r) const;
     void notifyCell(int col, int row);

@@ -244,3 +244,21 @@ TEST(StringGridWidths, CellTextComparesCharacters)
     EXPECT_EQ(joined, u"<"_qs + wideText + wideText);
     EXPECT_EQ(narrow.visit([](auto text) { return text.size(); }), wideText.size());
 }
+
+// Rows numbered on several threads get their numbers, their other cells intact, whatever their form;
+// a copy sharing the rows keeps its own numbers.
+TEST(StringGridWidths, NumberRowsWritesEveryRowOnce)
+{
+    constexpr int kRows = 40000;  // pieces for several threads
+    const QStringList texts = {u"plain"_qs, u"Цена ©"_qs, u"5 ₽"_qs, u"café"_qs};
+    StringGrid g(3, kRows);
+    for (int r = 0; r < kRows; ++r)
+        g.setRowCells(r, {u"x"_qs, texts[r % texts.size()]});
+    const StringGrid before(g);
+    g.numberRows(5, kRows + 10);
+    for (int r = 0; r < kRows; ++r) {
+        ASSERT_EQ(g.cell(0, r), r < 5 ? u"x"_qs : QString::number(r)) << r;
+        ASSERT_EQ(g.cell(1, r), texts[r % texts.size()]) << r;
+        ASSERT_EQ(before.cell(0, r), u"x") << r;
+    }
+}
