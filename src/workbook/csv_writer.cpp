@@ -194,11 +194,16 @@ private:
             buffer_.clear();
         }
         if (!latin_.empty() && cp1251_) {
-            // Widened and encoded a buffer at a time: both steps take many characters a step.
-            units_.resize(latin_.size());
-            widenCp1251(latin_.data(), qsizetype(latin_.size()), units_.data());
-            const char16_t* const text = units_.data();
-            used_ += std::size_t(encodeUtf8To(text, text + units_.size(), room(3 * units_.size() + 16)));
+            // Widened and encoded a few thousand characters at a time, which stay in the processor's
+            // cache between the two steps; both take many characters a step.
+            char* out = room(3 * latin_.size() + 16);
+            char16_t units[4096];
+            for (std::size_t at = 0; at < latin_.size(); at += std::size(units)) {
+                const std::size_t n = std::min(std::size(units), latin_.size() - at);
+                widenCp1251(latin_.data() + at, qsizetype(n), units);
+                out += encodeUtf8To(units, units + n, out);
+            }
+            used_ = std::size_t(out - bytes_.data());
             latin_.clear();
         } else if (!latin_.empty()) {
             const qsizetype n = qsizetype(latin_.size());
@@ -214,7 +219,6 @@ private:
     bool ok_ = true;
     std::u16string buffer_;
     std::string latin_;
-    std::u16string units_;
     std::vector<char> bytes_;
     std::size_t used_ = 0;  // bytes of bytes_ encoded and not yet written
 };

@@ -28,6 +28,22 @@ bool isLatin1(const char16_t* text, qsizetype n)
     return any <= 0xFF;
 }
 
+bool isAscii(const char* text, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i))) != 0)
+            return false;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 void packLatin1(const char16_t* text, qsizetype n, char* out)
 {
     qsizetype i = 0;

@@ -12,6 +12,8 @@ inline bool isLatin1(QStringView text)
 {
     return isLatin1(text.utf16(), text.size());
 }
+// Whether every byte of `text` is ASCII (below 0x80).
+bool isAscii(const char* text, qsizetype n);
 // `n` units of `text`, each at most U+00FF, as one byte each.
 void packLatin1(const char16_t* text, qsizetype n, char* out);
 // `n` Latin-1 bytes as UTF-16 units.

@@ -111,20 +111,32 @@ struct StringGrid::RowData::Block {
         std::memmove(bytes() + to * unitSize(), bytes() + from * unitSize(), (units - from) * unitSize());
     }
 
-    // A new block with the first `count` cells of `from` (count <= from.cells), in its form or in UTF-16.
-    static Block* copyOf(Block& from, std::size_t count, std::size_t cellCap, std::size_t unitCap, bool wide)
+    // A new block with the first `count` cells of `from` (count <= from.cells) in `form`: its own, UTF-16,
+    // or another one-byte form that reads its bytes alike.
+    static Block* copyOf(Block& from, std::size_t count, std::size_t cellCap, std::size_t unitCap, Form form)
     {
         const std::uint32_t units = count == 0 ? 0 : from.ends()[count - 1];
-        Block* b = make(std::max(cellCap, count), std::max<std::size_t>(unitCap, units),
-                        wide ? Form::Utf16 : from.textForm());
+        Block* b = make(std::max(cellCap, count), std::max<std::size_t>(unitCap, units), form);
         b->cells = std::uint32_t(count);
         b->units = units;
         std::copy_n(from.ends(), count, b->ends());
-        if (b->form == from.form)
-            std::memcpy(b->bytes(), from.bytes(), units * from.unitSize());
-        else
+        if (form == Form::Utf16 && from.textForm() != Form::Utf16)
             from.widen(0, units, b->wideText());
+        else
+            std::memcpy(b->bytes(), from.bytes(), units * from.unitSize());
         return b;
+    }
+
+    // The form that holds the row's text and `text` too: its own when it can; Windows-1251 for a
+    // Latin-1 row of ASCII only (whose bytes read the same there); else UTF-16.
+    Form formHolding(QStringView text)
+    {
+        const Form own = textForm();
+        if (fits(own, text))
+            return own;
+        if (own == Form::Latin1 && isAscii(bytes(), units) && fits(Form::Cp1251, text))
+            return Form::Cp1251;
+        return Form::Utf16;
     }
 };
 
@@ -210,16 +222,20 @@ StringGrid::RowData::Block& StringGrid::RowData::writable(std::size_t cells, std
         return *block_;
     }
     const bool own = block_->refs.load(std::memory_order_acquire) == 1;
-    const bool widen = !fits(block_->textForm(), text);
-    if (own && !widen && cells <= block_->cellCap && units <= block_->unitCap)
+    const Form form = block_->formHolding(text);
+    const bool widen = form == Form::Utf16 && block_->textForm() != Form::Utf16;
+    // A one-byte row keeps its bytes when it changes to the other one-byte form.
+    if (own && !widen && cells <= block_->cellCap && units <= block_->unitCap) {
+        block_->form = std::uint32_t(form);
         return *block_;
+    }
     // A row that grows gets room to spare: filling it cell by cell moves its text now and then only.
     auto room = [own](std::size_t needed, std::size_t cap) {
         if (!own)
             return needed;
         return needed > cap ? std::max(needed, cap + cap / 2) : cap;
     };
-    Block* b = Block::copyOf(*block_, block_->cells, room(cells, block_->cellCap), room(units, block_->unitCap), widen);
+    Block* b = Block::copyOf(*block_, block_->cells, room(cells, block_->cellCap), room(units, block_->unitCap), form);
     release();
     block_ = b;
     return *b;
@@ -234,7 +250,7 @@ void StringGrid::RowData::truncate(std::size_t count)
         return;
     }
     if (block_->refs.load(std::memory_order_acquire) != 1) {
-        Block* b = Block::copyOf(*block_, count, count, 0, false);
+        Block* b = Block::copyOf(*block_, count, count, 0, block_->textForm());
         release();
         block_ = b;
         return;

@@ -88,6 +88,7 @@ TEST_F(CsvWriter, LatinRowsGiveTheBytesOfWideRows)
         {u"¦ broken¦bar"_qs, u"line\nbreak\r\nhere"_qs, u"  "_qs, u"«Ok»"_qs},
         {u""_qs, u""_qs, u"ёлка ©"_qs},
         {u"plain ASCII"_qs, QString(300, u'é'), u"\"\""_qs},
+        {u"\u00A0«Ёлка» — №5\u00A0"_qs, u"Цена \"по акции\""_qs, u"0012"_qs, QString(300, u'ё') + u"™"_qs},
     };
     struct Settings {
         QString name, separator, container;
@@ -103,6 +104,7 @@ TEST_F(CsvWriter, LatinRowsGiveTheBytesOfWideRows)
         {u"ansi.csv"_qs, u";"_qs, u"\""_qs, false, 2},
         {u"table.korv"_qs, u";"_qs, u"\""_qs, false, 3},
     };
+    // Rows 4 and 6 are Russian text held in Windows-1251, row 2 mixes Cyrillic with an accent: UTF-16.
     const auto fill = [&](bool widen) {
         ClearGrid(grid(), int(rows.size()) + 1, 6);
         for (int r = 1; r <= rows.size(); ++r) {
@@ -110,11 +112,13 @@ TEST_F(CsvWriter, LatinRowsGiveTheBytesOfWideRows)
             for (int c = 1; c <= cells.size(); ++c)
                 grid().setCell(c, r, cells[c - 1]);
             if (widen) {
-                // A row written with other text once stays wide.
-                grid().setCell(5, r, u"Ж"_qs);
+                // A row written with text no one-byte form holds stays wide.
+                grid().setCell(5, r, u"₽"_qs);
                 grid().setCell(5, r, QString());
             }
-            ASSERT_EQ(grid().cellView(1, r).isLatin1(), !widen && r != 2 && r != 4) << r;
+            const int last = int(cells.size());
+            ASSERT_EQ(grid().cellView(last, r).isLatin1(), !widen && r != 2 && r != 4 && r != 6) << r;
+            ASSERT_EQ(grid().cellView(last, r).isCp1251(), !widen && (r == 4 || r == 6)) << r;
         }
     };
     for (const Settings& s : settings) {

@@ -186,6 +186,22 @@ TEST(StringGridWidths, RussianRowsAreHeldOneByteACharacter)
     // An empty row takes the narrowest form of its first text.
     g.setCell(3, 0, u"Ёж"_qs);
     EXPECT_TRUE(g.cellView(3, 0).isCp1251());
+
+    // A row of ASCII (its number, say) takes Russian text in Windows-1251, its bytes as they were, also
+    // when a copy shares it; a row with a Latin-1 accent goes to UTF-16.
+    StringGrid n(3, 2);
+    n.setCell(0, 0, u"7"_qs);
+    n.setCell(0, 1, u"é"_qs);
+    const StringGrid shared(n);
+    n.setCell(1, 0, u"Ёж"_qs);
+    n.setCell(1, 1, u"Ёж"_qs);
+    EXPECT_TRUE(n.cellView(0, 0).isCp1251());
+    EXPECT_EQ(n.rowCells(0), (QStringList{u"7"_qs, u"Ёж"_qs}));
+    EXPECT_FALSE(n.cellView(0, 1).isCp1251() || n.cellView(0, 1).isLatin1());
+    EXPECT_EQ(n.rowCells(1), (QStringList{u"é"_qs, u"Ёж"_qs}));
+    EXPECT_TRUE(shared.cellView(0, 0).isLatin1());
+    EXPECT_EQ(shared.rowCells(0), QStringList{u"7"_qs});
+    EXPECT_EQ(shared.rowCells(1), QStringList{u"é"_qs});
 }
 
 // Comparisons go by characters whatever the width; view() gives UTF-16 either way.
