@@ -56,6 +56,15 @@ bool looksLikePageMessage(const QString& text)
     return classifyPreviewMessage(text) || classifyPickerMessage(text);
 }
 
+RoutedAlert routePageAlert(const QString& text, const QString& token, bool userScriptRunOpen)
+{
+    if (auto stripped = stripPageToken(text, token))
+        return {AlertRoute::Program, *stripped};
+    if (userScriptRunOpen)
+        return {looksLikePageMessage(text) ? AlertRoute::UserScript : AlertRoute::UserText, text};
+    return {looksLikePageMessage(text) ? AlertRoute::Ignored : AlertRoute::PageDialog, text};
+}
+
 QString collectingScript(const QString& code)
 {
     // The isolated world has its own window object: replacing alert here leaves the page's alone.

@@ -5,9 +5,10 @@
 
 #include <optional>
 
-// Page messages: texts that the program's own scripts in the embedded browser send back with alert().
-// Scripts run in an isolated script world where alert() only collects the texts, so a page's own
-// alert() never reaches this table; the classifiers below only sort texts by their prefix.
+// Page messages: texts that scripts in the embedded browser send back with alert(). The program's own
+// scripts run in an isolated script world where alert() only collects the texts; the user's own
+// scripts run in the page's world, so their alerts are the page's alerts and count only while such a
+// run is open (routePageAlert). The classifiers below only sort texts by their prefix.
 namespace korvel {
 
 // What a message of the web preview or the image picker asks for.
@@ -39,6 +40,26 @@ bool looksLikePageMessage(const QString& text);
 QString collectingScript(const QString& code);
 // The texts a collecting script returned; non-string entries are dropped.
 QStringList collectedMessages(const QVariant& result);
+
+// Where an alert of the shown page goes.
+enum class AlertRoute {
+    Program,     // an alert of a program-built page: its token taken off
+    UserScript,  // a message with a known prefix while a user's script run is open
+    UserText,    // any other text while a user's script run is open: shown to the user as a message
+    Ignored,     // a text with a known prefix outside a run: the page imitating the program
+    PageDialog,  // the page's own alert: the browser shows it
+};
+struct RoutedAlert {
+    AlertRoute route;
+    QString text;  // the text without the token for Program, else the whole text
+};
+// Routes alert text `text` of a page whose alert token is `token` ("" when none), with or without a
+// user's script run open.
+RoutedAlert routePageAlert(const QString& text, const QString& token, bool userScriptRunOpen);
+
+// How long after a user's script has returned its later alerts (timers, answers of requests) still
+// count as its own.
+constexpr int kUserScriptAfterMs = 10000;
 
 // A random token that a page the program builds itself puts in front of its alerts.
 QString newPageToken();

@@ -70,3 +70,34 @@ TEST(PageMessages, PageTokenMustLeadTheText)
     EXPECT_FALSE(stripPageToken(u"x"_qs + token, token));
     EXPECT_FALSE(stripPageToken(u"anything"_qs, QString()));
 }
+
+TEST(PageMessages, AlertsRouteByTokenRunAndPrefix)
+{
+    struct Case {
+        const char* text;
+        const char* token;
+        bool run;
+        AlertRoute route;
+        const char* routed;
+    };
+    const Case cases[] = {
+        // A program-built page's alert, with or without a run.
+        {"[T][JSRESULT_MULTI][GTSGROW]:1,2", "[T]", false, AlertRoute::Program, "[JSRESULT_MULTI][GTSGROW]:1,2"},
+        {"[T]anything", "[T]", true, AlertRoute::Program, "anything"},
+        // During a user's script run: prefixed texts are its messages, others are shown.
+        {"[JSRESULT]:42", "", true, AlertRoute::UserScript, "[JSRESULT]:42"},
+        {"[WM][HierarchyList]:", "[T]", true, AlertRoute::UserScript, "[WM][HierarchyList]:"},
+        {"hello", "", true, AlertRoute::UserText, "hello"},
+        {" [JSRESULT]:42", "", true, AlertRoute::UserText, " [JSRESULT]:42"},
+        // Outside a run: the page imitating the program is dropped, its other alerts are its own.
+        {"[JSRESULT]:42", "", false, AlertRoute::Ignored, "[JSRESULT]:42"},
+        {"[JSRESULT]:42", "[T]", false, AlertRoute::Ignored, "[JSRESULT]:42"},
+        {"[T", "[T]", false, AlertRoute::PageDialog, "[T"},
+        {"hello", "", false, AlertRoute::PageDialog, "hello"},
+    };
+    for (const Case& c : cases) {
+        const RoutedAlert a = routePageAlert(QString::fromUtf8(c.text), QString::fromUtf8(c.token), c.run);
+        EXPECT_EQ(a.route, c.route) << c.text;
+        EXPECT_EQ(a.text, QString::fromUtf8(c.routed)) << c.text;
+    }
+}

@@ -12,11 +12,15 @@
 #include "images/ui/image_viewer_window.h"
 #include "web/ui/image_picker_window.h"
 #include "web/ui/web_preview_window.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
 #include "workbook/ui/own_child.h"
 
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
+
+#include <utility>
 
 namespace korvel {
 
@@ -67,9 +71,18 @@ BrowserCommands::BrowserCommands(MainWindow& window)
         return;
 
     MainGridState& state = mainGridState();
-    connect(form28_, &ImagePickerWindow::browserWindowOpened, this, [&state] { state.t_UseF28WB = true; });
+    // The first show of each window shows the cell that is current then, as a later selection would.
+    connect(form28_, &ImagePickerWindow::browserWindowOpened, this, [this, &state] {
+        state.t_UseF28WB = true;
+        if (std::exchange(form28FirstShow_, false))
+            showCurrentCell(false);
+    });
     connect(form28_, &ImagePickerWindow::browserWindowClosed, this, [&state] { state.t_UseF28WB = false; });
-    connect(form30_, &WebPreviewWindow::browserWindowOpened, this, [&state] { state.t_UseF30WB = true; });
+    connect(form30_, &WebPreviewWindow::browserWindowOpened, this, [this, &state] {
+        state.t_UseF30WB = true;
+        if (std::exchange(form30FirstShow_, false))
+            showCurrentCell(true);
+    });
     connect(form30_, &WebPreviewWindow::browserWindowClosed, this, [&state] { state.t_UseF30WB = false; });
     connect(form30_, &WebPreviewWindow::gridCellShown, this, [this](int col, int row) { showGridCell(col, row); });
     auto* web = window.findChild<WebCommands*>();
@@ -146,6 +159,17 @@ void BrowserCommands::F1Execute()
         return;
     }
     form28_->searchCurrentCell();
+}
+
+void BrowserCommands::showCurrentCell(bool preview)
+{
+    StringGrid* grid = window_.sheetModel().GETActiveStringGrid();
+    if (!grid || grid->row() < 1 || grid->col() < 1)
+        return;
+    if (preview)
+        form30_->PerformF30ItemLoad(*grid, grid->row(), grid->col(), false, true, false, false);
+    else
+        form28_->OpenImageHandlerURL(*grid, grid->col(), grid->row());
 }
 
 void BrowserCommands::showGridCell(int col, int row)

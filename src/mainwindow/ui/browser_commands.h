@@ -31,10 +31,14 @@ public:
 private:
     void installHooks();
     void showGridCell(int col, int row);
+    // Shows the active sheet's current cell in the preview (or searches it in the picker).
+    void showCurrentCell(bool preview);
 
     MainWindow& window_;
     ImagePickerWindow* form28_;
     WebPreviewWindow* form30_;
+    bool form28FirstShow_ = true;
+    bool form30FirstShow_ = true;
 };
 
 }  // namespace korvel

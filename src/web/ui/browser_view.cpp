@@ -3,6 +3,8 @@
 #include "web/page_messages.h"
 
 #include <QCursor>
+#include <QDateTime>
+#include <QPointer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +27,55 @@ void BrowserView::runMessageScript(const QString& code, std::function<void(const
         for (const QString& text : collectedMessages(result))
             message(text);
     });
+}
+
+void BrowserView::runUserScript(const QString& code)
+{
+    const int run = ++userRun_;
+    userRunRunning_ = true;
+    runPageScript(code, [this, guard = QPointer<BrowserView>(this), run](const QVariant&) {
+        if (!guard || run != userRun_)
+            return;
+        userRunRunning_ = false;
+        userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptAfterMs;
+    });
+}
+
+bool BrowserView::userScriptRunOpen() const
+{
+    return userRun_ > 0 && (userRunRunning_ || QDateTime::currentMSecsSinceEpoch() < userRunEndsAt_);
+}
+
+void BrowserView::endUserScriptRun()
+{
+    ++userRun_;
+    userRunRunning_ = false;
+    userRunEndsAt_ = 0;
+}
+
+bool BrowserView::takePageAlert(const QString& text, const QString& token)
+{
+    const RoutedAlert alert = routePageAlert(text, token, userScriptRunOpen());
+    void (BrowserView::*signal)(const QString&) = nullptr;
+    switch (alert.route) {
+    case AlertRoute::PageDialog:
+        return false;
+    case AlertRoute::Ignored:
+        return true;
+    case AlertRoute::Program:
+        signal = &BrowserView::tokenMessage;
+        break;
+    case AlertRoute::UserScript:
+        signal = &BrowserView::userScriptMessage;
+        break;
+    case AlertRoute::UserText:
+        signal = &BrowserView::userScriptText;
+        break;
+    }
+    // The engine waits for this alert to return: the windows get it from the event loop.
+    QMetaObject::invokeMethod(
+        this, [this, signal, text = alert.text] { emit(this->*signal)(text); }, Qt::QueuedConnection);
+    return true;
 }
 
 bool BrowserView::takeContextMenu(Qt::KeyboardModifiers modifiers)

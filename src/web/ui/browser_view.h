@@ -14,8 +14,14 @@ class QWidget;
 // so that their logic runs against a fake in tests; WebEngineBrowser is the real one.
 //
 // Scripts of the program run in an isolated script world: they see the page's document but not its
-// scripts, and the page cannot see or imitate them. A page's own alert() never reaches the program,
-// except from a page the program built itself and marked with the alert token.
+// scripts, and the page cannot see or imitate them. The user's own scripts (F2) run in the page's
+// world, where they see the page's script variables; their alerts are taken while the run is open:
+// from its start until kUserScriptAfterMs after the script returned. Outside such a run a page's own
+// alert() with a program prefix is dropped, other alerts are the browser's; a page the program built
+// itself marks its alerts with the alert token.
+//
+// Every answer of the engine (script results, page texts, alerts) reaches the windows from the event
+// loop, never from inside the engine's own callback: a window may wait for the page there.
 namespace korvel {
 
 class BrowserView : public QObject {
@@ -41,6 +47,9 @@ public:
 
     // Runs `code` in the isolated world of the main frame; `done` gets the value of its last expression.
     virtual void runScript(const QString& code, ScriptDone done) = 0;
+    // Runs `code` in the page's own world of the main frame; `done` gets the value of its last
+    // expression.
+    virtual void runPageScript(const QString& code, ScriptDone done) = 0;
     // The page's HTML / its text rendering, delivered later to `done`.
     virtual void requestHtml(TextDone done) = 0;
     virtual void requestText(TextDone done) = 0;
@@ -60,6 +69,13 @@ public:
     // Runs a program script whose alert() texts are its messages: each comes to `message`, in order.
     void runMessageScript(const QString& code, std::function<void(const QString&)> message);
 
+    // Runs the user's script `code` in the page's world and opens its run: until kUserScriptAfterMs
+    // after it returned, the page's alerts come out as userScriptMessage() / userScriptText(). A new
+    // run, a load and a shown HTML end the run before.
+    void runUserScript(const QString& code);
+    bool userScriptRunOpen() const;
+    void endUserScriptRun();
+
     // Asked before the page's context menu appears, with the keyboard modifiers held; when it returns
     // true the window has acted on the click and the menu is not shown.
     using ContextMenuTaker = std::function<bool(Qt::KeyboardModifiers modifiers)>;
@@ -71,9 +87,23 @@ signals:
     void loadingChanged(bool loading);
     // An alert of a program-built page, the token taken off.
     void tokenMessage(const QString& text);
+    // An alert with a program prefix while the user's script run is open (the whole text).
+    void userScriptMessage(const QString& text);
+    // Any other alert while the user's script run is open: to be shown to the user.
+    void userScriptText(const QString& text);
+
+protected:
+    // Takes alert `text` of the shown page whose token is `token`; false when the browser should
+    // show it as its own dialog. The signals come later, from the event loop.
+    bool takePageAlert(const QString& text, const QString& token);
 
 private:
     ContextMenuTaker contextMenuTaker_;
+    // The user's script run: its number, whether its script is still running, and when the run
+    // closes once it returned.
+    int userRun_ = 0;
+    bool userRunRunning_ = false;
+    qint64 userRunEndsAt_ = 0;
 };
 
 // Asks `request` for a text and waits for it at most `timeoutMs`, letting events run meanwhile; ""

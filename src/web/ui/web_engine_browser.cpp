@@ -3,10 +3,16 @@
 #include "web/ui/web_engine_browser.h"
 
 #include "web/page_messages.h"
+#include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/safe_file.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QWebEngineCertificateError>
 #include <QGuiApplication>
 #include <QHash>
 #include <QWebEngineCookieStore>
@@ -33,6 +39,17 @@ QWebEngineProfile* namedProfile(const QString& name)
     return profile;
 }
 
+// Hosts whose certificate errors the user answered in this run: true to open their pages anyway.
+QHash<QString, bool>& certificateAnswers()
+{
+    static QHash<QString, bool> answers;
+    return answers;
+}
+
+// HTML longer than this is shown from a file: a page given to the engine directly travels as a data
+// address, which the engine cuts off at about 2 MB of its encoded form.
+constexpr qsizetype kDirectHtmlChars = 100000;
+
 }  // namespace
 
 // The page: its own alerts with a program prefix are dropped, a program-built page's are passed on.
@@ -45,12 +62,9 @@ public:
 protected:
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override
     {
-        if (const auto text = stripPageToken(msg, token)) {
-            emit owner_.tokenMessage(*text);
-            return;
-        }
-        // A page imitating the program's messages gets neither the program nor a dialog.
-        if (looksLikePageMessage(msg))
+        // A page imitating the program's messages outside a user's script run gets neither the
+        // program nor a dialog.
+        if (owner_.takePageAlert(msg, token))
             return;
         QWebEnginePage::javaScriptAlert(securityOrigin, msg);
     }
@@ -87,13 +101,54 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
     view_->setPage(page_);
     page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    connect(page_, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
+        certificateError(error);
+    });
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { emit loadingChanged(true); });
     connect(page_, &QWebEnginePage::loadFinished, this, [this] { emit loadingChanged(false); });
+}
+
+WebEngineBrowser::~WebEngineBrowser()
+{
+    if (!pageFile_.isEmpty())
+        QFile::remove(pageFile_);
 }
 
 QWidget* WebEngineBrowser::widget()
 {
     return view_;
+}
+
+void WebEngineBrowser::certificateError(QWebEngineCertificateError error)
+{
+    const QString host = error.url().host();
+    const auto known = certificateAnswers().constFind(host);
+    if (known != certificateAnswers().constEnd() || !error.isOverridable()) {
+        if (known != certificateAnswers().constEnd() && *known && error.isOverridable())
+            error.acceptCertificate();
+        else
+            error.rejectCertificate();
+        return;
+    }
+    // The question waits for the user: it is asked from the event loop, not inside the engine.
+    error.defer();
+    QMetaObject::invokeMethod(
+        this,
+        [error, host]() mutable {
+            // Another page of the host may have been answered meanwhile.
+            auto known = certificateAnswers().constFind(host);
+            if (known == certificateAnswers().constEnd()) {
+                const bool yes = korvel::host().confirm(
+                    QStringLiteral("Сертификат сайта %1 не прошел проверку:\n%2\n\nОткрыть всё равно?")
+                        .arg(host, error.description()));
+                known = certificateAnswers().insert(host, yes);
+            }
+            if (*known)
+                error.acceptCertificate();
+            else
+                error.rejectCertificate();
+        },
+        Qt::QueuedConnection);
 }
 
 void WebEngineBrowser::allowScripts(bool on)
@@ -103,14 +158,38 @@ void WebEngineBrowser::allowScripts(bool on)
 
 void WebEngineBrowser::load(const QUrl& url)
 {
+    endUserScriptRun();
     allowScripts(true);
     page_->load(url);
 }
 
 void WebEngineBrowser::setHtml(const QString& html, bool scripts)
 {
+    endUserScriptRun();
     allowScripts(scripts);
-    page_->setHtml(html);
+    if (html.size() <= kDirectHtmlChars) {
+        page_->setHtml(html);
+        return;
+    }
+    // A long page goes through a file of its own in the profile's folder, replaced by the next one.
+    const QString folder = page_->profile()->persistentStoragePath() + QStringLiteral("/pages");
+    QDir().mkpath(folder);
+    static int pages = 0;
+    const QString path = folder + QStringLiteral("/page-%1-%2.html").arg(QCoreApplication::applicationPid()).arg(++pages);
+    SafeFileWriter file(path);
+    bool written = file.open();
+    if (written) {
+        file.file().setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        written = file.write(QByteArray("\xEF\xBB\xBF")) && file.write(html.toUtf8()) && file.commit();  // UTF-8 by its mark
+    }
+    if (!written) {
+        host().message(QStringLiteral("Не удалось подготовить страницу для показа (%1): %2").arg(path, file.errorString()));
+        return;
+    }
+    if (!pageFile_.isEmpty())
+        QFile::remove(pageFile_);
+    pageFile_ = path;
+    page_->load(QUrl::fromLocalFile(path));
 }
 
 void WebEngineBrowser::stop()
@@ -138,20 +217,39 @@ QUrl WebEngineBrowser::url() const
     return page_->url();
 }
 
+namespace {
+
+// An answer of the engine, handed on from the event loop once the engine's callback has returned:
+// whatever it starts may wait for the engine again.
+template <typename T>
+std::function<void(const T&)> fromEventLoop(QObject* context, std::function<void(const T&)> done)
+{
+    return [context = QPointer<QObject>(context), done = std::move(done)](const T& value) {
+        if (context)
+            QMetaObject::invokeMethod(context.data(), [done, value] { done(value); }, Qt::QueuedConnection);
+    };
+}
+
+}  // namespace
+
 void WebEngineBrowser::runScript(const QString& code, ScriptDone done)
 {
-    page_->runJavaScript(code, QWebEngineScript::ApplicationWorld,
-                         [done = std::move(done)](const QVariant& result) { done(result); });
+    page_->runJavaScript(code, QWebEngineScript::ApplicationWorld, fromEventLoop<QVariant>(this, std::move(done)));
+}
+
+void WebEngineBrowser::runPageScript(const QString& code, ScriptDone done)
+{
+    page_->runJavaScript(code, QWebEngineScript::MainWorld, fromEventLoop<QVariant>(this, std::move(done)));
 }
 
 void WebEngineBrowser::requestHtml(TextDone done)
 {
-    page_->toHtml([done = std::move(done)](const QString& html) { done(html); });
+    page_->toHtml(fromEventLoop<QString>(this, std::move(done)));
 }
 
 void WebEngineBrowser::requestText(TextDone done)
 {
-    page_->toPlainText([done = std::move(done)](const QString& text) { done(text); });
+    page_->toPlainText(fromEventLoop<QString>(this, std::move(done)));
 }
 
 void WebEngineBrowser::find(const QString& text, bool backward)

@@ -4,18 +4,21 @@
 
 #include "web/ui/browser_view.h"
 
+class QWebEngineCertificateError;
 class QWebEngineProfile;
 class QWebEngineView;
 
 namespace korvel {
 
-// The browser over Qt WebEngine. Certificate errors refuse the page (the engine's default), pages
-// cannot open new windows and do not take the focus on load. The profile keeps cookies and cache in
-// the configuration folder.
+// The browser over Qt WebEngine. A certificate error asks the user whether to open the host's pages
+// anyway; the answer holds for that host for the rest of the run and is not stored. Pages cannot open
+// new windows and do not take the focus on load. The profile keeps cookies and cache in the
+// configuration folder.
 class WebEngineBrowser final : public BrowserView {
     Q_OBJECT
 public:
     WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile);
+    ~WebEngineBrowser() override;
 
     QWidget* widget() override;
     void load(const QUrl& url) override;
@@ -26,6 +29,7 @@ public:
     void reload() override;
     QUrl url() const override;
     void runScript(const QString& code, ScriptDone done) override;
+    void runPageScript(const QString& code, ScriptDone done) override;
     void requestHtml(TextDone done) override;
     void requestText(TextDone done) override;
     void find(const QString& text, bool backward) override;
@@ -39,9 +43,12 @@ private:
     class Page;
     class View;
     void allowScripts(bool on);
+    void certificateError(QWebEngineCertificateError error);
 
     View* view_;
     Page* page_;
+    // The file of the long page shown last; removed when the next one replaces it.
+    QString pageFile_;
 };
 
 }  // namespace korvel

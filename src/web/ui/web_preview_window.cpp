@@ -382,6 +382,14 @@ void WebPreviewWindow::createBrowser()
         stateButton_->setIcon(style()->standardIcon(loading ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton));
     });
     browser_->setContextMenuTaker([this](Qt::KeyboardModifiers modifiers) { return takeContextMenu(modifiers); });
+    connect(browser_, &BrowserView::userScriptMessage, this, [this](const QString& text) {
+        if (userRunCellIsCurrent())
+            takePageMessage(text);
+    });
+    connect(browser_, &BrowserView::userScriptText, this, [this](const QString& text) {
+        if (userRunCellIsCurrent())
+            host().message(text);
+    });
     connect(browser_, &BrowserView::tokenMessage, this, [this](const QString& text) {
         // A program-built page (the thumbnail page) reports only its clicks.
         const auto m = classifyPreviewMessage(text);
@@ -516,7 +524,17 @@ void WebPreviewWindow::Action2Execute()
         script.replace(QStringLiteral("[CURSOR_X]"), QString::number(p.x()));
         script.replace(QStringLiteral("[CURSOR_Y]"), QString::number(p.y()));
     }
-    browser_->runMessageScript(script, [this](const QString& text) { takePageMessage(text); });
+    // The user's script runs in the page's world; what it reports counts for this sheet and row only.
+    const StringGrid* grid = model_.GETActiveStringGrid();
+    userRunSheet_ = model_.GETActiveDataIndex();
+    userRunRow_ = grid ? grid->row() : -1;
+    browser_->runUserScript(script);
+}
+
+bool WebPreviewWindow::userRunCellIsCurrent() const
+{
+    const StringGrid* grid = model_.GETActiveStringGrid();
+    return grid && model_.GETActiveDataIndex() == userRunSheet_ && grid->row() == userRunRow_;
 }
 
 void WebPreviewWindow::Action6Execute()

@@ -50,7 +50,9 @@ public:
     void F30C1Load(const QString& text);
     void NavigateF30CH1(const QString& text);
 
-    // F2: the script of mode 1 or 2 at the mouse position; F6: the picture address under the mouse.
+    // F2: the script of mode 1 or 2 at the mouse position, in the page's own world; what it reports
+    // with alert() goes to the sheet and row current when it ran, and only while they still are.
+    // F6: the picture address under the mouse.
     void Action2Execute();
     void Action6Execute();
     // The text of the page element under the mouse into the helper's selected characteristic (the
@@ -104,6 +106,8 @@ private:
     void copyPageText();
     QLineEdit* modeTemplate() const;
 
+    bool userRunCellIsCurrent() const;
+
     void F30_GETJSDATA(const QString& payload);
     void F30_GETJS2DATA(const QString& payload);
     void F30_GETJS6DATA(const QString& payload);
@@ -150,6 +154,9 @@ private:
     // The thumbnail page shown last: its alert token and the sheet it was built from.
     QString thumbnailToken_;
     int thumbnailSheet_ = -1;
+    // The sheet and row current when the user's script ran last.
+    int userRunSheet_ = -1;
+    int userRunRow_ = -1;
 };
 
 }  // namespace korvel

@@ -22,6 +22,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -162,6 +165,134 @@ TEST_F(BrowserTools, TheHelperTakesTheElementUnderTheMouseAndTheSelectedText)
 
     preview->close();
     EXPECT_FALSE(form58->isVisible());
+}
+
+TEST_F(BrowserTools, AfterARightClickPickTheNextCharacteristicIsSearchedAtOnce)
+{
+    command("ToolButton31")->trigger();
+    WebPreviewWindow* preview = tools->webPreview();
+    ASSERT_NE(preview->browser(), nullptr);
+    auto* form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();
+    const QStringList headers{u"Ссылка"_qs, u"Название"_qs, u"Цвет"_qs};
+    for (int c = 1; c <= 3; ++c)
+        grid().setCell(c, 1, headers[c - 1]);
+    grid().setCell(1, 2, server.base() + u"product.html"_qs);
+    preview->findChild<QPushButton*>(u"Button12"_qs)->click();
+    form58->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(2);
+    selectCell(1, 2);
+    ASSERT_TRUE(waitUntil([&] { return preview->GETChromium1WebPageSourceV().contains(u"Цвет: белый"_qs); }));
+    form58->findChild<QToolButton*>(u"ToolButton3"_qs)->click();
+    ASSERT_EQ(form58->findChild<QListWidget*>(u"ListBox1"_qs)->count(), 2);
+    auto* edit1 = form58->findChild<QLineEdit*>(u"Edit1"_qs);
+    edit1->clear();
+
+    // A right click on the product's name in the page.
+    BrowserView* browser = preview->browser();
+    QVariant box;
+    bool measured = false;
+    browser->runScript(u"(function(){var b=document.getElementById('name').getBoundingClientRect();"
+                       "return [Math.round(b.left+20),Math.round(b.top+b.height/2)];})()"_qs,
+                       [&](const QVariant& r) {
+                           box = r;
+                           measured = true;
+                       });
+    ASSERT_TRUE(waitUntil([&] { return measured; }));
+    const QVariantList point = box.toList();
+    ASSERT_EQ(point.size(), 2);
+    const QPoint at(point[0].toInt(), point[1].toInt());
+    QCursor::setPos(browser->widget()->mapToGlobal(at));
+    QWidget* page = browser->widget()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    preview->activateWindow();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitUntil([&] { return !grid().cell(2, 2).isEmpty(); }, 5000));
+    EXPECT_EQ(grid().cell(2, 2), u"Чайник электрический"_qs);
+    // The next characteristic, "Цвет", is found in the page's text and searched there.
+    EXPECT_TRUE(waitUntil([&] { return edit1->text().compare(u"Цвет"_qs, Qt::CaseInsensitive) == 0; }, 2000))
+        << edit1->text().toStdString();
+    EXPECT_LT(clock.elapsed(), 2000);
+    preview->close();
+}
+
+TEST_F(BrowserTools, ThePreviewsScriptReadsThePageAndAnswersOnlyForItsRow)
+{
+    command("ToolButton31")->trigger();
+    WebPreviewWindow* preview = tools->webPreview();
+    ASSERT_NE(preview->browser(), nullptr);
+    const QString page = server.base() + u"product.html"_qs;
+    grid().setCell(2, 2, page);
+    grid().setCell(2, 3, u"не адрес"_qs);
+    selectCell(2, 2);
+    ASSERT_TRUE(waitUntil([&] { return preview->GETChromium1WebPageSourceV().contains(u"Цвет"_qs); }));
+    auto* script = preview->findChild<QsciScintilla*>(u"SynEdit1"_qs);
+    preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
+
+    // A variable of the page, and a plain alert shown as a message.
+    script->setText(u"alert('[JSRESULT]:' + productSku); alert('hello');"_qs);
+    preview->Action2Execute();
+    EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }, 5000));
+    EXPECT_EQ(grid().cell(3, 2), u"SKU-42"_qs);
+    EXPECT_TRUE(waitUntil([&] { return rec.messages.contains(u"hello"_qs); }, 5000));
+
+    // An answer from a timer after the script returned.
+    script->setText(u"setTimeout(function(){ alert('[JSRESULT]:' + document.getElementById('power').textContent); }, 500);"_qs);
+    preview->Action2Execute();
+    EXPECT_TRUE(waitUntil([&] { return grid().cell(3, 2).contains(u"Мощность"_qs); }, 5000));
+    EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
+
+    // An answer that comes after the user moved to another row is not written there.
+    script->setText(u"setTimeout(function(){ alert('[JSRESULT]:late'); }, 800);"_qs);
+    preview->Action2Execute();
+    selectCell(2, 3);  // not an address: the page stays
+    QTest::qWait(1500);
+    EXPECT_EQ(grid().cell(3, 3), QString());
+    EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
+
+    // The page's own forged result outside a run is ignored.
+    selectCell(2, 2);
+    ASSERT_TRUE(waitUntil([&] { return !preview->browser()->userScriptRunOpen(); }, 5000));
+    const int shown = rec.messages.size();
+    bool clicked = false;
+    preview->browser()->runScript(u"document.getElementById('name').setAttribute('onclick','forge()');"
+                                  "document.getElementById('name').click(); 1"_qs,
+                                  [&](const QVariant&) { clicked = true; });
+    ASSERT_TRUE(waitUntil([&] { return clicked; }));
+    QTest::qWait(300);
+    EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
+    EXPECT_EQ(rec.messages.size(), shown);
+    preview->close();
+}
+
+TEST_F(BrowserTools, ThePreviewAndThePickerShowTheCurrentCellWhenFirstShown)
+{
+    const QString page = server.base() + u"product.html"_qs;
+    grid().setCell(2, 2, page);
+    selectCell(2, 2);
+    command("ToolButton31")->trigger();
+    WebPreviewWindow* preview = tools->webPreview();
+    ASSERT_NE(preview->browser(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return preview->browser()->url().toString() == page; }, 5000));
+
+    grid().setCell(3, 4, u"kettle"_qs);
+    selectCell(3, 4);
+    ImagePickerWindow* picker = tools->imagePicker();
+    command("ToolButton29")->trigger();
+    ASSERT_TRUE(picker->isVisible());
+    // The search service stays unreached: its request is blocked before it leaves.
+    auto* view = picker->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    LoopbackOnly interceptor;
+    view->page()->profile()->setUrlRequestInterceptor(&interceptor);
+    EXPECT_EQ(picker->currentRow(), 4);
+    EXPECT_EQ(picker->currentColumn(), 3);
+    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }, 5000));
+    EXPECT_EQ(interceptor.blocked.first().toString(),
+              u"https://www.google.com/search?q=kettle&newwindow=1&source=lnms&tbm=isch&sa=X"_qs);
+    picker->close();
+    view->page()->profile()->setUrlRequestInterceptor(nullptr);
+    preview->close();
 }
 
 TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)

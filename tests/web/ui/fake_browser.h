@@ -36,6 +36,11 @@ public:
         const QVariant result = scriptReply ? scriptReply(code) : QVariant();
         QTimer::singleShot(0, this, [done = std::move(done), result] { done(result); });
     }
+    void runPageScript(const QString& code, ScriptDone done) override
+    {
+        pageScripts << code;
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(QVariant()); });
+    }
     void requestHtml(TextDone done) override { answer(std::move(done), html); }
     void requestText(TextDone done) override { answer(std::move(done), text); }
     void find(const QString& t, bool backward) override { finds << (backward ? u"-"_qs : u"+"_qs) + t; }
@@ -45,12 +50,9 @@ public:
     double zoomFactor() const override { return 1.0; }
     void setAlertToken(const QString& token) override { this->token = token; }
 
-    // A page alert: passed on (without the token) only when it carries the current token.
-    void pageAlert(const QString& message)
-    {
-        if (!token.isEmpty() && message.startsWith(token))
-            emit tokenMessage(message.mid(token.size()));
-    }
+    // A page alert, routed as the real browser routes it (the signals come from the event loop);
+    // true when the browser would not show it as its own dialog.
+    bool pageAlert(const QString& message) { return takePageAlert(message, token); }
     // Answers every script with the alert texts `messages` (as collected in the isolated world).
     void replyWithMessages(const QStringList& messages)
     {
@@ -61,6 +63,7 @@ public:
     QStringList htmls;
     QList<bool> htmlScripts;
     QStringList scripts;
+    QStringList pageScripts;
     QStringList finds;
     int stops = 0;
     int stopFinds = 0;

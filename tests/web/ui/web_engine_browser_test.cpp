@@ -1,9 +1,11 @@
 #include "web/image_picker_search.h"
+#include "web/page_messages.h"
 #include "web/thumbnail_page.h"
 #include "web/ui/browser_view.h"
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
+#include "support/recording_host.h"
 #include "support/temp_config.h"
 
 #include <gtest/gtest.h>
@@ -209,16 +211,105 @@ TEST_F(RealBrowser, PickerReadsBothSearchServicesPages)
     EXPECT_EQ(picked.address, u"https://shop.example/чайник.jpg"_qs);
 }
 
-TEST_F(RealBrowser, APageWithAnUntrustedCertificateIsRefused)
+TEST_F(RealBrowser, AnUntrustedCertificateAsksOncePerHostForTheRun)
 {
     PageServer tlsServer(true);
     ASSERT_FALSE(tlsServer.base().isEmpty());
+    RecordingHost rec;
+    const auto pageText = [this](const QString& address) {
+        loaded = false;
+        browser->load(QUrl(address));
+        EXPECT_TRUE(waitUntil([this] { return loaded; }));
+        return waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000);
+    };
+    // Refused by default: the user answers No.
+    EXPECT_FALSE(pageText(tlsServer.base() + u"page.html"_qs).contains(u"Привет, страница"_qs));
+    ASSERT_EQ(rec.questions.size(), 1);
+    EXPECT_TRUE(rec.questions[0].contains(u"127.0.0.1"_qs));
+    EXPECT_TRUE(rec.questions[0].endsWith(u"Открыть всё равно?"_qs));
+    // The answer holds for the host: no second question, still refused.
+    EXPECT_FALSE(pageText(tlsServer.base() + u"page.html"_qs).contains(u"Привет, страница"_qs));
+    EXPECT_EQ(rec.questions.size(), 1);
+
+    // Another host (the same server by its name) is asked on its own; Yes opens it.
+    const QString byName = QString(tlsServer.base()).replace(u"127.0.0.1"_qs, u"localhost"_qs);
+    rec.answers.push_back(Host::Answer::Yes);
+    EXPECT_EQ(pageText(byName + u"page.html"_qs), u"Привет, страница"_qs);
+    ASSERT_EQ(rec.questions.size(), 2);
+    EXPECT_TRUE(rec.questions[1].contains(u"localhost"_qs));
+    EXPECT_EQ(pageText(byName + u"page.html?again"_qs), u"Привет, страница"_qs);
+    EXPECT_EQ(rec.questions.size(), 2);
+    // The first host's No still holds.
+    EXPECT_FALSE(pageText(tlsServer.base() + u"page.html?again"_qs).contains(u"Привет, страница"_qs));
+    EXPECT_EQ(rec.questions.size(), 2);
+}
+
+TEST_F(RealBrowser, AThumbnailPageOfSixThousandCyrillicAddressesShowsEveryPicture)
+{
+    // 1,000 rows of 6 addresses; the Cyrillic names make the page far longer than the engine takes
+    // as a page given directly.
+    StringGrid grid(3, 1001);
+    const QString name = u"фотография-электрического-чайника-номер-"_qs;
+    for (int r = 1; r <= 1000; ++r) {
+        QStringList cell;
+        for (int i = 0; i < 6; ++i)
+            cell << server.base() + u"red.png#"_qs + name + QString::number(r * 6 + i);
+        grid.setCell(2, r, cell.join(u", "_qs));
+    }
+    grid.setSelection({2, 1, 2, 1000});
+    const QString token = newPageToken();
+    const ThumbnailPage page = buildThumbnailPage(grid, 20, token);
+    ASSERT_FALSE(page.truncated);
+    ASSERT_EQ(page.rows, 1000);
+    ASSERT_GT(page.html.size(), 800000);
+    browser->setAlertToken(token);
+    QStringList clicks;
+    QObject::connect(browser, &BrowserView::tokenMessage, [&](const QString& t) { clicks << t; });
     loaded = false;
-    browser->load(QUrl(tlsServer.base() + u"page.html"_qs));
+    browser->setHtml(page.html, true);
     ASSERT_TRUE(waitUntil([this] { return loaded; }));
-    const QString text =
-        waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000);
-    EXPECT_FALSE(text.contains(u"Привет, страница"_qs));
+    EXPECT_TRUE(waitUntil([this] {
+        return run(u"document.images.length == 6000 && Array.from(document.images).every("
+                   "function(i){return i.complete && i.naturalWidth==40;})"_qs)
+            .toBool();
+    }, 30000));
+    // The last picture still sends its click with the page's token; the address kept its letters.
+    EXPECT_EQ(run(u"decodeURIComponent(document.images[5999].src.split('#')[1])"_qs).toString(), name + u"6005"_qs);
+    run(u"document.images[5999].click(); 1"_qs);
+    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }, 10000));
+    EXPECT_EQ(clicks, QStringList{u"[JSRESULT_MULTI][GTSGROW]:1000,2"_qs});
+}
+
+TEST_F(RealBrowser, UserScriptsSeeThePageAndTheirAlertsCountOnlyDuringTheirRun)
+{
+    open(u"product.html"_qs);
+    QStringList messages;
+    QStringList texts;
+    QObject::connect(browser, &BrowserView::userScriptMessage, [&](const QString& t) { messages << t; });
+    QObject::connect(browser, &BrowserView::userScriptText, [&](const QString& t) { texts << t; });
+    // The page's own forged message before any run: neither the program nor a dialog.
+    run(u"document.getElementById('name').setAttribute('onclick','forge()');"
+        "document.getElementById('name').click(); 1"_qs);
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
+
+    // The user's script reads the page's variable, answers later from a timer and alerts plain text.
+    browser->runUserScript(u"alert('[JSRESULT]:' + productSku);"
+                           "setTimeout(function(){ alert('[JSRESULT]:later'); }, 300);"
+                           "alert('hello');"_qs);
+    EXPECT_TRUE(waitUntil([&] { return messages.size() == 2; }, 10000));
+    EXPECT_EQ(messages, (QStringList{u"[JSRESULT]:SKU-42"_qs, u"[JSRESULT]:later"_qs}));
+    EXPECT_EQ(texts, QStringList{u"hello"_qs});
+    EXPECT_TRUE(browser->userScriptRunOpen());
+
+    // A new page ends the run: the page's forgery counts for nothing again.
+    open(u"product.html"_qs);
+    EXPECT_FALSE(browser->userScriptRunOpen());
+    run(u"document.getElementById('name').setAttribute('onclick','forge()');"
+        "document.getElementById('name').click(); 1"_qs);
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(texts.size(), 1);
 }
 
 TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)

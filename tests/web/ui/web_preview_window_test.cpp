@@ -155,20 +155,45 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
     control<QSpinBox>("SpinEdit3")->setValue(4);
     select(2, 5);
     grid().setCell(4, 5, u"old"_qs);
-    runAnswered([this] { control<QAction>("Action2")->trigger(); }, {u"[JSRESULT]: 42 "_qs, u"[JSRESULT]:"_qs});
-    EXPECT_FALSE(fake->scripts.last().contains(u"[CURSOR_X]"_qs));
+    // The user's script runs in the page's world; its alerts come as the page's.
+    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:before"_qs));  // no run yet: a forgery, dropped without a dialog
+    control<QAction>("Action2")->trigger();
+    ASSERT_EQ(fake->pageScripts.size(), 1);
+    EXPECT_TRUE(fake->scripts.isEmpty());
+    EXPECT_FALSE(fake->pageScripts.last().contains(u"[CURSOR_X]"_qs));
+    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]: 42 "_qs));
+    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:"_qs));
+    EXPECT_TRUE(fake->pageAlert(u"plain text"_qs));
+    QTest::qWait(20);
     EXPECT_EQ(grid().cell(4, 5), u"old,42"_qs);
     EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"1"_qs);
+    EXPECT_EQ(rec.messages, QStringList{u"plain text"_qs});
+
+    // The run belongs to its row: after a move its answers are dropped.
+    select(2, 6);
+    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:late"_qs));
+    QTest::qWait(20);
+    EXPECT_EQ(grid().cell(4, 6), QString());
+    EXPECT_EQ(grid().cell(4, 5), u"old,42"_qs);
+    // Once the run has ended the page's alerts are its own again.
+    fake->endUserScriptRun();
+    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:forged"_qs));
+    EXPECT_FALSE(fake->pageAlert(u"the page's own"_qs));
+    QTest::qWait(20);
+    EXPECT_EQ(grid().cell(4, 6), QString());
+    EXPECT_EQ(rec.messages, QStringList{u"plain text"_qs});
 
     select(2, 0);
-    runAnswered([this] { window->Action2Execute(); }, {u"[JSRESULT]:x"_qs});
-    EXPECT_EQ(rec.messages, QStringList{u"Сначала выберите нужную строку в таблице!"_qs});
-
-    // Mode L runs no script; a page-built message never reaches the cell.
-    control<QRadioButton>("RadioButton3")->click();
-    const int scripts = int(fake->scripts.size());
     window->Action2Execute();
-    EXPECT_EQ(fake->scripts.size(), scripts);
+    fake->pageAlert(u"[JSRESULT]:x"_qs);
+    QTest::qWait(20);
+    EXPECT_EQ(rec.messages.last(), u"Сначала выберите нужную строку в таблице!"_qs);
+
+    // Mode L runs no script.
+    control<QRadioButton>("RadioButton3")->click();
+    const int scripts = int(fake->pageScripts.size());
+    window->Action2Execute();
+    EXPECT_EQ(fake->pageScripts.size(), scripts);
 }
 
 TEST_F(PreviewTest, PictureAddressesFromThePage)
