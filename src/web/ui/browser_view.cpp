@@ -14,6 +14,12 @@
 
 namespace korvel {
 
+namespace {
+
+constexpr qint64 kUserScriptLongestRunMs = 60000;
+
+}  // namespace
+
 QPoint BrowserView::mousePointInPage()
 {
     const QPoint p = widget()->mapFromGlobal(QCursor::pos());
@@ -32,24 +38,23 @@ void BrowserView::runMessageScript(const QString& code, std::function<void(const
 void BrowserView::runUserScript(const QString& code)
 {
     const int run = ++userRun_;
-    userRunRunning_ = true;
+    // A script whose end is never reported (its page went away) keeps its run open only so long.
+    userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptLongestRunMs;
     runPageScript(code, [this, guard = QPointer<BrowserView>(this), run](const QVariant&) {
         if (!guard || run != userRun_)
             return;
-        userRunRunning_ = false;
         userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptAfterMs;
     });
 }
 
 bool BrowserView::userScriptRunOpen() const
 {
-    return userRun_ > 0 && (userRunRunning_ || QDateTime::currentMSecsSinceEpoch() < userRunEndsAt_);
+    return userRun_ > 0 && QDateTime::currentMSecsSinceEpoch() < userRunEndsAt_;
 }
 
 void BrowserView::endUserScriptRun()
 {
     ++userRun_;
-    userRunRunning_ = false;
     userRunEndsAt_ = 0;
 }
 

@@ -99,10 +99,9 @@ protected:
 
 private:
     ContextMenuTaker contextMenuTaker_;
-    // The user's script run: its number, whether its script is still running, and when the run
-    // closes once it returned.
+    // The user's script run: its number and when it closes (a minute after its start while it runs,
+    // kUserScriptAfterMs after it returned).
     int userRun_ = 0;
-    bool userRunRunning_ = false;
     qint64 userRunEndsAt_ = 0;
 };
 
