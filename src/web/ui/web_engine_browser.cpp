@@ -154,6 +154,9 @@ void WebEngineBrowser::certificateError(QWebEngineCertificateError error)
 void WebEngineBrowser::allowScripts(bool on)
 {
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
+    // Only the program's own page file may show pictures of the web; any other page is as the
+    // engine keeps it.
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
 }
 
 void WebEngineBrowser::load(const QUrl& url)
@@ -189,6 +192,7 @@ void WebEngineBrowser::setHtml(const QString& html, bool scripts)
     if (!pageFile_.isEmpty())
         QFile::remove(pageFile_);
     pageFile_ = path;
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     page_->load(QUrl::fromLocalFile(path));
 }
 

@@ -272,7 +272,10 @@ TEST_F(RealBrowser, AThumbnailPageOfSixThousandCyrillicAddressesShowsEveryPictur
         return run(u"document.images.length == 6000 && Array.from(document.images).every("
                    "function(i){return i.complete && i.naturalWidth==40;})"_qs)
             .toBool();
-    }, 30000));
+    }, 30000)) << run(u"document.images.length + ' pictures, ' + Array.from(document.images).filter("
+                         "function(i){return i.complete && i.naturalWidth==40;}).length + ' shown'"_qs)
+                           .toString()
+                           .toStdString();
     // The last picture still sends its click with the page's token; the address kept its letters.
     EXPECT_EQ(run(u"decodeURIComponent(document.images[5999].src.split('#')[1])"_qs).toString(), name + u"6005"_qs);
     run(u"document.images[5999].click(); 1"_qs);

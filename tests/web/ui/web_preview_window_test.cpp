@@ -258,17 +258,21 @@ TEST_F(PreviewTest, ThumbnailPageClicksSelectTheirCell)
     int shownRow = -1;
     QObject::connect(window.get(), &WebPreviewWindow::gridCellShown, [&](int, int row) { shownRow = row; });
     fake->pageAlert(u"[JSRESULT_MULTI][GTSGROW]:7,3"_qs);  // without the token: not the program's page
+    QTest::qWait(20);
     EXPECT_EQ(shownRow, -1);
     fake->pageAlert(fake->token + u"[JSRESULT_MULTI][GTSGROW]:7,3"_qs);
+    QTest::qWait(20);
     EXPECT_EQ(shownRow, 7);
     EXPECT_EQ(grid().selection(), (GridRect{3, 7, 3, 7}));
     fake->pageAlert(fake->token + u"[JSRESULT_MULTI][GTSGROW]:7000,3"_qs);
+    QTest::qWait(20);
     EXPECT_EQ(grid().selection(), (GridRect{3, 7, 3, 7}));
 
     // The page belongs to its sheet.
     model.CreateBlankSheet();
     const GridRect before = grid().selection();
     fake->pageAlert(fake->token + u"[JSRESULT_MULTI][GTSGROW]:4,3"_qs);
+    QTest::qWait(20);
     EXPECT_EQ(grid().selection(), before);
 }
 
