@@ -178,15 +178,18 @@ void WebEngineBrowser::setHtml(const QString& html, bool scripts)
     const QString folder = page_->profile()->persistentStoragePath() + QStringLiteral("/pages");
     QDir().mkpath(folder);
     static int pages = 0;
-    const QString path = folder + QStringLiteral("/page-%1-%2.html").arg(QCoreApplication::applicationPid()).arg(++pages);
+    const QString path =
+        folder + QStringLiteral("/page-%1-%2.html").arg(QCoreApplication::applicationPid()).arg(++pages);
     SafeFileWriter file(path);
     bool written = file.open();
     if (written) {
         file.file().setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        written = file.write(QByteArray("\xEF\xBB\xBF")) && file.write(html.toUtf8()) && file.commit();  // UTF-8 by its mark
+        // The mark makes the engine read the file as UTF-8.
+        written = file.write(QByteArray("\xEF\xBB\xBF")) && file.write(html.toUtf8()) && file.commit();
     }
     if (!written) {
-        host().message(QStringLiteral("Не удалось подготовить страницу для показа (%1): %2").arg(path, file.errorString()));
+        host().message(
+            QStringLiteral("Не удалось подготовить страницу для показа (%1): %2").arg(path, file.errorString()));
         return;
     }
     if (!pageFile_.isEmpty())
