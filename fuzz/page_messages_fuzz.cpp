@@ -74,12 +74,14 @@ void checkThumbnailPage(const QString& text, const QString& token)
     const QString rows = page.html.mid(rowsStart);
     qsizetype pictures = 0;
     for (int r = 0; r < page.rows; ++r) {
-        for (const QString& part : lines[r].split(u','))
+        for (const QString& part : grid.cell(2, r + 1).split(u','))
             pictures += korvel::ClearStringTails(part).isEmpty() ? 0 : 1;
     }
     // Six tags a row, one a picture, and the table's end: nothing of a cell becomes a tag.
     check(rows.count(u'<') == 6 * page.rows + pictures + 1, "a cell's text added markup", text);
-    check(rows.count(QStringLiteral("onclick=")) == pictures, "a cell's text added a click", text);
+    // A cell cannot close an attribute value: the only double quotes are the program's own, two a row
+    // and eight a picture.
+    check(rows.count(u'"') == 2 * page.rows + 8 * pictures, "a cell's text closed an attribute", text);
 }
 
 }  // namespace
