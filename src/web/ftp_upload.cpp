@@ -244,18 +244,20 @@ QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const 
     QString result;
     // The time limit holds for the file as a whole: every try gets what the earlier ones left.
     const auto started = std::chrono::steady_clock::now();
-    const int totalMs = policy.options.totalSeconds * 1000;
+    const qint64 totalMs = qint64(policy.options.totalSeconds) * 1000;
+    const auto usedMs = [&] {
+        return qint64(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    };
+    const QString timeUp = QStringLiteral("превышено время передачи файла (%1 с)").arg(policy.options.totalSeconds);
     for (int failures = 0; failures < policy.tries;) {
         TransferOptions options = policy.options;
         if (totalMs > 0) {
-            const int usedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - started)
-                                       .count());
-            if (usedMs >= totalMs) {
-                result = QStringLiteral("превышено время передачи файла (%1 с)").arg(policy.options.totalSeconds);
+            if (usedMs() >= totalMs) {
+                result = timeUp;
                 break;
             }
-            options.totalSeconds = std::max(1, (totalMs - usedMs + 999) / 1000);
+            options.totalSeconds = int(std::max<qint64>(1, (totalMs - usedMs() + 999) / 1000));
         }
         CURL* c = prepareFtp(transfer, server, account, options, remote.path);
         if (!c)
@@ -278,6 +280,10 @@ QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const 
             break;
         if (failures <= 2 && loggedIn(transfer) && !remote.folder.isEmpty())
             createFolders(transfer, server, account, policy, remote.folder);
+        if (totalMs > 0 && usedMs() + policy.retryPauseMs >= totalMs) {
+            result = timeUp;
+            break;
+        }
         if (!sleepUnlessCancelled(policy.retryPauseMs, cancel))
             break;
     }

@@ -155,7 +155,7 @@ TEST_F(DownloadServer, AStopEndsAOneByteASecondDownloadWithinASecondAndKeepsNoth
     {
         DelayedStop stop(2500, clock);
         Transfer transfer(&stop.flag);
-        EXPECT_FALSE(downloadToFile(transfer, server.http(u"/trickle/600/t"_qs), path(u"t.jpg"_qs), {}, &error));
+        EXPECT_FALSE(downloadToFile(transfer, server.http(u"/trickle/10/t"_qs), path(u"t.jpg"_qs), {}, &error));
         stopToEnd = clock.elapsed() - stop.at;
         ASSERT_GE(stop.at.load(), 0);
     }
@@ -169,7 +169,7 @@ TEST_F(DownloadServer, AStopEndsAOneByteASecondDownloadWithinASecondAndKeepsNoth
     options.totalSeconds = 2;
     Transfer transfer;
     clock.restart();
-    EXPECT_FALSE(downloadToFile(transfer, server.http(u"/trickle/600/u"_qs), path(u"u.jpg"_qs), options, &error));
+    EXPECT_FALSE(downloadToFile(transfer, server.http(u"/trickle/10/u"_qs), path(u"u.jpg"_qs), options, &error));
     EXPECT_GE(clock.elapsed(), 1900);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(error, u"превышено время передачи файла (2 с)");

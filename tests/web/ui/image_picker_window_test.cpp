@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -265,6 +266,7 @@ TEST_F(PickerDownloadTest, TheDownloadRunsBesideTheEventsAndClosingTheWindowStop
     // A picture that arrives at one byte a second.
     FixtureServer slow(u"web_server.py"_qs);
     ASSERT_GT(slow.port(), 0);
+    rec.onPump = [] { QCoreApplication::processEvents(); };  // what the program's host does
     QElapsedTimer clock;
     clock.start();
     int ticks = 0;
@@ -279,6 +281,7 @@ TEST_F(PickerDownloadTest, TheDownloadRunsBesideTheEventsAndClosingTheWindowStop
     pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + slow.http(u"/trickle/5/slow.jpg"_qs) + u"{br}"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(control<QLabel>("Label2")->text() != u"Статус скачивания"_qs, 10000);
     const qint64 end = clock.elapsed();
+    rec.onPump = nullptr;
     std::printf("picked-image download: closed at %lld ms, ended %lld ms later, %d timer ticks meanwhile\n",
                 (long long)closedAt, (long long)(end - closedAt), ticks);
     ASSERT_GE(closedAt, 0);
