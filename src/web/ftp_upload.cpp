@@ -298,13 +298,13 @@ QString UPLoadFileToFTP2(const QString& localpath, const QString& FTP_CurrentDIR
                            IsSUCCESSFULL);
 }
 
-QString testFtpConnection(const FtpAccount& account, const TransferOptions& options)
+QString testFtpConnection(const FtpAccount& account, const TransferOptions& options, const std::atomic<bool>* cancel)
 {
     const FtpServer server = parseFtpServerString(account.server);
     QString folder = account.folder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    Transfer transfer;
+    Transfer transfer(cancel);
     CURL* c = prepareFtp(transfer, server, account, options, folder);
     if (!c)
         return QStringLiteral("libcurl could not start");
@@ -314,7 +314,7 @@ QString testFtpConnection(const FtpAccount& account, const TransferOptions& opti
 }
 
 std::optional<QByteArray> fetchFtpCertificate(const FtpAccount& account, QString* error,
-                                              const TransferOptions& options)
+                                              const TransferOptions& options, const std::atomic<bool>* cancel)
 {
     FtpServer server = parseFtpServerString(account.server);
     if (!server.tls) {
@@ -329,7 +329,7 @@ std::optional<QByteArray> fetchFtpCertificate(const FtpAccount& account, QString
     anonymous.server = account.server;
     anonymous.user = QStringLiteral("anonymous");
     anonymous.passive = true;
-    Transfer transfer;
+    Transfer transfer(cancel);
     CURL* c = prepareFtp(transfer, server, anonymous, options, QString());
     if (!c)
         return std::nullopt;

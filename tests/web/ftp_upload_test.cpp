@@ -245,6 +245,25 @@ TEST_F(SilentFtp, AStopEndsTheUploadWithinASecondAndTheTimeLimitEndsItUnasked)
     EXPECT_LT(stopToEnd, 1000);
     EXPECT_EQ(server.lines(u"CONN"_qs).size(), 1);  // no further try after the stop
 
+    // The connection test and the certificate fetch stop the same way.
+    for (int which : {0, 1}) {
+        std::atomic<bool> stopTest{false};
+        clock.restart();
+        std::thread later([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            stopTest = true;
+        });
+        FtpAccount tls = account();
+        tls.server = u"ftps://"_qs + tls.server;
+        QString error;
+        if (which == 0)
+            EXPECT_NE(testFtpConnection(account(), {}, &stopTest), u"Подключение выполнено успешно!");
+        else
+            EXPECT_FALSE(fetchFtpCertificate(tls, &error, {}, &stopTest).has_value());
+        later.join();
+        EXPECT_LT(clock.elapsed(), 2000) << which;
+    }
+
     // No stop: the file's time limit covers every try and pause together.
     FtpPolicy limited;
     limited.options.totalSeconds = 3;
