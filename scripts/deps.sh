@@ -8,7 +8,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev llvm-14  # sanitized build, libFuzzer, llvm-symbolizer for the reports
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   libqscintilla2-qt6-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libssl-dev  # libssl: the FTPS certificate is read in the TLS handshake
   qt6-webengine-dev
   libzip-dev
   qtkeychain-qt6-dev

@@ -130,7 +130,8 @@ public:
 private:
     void work()
     {
-        Transfer transfer;
+        // The stop reaches the transfer itself: a download in progress ends within a second.
+        Transfer transfer(&stop_);
         while (true) {
             std::vector<ListedImage> list;
             int row = 0;
@@ -143,11 +144,18 @@ private:
                 list = listRow(rows_[std::size_t(row - first_)]);
             }
             QString result;
+            bool cut = false;
             for (ListedImage& image : list) {
                 const bool ok = image.fromCache ? waitForCached(image) : fetch(transfer, image);
                 if (ok)
                     result = StrPlusStr(result, out_, settings_.namePrefix + QString(image.relative).replace(u'\\', u'/'));
+                else if (stop_)
+                    cut = true;
             }
+            // A row that a stop cut short keeps its addresses: its result would drop the images not
+            // fetched.
+            if (cut)
+                break;
             std::lock_guard lock(mutex_);
             results_.push_back({row, result});
         }
@@ -237,8 +245,9 @@ private:
         TransferOptions options = settings_.transfer;
         options.userAgent = settings_.userAgent;
         const QString address = normaliseDownloadAddress(image.url);
-        const bool ok = downloadToFile(transfer, address, image.localPath, options)
-                        || downloadToFile(transfer, address, image.localPath, options);
+        const bool ok = !stop_
+                        && (downloadToFile(transfer, address, image.localPath, options)
+                            || (!stop_ && downloadToFile(transfer, address, image.localPath, options)));
         if (ok)
             afterDownload(image);
         std::lock_guard lock(mutex_);
@@ -248,11 +257,14 @@ private:
             entry.state = CacheEntry::State::Done;
             ++counters_.downloaded;
         } else {
+            // The reserved (empty) file goes, also when a stop ended the download.
             if (image.reserved)
                 QFile::remove(image.localPath);
             entry = {QString(), QString(), CacheEntry::State::Failed};
-            failed_ += image.url + QStringLiteral("\r\n");
-            ++counters_.failed;
+            if (!stop_) {
+                failed_ += image.url + QStringLiteral("\r\n");
+                ++counters_.failed;
+            }
         }
         changed_.notify_all();
         return ok;
@@ -268,8 +280,11 @@ private:
         const FtpAccount& ftp = settings_.ftp;
         if (settings_.ftpUpload && !ftp.user.isEmpty() && !ftp.password.isEmpty() && !ftp.server.isEmpty()) {
             bool uploaded = false;
-            uploadFileToFtp(image.localPath, image.relative, ftp, uploaded);
-            ++(uploaded ? counters_.ftpUploaded : counters_.ftpFailed);
+            FtpPolicy policy;
+            policy.options = settings_.transfer;
+            uploadFileToFtp(image.localPath, image.relative, ftp, uploaded, policy, &stop_);
+            if (uploaded || !stop_)
+                ++(uploaded ? counters_.ftpUploaded : counters_.ftpFailed);
         }
     }
 

@@ -90,7 +90,9 @@ void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCach
 // The run over the active sheet: `settings.workers` threads download, the calling thread pumps events,
 // writes each finished row into the sheet the run started on (undo snapshot; the sheet is marked
 // changed; its tab cannot be closed meanwhile) and calls `status` now and then. `stop` (or closing the
-// progress window) lets the workers finish their rows and take no new one. Never reports.
+// progress window) ends the downloads and uploads in progress within a second and takes no new row: a
+// row it cut short keeps its cell, an image it cut short leaves no file (nor its reserved name), and
+// neither counts as failed. Never reports.
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,
                                      const std::function<void()>& status = {});

@@ -58,7 +58,8 @@ QString GETImageExtensionFromAnURL(const QString& address)
 }
 
 QString AutoDownloadImage(const QString& imgurl, const QString& folderSetting, const QString& nameCell,
-                          QString& FNToPaste, bool& ImageSuccessfullyDownloaded, QString& PossibleErrorText)
+                          QString& FNToPaste, bool& ImageSuccessfullyDownloaded, QString& PossibleErrorText,
+                          const std::atomic<bool>* cancel)
 {
     FNToPaste.clear();
     PossibleErrorText.clear();
@@ -80,13 +81,14 @@ QString AutoDownloadImage(const QString& imgurl, const QString& folderSetting, c
     const QString path = folder + name + index + u'.' + ext;
     FNToPaste = name + index + u'.' + ext;
 
-    Transfer transfer;
+    Transfer transfer(cancel);
     TransferOptions options;
     options.userAgent = t_ActualUserAgent;
     const QString address = normaliseDownloadAddress(imgurl);
     QString error;
+    const auto stopped = [cancel] { return cancel && cancel->load(); };
     ImageSuccessfullyDownloaded = downloadToFile(transfer, address, path, options, &error)
-                                  || downloadToFile(transfer, address, path, options, &error);
+                                  || (!stopped() && downloadToFile(transfer, address, path, options, &error));
     if (!ImageSuccessfullyDownloaded)
         PossibleErrorText = error;
     return path;

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 // Pictures picked in the image picker: their download under a name from the product row, their size,
 // the picker's size filter, and where a picture sits when it is shown fitted into a box.
 namespace korvel {
@@ -16,9 +18,11 @@ QString GETImageExtensionFromAnURL(const QString& address);
 // name + index + "." + extension: the name is the cleaned `nameCell` ("image" when empty; a name never
 // holds a folder), the index "" or "_2", "_3"... for the first free name. Two tries. Returns the full
 // path (also when the download failed); FNToPaste gets the name to write into the cell. Without an
-// extension nothing is fetched and the result is "". Never reports.
+// extension nothing is fetched and the result is "". A set `cancel` ends the download within a second
+// and leaves no file. Never reports; may run on any thread.
 QString AutoDownloadImage(const QString& imgurl, const QString& folderSetting, const QString& nameCell,
-                          QString& FNToPaste, bool& ImageSuccessfullyDownloaded, QString& PossibleErrorText);
+                          QString& FNToPaste, bool& ImageSuccessfullyDownloaded, QString& PossibleErrorText,
+                          const std::atomic<bool>* cancel = nullptr);
 
 // The picker's size filter: false, with "Изображение размером WxH меньше указанного в фильтрах!", when
 // the filter is on and the picture is narrower or lower than the minimum.

@@ -47,10 +47,13 @@ bool downloadToFile(Transfer& transfer, const QString& url, const QString& Path,
 {
     SafeFileWriter writer(Path);
     bool opened = false;
+    bool refusedStatus = false;
     QString writeError;
     const auto sink = [&](long status, QByteArrayView block) {
-        if (status < 200 || status > 299)
+        if (status < 200 || status > 299) {
+            refusedStatus = true;
             return false;
+        }
         if (!opened) {
             if (!writer.open()) {
                 writeError = writer.errorString();
@@ -65,18 +68,22 @@ bool downloadToFile(Transfer& transfer, const QString& url, const QString& Path,
         return true;
     };
     const TransferResult r = transfer.get(url, options, sink);
+    const QString httpStatus = QStringLiteral("ответ сервера: HTTP ") + QString::number(r.status);
     QString reason;
     if (!writeError.isEmpty())
         reason = writeError;
+    else if (refusedStatus)
+        reason = httpStatus;
     else if (!r.ok)
-        reason = r.status >= 300 ? QStringLiteral("HTTP ") + QString::number(r.status) : r.error;
+        reason = r.error;
     else if (r.status < 200 || r.status > 299)
-        reason = QStringLiteral("HTTP ") + QString::number(r.status);
+        reason = httpStatus;
     else if (r.bytes == 0)
-        reason = QStringLiteral("empty answer");
+        reason = QStringLiteral("сервер прислал пустой ответ");
     else if (!writer.commit())
         reason = writer.errorString();
     if (!reason.isEmpty()) {
+        // A stopped, cut or refused body leaves nothing behind: the temporary file goes.
         if (opened)
             writer.cancel();
         if (error)

@@ -8,7 +8,12 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace korvel {
@@ -89,6 +94,45 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* user)
 {
     const qint64 n = static_cast<QFile*>(user)->read(buffer, qint64(size * count));
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+// The certificate a server shows, taken in the middle of the TLS handshake.
+struct CertificateCapture {
+    QByteArray pem;
+};
+
+int certificateCaptureIndex()
+{
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+// Keeps the server's own certificate and fails its verification, which ends the handshake there.
+int captureAndRefuse(int, X509_STORE_CTX* store)
+{
+    auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto* capture =
+        ssl ? static_cast<CertificateCapture*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), certificateCaptureIndex()))
+            : nullptr;
+    X509* cert = X509_STORE_CTX_get0_cert(store);
+    if (capture && cert && capture->pem.isEmpty()) {
+        BIO* bio = BIO_new(BIO_s_mem());
+        if (bio && PEM_write_bio_X509(bio, cert) == 1) {
+            char* data = nullptr;
+            const long size = BIO_get_mem_data(bio, &data);
+            capture->pem = QByteArray(data, qsizetype(size));
+        }
+        BIO_free(bio);
+    }
+    return 0;
+}
+
+CURLcode captureCertificateContext(CURL*, void* context, void* user)
+{
+    auto* ctx = static_cast<SSL_CTX*>(context);
+    SSL_CTX_set_ex_data(ctx, certificateCaptureIndex(), user);
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, &captureAndRefuse);
+    return CURLE_OK;
 }
 
 void createFolders(Transfer& transfer, const FtpServer& server, const FtpAccount& account, const FtpPolicy& policy,
@@ -198,8 +242,24 @@ QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const 
 
     Transfer transfer(cancel);
     QString result;
+    // The time limit holds for the file as a whole: every try gets what the earlier ones left.
+    const auto started = std::chrono::steady_clock::now();
+    const qint64 totalMs = qint64(policy.options.totalSeconds) * 1000;
+    const auto usedMs = [&] {
+        return qint64(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    };
+    const QString timeUp = QStringLiteral("превышено время передачи файла (%1 с)").arg(policy.options.totalSeconds);
     for (int failures = 0; failures < policy.tries;) {
-        CURL* c = prepareFtp(transfer, server, account, policy.options, remote.path);
+        TransferOptions options = policy.options;
+        if (totalMs > 0) {
+            if (usedMs() >= totalMs) {
+                result = timeUp;
+                break;
+            }
+            options.totalSeconds = int(std::max<qint64>(1, (totalMs - usedMs() + 999) / 1000));
+        }
+        CURL* c = prepareFtp(transfer, server, account, options, remote.path);
         if (!c)
             return QStringLiteral("libcurl could not start");
         file.seek(0);
@@ -220,6 +280,10 @@ QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const 
             break;
         if (failures <= 2 && loggedIn(transfer) && !remote.folder.isEmpty())
             createFolders(transfer, server, account, policy, remote.folder);
+        if (totalMs > 0 && usedMs() + policy.retryPauseMs >= totalMs) {
+            result = timeUp;
+            break;
+        }
         if (!sleepUnlessCancelled(policy.retryPauseMs, cancel))
             break;
     }
@@ -234,13 +298,13 @@ QString UPLoadFileToFTP2(const QString& localpath, const QString& FTP_CurrentDIR
                            IsSUCCESSFULL);
 }
 
-QString testFtpConnection(const FtpAccount& account, const TransferOptions& options)
+QString testFtpConnection(const FtpAccount& account, const TransferOptions& options, const std::atomic<bool>* cancel)
 {
     const FtpServer server = parseFtpServerString(account.server);
     QString folder = account.folder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    Transfer transfer;
+    Transfer transfer(cancel);
     CURL* c = prepareFtp(transfer, server, account, options, folder);
     if (!c)
         return QStringLiteral("libcurl could not start");
@@ -250,7 +314,7 @@ QString testFtpConnection(const FtpAccount& account, const TransferOptions& opti
 }
 
 std::optional<QByteArray> fetchFtpCertificate(const FtpAccount& account, QString* error,
-                                              const TransferOptions& options)
+                                              const TransferOptions& options, const std::atomic<bool>* cancel)
 {
     FtpServer server = parseFtpServerString(account.server);
     if (!server.tls) {
@@ -258,25 +322,28 @@ std::optional<QByteArray> fetchFtpCertificate(const FtpAccount& account, QString
             *error = QStringLiteral("Сервер подключается без TLS (нет ftps:// в адресе)");
         return std::nullopt;
     }
-    Transfer transfer;
-    CURL* c = prepareFtp(transfer, server, account, options, QString());
+    // No login of the user's goes to a server that is not trusted yet: the handshake is broken off as
+    // soon as the server has shown its certificate, so not even a USER command is sent. Should the
+    // handshake ever go on, the login would be the anonymous one.
+    FtpAccount anonymous;
+    anonymous.server = account.server;
+    anonymous.user = QStringLiteral("anonymous");
+    anonymous.passive = true;
+    Transfer transfer(cancel);
+    CURL* c = prepareFtp(transfer, server, anonymous, options, QString());
     if (!c)
         return std::nullopt;
-    // Only to read the certificate: nothing is sent after the handshake but the login.
+    CertificateCapture capture;
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
-    curl_easy_setopt(c, CURLOPT_CERTINFO, 1L);
+    curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &captureCertificateContext);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &capture);
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     const TransferResult r = transfer.performRaw();
-    curl_certinfo* info = nullptr;
-    curl_easy_getinfo(c, CURLINFO_CERTINFO, &info);
-    if (info && info->num_of_certs > 0) {
-        for (curl_slist* item = info->certinfo[0]; item; item = item->next) {
-            const QByteArray line(item->data);
-            if (line.startsWith("Cert:"))
-                return line.mid(5);
-        }
-    }
+    if (!capture.pem.isEmpty())
+        return capture.pem;
     if (error)
         *error = r.ok ? QStringLiteral("Сервер не показал сертификат") : errorText(transfer, r);
     return std::nullopt;

@@ -72,12 +72,16 @@ QString UPLoadFileToFTP2(const QString& localpath, const QString& FTP_CurrentDIR
                          bool FTP_PassiveMode, bool& IsSUCCESSFULL);
 
 // Connects, logs in and changes into the base folder when one is given: "Подключение выполнено
-// успешно!" or the text of the error that stopped it. Blocks the calling thread; never raises.
-QString testFtpConnection(const FtpAccount& account, const TransferOptions& options = {});
+// успешно!" or the text of the error that stopped it. Blocks the calling thread (a set `cancel` ends it
+// within a second); never raises.
+QString testFtpConnection(const FtpAccount& account, const TransferOptions& options = {},
+                          const std::atomic<bool>* cancel = nullptr);
 
 // The certificate an FTPS server shows (PEM), fetched without trusting it, for the user to accept;
 // std::nullopt with `error` set when none could be read.
+// Nothing of the account but the server string is used: no login is sent.
 std::optional<QByteArray> fetchFtpCertificate(const FtpAccount& account, QString* error,
-                                              const TransferOptions& options = {});
+                                              const TransferOptions& options = {},
+                                              const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace korvel

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,13 +25,20 @@ CURL* handleOf(void* curl)
 struct GetContext {
     CURL* curl;
     const Transfer::Sink* sink;
+    qint64 maxBytes = 0;
     qint64 bytes = 0;
+    bool tooLarge = false;
 };
 
 size_t onGetBody(char* data, size_t size, size_t count, void* user)
 {
     auto* ctx = static_cast<GetContext*>(user);
     const size_t n = size * count;
+    // A body without a length, or one that lies about it, is cut at the bound: nothing past it is kept.
+    if (ctx->maxBytes > 0 && ctx->bytes + qint64(n) > ctx->maxBytes) {
+        ctx->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     long status = 0;
     curl_easy_getinfo(ctx->curl, CURLINFO_RESPONSE_CODE, &status);
     if (!(*ctx->sink)(status, QByteArrayView(data, qsizetype(n))))
@@ -158,6 +166,9 @@ void* Transfer::prepareRaw(const TransferOptions& options)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(options.stallSeconds));
+    if (options.totalSeconds > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(options.totalSeconds) * 1000L);
+    options_ = options;
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
@@ -189,13 +200,84 @@ TransferResult Transfer::perform()
         r.error = QStringLiteral("libcurl could not start");
         return r;
     }
+    const auto started = std::chrono::steady_clock::now();
     const CURLcode rc = curl_easy_perform(c);
+    const qint64 elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    long redirects = 0;
+    curl_easy_getinfo(c, CURLINFO_REDIRECT_COUNT, &redirects);
     r.ok = rc == CURLE_OK;
     r.cancelled = rc == CURLE_ABORTED_BY_CALLBACK;
-    if (!r.ok)
-        r.error = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(rc));
+    r.tooLarge = rc == CURLE_FILESIZE_EXCEEDED;
+    if (!r.ok) {
+        const QString detail = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(rc));
+        const bool redirected = redirects > 0 || (r.status >= 300 && r.status < 400);
+        r.error = transferErrorText(int(rc), detail, options_, redirected, elapsedMs);
+    }
     return r;
+}
+
+QString transferErrorText(int code, const QString& detail, const TransferOptions& options, bool redirected,
+                          qint64 elapsedMs)
+{
+    switch (CURLcode(code)) {
+    case CURLE_OK:
+        return QString();
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("остановлено пользователем");
+    case CURLE_FILESIZE_EXCEEDED:
+        return QStringLiteral("файл больше допустимого размера (%1 МБ)")
+            .arg(QString::number(double(options.maxBytes) / (1024.0 * 1024.0), 'f', 0));
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("не удалось найти сервер (адрес не найден в DNS)");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("не удалось найти прокси-сервер");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("не удалось подключиться к серверу");
+    case CURLE_OPERATION_TIMEDOUT:
+        if (detail.startsWith(QStringLiteral("Operation too slow")))
+            return QStringLiteral("сервер перестал передавать данные (%1 с без данных)").arg(options.stallSeconds);
+        if (options.totalSeconds > 0 && elapsedMs + 100 >= qint64(options.totalSeconds) * 1000)
+            return QStringLiteral("превышено время передачи файла (%1 с)").arg(options.totalSeconds);
+        return QStringLiteral("истекло время ожидания ответа сервера");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return QStringLiteral("проблема с сертификатом сервера: сертификат не прошёл проверку");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("не удалось установить защищённое соединение (TLS)");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("слишком много перенаправлений");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return redirected ? QStringLiteral("перенаправление на недопустимый адрес")
+                          : QStringLiteral("недопустимый адрес (такой протокол не поддерживается)");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("неверный адрес");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("сервер закрыл соединение, ничего не ответив");
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("соединение с сервером прервано");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("сервер не принял логин или пароль");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("сервер отказал в доступе");
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("сервер не принял файл");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+        return QStringLiteral("непонятный ответ сервера");
+    case CURLE_READ_ERROR:
+        return QStringLiteral("не удалось прочитать файл для отправки");
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("не хватило памяти");
+    default:
+        return QStringLiteral("ошибка передачи данных (%1)").arg(detail);
+    }
 }
 
 TransferResult Transfer::get(const QString& url, const TransferOptions& options, const Sink& sink)
@@ -203,12 +285,19 @@ TransferResult Transfer::get(const QString& url, const TransferOptions& options,
     CURL* c = handleOf(prepareRaw(options));
     if (!c)
         return perform();
-    GetContext ctx{c, &sink};
+    GetContext ctx{c, &sink, options.maxBytes};
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onGetBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &ctx);
+    // The announced length is checked before any byte of the body is taken.
+    if (options.maxBytes > 0)
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
     TransferResult r = perform();
     r.bytes = ctx.bytes;
+    if (ctx.tooLarge) {
+        r.tooLarge = true;
+        r.error = transferErrorText(int(CURLE_FILESIZE_EXCEEDED), QString(), options, false, 0);
+    }
     return r;
 }
 

@@ -10,15 +10,26 @@
 #include <functional>
 
 // The program's one network layer over libcurl: every download, upload and HTTP post goes through a
-// Transfer. It keeps the rules in one place: connect and stall time-outs, redirects followed only to
-// http and https, TLS certificates and host names verified, cancellation and progress.
+// Transfer. It keeps the rules in one place: connect, stall and total time-outs, a bound on what is
+// received, redirects followed only to http and https, TLS certificates and host names verified,
+// cancellation and progress, and the Russian texts of its failures.
 namespace korvel {
+
+// The program's limits for one file. Neither has a place in the project or options file, so they
+// are program settings: every transfer starts with these values.
+inline constexpr int kTransferTotalSeconds = 120;
+inline constexpr qint64 kDownloadMaxBytes = 256LL * 1024 * 1024;
 
 struct TransferOptions {
     QString userAgent;
     int connectTimeoutMs = 20000;
     // The transfer fails when less than one byte a second arrives for this long.
     int stallSeconds = 30;
+    // The whole transfer (connection, redirects, data) ends after this long; 0: no limit.
+    int totalSeconds = kTransferTotalSeconds;
+    // A GET whose body is (or announces to be) larger fails; nothing past the bound reaches the
+    // sink. 0: no bound.
+    qint64 maxBytes = kDownloadMaxBytes;
     int maxRedirects = 10;
     // "host:port" of an HTTP proxy; empty: direct.
     QString proxy;
@@ -28,8 +39,9 @@ struct TransferResult {
     bool ok = false;         // the transfer ran to its end (the caller judges the status)
     long status = 0;         // HTTP status, or the last FTP reply code
     bool cancelled = false;  // stopped by the cancel flag
+    bool tooLarge = false;   // the body passed TransferOptions::maxBytes
     qint64 bytes = 0;        // body bytes received
-    QString error;           // why it failed, for messages
+    QString error;           // why it failed, in the program's words, for messages
 };
 
 // One form field, file or raw text part of a POST body.
@@ -56,6 +68,7 @@ struct PostRequest {
 class Transfer {
 public:
     // `cancel` (optional) is polled while data moves; setting it ends the transfer as cancelled.
+    // A stop ends the transfer within a second, also while the server sends nothing.
     explicit Transfer(const std::atomic<bool>* cancel = nullptr);
     ~Transfer();
     Transfer(const Transfer&) = delete;
@@ -84,11 +97,19 @@ private:
     TransferResult perform();
 
     void* curl_ = nullptr;
+    TransferOptions options_;
     const std::atomic<bool>* cancel_ = nullptr;
     std::function<void(qint64, qint64)> progress_;
     char errorBuffer_[256] = {};
     QStringList replies_;
 };
+
+// The message for a failed libcurl call (`code` a CURLcode) in the program's words; `detail` is
+// libcurl's own text, kept for the cases without a wording of their own. `options` gives the limits
+// named in the texts, `redirected` tells that the failure came after a redirect, `elapsedMs` how long
+// the transfer ran.
+QString transferErrorText(int code, const QString& detail, const TransferOptions& options, bool redirected,
+                          qint64 elapsedMs);
 
 // Runs job(transfer, i) for i in 0..count-1 on `connections` worker threads, each with its own
 // Transfer (sharing `cancel`); returns when all jobs ran or were skipped after a cancel.

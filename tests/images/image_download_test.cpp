@@ -12,7 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <thread>
 
 using namespace korvel;
 
@@ -174,6 +178,77 @@ TEST_F(DownloadRunFixture, SavedImagesGoToTheFtpServerUnderTheirRelativeNames)
     ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
     EXPECT_EQ(remote.readAll(), "file k.jpg");
     EXPECT_EQ(imageDownloadFtpStatus(counters, true), u"ftp   uploaded: 1   ошибка: 0");
+}
+
+TEST_F(DownloadRunFixture, AStopEndsTheDownloadsInProgressWithinASecondAndLeavesNoFile)
+{
+    // Row 2 is done before the stop; rows 3 and 4 are one-byte-a-second images when it comes.
+    settings.workers = 3;
+    grid->setCell(3, 2, url(u"/file/done.jpg"_qs));
+    grid->setCell(3, 3, url(u"/file/early.jpg"_qs) + u","_qs + url(u"/trickle/10/slow1.jpg"_qs));
+    grid->setCell(3, 4, url(u"/trickle/10/slow2.jpg"_qs));
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> stoppedAt{-1};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        stoppedAt = clock.elapsed();
+        stop = true;
+    });
+    const ImageDownloadResult r = run();
+    const qint64 stopToEnd = clock.elapsed() - stoppedAt;
+    stopper.join();
+    std::printf("image download run: stop to end %lld ms\n", (long long)stopToEnd);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_LT(stopToEnd, 1000);
+    EXPECT_EQ(grid->cell(3, 2), u"images/done.jpg");
+    // The rows the stop cut short keep their addresses.
+    EXPECT_EQ(grid->cell(3, 3), url(u"/file/early.jpg"_qs) + u","_qs + url(u"/trickle/10/slow1.jpg"_qs));
+    EXPECT_EQ(grid->cell(3, 4), url(u"/trickle/10/slow2.jpg"_qs));
+    // No reserved or partial file: only the images that arrived whole.
+    QStringList files = QDir(dir.path() + u"Content/Images"_qs).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{u"done.jpg"_qs, u"early.jpg"_qs}));
+    EXPECT_EQ(counters.failed, 0);  // stopped is not failed
+    EXPECT_TRUE(r.failedAddresses.isEmpty());
+}
+
+TEST_F(DownloadRunFixture, AStopEndsAnUploadToAServerThatNeverGreets)
+{
+    FixtureServer silent(u"ftp_server.py"_qs, {u"--silent"_qs});
+    ASSERT_GT(silent.port(), 0);
+    settings.ftpUpload = true;
+    settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(silent.port()), u"shop"_qs, u"pw"_qs, true, u"/www"_qs};
+    grid->setCell(3, 2, url(u"/file/k.jpg"_qs));
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> stoppedAt{-1};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        stoppedAt = clock.elapsed();
+        stop = true;
+    });
+    run();
+    const qint64 stopToEnd = clock.elapsed() - stoppedAt;
+    stopper.join();
+    std::printf("image download run with an FTP server that never greets: stop to end %lld ms\n",
+                (long long)stopToEnd);
+    EXPECT_LT(stopToEnd, 1000);
+    EXPECT_EQ(counters.downloaded, 1);
+    EXPECT_EQ(counters.ftpUploaded, 0);
+    EXPECT_EQ(counters.ftpFailed, 0);  // stopped, not failed
+    EXPECT_EQ(grid->cell(3, 2), u"images/k.jpg");  // the image itself arrived
+}
+
+TEST_F(DownloadRunFixture, AnEndlessImageFailsAtTheSizeBound)
+{
+    settings.transfer.maxBytes = 512 * 1024;
+    grid->setCell(3, 2, url(u"/endless/big.jpg"_qs) + u","_qs + url(u"/file/ok.jpg"_qs));
+    const ImageDownloadResult r = run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/ok.jpg");
+    EXPECT_EQ(counters.failed, 1);
+    EXPECT_EQ(r.failedAddresses, url(u"/endless/big.jpg"_qs) + u"\r\n"_qs);
+    EXPECT_EQ(QDir(dir.path() + u"Content/Images"_qs).entryList(QDir::Files | QDir::Hidden), QStringList{u"ok.jpg"_qs});
 }
 
 TEST_F(DownloadRunFixture, StopTakesNoNewRowAndABadFolderStartsNothing)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <thread>
 
 using namespace korvel;
@@ -126,6 +127,106 @@ TEST_F(DownloadServer, StalledServerTimesOutAndCancelEndsATransfer)
     stopper.join();
     EXPECT_TRUE(r.cancelled);
     EXPECT_LT(clock.elapsed(), 10000);
+}
+
+// Stops a transfer after `ms` milliseconds; stoppedAt() is the time of the stop on `clock`.
+struct DelayedStop {
+    std::atomic<bool> flag{false};
+    std::atomic<qint64> at{-1};
+    std::thread thread;
+    DelayedStop(int ms, const QElapsedTimer& clock)
+        : thread([this, ms, &clock] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+              at = clock.elapsed();
+              flag = true;
+          })
+    {
+    }
+    ~DelayedStop() { thread.join(); }
+};
+
+TEST_F(DownloadServer, AStopEndsAOneByteASecondDownloadWithinASecondAndKeepsNothing)
+{
+    // The server sends one byte a second: never slow enough for the stall limit.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 stopToEnd = 0;
+    QString error;
+    {
+        DelayedStop stop(2500, clock);
+        Transfer transfer(&stop.flag);
+        EXPECT_FALSE(downloadToFile(transfer, server.http(u"/trickle/10/t"_qs), path(u"t.jpg"_qs), {}, &error));
+        stopToEnd = clock.elapsed() - stop.at;
+        ASSERT_GE(stop.at.load(), 0);
+    }
+    std::printf("stop to end of a one-byte-a-second download: %lld ms\n", (long long)stopToEnd);
+    EXPECT_LT(stopToEnd, 1000);
+    EXPECT_EQ(error, u"остановлено пользователем");
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());  // no part of it kept
+
+    // Nobody stops it: the time limit of the file ends it.
+    TransferOptions options;
+    options.totalSeconds = 2;
+    Transfer transfer;
+    clock.restart();
+    EXPECT_FALSE(downloadToFile(transfer, server.http(u"/trickle/10/u"_qs), path(u"u.jpg"_qs), options, &error));
+    EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(error, u"превышено время передачи файла (2 с)");
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(DownloadServer, BodiesPastTheSizeBoundFailAndLeaveNothing)
+{
+    Transfer transfer;
+    QString error;
+    QElapsedTimer clock;
+
+    // Announced as 2 GiB: refused before the body, though the server then goes quiet for 30 s.
+    clock.start();
+    EXPECT_FALSE(downloadToFile(transfer, server.http(u"/huge"_qs), path(u"h.jpg"_qs), {}, &error));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(error, u"файл больше допустимого размера (256 МБ)");
+
+    // No length at all, and no end: cut at the bound while it arrives.
+    TransferOptions small;
+    small.maxBytes = 1024 * 1024;
+    EXPECT_FALSE(downloadToFile(transfer, server.http(u"/endless"_qs), path(u"e.jpg"_qs), small, &error));
+    EXPECT_EQ(error, u"файл больше допустимого размера (1 МБ)");
+    clock.restart();
+    EXPECT_FALSE(downloadToFile(transfer, server.http(u"/endless"_qs), path(u"e.jpg"_qs), {}, &error));
+    std::printf("endless body cut at the default bound after %lld ms\n", (long long)clock.elapsed());
+    EXPECT_EQ(error, u"файл больше допустимого размера (256 МБ)");
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // A body within the bound is kept whole.
+    small.maxBytes = 6;
+    EXPECT_TRUE(downloadToFile(transfer, server.http(u"/file/a"_qs), path(u"a.jpg"_qs), small, &error));
+    EXPECT_EQ(read(u"a.jpg"_qs), "file a");
+}
+
+TEST_F(DownloadServer, FailuresSayWhyInTheProgramsWords)
+{
+    TransferOptions options;
+    options.stallSeconds = 1;
+    const std::pair<QString, QString> cases[] = {
+        {server.http(u"/loop/0"_qs), u"слишком много перенаправлений"_qs},
+        {server.http(u"/tofile"_qs), u"перенаправление на недопустимый адрес"_qs},
+        {server.http(u"/status/404"_qs), u"ответ сервера: HTTP 404"_qs},
+        {server.http(u"/empty"_qs), u"сервер прислал пустой ответ"_qs},
+        {server.http(u"/stall"_qs), u"сервер перестал передавать данные (1 с без данных)"_qs},
+        {u"http://127.0.0.1:1/x.jpg"_qs, u"не удалось подключиться к серверу"_qs},
+        {u"ftp://127.0.0.1/x.jpg"_qs, u"недопустимый адрес (такой протокол не поддерживается)"_qs},
+    };
+    Transfer transfer;
+    for (const auto& [url, message] : cases) {
+        QString error;
+        EXPECT_FALSE(downloadToFile(transfer, url, path(u"x.jpg"_qs), options, &error));
+        EXPECT_EQ(error, message) << url.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(u"x.jpg"_qs)));
+    EXPECT_EQ(server.lines(u"REQ GET /loop/10"_qs).size(), 1);  // ten redirects followed, no more
+    EXPECT_TRUE(server.lines(u"REQ GET /loop/11"_qs).isEmpty());
 }
 
 TEST_F(DownloadServer, OnlyHttpAndHttps)

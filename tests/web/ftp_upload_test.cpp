@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace korvel;
 
@@ -171,8 +174,13 @@ TEST_F(FtpFixture, FtpsRefusesAnUnknownCertificateAndTakesAnAcceptedOne)
     EXPECT_NE(testFtpConnection(account(u""_qs, true)), u"Подключение выполнено успешно!");
 
     QString error;
+    const int connectionsBefore = server->lines(u"CMD AUTH"_qs).size();
     const std::optional<QByteArray> pem = fetchFtpCertificate(account(u""_qs, true), &error);
     ASSERT_TRUE(pem.has_value()) << error.toStdString();
+    // The certificate came from the handshake alone: no login, not even an anonymous one.
+    EXPECT_EQ(server->lines(u"CMD AUTH"_qs).size(), connectionsBefore + 1);
+    EXPECT_TRUE(server->lines(u"CMD USER"_qs).isEmpty());
+    EXPECT_TRUE(server->lines(u"CMD PASS"_qs).isEmpty());
     QFile made(certFile());
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));
     const QString fingerprint = certificateFingerprint(made.readAll());
@@ -203,6 +211,70 @@ TEST_F(FtpFixture, FtpsRefusesAnUnknownCertificateAndTakesAnAcceptedOne)
 
     forgetFtpCertificate(u"127.0.0.1"_qs, server->port());
     EXPECT_NE(testFtpConnection(account(u""_qs, true)), u"Подключение выполнено успешно!");
+}
+
+// A server that takes the connection and never greets.
+struct SilentFtp : ::testing::Test {
+    TempConfig dir;
+    FixtureServer server{u"ftp_server.py"_qs, {u"--silent"_qs}};
+    QString image = dir.writeFile(u"red.jpg"_qs, "image bytes");
+    FtpAccount account() const
+    {
+        return {u"127.0.0.1[PORT]"_qs + QString::number(server.port()), u"shop"_qs, u"secret"_qs, true, u"/"_qs};
+    }
+};
+
+TEST_F(SilentFtp, AStopEndsTheUploadWithinASecondAndTheTimeLimitEndsItUnasked)
+{
+    ASSERT_GT(server.port(), 0);
+    std::atomic<bool> stop{false};
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> stoppedAt{-1};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        stoppedAt = clock.elapsed();
+        stop = true;
+    });
+    bool ok = true;
+    uploadFileToFtp(image, u"a.jpg"_qs, account(), ok, {}, &stop);
+    const qint64 stopToEnd = clock.elapsed() - stoppedAt;
+    stopper.join();
+    std::printf("FTP upload to a server that never greets: stop to end %lld ms\n", (long long)stopToEnd);
+    EXPECT_FALSE(ok);
+    EXPECT_LT(stopToEnd, 1000);
+    EXPECT_EQ(server.lines(u"CONN"_qs).size(), 1);  // no further try after the stop
+
+    // The connection test and the certificate fetch stop the same way.
+    for (int which : {0, 1}) {
+        std::atomic<bool> stopTest{false};
+        clock.restart();
+        std::thread later([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            stopTest = true;
+        });
+        FtpAccount tls = account();
+        tls.server = u"ftps://"_qs + tls.server;
+        QString error;
+        if (which == 0)
+            EXPECT_NE(testFtpConnection(account(), {}, &stopTest), u"Подключение выполнено успешно!");
+        else
+            EXPECT_FALSE(fetchFtpCertificate(tls, &error, {}, &stopTest).has_value());
+        later.join();
+        EXPECT_LT(clock.elapsed(), 2000) << which;
+    }
+
+    // No stop: the file's time limit covers every try and pause together.
+    FtpPolicy limited;
+    limited.options.totalSeconds = 3;
+    clock.restart();
+    const QString text = uploadFileToFtp(image, u"a.jpg"_qs, account(), ok, limited);
+    std::printf("FTP upload with a 3 s limit ended after %lld ms: %s\n", (long long)clock.elapsed(),
+                text.toUtf8().constData());
+    EXPECT_FALSE(ok);
+    EXPECT_GE(clock.elapsed(), 2900);
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(text, u"превышено время передачи файла (3 с)");
 }
 
 }  // namespace

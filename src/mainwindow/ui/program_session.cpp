@@ -78,8 +78,11 @@ void ProgramSession::runStartUp()
 bool ProgramSession::confirmClose()
 {
     // A file being read or written, or a rule set running, pumps events: its sheet must outlive the run.
-    if (host().isProgressVisible())
+    // The run is stopped, and the window closes once it has ended.
+    if (host().isProgressVisible()) {
+        closeAfterRun();
         return false;
+    }
     Sheets& model = window_.sheetModel();
     for (int i = 0; i < model.count(); ++i) {
         if (model.isBusy(i))
@@ -95,6 +98,26 @@ bool ProgramSession::confirmClose()
     timer1_.stop();
     updateCheck_.reset();
     return true;
+}
+
+void ProgramSession::closeAfterRun()
+{
+    t_MainGaugeStop = true;
+    if (closeAfterRun_)
+        return;
+    closeAfterRun_ = true;
+    auto* wait = new QTimer(this);
+    wait->setInterval(50);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        if (host().isProgressVisible()) {
+            t_MainGaugeStop = true;  // a run that showed its progress window again
+            return;
+        }
+        wait->deleteLater();
+        closeAfterRun_ = false;
+        window_.close();
+    });
+    wait->start();
 }
 
 bool ProgramSession::eventFilter(QObject* watched, QEvent* event)

@@ -42,6 +42,8 @@ protected:
 
 private:
     void startUpdateCheck();
+    // Stops the run whose progress window shows and closes the window when it has ended.
+    void closeAfterRun();
 
     MainWindow& window_;
     QString commandLineFile_;
@@ -49,6 +51,7 @@ private:
     bool t_FirstPROC = true;
     bool t_FileOpenedFromParamStr_Mode = false;
     bool shown_ = false;
+    bool closeAfterRun_ = false;
     UpdateCheckSettings updateSettings_;
     std::unique_ptr<UpdateCheck> updateCheck_;
     QTimer timer1_;

@@ -126,6 +126,7 @@ void FtpSettingsWindow::showWindow()
 
 void FtpSettingsWindow::hideEvent(QHideEvent* event)
 {
+    testStop_ = true;
     storePassword();
     QWidget::hideEvent(event);
 }
@@ -169,7 +170,8 @@ bool FtpSettingsWindow::acceptCertificateIfAsked(const FtpAccount& account)
         return true;
     std::optional<QByteArray> pem;
     QString error;
-    runWhilePumping([&] { pem = fetchFtpCertificate(account, &error); });
+    testStop_ = false;
+    runWhilePumping([&] { pem = fetchFtpCertificate(account, &error, {}, &testStop_); });
     if (!pem) {
         host().message(error);
         return false;
@@ -198,7 +200,8 @@ void FtpSettingsWindow::runConnectionTest()
     const FtpAccount acc = account();
     if (acceptCertificateIfAsked(acc)) {
         QString result;
-        runWhilePumping([&] { result = testFtpConnection(acc); });
+        testStop_ = false;
+        runWhilePumping([&] { result = testFtpConnection(acc, {}, &testStop_); });
         host().message(result);
     }
     testButton_->setEnabled(true);

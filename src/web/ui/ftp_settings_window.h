@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 
 class QCheckBox;
@@ -56,6 +57,8 @@ private:
     bool passwordLoaded_ = false;
     bool keyringAvailable_ = true;
     bool askedThisRun_ = false;
+    // Ends the connection test or the certificate fetch in progress (the window was hidden).
+    std::atomic<bool> testStop_{false};
     QString storedPassword_;
 };
 

@@ -5,6 +5,7 @@
 #include "mainwindow/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "web/page_messages.h"
+#include "web/transfer.h"
 #include "web/web_preview_writes.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
@@ -186,8 +187,15 @@ void ImagePickerWindow::showEvent(QShowEvent* event)
 
 void ImagePickerWindow::closeEvent(QCloseEvent* event)
 {
+    downloadStop_ = true;
     QWidget::closeEvent(event);
     emit browserWindowClosed();
+}
+
+void ImagePickerWindow::hideEvent(QHideEvent* event)
+{
+    downloadStop_ = true;
+    QWidget::hideEvent(event);
 }
 
 void ImagePickerWindow::placeFirstTime()
@@ -302,7 +310,11 @@ std::optional<QString> ImagePickerWindow::downloadPicture(const QString& address
     QString name;
     QString error;
     bool downloaded = false;
-    const QString path = AutoDownloadImage(address, folder_->text(), nameCell, name, downloaded, error);
+    // The download runs on a worker while the events go on; closing the window stops it.
+    const QString folder = folder_->text();
+    QString path;
+    downloadStop_ = false;
+    runWhilePumping([&] { path = AutoDownloadImage(address, folder, nameCell, name, downloaded, error, &downloadStop_); });
     if (!downloaded) {
         status(QStringLiteral("Ошибка скачивания картинки (%1)").arg(address), StatusColour::Red);
         detail_->setText(error);

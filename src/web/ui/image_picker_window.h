@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <optional>
 
 class QCheckBox;
@@ -56,6 +57,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildControls();
@@ -98,6 +100,8 @@ private:
     int t_F28CurrentColumn = -1;
     int t_F28ObtainedImagesCount = 0;
     bool t_IMGDOwnloadingIsInProcess = false;
+    // Ends the picture download in progress (the window was closed or hidden).
+    std::atomic<bool> downloadStop_{false};
     // The sheet of the last search: a picture goes only into that sheet.
     int searchSheet_ = -1;
 };

@@ -6,6 +6,9 @@
 #include "workbook/csv_options.h"
 #include "workbook/sheets.h"
 
+#include "images/image_download.h"
+
+#include "support/fixture_server.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -17,6 +20,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QLineEdit>
 #include <QProcess>
 #include <QThread>
@@ -24,6 +30,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
 
 using namespace korvel;
@@ -112,6 +120,45 @@ TEST_F(Session, FirstStartIsSilentAndOpensABlankSheet)
     EXPECT_TRUE(projectWritten());
     EXPECT_EQ(QFile(dir.path() + u"projcache.cproj"_qs).permissions() & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
+}
+
+TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
+{
+    FixtureServer server(u"web_server.py"_qs);
+    ASSERT_GT(server.port(), 0);
+    Program p;
+    p.window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p.session->startUpDone());
+    rec.onPump = [] { QCoreApplication::processEvents(); };
+    // An image that arrives at one byte a second.
+    p.model().GETActiveStringGrid()->setCell(3, 2, server.http(u"/trickle/10/slow.jpg"_qs));
+    ImageDownloadSettings settings;
+    settings.folder = dir.path() + u"images"_qs;
+    settings.workers = 1;
+    ImageDownloadCounters counters;
+    const std::atomic<bool> stop{false};
+    QElapsedTimer clock;
+    clock.start();
+    qint64 closedAt = -1;
+    bool closedAtOnce = true;
+    QTimer::singleShot(1500, &p.window, [&] {
+        closedAt = clock.elapsed();
+        closedAtOnce = p.window.close();
+    });
+    const ImageDownloadResult r = runImageDownload(p.model(), settings, stop, counters);
+    const qint64 runEnd = clock.elapsed();
+    rec.onPump = nullptr;
+    ASSERT_GE(closedAt, 0);
+    EXPECT_FALSE(closedAtOnce);  // the run's sheet must outlive the run
+    EXPECT_TRUE(r.stopped);
+    EXPECT_LT(runEnd - closedAt, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 2000);
+    std::printf("main window closed during an image download: run ended %lld ms after the close, window closed "
+                "%lld ms after it\n",
+                (long long)(runEnd - closedAt), (long long)(clock.elapsed() - closedAt));
+    EXPECT_TRUE(projectWritten());
+    EXPECT_TRUE(QDir(settings.folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Two changed sheets: a loaded file (sheet 0) and an unnamed one (sheet 1).

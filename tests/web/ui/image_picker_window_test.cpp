@@ -9,6 +9,7 @@
 
 #include "browser_test_support.h"
 #include "fake_browser.h"
+#include "support/fixture_server.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/window_controls.h"
@@ -17,7 +18,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 #include <QLineEdit>
 #include <QLabel>
 #include <QRadioButton>
@@ -25,6 +30,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+
+#include <cstdio>
 
 using namespace korvel;
 using namespace korvel::testing;
@@ -251,3 +258,39 @@ TEST_F(PickerDownloadTest, FailedDownloadsAndSmallPicturesWriteNothing)
     EXPECT_TRUE(grid().cell(3, 3).isEmpty());
     EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"0"_qs);
 }
+
+namespace {
+
+TEST_F(PickerDownloadTest, TheDownloadRunsBesideTheEventsAndClosingTheWindowStopsIt)
+{
+    // A picture that arrives at one byte a second.
+    FixtureServer slow(u"web_server.py"_qs);
+    ASSERT_GT(slow.port(), 0);
+    rec.onPump = [] { QCoreApplication::processEvents(); };  // what the program's host does
+    QElapsedTimer clock;
+    clock.start();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(100);
+    qint64 closedAt = -1;
+    QTimer::singleShot(1500, window.get(), [&] {
+        closedAt = clock.elapsed();
+        window->close();
+    });
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + slow.http(u"/trickle/5/slow.jpg"_qs) + u"{br}"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(control<QLabel>("Label2")->text() != u"Статус скачивания"_qs, 10000);
+    const qint64 end = clock.elapsed();
+    rec.onPump = nullptr;
+    std::printf("picked-image download: closed at %lld ms, ended %lld ms later, %d timer ticks meanwhile\n",
+                (long long)closedAt, (long long)(end - closedAt), ticks);
+    ASSERT_GE(closedAt, 0);
+    EXPECT_LT(end - closedAt, 1000);
+    EXPECT_GE(ticks, 10);  // the events ran during the download
+    EXPECT_EQ(status(), u"Ошибка скачивания картинки ("_qs + slow.http(u"/trickle/5/slow.jpg"_qs) + u")"_qs);
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"остановлено пользователем"_qs);
+    EXPECT_TRUE(QDir(config.path() + u"pictures/"_qs).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(grid().cell(3, 3).isEmpty());
+}
+
+}  // namespace
