@@ -43,6 +43,11 @@ QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const Q
 // not be made.
 bool reserveFileName(const QString& path);
 
+// The longest start of `text` that takes at most `bytes` bytes in UTF-8, cut between two characters.
+QString cutToUtf8Bytes(const QString& text, int bytes);
+// `path` ("/"-separated) with each level cut to the file system's 255 bytes between two characters.
+QString cutPathLevels(const QString& path);
+
 // The number of named folder levels in Path (a leading drive "X:" ignored).
 int GETLocalPathSegmentsCOUNT(const QString& Path);
 // The decimal integer text plus one; "1" for a text that is no integer.
