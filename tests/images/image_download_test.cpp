@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 using namespace korvel;
 
@@ -193,6 +195,27 @@ TEST_F(DownloadRunFixture, LongCyrillicRowFolderIsCutTo255BytesALevel)
 
     const QString mixed = imageRowFolder(u"a"_qs + QString(300, QChar(0x0416)), u"-"_qs, false);
     EXPECT_EQ(mixed.toUtf8().size(), 255 + 1);  // "a" and 127 letters, then the "/"
+}
+
+TEST_F(DownloadRunFixture, GifsAreResizedAnimatedOnesLeftWithALineInTheLog)
+{
+    settings.reencode = true;
+    settings.processing.width = 10;
+    settings.processing.mirror = true;
+    grid->setCell(3, 2, url(u"/gif/1/still.gif"_qs));
+    grid->setCell(3, 3, url(u"/gif/3/moving.gif"_qs));
+    const ImageDownloadResult r = run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/still.gif");
+    EXPECT_EQ(grid->cell(3, 3), u"images/moving.gif");
+    const QImage still(dir.path() + u"Content/Images/still.gif"_qs);
+    ASSERT_EQ(still.size(), QSize(10, 5));
+    EXPECT_EQ(still.pixelColor(1, 2), QColor(Qt::blue));  // mirrored: blue on the left
+    QImageReader moving(dir.path() + u"Content/Images/moving.gif"_qs);
+    EXPECT_EQ(moving.imageCount(), 3);
+    EXPECT_EQ(moving.size(), QSize(40, 20));
+    const QString line = u"Анимированный GIF оставлен без изменений: "_qs + dir.path() + u"Content/Images/moving.gif"_qs;
+    EXPECT_EQ(r.log, QStringList{line});
+    EXPECT_EQ(imageDownloadLogText(r.log), u"Журнал скачивания картинок:\r\n"_qs + line);  // what the window shows
 }
 
 TEST_F(DownloadRunFixture, FilesPerFolderSeparatorsAndConversion)
