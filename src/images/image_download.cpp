@@ -337,7 +337,8 @@ QString imageRowFolder(const QString& cell, const QString& spaceReplace, bool tr
     f = ClearStringTails(f);
     if (f.isEmpty())
         f = QStringLiteral("Untitled");
-    f = MakeFancyFileName(f, spaceReplace, true, translit, false);
+    // "\" is a folder sign here too, also when the space text brings it in.
+    f = toPlatformPath(MakeFancyFileName(f, spaceReplace, true, translit, false));
     // Each level is one name on the disk: cut to its 255 bytes, as file names are.
     QStringList levels;
     for (const QString& level : cutPathLevels(f).split(u'/'))

@@ -116,6 +116,11 @@ QString MakeFancyFileName(const QString& str, const QString& ReplaceSpaceCharWit
         s = kept;
         s.replace(QStringLiteral("--"), QStringLiteral("-"));
         s.replace(QStringLiteral("--"), QStringLiteral("-"));
+        // A space text of folder signs must not bring folders back into a plain name.
+        if (NoFolder) {
+            s.remove(u'/');
+            s.remove(u'\\');
+        }
     }
     if (ToTranslite)
         s = rustotranslit(s);

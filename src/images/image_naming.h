@@ -12,9 +12,9 @@ namespace korvel {
 // when there is none).
 QString GETIMGExtFromURL(const QString& URLStr, bool CutMode);
 
-// A file or folder name cleaned for the disk: "\" read as "/"; NoFolder drops every "/"; FancyNames
-// turns spaces into ReplaceSpaceCharWith and keeps only letters, digits and "/ . - _"; ToTranslite
-// transliterates Cyrillic letters.
+// A file or folder name cleaned for the disk: "\" read as "/"; NoFolder drops every "/" (also those
+// a space text of "/" or "\" brings in); FancyNames turns spaces into ReplaceSpaceCharWith and keeps
+// only letters, digits and "/ . - _"; ToTranslite transliterates Cyrillic letters.
 QString MakeFancyFileName(const QString& str, const QString& ReplaceSpaceCharWith, bool FancyNames, bool ToTranslite,
                           bool NoFolder);
 // The same, except that NoFolder turns "/" into "-"; then cut to LengthLimit (> 0) characters and trimmed.

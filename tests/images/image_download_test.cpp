@@ -40,6 +40,7 @@ TEST(ImageDownloadHelpers, SeparatorsAddressesAndFolders)
     EXPECT_EQ(imageRowFolder(u"Обувь\\Кеды  летние"_qs, u"-"_qs, true), u"Obuv/Kedy-letnie/");
     EXPECT_EQ(imageRowFolder(u"../../etc/./x"_qs, u"-"_qs, false), u"etc/x/");
     EXPECT_EQ(imageRowFolder(u"  "_qs, u"-"_qs, false), u"Untitled/");
+    EXPECT_EQ(imageRowFolder(u"a b"_qs, u"\\"_qs, false), u"a/b/");  // a space text of "\" is a folder sign
     EXPECT_EQ(imageDownloadFolder(u" C:\\pics "_qs), u"C:/pics/");
 }
 
