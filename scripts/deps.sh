@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev  # libssl: the FTPS certificate is read in the TLS handshake
   qt6-webengine-dev
   libzip-dev
+  libgif-dev  # GIF writing for the image re-encoding (Qt reads GIF but has no writer)
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib python3-openssl

@@ -10,6 +10,7 @@
 #include "workbook/safe_file.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +127,7 @@ public:
     }
 
     QString failedAddresses() const { return failed_; }
+    QStringList log() const { return log_; }
 
 private:
     void work()
@@ -275,7 +277,10 @@ private:
         const QString ext = GETEXTFromFilePath(image.localPath);
         if (settings_.reencode && IsItImageExtension(ext)) {
             std::lock_guard lock(mutex_);  // one image is re-encoded at a time
-            ReCompressDownloadedImage(settings_.processing, image.localPath, NormaliseFExtension(ext));
+            QString note;
+            ReCompressDownloadedImage(settings_.processing, image.localPath, NormaliseFExtension(ext), &note);
+            if (!note.isEmpty())
+                log_ << note;
         }
         const FtpAccount& ftp = settings_.ftp;
         if (settings_.ftpUpload && !ftp.user.isEmpty() && !ftp.password.isEmpty() && !ftp.server.isEmpty()) {
@@ -307,6 +312,7 @@ private:
     std::set<QString> inFlight_;
     std::vector<RowResult> results_;
     QString failed_;
+    QStringList log_;
     ImageDownloadCounters& counters_;
 };
 
@@ -346,9 +352,11 @@ QString imageRowFolder(const QString& cell, const QString& spaceReplace, bool tr
     f = ClearStringTails(f);
     if (f.isEmpty())
         f = QStringLiteral("Untitled");
-    f = MakeFancyFileName(f, spaceReplace, true, translit, false);
+    // "\" is a folder sign here too, also when the space text brings it in.
+    f = toPlatformPath(MakeFancyFileName(f, spaceReplace, true, translit, false));
+    // Each level is one name on the disk: cut to its 255 bytes, as file names are.
     QStringList levels;
-    for (const QString& level : f.split(u'/'))
+    for (const QString& level : cutPathLevels(f).split(u'/'))
         if (!level.isEmpty() && level != u"." && level != u"..")
             levels << level;
     return levels.isEmpty() ? QString() : levels.join(u'/') + u'/';
@@ -359,16 +367,24 @@ QString imageDownloadFolder(const QString& setting)
     return typedFolder(setting);
 }
 
-QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled)
+QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled, QString* error)
 {
     QList<ImageCacheEntry> entries;
     const QString file = ClearStringTails(path);
     if (!enabled || file.isEmpty())
         return entries;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    // No file yet is the usual first run; anything else that cannot be read (a FIFO, a device, a
+    // folder, a file over the bound) is said, at once and without reading it.
+    if (!QFileInfo(file).isSymLink() && !QFileInfo::exists(file))
         return entries;
-    QString text = QString::fromUtf8(f.readAll());
+    QString why;
+    const std::optional<QByteArray> bytes = readUserFile(file, why);
+    if (!bytes) {
+        if (error)
+            *error = why;
+        return entries;
+    }
+    QString text = QString::fromUtf8(*bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QStringList lines = text.split(u'\n');
@@ -414,6 +430,15 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
                                 &counters.fromCache, &counters.ftpUploaded, &counters.ftpFailed})
         *c = 0;
 
+    // The cache file is read before anything else: one that cannot be read is said at once, and is
+    // then neither used nor written over at the end.
+    QString cacheError;
+    const QList<ImageCacheEntry> cache = settings.useCache
+                                             ? LoadF78LLDataArray(settings.cacheFile, settings.saveCache, &cacheError)
+                                             : QList<ImageCacheEntry>();
+    if (!cacheError.isEmpty())
+        host().message(imageCacheFileErrorText(ClearStringTails(settings.cacheFile), cacheError));
+
     host().showProgress();
     model.changeActiveSheetIf([&](StringGrid& SG) {
         const bool inside = settings.urlColumn >= 1 && settings.urlColumn < SG.colCount();
@@ -431,8 +456,6 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
                                               settings.translit);
             rows.push_back(input);
         }
-        const QList<ImageCacheEntry> cache =
-            settings.useCache ? LoadF78LLDataArray(settings.cacheFile, settings.saveCache) : QList<ImageCacheEntry>();
         DownloadRun run(settings, folder, std::move(rows), first, last, cache, counters);
         run.start();
         const auto writeResults = [&] {
@@ -458,13 +481,31 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
         writeResults();
         if (status)
             status();
-        if (settings.useCache)
+        if (settings.useCache && cacheError.isEmpty())
             SaveF78LLDataArray(settings.cacheFile, settings.saveCache, run.cacheEntries());
         result.failedAddresses = run.failedAddresses();
+        result.log = run.log();
         return result.rowsWritten > 0;
     });
     host().closeProgress();
     return result;
+}
+
+QString imageCacheFileErrorText(const QString& path, const QString& error)
+{
+    return QStringLiteral("Ошибка открытия файла ") + path + QStringLiteral(" (") + error
+           + QStringLiteral(")!\r\nCache загрузки из этого файла не используется, и файл не перезаписывается.");
+}
+
+QString imageDownloadLogText(const QStringList& log)
+{
+    constexpr int kShown = 30;
+    QString text = QStringLiteral("Журнал скачивания картинок:");
+    for (qsizetype i = 0; i < log.size() && i < kShown; ++i)
+        text += QStringLiteral("\r\n") + log[i];
+    if (log.size() > kShown)
+        text += QStringLiteral("\r\n... и еще строк: %1").arg(log.size() - kShown);
+    return text;
 }
 
 QString imageDownloadStatus(const ImageDownloadCounters& counters)

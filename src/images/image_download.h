@@ -65,6 +65,7 @@ struct ImageDownloadResult {
     int rowsWritten = 0;
     bool stopped = false;
     QString failedAddresses;   // each followed by CR LF
+    QStringList log;           // what the run says about single images (animated GIFs left as they are)
 };
 
 // The in- and out-separators of a separator setting: the texts around the first "[OUT]", or the
@@ -74,25 +75,33 @@ void splitImageSeparator(const QString& setting, QString& in, QString& out);
 // before relative ones, non-addresses dropped, repeats (any letter case) dropped.
 QStringList imageAddressList(const QString& cell, const QString& in, const QString& linkPrefix);
 // The row's sub-folder from its folder cell ("a/b/" with the trailing "/"; "Untitled/" for a cell of
-// blanks), cleaned like file names; "." and ".." levels dropped, so it stays inside the download folder.
+// blanks), cleaned like file names, each level cut to 255 bytes; "." and ".." levels dropped, so it
+// stays inside the download folder.
 QString imageRowFolder(const QString& cell, const QString& spaceReplace, bool translit);
 // The download folder of the setting: trimmed, "\" read as "/", "~/" expanded, ending with "/".
 QString imageDownloadFolder(const QString& setting);
 
 // The address cache of the cache file: its lines read from the last up (at most 1,000,000), each
-// "key{DATASEP}name" line an entry. Nothing when `enabled` is off or the path is empty; errors end the
-// reading silently.
-QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled);
+// "key{DATASEP}name" line an entry. Nothing when `enabled` is off, the path is empty or no file is
+// there. A file that cannot be read (read as a user-named file: a FIFO, a device or a folder is never
+// opened, a huge file never read) gives nothing and sets `error` (Russian). Never reports.
+QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled, QString* error = nullptr);
 // Writes the entries with a key, one line each, UTF-8 with a byte-order mark, through a temporary
 // file. Errors are ignored.
 void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries);
+
+// The run's log as a message: its first 30 lines and how many more there are.
+QString imageDownloadLogText(const QStringList& log);
+// The message for a cache file that cannot be read.
+QString imageCacheFileErrorText(const QString& path, const QString& error);
 
 // The run over the active sheet: `settings.workers` threads download, the calling thread pumps events,
 // writes each finished row into the sheet the run started on (undo snapshot; the sheet is marked
 // changed; its tab cannot be closed meanwhile) and calls `status` now and then. `stop` (or closing the
 // progress window) ends the downloads and uploads in progress within a second and takes no new row: a
 // row it cut short keeps its cell, an image it cut short leaves no file (nor its reserved name), and
-// neither counts as failed. Never reports.
+// neither counts as failed. Reports only a cache file that cannot be read (before the run starts; the
+// run then goes on without it and leaves it alone).
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,
                                      const std::function<void()>& status = {});

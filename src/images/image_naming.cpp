@@ -45,14 +45,13 @@ QString cutChars(const QString& text, int length)
     return text.left(length);
 }
 
-// Cuts the body so that body + extension + a suffix fit one file name of the file system.
+// Cuts the body so that body + extension + a suffix fit one file name of the file system (at least
+// one character stays).
 QString fitNameBytes(const QString& body, const QString& extension)
 {
     const int room = kNameByteLimit - kSuffixReserve - int(extension.toUtf8().size());
-    QString b = body;
-    while (b.size() > 1 && b.toUtf8().size() > room)
-        b = cutChars(b, b.size() - 1);
-    return b;
+    const QString b = cutToUtf8Bytes(body, room);
+    return b.isEmpty() ? cutChars(body, body.isEmpty() || !body[0].isHighSurrogate() ? 1 : 2) : b;
 }
 
 QString withTrailingSlash(const QString& folder)
@@ -117,6 +116,11 @@ QString MakeFancyFileName(const QString& str, const QString& ReplaceSpaceCharWit
         s = kept;
         s.replace(QStringLiteral("--"), QStringLiteral("-"));
         s.replace(QStringLiteral("--"), QStringLiteral("-"));
+        // A space text of folder signs must not bring folders back into a plain name.
+        if (NoFolder) {
+            s.remove(u'/');
+            s.remove(u'\\');
+        }
     }
     if (ToTranslite)
         s = rustotranslit(s);
@@ -225,6 +229,30 @@ QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const Q
             return path;
         suffix = u'_' + QString::number(i++);
     }
+}
+
+QString cutToUtf8Bytes(const QString& text, int bytes)
+{
+    int used = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t u = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const int width = pair ? 4 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3;  // a lone surrogate is written as U+FFFD
+        if (used + width > bytes)
+            break;
+        used += width;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
+}
+
+QString cutPathLevels(const QString& path)
+{
+    QStringList levels = path.split(u'/');
+    for (QString& level : levels)
+        level = cutToUtf8Bytes(level, kNameByteLimit);
+    return levels.join(u'/');
 }
 
 bool reserveFileName(const QString& path)

@@ -12,9 +12,9 @@ namespace korvel {
 // when there is none).
 QString GETIMGExtFromURL(const QString& URLStr, bool CutMode);
 
-// A file or folder name cleaned for the disk: "\" read as "/"; NoFolder drops every "/"; FancyNames
-// turns spaces into ReplaceSpaceCharWith and keeps only letters, digits and "/ . - _"; ToTranslite
-// transliterates Cyrillic letters.
+// A file or folder name cleaned for the disk: "\" read as "/"; NoFolder drops every "/" (also those
+// a space text of "/" or "\" brings in); FancyNames turns spaces into ReplaceSpaceCharWith and keeps
+// only letters, digits and "/ . - _"; ToTranslite transliterates Cyrillic letters.
 QString MakeFancyFileName(const QString& str, const QString& ReplaceSpaceCharWith, bool FancyNames, bool ToTranslite,
                           bool NoFolder);
 // The same, except that NoFolder turns "/" into "-"; then cut to LengthLimit (> 0) characters and trimmed.
@@ -42,6 +42,11 @@ QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const Q
 // create, so it can never replace or shorten a file). False when the name was taken or the file could
 // not be made.
 bool reserveFileName(const QString& path);
+
+// The longest start of `text` that takes at most `bytes` bytes in UTF-8, cut between two characters.
+QString cutToUtf8Bytes(const QString& text, int bytes);
+// `path` ("/"-separated) with each level cut to the file system's 255 bytes between two characters.
+QString cutPathLevels(const QString& path);
 
 // The number of named folder levels in Path (a leading drive "X:" ignored).
 int GETLocalPathSegmentsCOUNT(const QString& Path);

@@ -1,6 +1,8 @@
 #include "images/image_reencoding.h"
 
+#include "images/gif_codec.h"
 #include "workbook/safe_file.h"
+#include "workbook/user_file.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -58,6 +60,34 @@ QImage redraw(const QImage& source, const ImageProcessingSettings& settings)
     return canvas;
 }
 
+// GIF is written by giflib. An animated GIF is left as it is (a line in `note` says so): one redrawn
+// frame would lose the animation.
+void recompressGif(const ImageProcessingSettings& settings, const QString& path, QString* note)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = readUserFile(path, error);
+    if (!bytes)
+        return;
+    if (gifFrameCount(*bytes) > 1) {
+        if (note)
+            *note = QStringLiteral("Анимированный GIF оставлен без изменений: ") + path;
+        return;
+    }
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QImage source = reader.read();
+    if (source.isNull())
+        return;
+    const QImage image = redraw(source, settings);
+    if (image.isNull())
+        return;
+    if (const std::optional<QByteArray> gif = encodeGif(image))
+        saveFileSafely(path, *gif);
+}
+
 }  // namespace
 
 void GETNEWDFIMAGEDIMENSIONS(const ImageProcessingSettings& settings, int W, int H, int& NewW, int& NewH)
@@ -110,11 +140,18 @@ void GETNEWDFIMAGEDIMENSIONS(const ImageProcessingSettings& settings, int W, int
     }
 }
 
-QString ReCompressDownloadedImage(const ImageProcessingSettings& settings, const QString& FilePath, const QString& ext)
+QString ReCompressDownloadedImage(const ImageProcessingSettings& settings, const QString& FilePath, const QString& ext,
+                                  QString* note)
 {
     const QString target = settings.convertToJpg ? QStringLiteral("jpg") : ext;
     const QByteArray format = writerFormat(target);
-    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+    if (format.isEmpty())
+        return target;
+    if (format == "gif") {
+        recompressGif(settings, FilePath, note);
+        return target;
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format))
         return target;
 
     QImageReader reader(FilePath);

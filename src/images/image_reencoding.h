@@ -25,9 +25,11 @@ void GETNEWDFIMAGEDIMENSIONS(const ImageProcessingSettings& settings, int W, int
 
 // Re-encodes the image at FilePath in place (resized, mirrored, on white and as JPEG when converting)
 // with the encoder of `ext` (bmp, jpg/jpeg, gif, tiff, png); returns "jpg" when converting, else ext.
-// The new file replaces the old one only once it is written whole; a file that cannot be read, an
-// extension without an encoder and a format the platform cannot write (GIF) leave it as it was.
+// GIF is written with giflib (at most 256 colours, transparency kept); an animated GIF is left as it
+// is and `note` (optional) gets a line saying so. The new file replaces the old one only once it is
+// written whole; a file that cannot be read and an extension without an encoder leave it as it was.
 // Never raises or reports.
-QString ReCompressDownloadedImage(const ImageProcessingSettings& settings, const QString& FilePath, const QString& ext);
+QString ReCompressDownloadedImage(const ImageProcessingSettings& settings, const QString& FilePath, const QString& ext,
+                                  QString* note = nullptr);
 
 }  // namespace korvel

@@ -4,6 +4,7 @@
 #include "workbook/paths.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -90,7 +91,11 @@ QList<ViewerEntry> imageViewerEntries(const StringGrid& SG, int column, const QS
 ViewerThumbnail makeViewerThumbnail(const QString& path)
 {
     ViewerThumbnail t;
-    QImageReader reader(path);
+    // Only a regular file is opened: a FIFO named like a picture would block this thread for good.
+    UserFileReader file(path);
+    if (!file.open())
+        return t;
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     QSize size = reader.size();
     if (size.isValid() && (size.width() > kThumb || size.height() > kThumb)) {
@@ -115,6 +120,16 @@ ViewerThumbnail makeViewerThumbnail(const QString& path)
     t.offsetX = roundEven(kThumb / 2.0 - image.width() / 2.0);
     t.offsetY = roundEven(kThumb / 2.0 - image.height() / 2.0);
     return t;
+}
+
+QImage loadViewerPicture(const QString& path)
+{
+    UserFileReader file(path);
+    if (!file.open())
+        return {};
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
 }
 
 QString viewerThumbnailText(const ViewerThumbnail& thumbnail)

@@ -42,7 +42,11 @@ struct ViewerThumbnail {
     int offsetX = 0;
     int offsetY = 0;
 };
+// Only a regular file is read (a FIFO or a device named like a picture gives an unusable one at once).
 ViewerThumbnail makeViewerThumbnail(const QString& path);
+// The picture shown large; a null image when it is no regular file or cannot be read. Never blocks on
+// a FIFO or a device.
+QImage loadViewerPicture(const QString& path);
 // "не загружена..." for an unusable picture, else "WxH (N kb)" with the size rounded to kilobytes.
 QString viewerThumbnailText(const ViewerThumbnail& thumbnail);
 

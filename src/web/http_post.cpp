@@ -2,6 +2,7 @@
 
 #include "workbook/encoding.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <algorithm>
 #include <functional>
@@ -82,7 +83,8 @@ QString URLEncodeToParsing(const QString& str, bool CutGrilledPart)
     return out;
 }
 
-void AdvancedADDFormFieldsToaCLSRequest(PostRequest& CLSRequest, const QString& postdata, bool MakeCanonicalize)
+void AdvancedADDFormFieldsToaCLSRequest(PostRequest& CLSRequest, const QString& postdata, bool MakeCanonicalize,
+                                        bool allowLocalFiles)
 {
     CLSRequest.canonicalize = MakeCanonicalize;
     if (GETFirstNonSpacerSymbols(postdata, 1) == u"{") {
@@ -96,7 +98,7 @@ void AdvancedADDFormFieldsToaCLSRequest(PostRequest& CLSRequest, const QString& 
         CLSRequest.hasJson = true;
     });
     cutBlocks(text, QStringLiteral("[TEXTDATA]"), QStringLiteral("[/TEXTDATA]"), [&](const QString& inner) {
-        CLSRequest.parts.append({PostPart::Kind::Text, QString(), inner});
+        CLSRequest.parts.append({PostPart::Kind::Text, QString(), inner, {}});
     });
     // A value of several lines is kept on one line until the lines are split.
     QString joined;
@@ -130,7 +132,17 @@ void AdvancedADDFormFieldsToaCLSRequest(PostRequest& CLSRequest, const QString& 
         const QString value = ClearStringTails(line.mid(sign + 1)).replace(kLineMark, QStringLiteral("\r\n"));
         if (name.isEmpty() || value.isEmpty())
             continue;
-        CLSRequest.parts.append({file ? PostPart::Kind::File : PostPart::Kind::Field, name, value});
+        if (!file) {
+            CLSRequest.parts.append({PostPart::Kind::Field, name, value, {}});
+            continue;
+        }
+        // A file part reads a local file: never for a text a cell wrote, and only a regular file within
+        // the bound. A file that cannot be added is left out, as any error while adding.
+        if (!allowLocalFiles)
+            continue;
+        QString error;
+        if (std::optional<QByteArray> bytes = readUserFile(value, error))
+            CLSRequest.parts.append({PostPart::Kind::File, name, value, std::move(*bytes)});
     }
 }
 

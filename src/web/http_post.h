@@ -20,9 +20,13 @@ QString URLEncodeToParsing(const QString& str, bool CutGrilledPart);
 // Fills `CLSRequest` from a post-data text: a text starting with "{" is the JSON body; otherwise
 // "[JSONREQUEST]...[/JSONREQUEST]" blocks give the JSON body, "[TEXTDATA]...[/TEXTDATA]" blocks raw
 // text parts, "[FIELDVALUE]...[/FIELDVALUE]" a value of several lines, and each "name=value" (or
-// "name:value") line a form field, or a file upload when the name holds "[SUBMITFILE]". Lines without
-// a name or a value add nothing. Never raises.
-void AdvancedADDFormFieldsToaCLSRequest(PostRequest& CLSRequest, const QString& postdata, bool MakeCanonicalize);
+// "name:value") line a form field, or a file upload when the name holds "[SUBMITFILE]". Names and
+// values are trimmed; lines without a name or a value add nothing. A file upload reads the local file
+// at once through the user-file reader (regular files only, bounded) and only with `allowLocalFiles`:
+// a text that a cell wrote never reads a local file, its "[SUBMITFILE]" lines add nothing. A file
+// that cannot be read is left out. Never raises or reports.
+void AdvancedADDFormFieldsToaCLSRequest(PostRequest& CLSRequest, const QString& postdata, bool MakeCanonicalize,
+                                        bool allowLocalFiles = false);
 
 // The script's answer as the cell takes it: UTF-8 (or the ANSI code page), without a leading
 // byte-order mark (also one read as "п»ї"), trimmed.

@@ -28,12 +28,13 @@ std::optional<QString> postCell(Transfer& transfer, const QString& url, const QS
                                 const PostProcessingSettings& settings, const std::atomic<bool>* cancel)
 {
     PostRequest request;
-    request.canonicalize = true;
+    // The cell is the value of the one field, and its own post-data blocks count; it never names a
+    // local file to send.
+    const QString postdata = postFieldName(settings.fieldName) + QStringLiteral("=[FIELDVALUE]") + cell
+                             + QStringLiteral("[/FIELDVALUE]");
+    AdvancedADDFormFieldsToaCLSRequest(request, postdata, true, false);
     if (settings.utf8)
         request.charset = QStringLiteral("utf-8");
-    const QString field = postFieldName(settings.fieldName);
-    if (!field.isEmpty() && !cell.isEmpty())
-        request.parts.append({PostPart::Kind::Field, field, cell});
     TransferOptions options = settings.options;
     options.userAgent = kPostUserAgent;
     for (int attempt = 1; attempt <= 2; ++attempt) {

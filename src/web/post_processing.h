@@ -39,8 +39,10 @@ QString postScriptAddress(const QString& address);
 // The field name without any "=", trimmed.
 QString postFieldName(const QString& name);
 
-// Posts one cell as the only form field (no field when the name or the cell is empty; the cell is
-// never read for post-data markers), with a second try after `retryPauseMs` when the first failed.
+// Posts one cell as the post-data text "name=[FIELDVALUE]cell[/FIELDVALUE]": the trimmed cell is the
+// value of the field (no field when the name or the trimmed cell is empty), a "[JSONREQUEST]" block of
+// the cell is the JSON body, "[SUBMITFILE]" lines of the cell read no file. A second try follows after
+// `retryPauseMs` when the first failed.
 // The answer as the cell takes it, or std::nullopt when both tries failed (an HTTP error status counts
 // as a failure) or the post was cancelled (`cancel` also ends the pause). Never raises or reports.
 std::optional<QString> postCell(Transfer& transfer, const QString& url, const QString& cell,

@@ -2,6 +2,9 @@
 
 #include "workbook/encoding.h"
 #include "workbook/host.h"
+#include "workbook/paths.h"
+
+#include <QFile>
 
 #include <curl/curl.h>
 
@@ -105,7 +108,9 @@ curl_mime* multipartBody(CURL* curl, const PostRequest& request)
         if (!p.name.isEmpty())
             curl_mime_name(part, encodeText(p.name, request.charset).constData());
         if (p.kind == PostPart::Kind::File) {
-            curl_mime_filedata(part, p.value.toLocal8Bit().constData());
+            // The contents were read when the part was added; libcurl never opens a local file itself.
+            curl_mime_data(part, p.data.constData(), size_t(p.data.size()));
+            curl_mime_filename(part, QFile::encodeName(fileNameOf(p.value)).constData());
         } else {
             const QByteArray data = encodeText(p.value, request.charset);
             curl_mime_data(part, data.constData(), size_t(data.size()));

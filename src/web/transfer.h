@@ -50,6 +50,7 @@ struct PostPart {
     Kind kind = Kind::Field;
     QString name;
     QString value;  // the field's value, the file's path or the raw text
+    QByteArray data;  // a file's contents, read when the part was added
 };
 
 // A POST request body: a JSON body when `json` is set; otherwise form fields (url-encoded), or a

@@ -1,5 +1,6 @@
 #include "images/image_download.h"
 
+#include "support/fifo_guard.h"
 #include "support/fixture_server.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
@@ -11,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 #include <cstdio>
 #include <thread>
@@ -40,6 +44,7 @@ TEST(ImageDownloadHelpers, SeparatorsAddressesAndFolders)
     EXPECT_EQ(imageRowFolder(u"Обувь\\Кеды  летние"_qs, u"-"_qs, true), u"Obuv/Kedy-letnie/");
     EXPECT_EQ(imageRowFolder(u"../../etc/./x"_qs, u"-"_qs, false), u"etc/x/");
     EXPECT_EQ(imageRowFolder(u"  "_qs, u"-"_qs, false), u"Untitled/");
+    EXPECT_EQ(imageRowFolder(u"a b"_qs, u"\\"_qs, false), u"a/b/");  // a space text of "\" is a folder sign
     EXPECT_EQ(imageDownloadFolder(u" C:\\pics "_qs), u"C:/pics/");
 }
 
@@ -56,6 +61,25 @@ TEST(ImageDownloadHelpers, CacheFileIsReadFromItsLastLineUp)
     SaveF78LLDataArray(file, true, {{u"k3"_qs, u"3.jpg"_qs}, {u""_qs, u"blanked"_qs}, {u"k1"_qs, u"1.jpg"_qs}});
     EXPECT_EQ(dir.readFile(u"cache.txt"_qs), "\xEF\xBB\xBF" "k3{DATASEP}3.jpg\r\nk1{DATASEP}1.jpg\r\n");
     SaveF78LLDataArray(QString(), true, {{u"k"_qs, u"n"_qs}});  // no path: nothing written, nothing breaks
+}
+
+TEST(ImageDownloadHelpers, CacheFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    TempConfig dir;
+    FifoGuard fifo(dir.path() + u"cache.fifo"_qs);
+    ASSERT_TRUE(fifo.made());
+    const QString paths[] = {dir.path() + u"cache.fifo"_qs, u"/dev/zero"_qs, dir.path()};
+    for (const QString& path : paths) {
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        EXPECT_TRUE(LoadF78LLDataArray(u"  "_qs + path, true, &error).isEmpty()) << path.toStdString();
+        EXPECT_LT(clock.elapsed(), 1000) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << path.toStdString();
+    }
+    QString error;
+    EXPECT_TRUE(LoadF78LLDataArray(dir.path() + u"not yet.txt"_qs, true, &error).isEmpty());
+    EXPECT_EQ(error, u"");  // no file yet: the usual first run, nothing to say
 }
 
 struct DownloadRunFixture : ::testing::Test {
@@ -141,6 +165,62 @@ TEST_F(DownloadRunFixture, CacheServesRepeatsAndFailuresAreNeverWritten)
     EXPECT_EQ(counters.fromCache, 1);
     EXPECT_EQ(counters.downloaded, 0);
     EXPECT_FALSE(dir.readFile(u"cache.txt"_qs).contains("bad.jpg"));
+}
+
+TEST_F(DownloadRunFixture, FifoCacheFileIsSaidAtOnceAndLeftAlone)
+{
+    const QString path = dir.path() + u"downloaddata.txt"_qs;
+    FifoGuard fifo(path);
+    ASSERT_TRUE(fifo.made());
+    settings.saveCache = true;
+    settings.cacheFile = path;
+    grid->setCell(3, 2, url(u"/file/f.jpg"_qs));
+    QElapsedTimer clock;
+    clock.start();
+    const ImageDownloadResult r = run();
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_TRUE(r.started);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0], imageCacheFileErrorText(path, u"это не обычный файл (канал или устройство)"_qs));
+    EXPECT_EQ(grid->cell(3, 2), u"images/f.jpg");  // the run itself goes on
+    EXPECT_TRUE(fifo.stillFifo());                 // and the cache is not written over it
+}
+
+TEST_F(DownloadRunFixture, LongCyrillicRowFolderIsCutTo255BytesALevel)
+{
+    settings.folderColumn = 1;
+    const QString longLevel = QString(200, QChar(0x0416));  // "Ж": 400 bytes in UTF-8
+    grid->setCell(1, 2, longLevel + u"/Кеды"_qs);
+    grid->setCell(3, 2, url(u"/file/l.jpg"_qs));
+    run();
+    const QString cut = QString(127, QChar(0x0416));  // 254 bytes: one more letter would pass 255
+    EXPECT_EQ(grid->cell(3, 2), u"images/"_qs + cut + u"/Кеды/l.jpg"_qs);
+    EXPECT_EQ(file(u"Images/"_qs + cut + u"/Кеды/l.jpg"_qs), "file l.jpg");
+    EXPECT_EQ(counters.failed, 0);
+
+    const QString mixed = imageRowFolder(u"a"_qs + QString(300, QChar(0x0416)), u"-"_qs, false);
+    EXPECT_EQ(mixed.toUtf8().size(), 255 + 1);  // "a" and 127 letters, then the "/"
+}
+
+TEST_F(DownloadRunFixture, GifsAreResizedAnimatedOnesLeftWithALineInTheLog)
+{
+    settings.reencode = true;
+    settings.processing.width = 10;
+    settings.processing.mirror = true;
+    grid->setCell(3, 2, url(u"/gif/1/still.gif"_qs));
+    grid->setCell(3, 3, url(u"/gif/3/moving.gif"_qs));
+    const ImageDownloadResult r = run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/still.gif");
+    EXPECT_EQ(grid->cell(3, 3), u"images/moving.gif");
+    const QImage still(dir.path() + u"Content/Images/still.gif"_qs);
+    ASSERT_EQ(still.size(), QSize(10, 5));
+    EXPECT_EQ(still.pixelColor(1, 2), QColor(Qt::blue));  // mirrored: blue on the left
+    QImageReader moving(dir.path() + u"Content/Images/moving.gif"_qs);
+    EXPECT_EQ(moving.imageCount(), 3);
+    EXPECT_EQ(moving.size(), QSize(40, 20));
+    const QString line = u"Анимированный GIF оставлен без изменений: "_qs + dir.path() + u"Content/Images/moving.gif"_qs;
+    EXPECT_EQ(r.log, QStringList{line});
+    EXPECT_EQ(imageDownloadLogText(r.log), u"Журнал скачивания картинок:\r\n"_qs + line);  // what the window shows
 }
 
 TEST_F(DownloadRunFixture, FilesPerFolderSeparatorsAndConversion)

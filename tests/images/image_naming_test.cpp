@@ -39,6 +39,10 @@ TEST(ImageNaming, FancyNames)
     EXPECT_EQ(MakeFancyFileName(u"Red shoe 42!"_qs, u"-"_qs, true, false, true), u"Red-shoe-42");
     EXPECT_EQ(MakeFancyFileName(u"a/b\\c d"_qs, u"_"_qs, true, false, true), u"abc_d");
     EXPECT_EQ(MakeFancyFileName(u"a/b\\c"_qs, u"_"_qs, true, false, false), u"a/b/c");
+    // A space text of folder signs makes no folders in a plain name (found by the naming fuzz target).
+    EXPECT_EQ(MakeFancyFileName(u"Red shoe 42"_qs, u"/"_qs, true, false, true), u"Redshoe42");
+    EXPECT_EQ(MakeFancyFileName(u"Red shoe"_qs, u"\\"_qs, true, false, true), u"Redshoe");
+    EXPECT_EQ(MakeFancyFileName(u"Red shoe"_qs, u"/"_qs, true, false, false), u"Red/shoe");
     EXPECT_EQ(MakeFancyFileName(u"a - b"_qs, u"-"_qs, true, false, true), u"a-b");  // runs of up to four hyphens
     EXPECT_EQ(MakeFancyFileName(u"a - - b"_qs, u"-"_qs, true, false, true), u"a--b");
     EXPECT_EQ(MakeFancyFileName(u"a b"_qs, u"+"_qs, true, false, true), u"ab");  // the space text is filtered too

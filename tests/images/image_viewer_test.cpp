@@ -1,6 +1,7 @@
 #include "images/image_viewer.h"
 #include "images/thumbnail_loader.h"
 
+#include "support/fifo_guard.h"
 #include "support/printers.h"
 #include "support/temp_config.h"
 
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QDir>
 #include <QImage>
 
 #include <condition_variable>
@@ -87,6 +90,27 @@ TEST(ImageViewerThumbnails, SizesOffsetsAndTheWorker)
         ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return !done.isEmpty(); }));
     }
     EXPECT_EQ(done, QList<int>{112});
+}
+
+TEST(ImageViewerThumbnails, OnlyRegularFilesAreOpened)
+{
+    TempConfig dir;
+    FifoGuard fifo(dir.path() + u"x.jpg"_qs);
+    ASSERT_TRUE(fifo.made());
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(dir.path() + u"p.png"_qs));
+    QDir().mkpath(dir.path() + u"folder.jpg"_qs);
+
+    for (const QString& path : {dir.path() + u"x.jpg"_qs, u"/dev/zero"_qs, dir.path() + u"folder.jpg"_qs}) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(makeViewerThumbnail(path).usable) << path.toStdString();
+        EXPECT_TRUE(loadViewerPicture(path).isNull()) << path.toStdString();
+        EXPECT_LT(clock.elapsed(), 1000) << path.toStdString();
+    }
+    EXPECT_EQ(loadViewerPicture(dir.path() + u"p.png"_qs).size(), QSize(20, 10));
+    EXPECT_TRUE(makeViewerThumbnail(dir.path() + u"p.png"_qs).usable);
 }
 
 }  // namespace

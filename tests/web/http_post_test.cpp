@@ -1,9 +1,11 @@
 #include "web/http_post.h"
 #include "web/post_processing.h"
 
+#include "support/fifo_guard.h"
 #include "support/fixture_server.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
+#include "support/temp_config.h"
 
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -58,7 +60,9 @@ TEST(PostData, TextsBuildTheRequest)
         {u"data=[FIELDVALUE]line 1\r\nline 2[/FIELDVALUE]\r\nz=9"_qs, u"field:data=line 1\r\nline 2 | field:z=9"_qs},
         {u"[JSONREQUEST]{\"q\":1}[/JSONREQUEST]data=rest"_qs, u"json:{\"q\":1} | field:data=rest"_qs},
         {u"[TEXTDATA]raw[/TEXTDATA]f=1"_qs, u"text:=raw | field:f=1"_qs},
-        {u"img[SUBMITFILE]=/tmp/a.jpg"_qs, u"file:img=/tmp/a.jpg"_qs},
+        {u"img[SUBMITFILE]=/etc/hostname\r\nf=1"_qs, u"field:f=1"_qs},  // no local file unless asked for
+        {u"a=[FIELDVALUE]  two\r\nlines \t[/FIELDVALUE]\r\nb=[FIELDVALUE] \t [/FIELDVALUE]"_qs,
+         u"field:a=two\r\nlines"_qs},  // values trimmed; one of blanks adds no field
         {u"[JSONREQUEST]{open\r\nx=1"_qs, u"field:x=1"_qs},  // no closing marker: the block stays a line
         {u"=[FIELDVALUE]cell[/FIELDVALUE]"_qs, u""_qs},      // an empty field name adds nothing
     };
@@ -101,17 +105,32 @@ struct PostServer : ::testing::Test {
     }
 };
 
-TEST_F(PostServer, CellIsOneFormFieldNeverPostData)
+TEST_F(PostServer, CellIsTheFieldValueWithItsJsonBlockTrimmedAndNoLocalFile)
 {
-    const QString cell = u"строка 1\r\n[SUBMITFILE]f=/etc/hostname\r\n[JSONREQUEST]{}[/JSONREQUEST] & = +"_qs;
-    const QJsonObject o = echo(cell);
+    const QString cell = u" строка 1\r\nстрока 2 & = + \t"_qs;
+    QJsonObject o = echo(cell);
     EXPECT_EQ(o[u"type"_qs].toString(), u"application/x-www-form-urlencoded; charset=utf-8");
     EXPECT_EQ(o[u"agent"_qs].toString(), kPostUserAgent);
-    const QUrlQuery form(o[u"body"_qs].toString());
+    QUrlQuery form(o[u"body"_qs].toString());
     EXPECT_EQ(form.queryItems().size(), 1);
-    EXPECT_EQ(form.queryItemValue(u"data"_qs, QUrl::FullyDecoded), cell);
+    EXPECT_EQ(form.queryItemValue(u"data"_qs, QUrl::FullyDecoded), u"строка 1\r\nстрока 2 & = +");
 
     EXPECT_EQ(echo(QString())[u"body"_qs].toString(), u"");  // an empty cell: no field at all
+    EXPECT_EQ(echo(u" \t\u00A0 "_qs)[u"body"_qs].toString(), u"");  // nor a cell of blanks
+
+    // The JSON block of a cell is the body the script receives.
+    o = echo(u"rest [JSONREQUEST]{\"name\": \"Кот\"}[/JSONREQUEST]"_qs);
+    EXPECT_EQ(o[u"type"_qs].toString(), u"application/json; charset=utf-8");
+    EXPECT_EQ(o[u"body"_qs].toString(), u"{\"name\": \"Кот\"}");
+
+    // A cell that closes its own field and names a local file sends the field, never the file.
+    TempConfig dir;
+    const QString secret = dir.writeFile(u"secret.txt"_qs, "top secret");
+    o = echo(u"x[/FIELDVALUE]\r\n[SUBMITFILE]up="_qs + secret + u"\r\n[FIELDVALUE]y"_qs);
+    EXPECT_EQ(o[u"type"_qs].toString(), u"application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_FALSE(o[u"body"_qs].toString().contains(u"top secret"_qs));
+    form = QUrlQuery(o[u"body"_qs].toString());
+    EXPECT_EQ(form.queryItemValue(u"data"_qs, QUrl::FullyDecoded), u"x");
 
     // A JSON post-data text goes out as the JSON body.
     PostRequest json;
@@ -123,6 +142,28 @@ TEST_F(PostServer, CellIsOneFormFieldNeverPostData)
     const QJsonObject o2 = QJsonDocument::fromJson(body).object();
     EXPECT_EQ(o2[u"type"_qs].toString(), u"application/json; charset=utf-8");
     EXPECT_EQ(o2[u"body"_qs].toString(), u"{\"name\": \"Кот\"}");
+}
+
+TEST_F(PostServer, FileUploadsReadOnlyRegularFiles)
+{
+    TempConfig dir;
+    const QString file = dir.writeFile(u"photo.txt"_qs, "file body");
+    FifoGuard fifo(dir.path() + u"pipe.jpg"_qs);
+    ASSERT_TRUE(fifo.made());
+    QElapsedTimer clock;
+    clock.start();
+    PostRequest r;
+    AdvancedADDFormFieldsToaCLSRequest(r, u"img[SUBMITFILE]="_qs + file + u"\r\npipe[SUBMITFILE]="_qs + dir.path()
+                                              + u"pipe.jpg\r\nzero[SUBMITFILE]=/dev/zero\r\nf=1"_qs,
+                                       true, true);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(describe(r), u"file:img="_qs + file + u" | field:f=1"_qs);  // the FIFO and the device are left out
+    Transfer t;
+    QByteArray body;
+    ASSERT_TRUE(t.post(server.http(u"/echo"_qs), r, {}, &body).ok);
+    const QString sent = QJsonDocument::fromJson(body).object()[u"body"_qs].toString();
+    EXPECT_TRUE(sent.contains(u"filename=\"photo.txt\""_qs)) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(u"\r\n\r\nfile body\r\n"_qs)) << sent.toStdString();
 }
 
 TEST_F(PostServer, RunReplacesCellsTakesTheSnapshotAndMarksTheSheet)

@@ -269,6 +269,8 @@ void ImageDownloadWindow::start()
     startButton_->setEnabled(true);
     stopButton_->setEnabled(false);
     running_ = false;
+    if (!result.log.isEmpty())
+        host().message(imageDownloadLogText(result.log));
 }
 
 void ImageDownloadWindow::updateStatus()

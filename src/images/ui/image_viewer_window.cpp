@@ -322,7 +322,7 @@ void ImageViewerWindow::clearLargePicture()
 void ImageViewerWindow::drawLargePicture(const QString& path)
 {
     largePath_ = path;
-    QImage image(path);
+    const QImage image = loadViewerPicture(path);
     QPixmap canvas(large_->size().expandedTo({1, 1}));
     canvas.fill(kGrey);
     if (!image.isNull()) {

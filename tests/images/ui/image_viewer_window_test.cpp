@@ -1,6 +1,7 @@
 #include "images/ui/image_viewer_window.h"
 
 #include "mainwindow/grid_hooks.h"
+#include "support/fifo_guard.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +108,28 @@ TEST_F(Viewer, TenThousandEntriesMakeThumbnailsOnlyForWhatIsOnScreen)
     EXPECT_TRUE(w->lazy());
     ASSERT_TRUE(waitFor([&] { return w->thumbnail(9001) != nullptr; }));
     EXPECT_EQ(w->thumbnail(5000), nullptr);
+}
+
+TEST_F(Viewer, FifoNamedLikeAPictureBlocksNeitherThumbnailsNorTheLargePicture)
+{
+    FifoGuard fifo(dir.path() + u"x.jpg"_qs, 5000);
+    ASSERT_TRUE(fifo.made());
+    image(u"b.png"_qs, 50, 50);
+    grid->setCell(3, 2, u"x.jpg"_qs);
+    grid->setCell(3, 3, u"b.png"_qs);
+    w->show();
+    QElapsedTimer clock;
+    clock.start();
+    w->LoadItemsToLB1();
+    auto* list = w->findChild<QListWidget*>(u"LB1"_qs);
+    ASSERT_EQ(list->count(), 2);
+    // The thumbnail thread takes the FIFO and the picture after it without waiting.
+    ASSERT_TRUE(waitFor([&] { return w->thumbnail(0) && w->thumbnail(1); }));
+    EXPECT_FALSE(w->thumbnail(0)->usable);
+    EXPECT_TRUE(w->thumbnail(1)->usable);
+    emit list->itemClicked(list->item(0));  // draws the large picture on this thread
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_LT(clock.elapsed(), 4000);
 }
 
 }  // namespace
