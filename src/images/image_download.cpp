@@ -457,6 +457,11 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
             rows.push_back(input);
         }
         DownloadRun run(settings, folder, std::move(rows), first, last, cache, counters);
+        // A stop that came before the start takes no row at all.
+        if (stop || t_MainGaugeStop) {
+            run.stop();
+            result.stopped = true;
+        }
         run.start();
         const auto writeResults = [&] {
             for (const RowResult& r : run.takeResults()) {
