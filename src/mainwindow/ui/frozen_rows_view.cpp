@@ -64,7 +64,7 @@ void FrozenRowsView::updateGeometries()
 
 bool FrozenRowsView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The row numbers handle their own clicks (a plain click selects the row); the wheel scrolls the
+    // The row numbers handle their own clicks (the grid's input filters them: Ctrl+click selects the row); the wheel scrolls the
     // main view as on the cells.
     const bool cells = watched == viewport();
     if (!cells && !(watched == verticalHeader()->viewport() && event->type() == QEvent::Wheel))
