@@ -42,6 +42,7 @@ protected:
 
 private:
     void startUpdateCheck();
+    bool confirmAndRemember();
 
     MainWindow& window_;
     QString commandLineFile_;
@@ -49,6 +50,8 @@ private:
     bool t_FirstPROC = true;
     bool t_FileOpenedFromParamStr_Mode = false;
     bool shown_ = false;
+    bool confirming_ = false;       // the save questions are open
+    bool closeConfirmed_ = false;   // the window's close was confirmed and not followed by a show
     UpdateCheckSettings updateSettings_;
     std::unique_ptr<UpdateCheck> updateCheck_;
     QTimer timer1_;
