@@ -19,6 +19,7 @@ PACKAGES=(
   fonts-dejavu-core adwaita-icon-theme
   qt6-translations-l10n  # the Russian texts of Qt's own buttons, dialogs and menus
   xauth xvfb
+  openbox xdotool xclip imagemagick x11-utils  # trying the program under Xvfb: window manager, input, clipboard, screenshots
 )
 
 missing=()

@@ -464,8 +464,8 @@ std::optional<QString> readUtf8Strict(QIODevice& device, bool& readFailed)
         // Past an invalid sequence the rest is still read: a read error is the one reported.
         if (valid)
             valid = decode(kept + qsizetype(got), false);
-        else
-            kept = 0;
+        if (!valid)
+            kept = 0;  // nothing is carried past an invalid sequence: the next block reads whole into the buffer
     }
     if (!valid || !decode(kept, true))
         return std::nullopt;

@@ -54,6 +54,7 @@ TEST(Encoding, Utf8FromDeviceMatchesWholeDecoding)
         block + "\xEF\xBB\xBFz",                                     // a mark after the start is text
         block.first(block.size() - 1) + "\xD0",                       // cut at the end
         block.first(10) + "\xFF" + block,                              // invalid in the first block
+        block.first(10) + "\xFF" + block + block,                      // and two more blocks behind it
     };
     for (const QByteArray& bytes : cases) {
         QBuffer device;

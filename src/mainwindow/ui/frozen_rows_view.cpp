@@ -64,8 +64,8 @@ void FrozenRowsView::updateGeometries()
 
 bool FrozenRowsView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The row numbers handle their own clicks (a plain click selects the row); the wheel scrolls the
-    // main view as on the cells.
+    // The row numbers handle their own clicks (the grid's input takes the presses: Ctrl+click selects
+    // the row); the wheel scrolls the main view as on the cells.
     const bool cells = watched == viewport();
     if (!cells && !(watched == verticalHeader()->viewport() && event->type() == QEvent::Wheel))
         return QTableView::eventFilter(watched, event);

@@ -3,17 +3,20 @@
 #include "mainwindow/grid_hooks.h"
 #include "mainwindow/grid_selection.h"
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/frozen_rows_view.h"
 #include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/grid_view_helpers.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/row_mark_commands.h"
+#include "mainwindow/ui/sheet_grid_view.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/smart_copy_commands.h"
 #include "mainwindow/ui/smart_copy_window.h"
 #include "workbook/cell_editor.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/sheets.h"
+#include "workbook/ui/grid_model.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,6 +43,24 @@ SheetView* sheetOf(QObject* object)
 PeripheryCommands* peripheryOf(MainWindow& window)
 {
     return window.findChild<PeripheryCommands*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// A plain or Shift press on a column or row number selects nothing: it picks the number up to drag
+// the column or row elsewhere. Only Ctrl+click selects (GridInput::headerPress), through the grid, so
+// that the view never shows a selection the grid does not hold.
+void stopHeaderSelection(QTableView* table)
+{
+    QObject::disconnect(table->horizontalHeader(), SIGNAL(sectionPressed(int)), table, SLOT(selectColumn(int)));
+    QObject::disconnect(table->horizontalHeader(), SIGNAL(sectionEntered(int)), table, SLOT(_q_selectColumn(int)));
+    QObject::disconnect(table->verticalHeader(), SIGNAL(sectionPressed(int)), table, SLOT(selectRow(int)));
+    QObject::disconnect(table->verticalHeader(), SIGNAL(sectionEntered(int)), table, SLOT(_q_selectRow(int)));
+}
+
+// The number header whose viewport `object` is, on the grid view or its frozen rows.
+QHeaderView* headerOfViewport(QObject* object)
+{
+    auto* header = qobject_cast<QHeaderView*>(object->parent());
+    return header && header->viewport() == object ? header : nullptr;
 }
 
 bool isArrow(int key)
@@ -82,6 +103,7 @@ void GridInput::attach(SheetView* view)
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
     view->cellEditor()->installEventFilter(this);
+    stopHeaderSelection(table);
     for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()}) {
         header->setSectionsMovable(true);
         header->viewport()->installEventFilter(this);
@@ -93,9 +115,21 @@ void GridInput::attach(SheetView* view)
     connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& pos) {
         commands_.gridMenu()->popup(table->viewport()->mapToGlobal(pos));
     });
+    attachFrozenRows(view);
+    connect(view->model(), &GridModel::fixedRowsChanged, this, [this, view] { attachFrozenRows(view); });
     connect(view, &SheetView::cellSelected, this, [this, view](int col, int row) { cellSelected(view, col, row); });
     connect(view, &SheetView::currentCellShown, this,
             [this, view](int col, int row) { currentCellShown(view, col, row); });
+}
+
+void GridInput::attachFrozenRows(SheetView* view)
+{
+    // The frozen rows' own row numbers take the same presses as the grid's.
+    auto* table = qobject_cast<SheetGridView*>(view->gridView());
+    if (!table || !table->frozenView())
+        return;
+    stopHeaderSelection(table->frozenView());
+    table->frozenView()->verticalHeader()->viewport()->installEventFilter(this);
 }
 
 bool GridInput::eventFilter(QObject* watched, QEvent* event)
@@ -114,10 +148,8 @@ bool GridInput::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         if (watched == table->viewport())
             return cellPress(view, static_cast<QMouseEvent*>(event));
-        if (watched == table->horizontalHeader()->viewport())
-            return headerPress(view, Qt::Horizontal, static_cast<QMouseEvent*>(event));
-        if (watched == table->verticalHeader()->viewport())
-            return headerPress(view, Qt::Vertical, static_cast<QMouseEvent*>(event));
+        if (QHeaderView* header = headerOfViewport(watched))
+            return headerPress(view, header, static_cast<QMouseEvent*>(event));
         return false;
     case QEvent::MouseButtonRelease:
         if (mainGridState().t_MakeSGInvalidate) {
@@ -278,12 +310,11 @@ bool GridInput::cellPress(SheetView* view, QMouseEvent* event)
     return true;
 }
 
-bool GridInput::headerPress(SheetView* view, Qt::Orientation orientation, QMouseEvent* event)
+bool GridInput::headerPress(SheetView* view, QHeaderView* header, QMouseEvent* event)
 {
     if (!(event->modifiers() & Qt::ControlModifier))
-        return false;  // a plain press selects or starts dragging the row or column
-    QTableView* table = view->gridView();
-    QHeaderView* header = orientation == Qt::Horizontal ? table->horizontalHeader() : table->verticalHeader();
+        return false;  // a plain press may start dragging the row or column; it selects nothing
+    const Qt::Orientation orientation = header->orientation();
     const int section = header->logicalIndexAt(event->position().toPoint());
     if (section < 0)
         return true;

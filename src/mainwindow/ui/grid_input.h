@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QHeaderView;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -31,7 +32,8 @@ private:
     bool gridKey(SheetView* view, QKeyEvent* event);
     bool editorKey(SheetView* view, QKeyEvent* event);
     bool cellPress(SheetView* view, QMouseEvent* event);
-    bool headerPress(SheetView* view, Qt::Orientation orientation, QMouseEvent* event);
+    bool headerPress(SheetView* view, QHeaderView* header, QMouseEvent* event);
+    void attachFrozenRows(SheetView* view);
     bool wheel(SheetView* view, QWheelEvent* event);
     void doubleClick(SheetView* view);
     void cellSelected(SheetView* view, int col, int row);

@@ -120,15 +120,31 @@ void ProgramSession::closeAfterRun()
     wait->start();
 }
 
+bool ProgramSession::confirmAndRemember()
+{
+    confirming_ = true;
+    closeConfirmed_ = confirmClose();
+    confirming_ = false;
+    return closeConfirmed_;
+}
+
 bool ProgramSession::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &window_) {
-        if (event->type() == QEvent::Show && !shown_) {
-            shown_ = true;
-            startUpdateCheck();
-            QTimer::singleShot(0, this, &ProgramSession::runStartUp);
+        if (event->type() == QEvent::Show) {
+            closeConfirmed_ = false;  // shown again: its next close asks again
+            if (!shown_) {
+                shown_ = true;
+                startUpdateCheck();
+                QTimer::singleShot(0, this, &ProgramSession::runStartUp);
+            }
         } else if (event->type() == QEvent::Close) {
-            if (!confirmClose()) {
+            // One closing asks once and writes the project once, however many close events the
+            // window then receives (the application's quit closes every window again); a close that
+            // comes while the questions are open waits for their answer.
+            if (closeConfirmed_)
+                return QObject::eventFilter(watched, event);
+            if (confirming_ || !confirmAndRemember()) {
                 event->ignore();
                 return true;
             }

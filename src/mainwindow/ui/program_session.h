@@ -44,6 +44,7 @@ private:
     void startUpdateCheck();
     // Stops the run whose progress window shows and closes the window when it has ended.
     void closeAfterRun();
+    bool confirmAndRemember();
 
     MainWindow& window_;
     QString commandLineFile_;
@@ -52,6 +53,8 @@ private:
     bool t_FileOpenedFromParamStr_Mode = false;
     bool shown_ = false;
     bool closeAfterRun_ = false;
+    bool confirming_ = false;       // the save questions are open
+    bool closeConfirmed_ = false;   // the window's close was confirmed and not followed by a show
     UpdateCheckSettings updateSettings_;
     std::unique_ptr<UpdateCheck> updateCheck_;
     QTimer timer1_;

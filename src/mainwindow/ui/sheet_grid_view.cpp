@@ -32,6 +32,28 @@ void SheetGridView::setFrozenRowCount(int count)
     placeFrozenView();
 }
 
+void SheetGridView::setSelectionStart(const QModelIndex& index)
+{
+    if (!selectionModel() || !index.isValid())
+        return;
+    // QAbstractItemView keeps its start cell to itself; setCurrentIndex() sets it when the move it
+    // makes selects nothing. The current cell goes back at once, with no scroll in between.
+    const QModelIndex current = currentIndex();
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
+    settingStart_ = true;
+    setCurrentIndex(index);
+    settingStart_ = false;
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    setAutoScroll(autoScroll);
+}
+
+QItemSelectionModel::SelectionFlags SheetGridView::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const
+{
+    return settingStart_ ? QItemSelectionModel::NoUpdate : QTableView::selectionCommand(index, event);
+}
+
 int SheetGridView::shownFrozenRows() const
 {
     return model() ? std::min(frozenRows_, model()->rowCount()) : 0;

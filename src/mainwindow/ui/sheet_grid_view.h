@@ -24,11 +24,17 @@ public:
     int shownFrozenRows() const;
     int frozenHeight() const { return rowsHeight(shownFrozenRows()); }
 
+    // Makes `index` the cell that Shift moves and Shift+clicks stretch the selection from, as a
+    // selection set by the program puts its anchor there; neither the selection nor the current cell changes.
+    void setSelectionStart(const QModelIndex& index);
+
     QModelIndex indexAt(const QPoint& point) const override;
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void updateGeometries() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -38,6 +44,7 @@ private:
     void placeFrozenView();
 
     int frozenRows_ = 0;
+    bool settingStart_ = false;
     FrozenRowsView* frozen_ = nullptr;
 };
 

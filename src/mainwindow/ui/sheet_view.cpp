@@ -52,6 +52,10 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { takeSelectionFromView(); });
+    // The view moves its current cell first and widens the selection after (Shift moves, drags): the
+    // grid takes that final rectangle too, so that commands work on what is shown selected.
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { takeRangeFromView(true); });
     connect(model_, &GridModel::selectionSet, this, [this] { showGridSelection(); });
     connect(model_, &GridModel::fixedRowsChanged, this, [this] { view_->setFrozenRowCount(grid_.fixedRows() - 1); });
     connect(editor_, &CellEditorWidget::userEdited, this, [this](const QString& t) { writeEditedCell(t); });
@@ -67,16 +71,35 @@ void SheetView::takeSelectionFromView()
     const int col = GridModel::gridCol(current), row = GridModel::gridRow(current);
     syncing_ = true;
     grid_.setCurrentCell(col, row);
-    const QItemSelection selection = view_->selectionModel()->selection();
-    if (!selection.isEmpty()) {
-        const QItemSelectionRange& range = selection.first();
-        const int left = range.left() + 1, right = range.right() + 1;
-        const int top = range.top() + 1, bottom = range.bottom() + 1;
-        grid_.setSelection({col == left ? right : left, row == top ? bottom : top, col, row});
-    }
     syncing_ = false;
+    takeRangeFromView(false);
     loadeditcelltext(editor_, grid_);
     emit cellSelected(col, row);
+}
+
+void SheetView::takeRangeFromView(bool settled)
+{
+    if (syncing_)
+        return;
+    const QModelIndex current = view_->selectionModel()->currentIndex();
+    const QItemSelection selection = view_->selectionModel()->selection();
+    if (!current.isValid() || selection.isEmpty())
+        return;
+    const int col = GridModel::gridCol(current), row = GridModel::gridRow(current);
+    const QItemSelectionRange& range = selection.first();
+    const int left = range.left() + 1, right = range.right() + 1;
+    const int top = range.top() + 1, bottom = range.bottom() + 1;
+    if (selection.size() > 1 || col < left || col > right || row < top || row > bottom) {
+        // While the view moves its current cell, the old selection may not hold it yet: the grid keeps
+        // the one cell until the new selection comes. A settled selection that no rectangle of the grid
+        // (one block holding the current cell) matches is replaced by the grid's.
+        if (settled)
+            showGridSelection();
+        return;
+    }
+    syncing_ = true;
+    grid_.setSelection({col == left ? right : left, row == top ? bottom : top, col, row});
+    syncing_ = false;
 }
 
 void SheetView::showGridSelection()
@@ -91,6 +114,8 @@ void SheetView::showGridSelection()
     } else {
         const QModelIndex anchor = model_->index(std::max(grid_.anchorRow(), 1) - 1, std::max(grid_.anchorCol(), 1) - 1);
         const QModelIndex current = model_->index(std::max(grid_.row(), 1) - 1, std::max(grid_.col(), 1) - 1);
+        // Shift moves and Shift+clicks then stretch the rectangle from the grid's anchor.
+        view_->setSelectionStart(anchor);
         sm->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
         sm->select(QItemSelection(anchor, current), QItemSelectionModel::ClearAndSelect);
     }

@@ -35,6 +35,8 @@ signals:
 
 private:
     void takeSelectionFromView();
+    // settled: the view has finished changing its selection (not just moved its current cell).
+    void takeRangeFromView(bool settled);
     void showGridSelection();
     void writeEditedCell(const QString& text);
 

@@ -120,13 +120,24 @@ TEST_F(FrozenRows, ClickOnTheOverlaySelectsTheFrozenCell)
     EXPECT_EQ(view->verticalScrollBar()->value(), top);  // the scrolled rows stay where they are
     EXPECT_TRUE(overlay()->selectionModel()->isSelected(view->model()->index(0, 2)));
 
-    // A click on its row number selects the whole frozen row, as one on the main view's numbers does.
+    // Its row numbers take presses as the main view's numbers do: a plain click selects nothing, a
+    // Ctrl+click selects the frozen row's cells, in the grid and on screen alike.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, overlay()->height() + 3));
     ASSERT_GT(sheet->grid().row(), 100);
+    const GridRect cell = sheet->grid().selection();
     QHeaderView* numbers = overlay()->verticalHeader();
     QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, QPoint(numbers->width() / 2, 3));
+    EXPECT_EQ(sheet->grid().selection(), cell);
+    EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), 1);
+    QTest::mouseClick(numbers->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(numbers->width() / 2, 3));
+    const GridRect row = sheet->grid().selection();
     EXPECT_EQ(sheet->grid().row(), 1);
-    EXPECT_TRUE(view->selectionModel()->isRowSelected(0));
+    EXPECT_EQ(row.Left, 1);
+    EXPECT_EQ(row.Top, 1);
+    EXPECT_EQ(row.Bottom, 1);
+    EXPECT_GE(row.Right, 3);
+    EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), row.Right);
+    EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(0, row.Right - 1)));
     EXPECT_EQ(view->verticalScrollBar()->value(), top);
 
     // The main view's keys move on from there into the scrolled rows, below the frozen one.

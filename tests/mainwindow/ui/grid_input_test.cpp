@@ -318,4 +318,136 @@ TEST_F(GridWindow, SmallWindowsAndFileManagerMessage)
     EXPECT_NE(window.findChild<QMenu*>(QStringLiteral("PopupMenu2")), nullptr);
 }
 
+
+// What the view shows selected and where its current cell is, in grid numbers; an empty rectangle when
+// the view's selection is not one block.
+struct Shown {
+    GridRect rect;
+    int col = -1, row = -1;
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Shown& s)
+{
+    return os << "(" << s.rect.Left << "," << s.rect.Top << ")-(" << s.rect.Right << "," << s.rect.Bottom
+              << ") current (" << s.col << "," << s.row << ")";
+}
+
+// A 4-column, 5-row table "c<col>r<row>" with cell (1, 1) clicked; every step below ends with the view
+// showing exactly the grid's selection, and Ctrl+C, pressed as a user does, copying exactly that.
+class SelectionSync : public GridWindow {
+protected:
+    SelectionSync()
+    {
+        for (int row = 1; row <= 5; ++row) {
+            for (int col = 1; col <= 4; ++col)
+                grid().setCell(col, row, u"c%1r%2"_qs.arg(col).arg(row));
+        }
+        click(1, 1);
+    }
+    Shown shownByView() const
+    {
+        const QItemSelection s = view->selectionModel()->selection();
+        const QModelIndex current = view->selectionModel()->currentIndex();
+        Shown shown{{}, current.column() + 1, current.row() + 1};
+        if (s.size() == 1)
+            shown.rect = {s.first().left() + 1, s.first().top() + 1, s.first().right() + 1, s.first().bottom() + 1};
+        return shown;
+    }
+    Shown heldByGrid() { return {grid().selection(), grid().col(), grid().row()}; }
+    // The clipboard table text of a rectangle, built here from the cells.
+    QString tableText(const GridRect& r)
+    {
+        QStringList rows;
+        for (int row = r.Top; row <= r.Bottom; ++row) {
+            QStringList cells;
+            for (int col = r.Left; col <= r.Right; ++col)
+                cells << grid().cell(col, row);
+            rows << cells.join(u"[CSVCS]"_qs);
+        }
+        return rows.join(u"[CSVLB]"_qs);
+    }
+    // Checks that the view and the grid agree on `expected`, then copies with Ctrl+C.
+    void expectSelection(const GridRect& expected, const char* step)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(shownByView(), heldByGrid());
+        EXPECT_EQ(grid().selection(), expected);
+        host.clipboard.clear();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(host.clipboard, tableText(expected));
+    }
+    QPoint numberPoint(Qt::Orientation o, int number)
+    {
+        QHeaderView* h = o == Qt::Horizontal ? view->horizontalHeader() : view->verticalHeader();
+        const int middle = h->sectionViewportPosition(number - 1) + h->sectionSize(number - 1) / 2;
+        return o == Qt::Horizontal ? QPoint(middle, h->height() / 2) : QPoint(h->width() / 2, middle);
+    }
+    void clickNumber(Qt::Orientation o, int number, Qt::KeyboardModifiers mods = {})
+    {
+        QHeaderView* h = o == Qt::Horizontal ? view->horizontalHeader() : view->verticalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, numberPoint(o, number));
+    }
+};
+
+TEST_F(SelectionSync, ClicksOnColumnAndRowNumbersSelectOnlyWithCtrl)
+{
+    ASSERT_TRUE(window.isActiveWindow());
+    expectSelection({1, 1, 1, 1}, "clicked cell");
+    // A plain or Shift click on a number picks it up for a drag: nothing is selected.
+    clickNumber(Qt::Horizontal, 4);
+    expectSelection({1, 1, 1, 1}, "plain click on column 4");
+    clickNumber(Qt::Vertical, 3);
+    expectSelection({1, 1, 1, 1}, "plain click on row 3");
+    clickNumber(Qt::Horizontal, 3, Qt::ControlModifier);
+    expectSelection({3, 2, 3, 5}, "Ctrl+click on column 3: its cells without the header cell");
+    clickNumber(Qt::Horizontal, 2, Qt::ShiftModifier);
+    expectSelection({3, 2, 3, 5}, "Shift+click on column 2");
+    clickNumber(Qt::Vertical, 4, Qt::ControlModifier);
+    expectSelection({1, 4, 4, 4}, "Ctrl+click on row 4");
+    clickNumber(Qt::Vertical, 2);
+    expectSelection({1, 4, 4, 4}, "plain click on row 2");
+    clickNumber(Qt::Horizontal, 2, Qt::ControlModifier | Qt::ShiftModifier);
+    expectSelection({2, 2, 2, 5}, "Ctrl+Shift+click on column 2");
+}
+
+TEST_F(SelectionSync, KeysAndShiftClicksStretchFromTheAnchorOfAHeaderSelection)
+{
+    clickNumber(Qt::Horizontal, 3, Qt::ControlModifier);  // anchor (3, 2), current cell (3, 5)
+    QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+    expectSelection({3, 2, 3, 4}, "Shift+Up");
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    expectSelection({2, 2, 3, 4}, "Shift+Left");
+    click(4, 5, Qt::LeftButton, Qt::ShiftModifier);
+    expectSelection({3, 2, 4, 5}, "Shift+click on a cell");
+    QTest::keyClick(view, Qt::Key_Down);
+    expectSelection({4, 6, 4, 6}, "a plain move leaves one cell");
+
+    clickNumber(Qt::Vertical, 2, Qt::ControlModifier);  // anchor (1, 2), current cell (4, 2)
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    expectSelection({1, 2, 4, 3}, "Shift+Down after a row");
+}
+
+TEST_F(SelectionSync, DragsOverNumbersMoveColumnsAndRowsAndSelectNothing)
+{
+    clickNumber(Qt::Vertical, 4, Qt::ControlModifier);
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        SCOPED_TRACE(o == Qt::Horizontal ? "columns" : "rows");
+        QHeaderView* h = o == Qt::Horizontal ? view->horizontalHeader() : view->verticalHeader();
+        QWidget* numbers = h->viewport();
+        QTest::mousePress(numbers, Qt::LeftButton, {}, numberPoint(o, 1));
+        for (int number : {2, 3}) {
+            const QPoint at = numberPoint(o, number) + (o == Qt::Horizontal ? QPoint(10, 0) : QPoint(0, 2));
+            QMouseEvent move(QEvent::MouseMove, at, numbers->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(numbers, &move);
+        }
+        QTest::mouseRelease(numbers, Qt::LeftButton, {}, numberPoint(o, 3) + (o == Qt::Horizontal ? QPoint(10, 0) : QPoint(0, 2)));
+        EXPECT_TRUE(changedMark());
+    }
+    // Column 1 went behind column 3, then row 1 behind row 3.
+    EXPECT_EQ(grid().cell(3, 3), u"c1r1");
+    EXPECT_EQ(grid().cell(1, 4), u"c2r4");
+    expectSelection({1, 4, 4, 4}, "after the drags");
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QDeadlineTimer>
@@ -232,6 +233,47 @@ TEST_F(ExitQuestions, AYesWhoseSaveFailsOrIsCancelledKeepsTheProgramOpen)
     EXPECT_FALSE(projectWritten());
     EXPECT_TRUE(p->window.isVisible());
     EXPECT_EQ(dir.readFile(u"a.csv"_qs), "old\r\n");  // "No" left the first file alone
+}
+
+TEST_F(Session, OneClosingAsksOncePerChangedSheetAndWritesTheProjectOnce)
+{
+    Program p;
+    p.window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p.session->startUpDone());
+    p.model().grid(0)->setCell(1, 1, u"changed"_qs);
+    p.model().markChanged(0);
+    QWidget* form3 = p.window.findChild<QWidget*>(u"Form3"_qs);
+    ASSERT_NE(form3, nullptr);
+    form3->show();  // a tool window open at the close
+    QCoreApplication::processEvents();
+    QFile::remove(dir.path() + u"projcache.cproj"_qs);
+
+    rec.answers = {Host::Answer::No, Host::Answer::No};
+    EXPECT_TRUE(p.window.close());
+    EXPECT_EQ(rec.questions, QStringList{u"Сохранить изменения в открытом файле Unnamed.csv?"_qs});
+    ASSERT_TRUE(projectWritten());
+
+    // Close events that follow the accepted one (the application's quit closes every window again)
+    // neither ask again nor write the project again.
+    QFile::remove(dir.path() + u"projcache.cproj"_qs);
+    for (int i = 0; i < 2; ++i) {
+        QCloseEvent again;
+        QCoreApplication::sendEvent(&p.window, &again);
+        EXPECT_TRUE(again.isAccepted());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.questions.size(), 1);
+    EXPECT_FALSE(projectWritten());
+
+    // Shown again, the window asks again at its next close.
+    p.window.show();
+    QCoreApplication::processEvents();
+    rec.answers = {Host::Answer::Cancel};
+    EXPECT_FALSE(p.window.close());
+    EXPECT_EQ(rec.questions.size(), 2);
+    EXPECT_FALSE(projectWritten());
+    form3->hide();
 }
 
 TEST_F(ExitQuestions, ClosingDuringARunOnASheetIsRefused)
