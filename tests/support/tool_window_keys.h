@@ -103,7 +103,8 @@ inline QWidget* openToolWindow(MainWindow& window, const ToolWindow& t)
         return nullptr;
     if (QApplication::activeWindow() != w)
         w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << t.name;
+    // Not qWaitForWindowActive: Qt counts a tool window active while its owner is.
+    EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; })) << t.name;
     return w;
 }
 

@@ -22,21 +22,29 @@ void QtHost::setParentWindow(QWidget* parentWindow)
     parent_ = parentWindow;
 }
 
+QWidget* QtHost::dialogOwner() const
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active != progress_ && active->windowType() != Qt::Popup)
+        return active;
+    return parent_;
+}
+
 void QtHost::message(const QString& text)
 {
-    QMessageBox::information(parent_, QStringLiteral("KORVEL"), text);
+    QMessageBox::information(dialogOwner(), QStringLiteral("KORVEL"), text);
 }
 
 bool QtHost::confirm(const QString& text)
 {
-    return QMessageBox::question(parent_, QStringLiteral("Подтверждение"), text,
+    return QMessageBox::question(dialogOwner(), QStringLiteral("Подтверждение"), text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 Host::Answer QtHost::ask(const QString& text)
 {
-    switch (QMessageBox::question(parent_, QStringLiteral("Подтверждение"), text,
+    switch (QMessageBox::question(dialogOwner(), QStringLiteral("Подтверждение"), text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                   QMessageBox::Cancel)) {
     case QMessageBox::Yes: return Answer::Yes;
@@ -93,22 +101,22 @@ void QtHost::setClipboardText(const QString& text)
 
 QString QtHost::chooseOpenFile(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent_, caption, QString(), filter);
+    return QFileDialog::getOpenFileName(dialogOwner(), caption, QString(), filter);
 }
 
 QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent_, caption, QString(), filter);
+    return QFileDialog::getOpenFileNames(dialogOwner(), caption, QString(), filter);
 }
 
 QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName)
 {
-    return QFileDialog::getSaveFileName(parent_, caption, suggestedName, filter);
+    return QFileDialog::getSaveFileName(dialogOwner(), caption, suggestedName, filter);
 }
 
-QString QtHost::chooseFolder(const QString& caption)
+QString QtHost::chooseFolder(const QString& caption, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(parent_, caption);
+    return QFileDialog::getExistingDirectory(dialogOwner(), caption, startFolder);
 }
 
 }  // namespace korvel

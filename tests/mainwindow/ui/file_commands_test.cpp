@@ -101,7 +101,7 @@ TEST_F(FileCommandsTest, ToolButton3AndCsv2ShowForm3AndEscClosesIt)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(form3->isVisible());
     form3->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form3));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form3; }));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form3, Qt::Key_Escape);
     EXPECT_FALSE(form3->isVisible());
     trigger("CSV2");

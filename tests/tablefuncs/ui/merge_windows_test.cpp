@@ -102,7 +102,7 @@ TEST_F(MergeWindowsTest, CommandsShowTheWindowAndEscCloses)
     EXPECT_EQ(form41.manualMatching()->objectName(), u"Form49");
     EXPECT_EQ(form41.headerTransfer()->objectName(), u"Form64");
     form41.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form41));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form41; }));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form41, Qt::Key_Escape);
     EXPECT_FALSE(form41.isVisible());
     QAction* button = window.commands().action(u"ToolButton61"_qs);

@@ -100,7 +100,7 @@ TEST_F(TableToolsTest, ToolButtonsShowTheirWindows)
         ASSERT_NE(esc, nullptr) << name;
         EXPECT_EQ(esc->shortcut(), QKeySequence(Qt::Key_Escape));
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form)) << name;
+        ASSERT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; })) << name;
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible()) << name;
     }
