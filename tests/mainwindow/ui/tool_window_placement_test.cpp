@@ -1,5 +1,6 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/qt_host.h"
 
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 
 #include <cstdlib>
@@ -165,6 +167,27 @@ TEST_F(ToolWindowPlacement, FolderChoosersStartAtTheTypedFolder)
         EXPECT_EQ(QDir::cleanPath(rec.folderStarts.first()), QDir::cleanPath(typed)) << c.window;
         EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(c.field))->text(), typed) << c.window;
     }
+}
+
+TEST(QtHostDialogs, BelongToTheToolWindowThatAskedAndGiveItTheKeyboardBack)
+{
+    QWidget main;
+    main.show();
+    QWidget tool(&main, Qt::Tool);
+    tool.show();
+    tool.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&tool] { return QApplication::activeWindow() == &tool; }));
+    QtHost host(&main);
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&owner] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            owner = box->parentWidget();
+            box->close();
+        }
+    });
+    host.message(u"Готово"_qs);
+    EXPECT_EQ(owner, &tool);
+    EXPECT_TRUE(QTest::qWaitFor([&tool] { return QApplication::activeWindow() == &tool; }));
 }
 
 }  // namespace
