@@ -82,6 +82,9 @@ TableFunctionsWindow::TableFunctionsWindow(Sheets& model, TitleCompareSettingsWi
     viewer_ = new DuplicateViewer(model_, *form44_, page7);
     viewer_->hide();  // it places itself on the page when shown
     auto* layout = new QVBoxLayout(this);
+    // The window opens at its own client size, 1008 x 176, even where the controls would ask for more;
+    // the user enlarges it.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(ownChild<QWidget>(*this, QStringLiteral("Panel2")));
     layout->addWidget(pages_, 1);
     resize(1008, 176);
