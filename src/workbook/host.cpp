@@ -22,7 +22,7 @@ public:
     QString chooseOpenFile(const QString&, const QString&) override { return {}; }
     QStringList chooseOpenFiles(const QString&, const QString&) override { return {}; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
 
 private:
     QString clipboard_;

@@ -38,7 +38,9 @@ public:
     virtual QStringList chooseOpenFiles(const QString& caption, const QString& filter) = 0;
     virtual QString chooseSaveFile(const QString& caption, const QString& filter,
                                    const QString& suggestedName) = 0;
-    virtual QString chooseFolder(const QString& caption) = 0;
+    // The folder chooser opens at `startFolder` (the folder already typed in the field it fills); an
+    // empty or missing one leaves the start to the platform.
+    virtual QString chooseFolder(const QString& caption, const QString& startFolder) = 0;
 };
 
 // The current host; a silent one that answers No and Cancel until the program or a test installs its own.

@@ -99,8 +99,9 @@ QString RecordingHost::chooseSaveFile(const QString&, const QString&, const QStr
     return saveFile;
 }
 
-QString RecordingHost::chooseFolder(const QString&)
+QString RecordingHost::chooseFolder(const QString&, const QString& startFolder)
 {
+    folderStarts << startFolder;
     return folder;
 }
 

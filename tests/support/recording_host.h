@@ -34,6 +34,7 @@ public:
     QString saveFile;        // answer of the save chooser
     QString suggestedSaveName;  // the name the last save chooser proposed
     QString folder;          // answer of the folder chooser
+    QStringList folderStarts;  // the starting folder of each folder chooser, in order
 
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
@@ -48,7 +49,7 @@ public:
     QString chooseOpenFile(const QString& caption, const QString& filter) override;
     QStringList chooseOpenFiles(const QString& caption, const QString& filter) override;
     QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName) override;
-    QString chooseFolder(const QString& caption) override;
+    QString chooseFolder(const QString& caption, const QString& startFolder) override;
 
 private:
     Answer nextAnswer(Answer fallback);

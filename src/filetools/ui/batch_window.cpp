@@ -289,7 +289,7 @@ void BatchWindow::countProducts()
 
 void BatchWindow::addFolderFiles()
 {
-    const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"));
+    const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"), QString());
     if (chosen.isEmpty())
         return;
     QString folder = toPlatformPath(ClearStringTails(chosen));

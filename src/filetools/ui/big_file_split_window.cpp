@@ -10,6 +10,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -46,6 +47,7 @@ QGroupBox* encodingBox(const QString& caption, const char* ansiName, const char*
 BigFileSplitWindow::BigFileSplitWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form10"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral(" Нарезка CSV файлов"));
 
     file_ = named(new QLineEdit(this), "Edit1");

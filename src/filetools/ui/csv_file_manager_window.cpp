@@ -11,6 +11,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -91,7 +92,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent, cons
 
 }  // namespace
 
-CsvFileManagerWindow::CsvFileManagerWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+CsvFileManagerWindow::CsvFileManagerWindow(QWidget* parent) : QWidget(parent, kOwnedLargeWindow)
 {
     setObjectName(QStringLiteral("Form50"));
     setWindowTitle(QStringLiteral("CSV File Manager"));
@@ -369,7 +370,7 @@ void CsvFileManagerWindow::CheckSaveWarningImage(int ObjectIndex)
 
 void CsvFileManagerWindow::addPlace(int pane)
 {
-    const QString folder = host().chooseFolder(QStringLiteral("Добавить место"));
+    const QString folder = host().chooseFolder(QStringLiteral("Добавить место"), QString());
     if (!folder.isEmpty()) {
         QListWidget* places = panes_[pane].places;
         places->addItem(new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QDir::cleanPath(folder)));

@@ -4,6 +4,7 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -19,6 +20,7 @@ namespace korvel {
 FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form65"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral(" Настройка функций массовой обработки CSV файлов"));
     auto* pages = named(new QTabWidget(this), "PageControl1");
     auto* page = new QWidget(pages);

@@ -290,7 +290,7 @@ void ImageDownloadWindow::chooseFolder()
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
         return;
     }
-    const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"));
+    const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"), folder);
     if (!chosen.isEmpty())
         folder_->setText(chosen.endsWith(u'/') ? chosen : chosen + u'/');
 }

@@ -3,6 +3,7 @@
 #include "workbook/ui/escape_closes.h"
 
 #include "images/picked_images.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -18,11 +19,6 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 
-QRect workArea(const QWidget* w)
-{
-    const QScreen* screen = w->screen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
 
 }  // namespace
 
@@ -30,6 +26,7 @@ ImagePreviewWindow::ImagePreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Form32"));
+    keepOnScreenWhenShown(this);
     setWindowTitle(QStringLiteral("AnImagePreView"));
     picture_ = new ClickableLabel(QString(), this);
     picture_->setObjectName(QStringLiteral("Image1"));
@@ -59,8 +56,11 @@ void ImagePreviewWindow::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
+        // Top 0, the right edge on the work area's right edge; the frame counts.
         const QRect area = workArea(this);
-        move(area.right() + 1 - frameGeometry().width(), area.top());
+        QRect frame = expectedFrame(this);
+        frame.moveTopRight(QPoint(area.left() + area.width() - 1, area.top()));
+        placeFrame(this, frame);
     }
     QWidget::showEvent(event);
 }
@@ -75,10 +75,10 @@ void ImagePreviewWindow::resizeEvent(QResizeEvent* event)
 void ImagePreviewWindow::toggleWide()
 {
     if (!wide_) {
-        saved_ = geometry();
-        setGeometry(workArea(this));
+        saved_ = frameGeometry();
+        placeFrame(this, workArea(this));
     } else {
-        setGeometry(saved_);
+        placeFrame(this, saved_);
     }
     wide_ = !wide_;
     drawPicture();

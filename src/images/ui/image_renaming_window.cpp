@@ -102,7 +102,8 @@ void ImageRenamingWindow::folderButtonClicked()
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
         return;
     }
-    const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"));
+    const QString chosen =
+        host().chooseFolder(QStringLiteral("Select a directory"), toPlatformPath(ALLSpacesClear(folder_->text())));
     if (!chosen.isEmpty())
         folder_->setText(chosen.endsWith(u'/') ? chosen : chosen + u'/');
 }

@@ -11,6 +11,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -102,6 +103,7 @@ ImageViewerWindow::ImageViewerWindow(Sheets& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), model_(model)
 {
     setObjectName(QStringLiteral("Form37"));
+    keepOnScreenWhenShown(this);
     setWindowTitle(QStringLiteral("CSV Image Viewer"));
 
     column_ = named(new QSpinBox(this), "SpinEdit30");
@@ -304,7 +306,7 @@ void ImageViewerWindow::chooseFolder()
     const QString folder = imageViewerFolder(folder_->text());
     if (!folder.isEmpty())
         CreatePath(folder);
-    const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"));
+    const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"), folder);
     if (!chosen.isEmpty())
         folder_->setText(chosen.endsWith(u'/') ? chosen : chosen + u'/');
 }
@@ -374,10 +376,10 @@ void ImageViewerWindow::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        const QScreen* screen = this->screen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        resize(width(), area.height() - 14);
-        move(area.left() + area.width() - frameGeometry().width() - 14, area.top());
+        // The frame: height the work area's - 14, top 0, right edge 14 pixels from the work area's.
+        const QRect area = workArea(this);
+        const int frameWidth = expectedFrame(this).width();
+        placeFrame(this, QRect(area.left() + area.width() - frameWidth - 14, area.top(), frameWidth, area.height() - 14));
     }
     forgetThumbnails();
     mainGridState().t_UseF37ImagePreView = true;

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/alt_csv_options_dialog.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -16,6 +17,7 @@ AltCsvOptionsDialog::AltCsvOptionsDialog(QWidget* parent)
       utf8_(new QRadioButton(QStringLiteral("UTF-8"), this))
 {
     setObjectName(QStringLiteral("Form39"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral("Альтернативные параметры загрузки/сохранения CSV"));
     separator_->setObjectName(QStringLiteral("Edit1"));
     container_->setObjectName(QStringLiteral("Edit2"));

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/csv_options_window.h"
 
-#include "mainwindow/ui/window_placement.h"
+#include "workbook/ui/window_placement.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/csv_options.h"
 #include "workbook/ui/escape_closes.h"

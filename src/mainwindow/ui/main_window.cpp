@@ -21,6 +21,7 @@
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
+#include "workbook/ui/window_keys.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -57,6 +58,8 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     pages_->setObjectName(QStringLiteral("PageControl1"));
     setCentralWidget(pages_);
     resize(1200, 800);
+    // The main window's keys stay live in its tool windows; a tool window's own keys win there.
+    installActiveWindowKeys();
     // The commands and their controls first; each controller then binds the commands of its area.
     commands_ = new CommandRegistry(*this);
     declareMainWindowCommands(*commands_, t_ChromiumModuleIsOnline());

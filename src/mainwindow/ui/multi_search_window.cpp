@@ -7,6 +7,7 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/cell_editor.h"
 #include "workbook/host.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QCursor>
@@ -62,6 +63,7 @@ private:
 MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::Window), window_(window)
 {
     setObjectName(QStringLiteral("Form67"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral("Мульти поиск"));
     resize(611, 307);
 
@@ -134,8 +136,6 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
 
 void MultiSearchWindow::showWindow()
 {
-    if (!isVisible())
-        move(window_.geometry().center() - rect().center());
     show();
     raise();
     activateWindow();

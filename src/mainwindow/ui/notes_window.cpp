@@ -2,13 +2,14 @@
 
 #include "workbook/ui/escape_closes.h"
 #include "storage/ui/settings_bindings.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
 namespace korvel {
 
-NotesWindow::NotesWindow(QWidget* parent) : QWidget(parent, Qt::Window), editor_(new QsciScintilla(this))
+NotesWindow::NotesWindow(QWidget* parent) : QWidget(parent, kOwnedLargeWindow), editor_(new QsciScintilla(this))
 {
     setObjectName(QStringLiteral("Form46"));
     setWindowTitle(QStringLiteral("Заметки"));

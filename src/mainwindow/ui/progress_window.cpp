@@ -1,6 +1,6 @@
 #include "mainwindow/ui/progress_window.h"
 
-#include "mainwindow/ui/window_placement.h"
+#include "workbook/ui/window_placement.h"
 #include "workbook/host.h"
 #include "workbook/ui/escape_closes.h"
 

@@ -22,23 +22,55 @@ void QtHost::setParentWindow(QWidget* parentWindow)
     parent_ = parentWindow;
 }
 
+QWidget* QtHost::dialogOwner() const
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active != progress_ && active->windowType() != Qt::Popup)
+        return active;
+    return parent_;
+}
+
+namespace {
+
+// Runs a dialog owned by `owner` and gives `owner` back the keyboard afterwards: window managers
+// hand the focus of a closed dialog to a main window, not to a tool window that asked.
+template <typename Dialog>
+auto ownedBy(QWidget* owner, Dialog dialog)
+{
+    const QPointer<QWidget> asked(owner);
+    auto result = dialog(owner);
+    if (asked && asked->isVisible() && asked->parentWidget()) {
+        asked->raise();
+        asked->activateWindow();
+    }
+    return result;
+}
+
+}  // namespace
+
 void QtHost::message(const QString& text)
 {
-    QMessageBox::information(parent_, QStringLiteral("KORVEL"), text);
+    ownedBy(dialogOwner(),
+            [&](QWidget* owner) { return QMessageBox::information(owner, QStringLiteral("KORVEL"), text); });
 }
 
 bool QtHost::confirm(const QString& text)
 {
-    return QMessageBox::question(parent_, QStringLiteral("Подтверждение"), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return ownedBy(dialogOwner(),
+                   [&](QWidget* owner) {
+                       return QMessageBox::question(owner, QStringLiteral("Подтверждение"), text,
+                                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+                   })
            == QMessageBox::Yes;
 }
 
 Host::Answer QtHost::ask(const QString& text)
 {
-    switch (QMessageBox::question(parent_, QStringLiteral("Подтверждение"), text,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                  QMessageBox::Cancel)) {
+    const auto answer = ownedBy(dialogOwner(), [&](QWidget* owner) {
+        return QMessageBox::question(owner, QStringLiteral("Подтверждение"), text,
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    });
+    switch (answer) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
@@ -93,22 +125,27 @@ void QtHost::setClipboardText(const QString& text)
 
 QString QtHost::chooseOpenFile(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent_, caption, QString(), filter);
+    return ownedBy(dialogOwner(),
+                   [&](QWidget* owner) { return QFileDialog::getOpenFileName(owner, caption, QString(), filter); });
 }
 
 QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent_, caption, QString(), filter);
+    return ownedBy(dialogOwner(),
+                   [&](QWidget* owner) { return QFileDialog::getOpenFileNames(owner, caption, QString(), filter); });
 }
 
 QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName)
 {
-    return QFileDialog::getSaveFileName(parent_, caption, suggestedName, filter);
+    return ownedBy(dialogOwner(), [&](QWidget* owner) {
+        return QFileDialog::getSaveFileName(owner, caption, suggestedName, filter);
+    });
 }
 
-QString QtHost::chooseFolder(const QString& caption)
+QString QtHost::chooseFolder(const QString& caption, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(parent_, caption);
+    return ownedBy(dialogOwner(),
+                   [&](QWidget* owner) { return QFileDialog::getExistingDirectory(owner, caption, startFolder); });
 }
 
 }  // namespace korvel

@@ -31,11 +31,15 @@ public:
     QString chooseOpenFile(const QString& caption, const QString& filter) override;
     QStringList chooseOpenFiles(const QString& caption, const QString& filter) override;
     QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName) override;
-    QString chooseFolder(const QString& caption) override;
+    QString chooseFolder(const QString& caption, const QString& startFolder) override;
 
     ProgressWindow* progressWindow();
 
 private:
+    // The window a message or a chooser belongs to: the active window of the program (a tool window
+    // that asked), so that the user comes back to it when the dialog closes; else the main window.
+    QWidget* dialogOwner() const;
+
     QPointer<QWidget> parent_;
     ProgressWindow* progress_ = nullptr;
 };

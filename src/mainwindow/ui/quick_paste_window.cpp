@@ -4,6 +4,7 @@
 #include "mainwindow/quick_pastes.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "storage/ui/settings_bindings.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -16,6 +17,7 @@ QuickPasteSettingsWindow::QuickPasteSettingsWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool), editor_(new QsciScintilla(this))
 {
     setObjectName(QStringLiteral("Form34"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral("Настройка быстрой вставки"));
     resize(560, 360);
 
@@ -59,9 +61,6 @@ void QuickPasteSettingsWindow::insertSelectedToken()
 
 void QuickPasteSettingsWindow::showEvent(QShowEvent* event)
 {
-    // Centred on the main window each time it opens.
-    if (QWidget* owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
     QWidget::showEvent(event);
 }
 

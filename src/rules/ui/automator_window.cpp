@@ -8,6 +8,7 @@
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -46,7 +47,7 @@ QAction* toolButton(QToolBar* bar, const char* name, const QIcon& icon, const QS
 }  // namespace
 
 AutomatorWindow::AutomatorWindow(SearchReplaceWindow* form12, QWidget* parent)
-    : QWidget(parent, Qt::Window), form12_(form12), editor_(named(new QsciScintilla(this), "SynEdit1")),
+    : QWidget(parent, kOwnedLargeWindow), form12_(form12), editor_(named(new QsciScintilla(this), "SynEdit1")),
       runButton_(named(new QPushButton(QStringLiteral("Выполнить"), this), "Button1")),
       stopButton_(named(new QPushButton(QStringLiteral("Остановить"), this), "Button2")),
       form15_(new AddActionDialog(this))

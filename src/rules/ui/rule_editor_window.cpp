@@ -9,6 +9,7 @@
 #include "workbook/host.h"
 #include "workbook/numbers.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -64,13 +65,14 @@ bool isKey(const QKeyEvent* key, Qt::KeyboardModifiers modifiers, std::initializ
 }  // namespace
 
 RuleEditorWindow::RuleEditorWindow(SearchReplaceWindow* searchReplace, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, kOwnedLargeWindow),
       searchReplace_(searchReplace),
       memo_(named(new RuleTextPane(false), QStringLiteral("Memo1"))),
       source_(named(new RuleTextPane(true), QStringLiteral("SynEdit1"))),
       result_(named(new RuleTextPane(true), QStringLiteral("SynEdit2")))
 {
     setObjectName(QStringLiteral("Form16"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(
         QStringLiteral("что заменить|на что заменить (каждое правило поиск-замены прописывается на новой строке)"));
     setFont(QFont(QStringLiteral("Tahoma")));
@@ -432,8 +434,6 @@ void RuleEditorWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QWidget* owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
     ReBuildToolButtonCaptions();
     memo_->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     memo_->setFocus();

@@ -4,6 +4,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,7 +73,7 @@ W* named(W* widget, const char* name)
 }  // namespace
 
 SearchReplaceWindow::SearchReplaceWindow(Sheets& model, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model), pages_(new QTabWidget(this))
+    : QWidget(parent, kOwnedLargeWindow), model_(model), pages_(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral(" Функция поиск-замены"));

@@ -12,6 +12,8 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -60,6 +62,23 @@ DuplicateViewer::DuplicateViewer(Sheets& model, DuplicateViewerOptionsWindow& op
     connect(groupList_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     connect(rowList_, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
     rowList_->installEventFilter(this);
+    installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+void DuplicateViewer::fitToPage()
+{
+    // Right-aligned on its page, over the page's height: from 12 pixels right of the key-columns
+    // field to the page's right edge, both lists sharing that width.
+    QWidget* page = parentWidget();
+    const QWidget* key = page ? page->findChild<QWidget*>(QStringLiteral("Edit14")) : nullptr;
+    if (!page || !key)
+        return;
+    const int keyLeft = key->mapTo(page, QPoint(0, 0)).x();
+    const int width = std::max(0, page->width() - key->width() - keyLeft - 12);
+    setGeometry(page->width() - width, 0, width, page->height());
+    raise();
 }
 
 StringGrid* DuplicateViewer::duplicatesGrid() const
@@ -145,6 +164,9 @@ void DuplicateViewer::writeNote()
 
 bool DuplicateViewer::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == parentWidget() && event->type() == QEvent::Resize) ||
+        (watched == this && event->type() == QEvent::Show))
+        fitToPage();
     if (watched == rowList_ && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
         writeNote();

@@ -27,6 +27,8 @@ public:
     // ListBox1Click, ListBox2Click, and Space on ListBox2.
     void ListBox1Click();
     void ListBox2Click();
+    // Takes the place on its page that the page's size and the key-columns field leave it.
+    void fitToPage();
     void writeNote();
 
 protected:

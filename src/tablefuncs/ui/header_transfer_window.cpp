@@ -7,6 +7,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -46,7 +47,7 @@ void fillHeaders(QTableWidget* grid, const StringGrid& SG)
 }  // namespace
 
 HeaderTransferWindow::HeaderTransferWindow(Sheets& model, const StringGrid& added, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model), added_(added)
+    : QWidget(parent, kOwnedLargeWindow), model_(model), added_(added)
 {
     setObjectName(QStringLiteral("Form64"));
     setWindowTitle(QStringLiteral("Auto"));

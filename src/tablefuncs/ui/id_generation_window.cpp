@@ -4,6 +4,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,6 +26,7 @@ constexpr int kMax = std::numeric_limits<int>::max();
 IdGenerationWindow::IdGenerationWindow(Sheets& model, QWidget* parent) : QWidget(parent, Qt::Tool), model_(model)
 {
     setObjectName(QStringLiteral("Form24"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral(" Генерация ID"));
 
     column_ = spinBox(this, "SpinEdit6", 1, kMax, 3);

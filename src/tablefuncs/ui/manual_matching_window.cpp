@@ -6,6 +6,7 @@
 #include "workbook/string_grid.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ public:
 }  // namespace
 
 ManualMatchingWindow::ManualMatchingWindow(Sheets& model, const StringGrid& added, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model), added_(added)
+    : QWidget(parent, kOwnedLargeWindow), model_(model), added_(added)
 {
     setObjectName(QStringLiteral("Form49"));
     setWindowTitle(QStringLiteral("Ручное сопоставление товаров"));

@@ -18,6 +18,7 @@
 #include "workbook/ui/grid_model.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -113,7 +114,7 @@ void applyMarks(QListWidget* list, const std::vector<int>& marks)
 }  // namespace
 
 MergeTableWindow::MergeTableWindow(Sheets& model, TitleCompareSettingsWindow* form47, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model), form47_(form47), added_(33, 33)
+    : QWidget(parent, kOwnedLargeWindow), model_(model), form47_(form47), added_(33, 33)
 {
     setObjectName(QStringLiteral("Form41"));
     setWindowTitle(QStringLiteral("Добавить данные из другой таблицы"));
@@ -480,10 +481,10 @@ void MergeTableWindow::showEvent(QShowEvent* event)
     placed_ = true;
     // Placed once the window is up, at the bottom of the screen's work area.
     QTimer::singleShot(0, this, [this] {
-        const QRect area = screen() ? screen()->availableGeometry() : QRect();
-        if (area.isEmpty())
-            return;
-        setGeometry(area.left() + 27, area.top() + area.height() - height() - 27, area.width() - 53, height());
+        const QRect area = workArea(this);
+        const int frameHeight = expectedFrame(this).height();
+        placeFrame(this, QRect(area.left() + 27, area.top() + area.height() - frameHeight - 27, area.width() - 53,
+                               frameHeight));
     });
 }
 

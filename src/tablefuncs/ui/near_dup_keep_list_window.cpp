@@ -4,6 +4,7 @@
 #include "tablefuncs/near_duplicates.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -36,6 +37,7 @@ const char16_t* const kColourWords[] = {
 NearDupKeepListWindow::NearDupKeepListWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form53"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral("Дополнительная настройка"));
     resize(545, 481);
 

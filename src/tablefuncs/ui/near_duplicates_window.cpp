@@ -10,6 +10,7 @@
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -64,6 +65,7 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     : QWidget(parent, Qt::Tool), model_(model), form53_(new NearDupKeepListWindow(this))
 {
     setObjectName(QStringLiteral("Form52"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral("NoDups"));
     resize(812, 473);
 

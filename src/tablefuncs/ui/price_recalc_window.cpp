@@ -3,6 +3,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -19,6 +20,7 @@ namespace korvel {
 PriceRecalcWindow::PriceRecalcWindow(Sheets& model, QWidget* parent) : QWidget(parent, Qt::Tool), model_(model)
 {
     setObjectName(QStringLiteral("Form23"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral(" Пересчет цен"));
 
     column_ = named(new QSpinBox(this), "SpinEdit17");

@@ -226,7 +226,8 @@ void buildDuplicatePage(QTabWidget* pages)
                                            "укажите их номера (через запятую) в текстовом поле ниже")));
     layout->addWidget(label(columns, "Label37",
                             QStringLiteral("Для ввода диапазона можно вводить не один номер столбца, а, например, 3-7")));
-    layout->addWidget(edit(columns, "Edit14", {}));
+    // At its own width: the duplicate viewer takes the page from 12 pixels right of it.
+    layout->addWidget(edit(columns, "Edit14", {}), 0, Qt::AlignLeft);
     auto* simple = named(new QRadioButton(QStringLiteral("Удаление дублей (простое)"), columns), "RadioButton2");
     simple->setToolTip(QStringLiteral("Обычное сравнение строковых значений (работает быстро)"));
     simple->setChecked(true);

@@ -18,6 +18,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/sheets.h"
+#include "workbook/ui/window_placement.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -71,6 +72,7 @@ TableFunctionsWindow::TableFunctionsWindow(Sheets& model, TitleCompareSettingsWi
       pages_(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("Form11"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral(" Дополнительные функции обработки таблицы (делайте двойной клик по ячейкам таблицы для "
                                   "выбора номера столбца)"));
     buildHeader();
@@ -78,13 +80,14 @@ TableFunctionsWindow::TableFunctionsWindow(Sheets& model, TitleCompareSettingsWi
     buildTableFunctionPages(pages_);
     QWidget* page7 = ownChild<QWidget>(*this, QStringLiteral("TabSheet7"));
     viewer_ = new DuplicateViewer(model_, *form44_, page7);
-    viewer_->hide();
-    if (auto* row = page7->findChild<QHBoxLayout*>(QStringLiteral("TabSheet7Row")))
-        row->addWidget(viewer_, 1);
+    viewer_->hide();  // it places itself on the page when shown
     auto* layout = new QVBoxLayout(this);
+    // The window opens at its own client size, 1008 x 176, even where the controls would ask for more;
+    // the user enlarges it.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(ownChild<QWidget>(*this, QStringLiteral("Panel2")));
     layout->addWidget(pages_, 1);
-    resize(1008, 300);
+    resize(1008, 176);
 
     closeOnEscape(this, "Esc");
 

@@ -5,6 +5,7 @@
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ TableRebuildWindow::TableRebuildWindow(Sheets& model, QWidget* parent)
     : QWidget(parent, Qt::Tool), model_(model), pages_(named(new QTabWidget(this), "PageControl4"))
 {
     setObjectName(QStringLiteral("Form22"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral(" Перестройка таблицы"));
 
     nameLabel_ = named(new QLineEdit(QStringLiteral("Имя характеристики"), this), "Edit1");

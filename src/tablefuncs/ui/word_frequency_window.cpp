@@ -6,6 +6,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -50,6 +51,7 @@ WordFrequencyWindow::WordFrequencyWindow(Sheets& model, QWidget* parent)
     : QWidget(parent, Qt::Tool), model_(model), list_(named(new QListWidget(this), "ListBox1"))
 {
     setObjectName(QStringLiteral("Form43"));
+    centreOnOwnerWhenShown(this);
     setWindowTitle(QStringLiteral("Частотность слов"));
 
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -15,8 +15,11 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QStyle>
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
@@ -72,7 +75,7 @@ QString linesTrimmed(const QString& text)
 
 ImagePickerWindow::ImagePickerWindow(Sheets& model, BrowserFactory factory, ImagePreviewWindow* preview,
                                      QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model), factory_(std::move(factory)), preview_(preview)
+    : QWidget(parent, kOwnedLargeWindow), model_(model), factory_(std::move(factory)), preview_(preview)
 {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(QStringLiteral("ImageHandler"));
@@ -113,6 +116,9 @@ void ImagePickerWindow::buildControls()
                           false);
     saveToDisk_ = checkButton(this, "ToolButton3", QStringLiteral("💾"), QStringLiteral("Сохранять картинки на диск"),
                               true);
+    // A picture, not a character: the default fonts have no floppy-disk glyph.
+    saveToDisk_->setIcon(QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    saveToDisk_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     saveToDisk_->setEnabled(preview_ != nullptr);
     auto* filterButton = named(new QPushButton(QStringLiteral("F"), this), "Button4");
     filterButton->setToolTip(QStringLiteral("Настроить фильтрацию картинок"));
@@ -202,8 +208,7 @@ void ImagePickerWindow::placeFirstTime()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(work.width(), 600);
-    move(work.x(), work.y() + work.height() - 600);
+    placeFrame(this, QRect(work.x(), work.y() + work.height() - 600, work.width(), 600));
 }
 
 ImageSearchService ImagePickerWindow::service() const
@@ -356,8 +361,9 @@ void ImagePickerWindow::SelectNextRowForF28()
 
 void ImagePickerWindow::chooseFolder()
 {
-    CreatePath(ClearStringTails(folder_->text()));
-    QString folder = host().chooseFolder(QStringLiteral("Select a directory"));
+    const QString typed = ClearStringTails(folder_->text());
+    CreatePath(typed);
+    QString folder = host().chooseFolder(QStringLiteral("Select a directory"), typed);
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(u'/'))

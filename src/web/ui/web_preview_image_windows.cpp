@@ -1,6 +1,7 @@
 #include "web/ui/web_preview_image_windows.h"
 
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,6 +18,7 @@ QSpinBox* buildSettingsWindow(QWidget* window, const char* objectName, const QSt
                               const QString& helpPage)
 {
     window->setObjectName(QLatin1String(objectName));
+    centreOnOwnerWhenShown(window);
     window->setWindowTitle(caption);
     auto* spin = new QSpinBox(window);
     spin->setObjectName(QStringLiteral("SpinEdit1"));

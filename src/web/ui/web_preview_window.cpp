@@ -23,6 +23,7 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/own_child.h"
+#include "workbook/ui/window_placement.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscilexerjavascript.h>
@@ -82,7 +83,7 @@ QAction* windowAction(QWidget* window, const char* name, const QKeySequence& key
 }  // namespace
 
 WebPreviewWindow::WebPreviewWindow(Sheets& model, BrowserFactory factory, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model), factory_(std::move(factory)),
+    : QWidget(parent, kOwnedLargeWindow), model_(model), factory_(std::move(factory)),
       form61_(new ImageColumnWindow(this)), form59_(new ThumbnailSettingsWindow(this))
 {
     setObjectName(QStringLiteral("Form30"));
@@ -766,8 +767,8 @@ void WebPreviewWindow::Button4Click()
         width_->setValue(work.width());
     if (height_->value() > work.height())
         height_->setValue(work.height());
-    resize(width_->value(), height_->value());
-    move(work.x() + work.width() - width_->value(), work.y() + work.height() - height_->value());
+    placeFrame(this, QRect(work.x() + work.width() - width_->value(), work.y() + work.height() - height_->value(),
+                           width_->value(), height_->value()));
 }
 
 void WebPreviewWindow::showFindBar()

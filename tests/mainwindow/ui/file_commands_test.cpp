@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -99,7 +100,9 @@ TEST_F(FileCommandsTest, ToolButton3AndCsv2ShowForm3AndEscClosesIt)
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(form3->isVisible());
-    form3->findChild<QAction*>(u"Esc"_qs)->trigger();
+    form3->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form3; }));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form3, Qt::Key_Escape);
     EXPECT_FALSE(form3->isVisible());
     trigger("CSV2");
     EXPECT_TRUE(form3->isVisible());

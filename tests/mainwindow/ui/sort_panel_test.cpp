@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
 
 using namespace korvel;
@@ -190,7 +191,10 @@ TEST_F(SortPanelFixture, ToolButtonPlacesThePanelAtTheCurrentCellAndEscHidesIt)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(control<QSpinBox>("SpinEdit2")->value(), 3);
     EXPECT_EQ(control<QSpinBox>("SpinEdit3")->value(), 2) << "the header row stays in place";
-    window.findChild<QAction*>(QStringLiteral("Esc"))->trigger();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.activeSheetView()->gridView()->setFocus();
+    QTest::keyClick(window.activeSheetView()->gridView(), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
 }
 

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -100,7 +101,9 @@ TEST_F(MergeWindowsTest, CommandsShowTheWindowAndEscCloses)
     EXPECT_EQ(form41.windowTitle(), u"Добавить данные из другой таблицы");
     EXPECT_EQ(form41.manualMatching()->objectName(), u"Form49");
     EXPECT_EQ(form41.headerTransfer()->objectName(), u"Form64");
-    form41.findChild<QAction*>(u"Esc"_qs)->trigger();
+    form41.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form41; }));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form41, Qt::Key_Escape);
     EXPECT_FALSE(form41.isVisible());
     QAction* button = window.commands().action(u"ToolButton61"_qs);
     ASSERT_TRUE(button->isEnabled());

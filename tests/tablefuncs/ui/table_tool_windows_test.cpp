@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 using namespace korvel;
@@ -98,7 +99,9 @@ TEST_F(TableToolsTest, ToolButtonsShowTheirWindows)
         QAction* esc = form->findChild<QAction*>(form == tools->wordFrequency() ? u"Action1"_qs : u"Esc"_qs);
         ASSERT_NE(esc, nullptr) << name;
         EXPECT_EQ(esc->shortcut(), QKeySequence(Qt::Key_Escape));
-        esc->trigger();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; })) << name;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible()) << name;
     }
     EXPECT_EQ(tools->rowFilter()->objectName(), u"Form26");

@@ -89,8 +89,8 @@ protected:
 TEST_F(PickerTest, FirstShowPlacesTheWindowAtTheBottom)
 {
     const QRect work = window->screen()->availableGeometry();
-    EXPECT_EQ(window->pos(), QPoint(work.x(), work.y() + work.height() - 600));
-    EXPECT_EQ(window->size(), QSize(work.width(), 600));
+    // The frame, title bar included, at the bottom of the work area.
+    EXPECT_EQ(window->frameGeometry(), QRect(work.x(), work.y() + work.height() - 600, work.width(), 600));
     EXPECT_EQ(window->browser(), fake);
 }
 

@@ -80,8 +80,8 @@ TEST_F(PreviewTest, TheBrowserComesWithTheFirstShowAndTheWindowTakesItsSize)
     EXPECT_EQ(window->objectName(), u"Form30"_qs);
     EXPECT_EQ(window->browser(), fake);
     const QRect work = window->screen()->availableGeometry();
-    EXPECT_EQ(window->size(), QSize(700, 500));
-    EXPECT_EQ(window->x(), work.x() + work.width() - 700);
+    // The size is the frame's, title bar included, in the bottom-right corner of the work area.
+    EXPECT_EQ(window->frameGeometry(), QRect(work.x() + work.width() - 700, work.y() + work.height() - 500, 700, 500));
 
     // The loading indicator follows the page.
     auto* state = control<QToolButton>("ToolButton4");

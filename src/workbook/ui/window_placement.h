@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QRect>
+#include <QtCore/qnamespace.h>
+
+class QWidget;
+
+namespace korvel {
+
+// Window placement. Rectangles are of the frame (title bar and borders included), as the windows'
+// descriptions give them; a frame that the window manager has not drawn yet is taken as large as
+// the owner's.
+
+// The large windows of the main window (web preview, image picker, table merge, file manager, the
+// rule windows, notes ...): kept above the main window, which owns them, while the user works in the
+// grid, and still minimised and maximised like a main window.
+inline constexpr Qt::WindowFlags kOwnedLargeWindow = Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                     Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
+// The work area (the screen without panels) that holds `point`, else that of `window`'s screen.
+QRect workAreaAt(const QWidget* window, const QPoint& point);
+// The work area of the screen that shows `window`.
+QRect workArea(const QWidget* window);
+
+// The frame of `window`: before the window manager has drawn it, the inside with the owner's margins.
+QRect expectedFrame(const QWidget* window);
+
+// `frame` moved inside `area`; a frame larger than the area is cut to it first.
+QRect frameInside(QRect frame, const QRect& area);
+
+// Gives `window` the frame `frame`, moved inside the work area first, so that its title bar is
+// never above the top of the screen.
+void placeFrame(QWidget* window, const QRect& frame);
+// Moves `window` to the middle of the window that owns it (its parent's window), inside the work
+// area; inside the work area only without an owner.
+void centreOnOwner(QWidget* window);
+// Moves `window` back inside the work area when its frame reaches out of it.
+void keepOnScreen(QWidget* window);
+
+// The same at every showing of `window` (the first and each after a close), also when the window
+// manager draws the frame only after the window is shown.
+void centreOnOwnerWhenShown(QWidget* window);
+void keepOnScreenWhenShown(QWidget* window);
+
+}  // namespace korvel
