@@ -18,6 +18,7 @@
 
 #include <zip.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -277,6 +278,36 @@ void xlsSeeds()
     }
 }
 
+// Seeds of the batch target: the flag byte, the value list, the script and the table (see batch_fuzz.cpp).
+void batchSeeds()
+{
+    const QString dir = folder(QStringLiteral("batch"));
+    auto seed = [&](const QString& name, std::uint8_t flags, const QByteArray& values, const QByteArray& script,
+                    const QByteArray& table) {
+        QByteArray bytes;
+        bytes += char(flags);
+        bytes += char(values.size());
+        bytes += values;
+        bytes += char(script.size() & 0xFF);
+        bytes += char(script.size() >> 8);
+        bytes += script;
+        bytes += table;
+        writeFile(dir + name, bytes);
+    };
+    const QByteArray goods = u"Артикул;Имя;Цена;Цвет\nA1;Стол;150;белый\n a1 ;Стул;15;бел\nB2;Шкаф, большой;70;чёрный\n"
+                             u";Полка;x;\nB2;Шкаф;5;Бел"_qs.toUtf8();
+    seed(u"deldup"_qs, 0x04, {}, "[DELDUP]:|1\r\n  [DELDUP]:mutually|Артикул{EXACT}|цв{ENTRY}|4  \r\n[DELDUP]:x|0|9",
+         goods);
+    seed(u"filter_full"_qs, 0x35, u"бел\nБЕЛЫЙ\n\n бел "_qs.toUtf8(), "[FILTERROWS]", goods);
+    seed(u"filter_keep_partial"_qs, 0x32, u"бел"_qs.toUtf8(), "[FILTERROWS] x\r\n[FILTERROWS]", goods);
+    seed(u"length_sort"_qs, 0x04, {}, "[LENGTH_SORT_DESCENDING]", "h\nab\na;b\nabc\nx\nab;\n");
+    seed(u"split_column"_qs, 0x04, {}, "[SPLITCOLUMN]:2|,\n[SPLITCOLUMN]:1|{br}\n[SPLITCOLUMN]:9|,\n[SPLITCOLUMN]:x|,",
+         "h1;a,b;t\n1;a, b,,c;t1;t2\n2\n3;\n4;x,y\n5;\r\n");
+    seed(u"split_nothing"_qs, 0x04, {}, "[SPLITCOLUMN]:2|;", "a; ;c\nb;;\n");
+    seed(u"special1"_qs, 0x04, {}, "[SPECIAL1]\n[special1]\nunknown",
+         "Имя;Цена;;;;;;;лишний\nA;15\nB;5\nC;x\nD;100;1;2;3;4;5;6;7;8\nE;7");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -294,5 +325,6 @@ int main(int argc, char** argv)
     rulesSeeds();
     xlsxSeeds();
     xlsSeeds();
+    batchSeeds();
     return 0;
 }

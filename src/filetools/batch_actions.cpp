@@ -212,15 +212,32 @@ void DoSplitColumnAction(StringMatrix& table, const QString& ActionString)
         }
         width = std::max(width, parts[std::size_t(r)].size());
     }
+    // Every row with a tail grows by the widest cell's parts: one cell of many parts would make the
+    // whole table that wide.
+    if (width > kMaxSplitColumnParts || qint64(width) * table.rowCount() > kMaxSplitColumnCells) {
+        host().message(QStringLiteral("[SPLITCOLUMN]: слишком много частей в ячейке столбца ") + QString::number(n)
+                       + QStringLiteral(" (") + QString::number(width) + QStringLiteral(", допускается не более ")
+                       + QString::number(std::min<qint64>(kMaxSplitColumnParts,
+                                                          kMaxSplitColumnCells / std::max(1, table.rowCount())))
+                       + QStringLiteral("). Столбец не разбит; проверьте разделитель."));
+        return;
+    }
     for (int r = 0; r < table.rowCount(); ++r) {
         if (c >= table.cellCount(r))
             continue;
         const QStringList cells = table.rowCells(r);
+        const QStringList tail = cells.mid(c + 1);
         QStringList row = cells.mid(0, c);
-        QStringList spread = parts[std::size_t(r)];
-        while (spread.size() < width)
-            spread << QString();
-        row << spread << cells.mid(c + 1);
+        row << parts[std::size_t(r)];
+        if (!tail.isEmpty()) {
+            // Cells up to the tail stay empty where this row has fewer parts.
+            while (row.size() < c + width)
+                row << QString();
+            row << tail;
+        } else if (width > 0 && row.size() <= c) {
+            // A row without tail ends after its last part; cell c stays, emptied, when it had none.
+            row << QString();
+        }
         table.setRowCells(r, row);
     }
 }

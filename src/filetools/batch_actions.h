@@ -41,7 +41,11 @@ void DoFilterRowsAction(StringMatrix& table, BatchActionContext& context);
 // "[LENGTH_SORT_DESCENDING]": data rows by the length of their text, longest first; equal lengths in
 // reverse order.
 void DoLengthSort(StringMatrix& table, BatchActionContext& context);
-// "[SPLITCOLUMN]:" N "|" separator: column N spread over as many columns as the most parts of a cell.
+// "[SPLITCOLUMN]:" N "|" separator: column N spread over as many columns as the most parts of a cell;
+// a row without tail ends after its last part. More than kMaxSplitColumnParts parts in a cell, or more
+// than kMaxSplitColumnCells cells for the spread over all rows, changes nothing and shows a message.
+constexpr qsizetype kMaxSplitColumnParts = 10000;
+constexpr qint64 kMaxSplitColumnCells = 5'000'000;
 void DoSplitColumnAction(StringMatrix& table, const QString& ActionString);
 // "[SPECIAL1]": sale and year-of-manufacture columns for three groups of rows.
 void DoSpecial1Action(StringMatrix& table);

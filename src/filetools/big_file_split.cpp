@@ -37,8 +37,10 @@ bool isBlankByte(char c)
 
 class Cutter {
 public:
-    Cutter(const BigFileSplitSettings& s, bool sourceUtf8, std::function<void(int, int)> progress)
-        : s_(s), sourceUtf8_(sourceUtf8), progress_(std::move(progress)), headerDone_(s.headerRows <= 0)
+    Cutter(const BigFileSplitSettings& s, bool sourceUtf8, std::function<void(int, int)> progress,
+           std::function<void(const QString&)> partWritten, const bool& stop)
+        : s_(s), sourceUtf8_(sourceUtf8), progress_(std::move(progress)), partWritten_(std::move(partWritten)),
+          stop_(stop), headerDone_(s.headerRows <= 0)
     {
     }
 
@@ -58,8 +60,9 @@ public:
 
 private:
     struct Part {
-        explicit Part(const QString& name) : fileName(name), writer(name) {}
+        explicit Part(const QString& name) : fileName(name), existed(QFileInfo::exists(name)), writer(name) {}
         QString fileName;
+        bool existed;  // a file of this name was there before the run
         SafeFileWriter writer;
         QByteArray out;  // source-encoded bytes not yet written
         QStringDecoder decoder{QStringConverter::Utf8};
@@ -78,6 +81,9 @@ private:
     const BigFileSplitSettings& s_;
     const bool sourceUtf8_;
     const std::function<void(int, int)> progress_;
+    const std::function<void(const QString&)> partWritten_;
+    const bool& stop_;
+    bool stopped_ = false;
 
     enum class State { Normal, Quote, QuoteSawQuote } state_ = State::Normal;
     bool swallowLf_ = false;
@@ -138,9 +144,17 @@ bool Cutter::finishPart()
     const bool ok = part_->ok && part_->writer.commit();
     if (ok) {
         parts << part_->fileName;
+        if (partWritten_)
+            partWritten_(part_->fileName);
     } else {
+        const QString reason = part_->writer.errorString();
         part_->writer.cancel();
-        host().message(QStringLiteral("Ошибка сохранения файла: ") + part_->writer.errorString());
+        // The old file of that name stays as it was: it must not pass for a part of this run.
+        host().message(QStringLiteral("Ошибка сохранения файла: ") + reason + QStringLiteral(" (") + part_->fileName +
+                       QStringLiteral(")")
+                       + (part_->existed ? QStringLiteral("\r\nФайл с этим именем остался от прежней нарезки и не "
+                                                          "относится к этой.")
+                                         : QString()));
     }
     part_.reset();
     return ok;
@@ -164,6 +178,8 @@ void Cutter::rowEnd(char c)
             openPart();
         finishPart();
         progress_(-1, int(parts.size()));
+        // The stop is seen after every part, not only between blocks.
+        stopped_ = stop_;
     } else {
         putBreak();
     }
@@ -218,6 +234,8 @@ bool Cutter::feed(const char* p, qsizetype n)
             swallowLf_ = special == '\r';
         } else {
             rowEnd(special);
+            if (stopped_)
+                return false;
         }
     }
     // The header rows are held until they are complete; a file without line breaks must not end up
@@ -263,7 +281,8 @@ QString bigFilePartName(const QString& FN, int k)
 }
 
 BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
-                                const std::function<void(int blocks, int parts)>& progress, const bool& stop)
+                                const std::function<void(int blocks, int parts)>& progress, const bool& stop,
+                                const std::function<void(const QString& part)>& partWritten)
 {
     BigFileSplitResult result;
     BigFileSplitSettings s = settings;
@@ -293,7 +312,7 @@ BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
         progress(result.blocksRead, parts);
         host().pump();
     };
-    Cutter cutter(s, sourceUtf8, report);
+    Cutter cutter(s, sourceUtf8, report, partWritten, stop);
     // One block buffer for the whole run: memory stays flat and no block is allocated twice.
     QByteArray block(kBlockBytes, Qt::Uninitialized);
     bool first = true;

@@ -35,9 +35,14 @@ constexpr qint64 kMaxQuotedRunBytes = 16 * 1024 * 1024;
 // lone LF outside double-quoted runs (a doubled quote does not close a run); line breaks are written
 // as CR LF. What remains after the last full part, when not blank, is the last part. `progress` gets
 // the blocks read and parts written after each block and part; events are pumped there and `stop`
-// polled: a stop keeps the parts written and writes no last part. Every part is written through a
-// temporary file. Reports a missing file, a failed open or write and a runaway quoted run.
+// polled after every block and every part: a stop keeps the parts written and writes no last part.
+// `partWritten` gets each part's name as soon as it is written. Every part is written through a
+// temporary file. Reports a missing file, a failed open and a runaway quoted run; a part that cannot
+// be written is reported with its name and reason (and, when a file of that name was there before, that
+// it is left from an earlier run) and the run goes on. The source's encoding is told from its start
+// (TryReadUTF8), whatever its size.
 BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
-                                const std::function<void(int blocks, int parts)>& progress, const bool& stop);
+                                const std::function<void(int blocks, int parts)>& progress, const bool& stop,
+                                const std::function<void(const QString& part)>& partWritten = {});
 
 }  // namespace korvel

@@ -185,8 +185,14 @@ CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder,
         // A part that received no row makes no file.
         if (parts[k].rows == 0)
             continue;
-        if (!saveTextAsLines(parts[k].fileName, std::move(parts[k].text), s.saveEncoding))
-            host().message(QStringLiteral("Ошибка сохранения файла ") + parts[k].fileName);
+        QString error;
+        if (!saveTextAsLines(parts[k].fileName, std::move(parts[k].text), s.saveEncoding, &error)) {
+            // A file that was not written is neither listed nor counted.
+            host().message(QStringLiteral("Ошибка сохранения файла ") + parts[k].fileName + QStringLiteral(" (")
+                           + error + QStringLiteral(")"));
+            result.files.removeOne(parts[k].fileName);
+            result.rowsWritten -= parts[k].rows;
+        }
     }
     if (s.removeEmptyColumns) {
         for (const QString& file : result.files)
@@ -250,12 +256,12 @@ bool AfterPROceedResultCSVDoc(const QString& FN, const QString& Container, const
     return saveTextAsLines(path, tableText(table, separator, Container), EncodingType);
 }
 
-bool saveTextAsLines(const QString& FN, QString text, int encoding)
+bool saveTextAsLines(const QString& FN, QString text, int encoding, QString* error)
 {
     if (!text.isEmpty())
         normaliseLineBreaks(text);
     const QByteArray bytes = encoding == 2 ? encodeAnsi(text) : encodeUtf8(text, true);
-    return saveFileSafely(FN, bytes);
+    return saveFileSafely(FN, bytes, error);
 }
 
 }  // namespace korvel

@@ -47,7 +47,8 @@ QString categorySplitFolder(const QString& sheetFileName);
 
 // Splits grid SG into category files in `folder` (created when missing). `gauge` gets 0..100 and
 // events are pumped every 100 rows. A category that receives no row writes no file. Reports a failed
-// write ("Ошибка сохранения файла ..."), a name that cannot be formed ("Ошибка!") and asks once when
+// write ("Ошибка сохранения файла " + name + " (" + reason + ")"; that file is not listed and its rows
+// are not counted), a name that cannot be formed ("Ошибка!") and asks once when
 // the 1000th file is about to be made; never raises.
 CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder, const CategorySplitSettings& settings,
                                     const std::function<void(int)>& gauge);
@@ -64,7 +65,8 @@ bool AfterPROceedResultCSVDoc(const QString& FN, const QString& Container, const
 void removeEmptyColumns(StringMatrix& table, int RowsToSkip);
 
 // Saves `text` as lines, each followed by CR LF (a lone CR or LF becomes CR LF), in the encoding
-// (2 ANSI, otherwise UTF-8 with a byte-order mark), through a temporary file. False when it failed.
-bool saveTextAsLines(const QString& FN, QString text, int encoding);
+// (2 ANSI, otherwise UTF-8 with a byte-order mark), through a temporary file. False when it failed,
+// with `error` set to why.
+bool saveTextAsLines(const QString& FN, QString text, int encoding, QString* error = nullptr);
 
 }  // namespace korvel

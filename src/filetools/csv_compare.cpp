@@ -69,7 +69,7 @@ CsvCompareResult CompareCSVFiles(const CsvCompareSettings& s)
     if (!tables.LoadMainCSV(lines[0], s.LoadEncodingType, s.LoadSep, s.LoadContainer)) {
         if (progress.stopped())
             return stopped();
-        host().message(QStringLiteral("Ошибка загрузки основного файла (") + lines[0] + QStringLiteral(")!"));
+        host().message(fileLoadFailure(QStringLiteral("Ошибка загрузки основного файла"), lines[0]));
         return result;
     }
     MainColumnIndexes indexes(tables.t_MainCSV);
@@ -77,7 +77,7 @@ CsvCompareResult CompareCSVFiles(const CsvCompareSettings& s)
         if (!tables.LoadAdditionalCSV(lines[i], s.LoadEncodingType, s.LoadSep, s.LoadContainer)) {
             if (progress.stopped())
                 return stopped();
-            host().message(QStringLiteral("Ошибка загрузки дополнительного файла (") + lines[i] + QStringLiteral(")!"));
+            host().message(fileLoadFailure(QStringLiteral("Ошибка загрузки дополнительного файла"), lines[i]));
             continue;
         }
         const int written = CompareMainAndAdditionalCSVs(tables, s.KeyColumnsValues, indexes, &progress, i);

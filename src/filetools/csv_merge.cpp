@@ -42,7 +42,7 @@ QString mergeRun(const CsvMergeSettings& s, MergeMode mode)
     if (!tables.LoadMainCSV(lines[0], s.LoadEncodingType, s.Separator, s.Container)) {
         if (progress.stopped())
             return stopped();
-        host().message(QStringLiteral("Ошибка загрузки основного файла (") + lines[0] + QStringLiteral(")!"));
+        host().message(fileLoadFailure(QStringLiteral("Ошибка загрузки основного файла"), lines[0]));
         return {};
     }
     MergeKeyIndexes indexes(tables.t_MainCSV);
@@ -50,7 +50,7 @@ QString mergeRun(const CsvMergeSettings& s, MergeMode mode)
         if (!tables.LoadAdditionalCSV(lines[i], s.LoadEncodingType, s.Separator, s.Container)) {
             if (progress.stopped())
                 return stopped();
-            host().message(QStringLiteral("Ошибка загрузки дополнительного файла (") + lines[i] + QStringLiteral(")!"));
+            host().message(fileLoadFailure(QStringLiteral("Ошибка загрузки дополнительного файла"), lines[i]));
             continue;
         }
         if (mode == MergeMode::Plain)

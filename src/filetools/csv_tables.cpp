@@ -1,6 +1,7 @@
 #include "filetools/csv_tables.h"
 
 #include "workbook/encoding.h"
+#include "workbook/error_texts.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/safe_file.h"
@@ -329,6 +330,8 @@ bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType,
             return true;
         }
         table.clear();
+        if (error == outOfMemoryText())
+            break;  // too big to read: no other encoding makes it smaller
         encoding = otherEncoding(encoding);
     }
     return error.isEmpty();
@@ -375,8 +378,9 @@ bool saveCsvMatrix(const StringMatrix& table, const QString& FN, int SaveEncodin
     }
     ok = ok && writer.write(encode(chunk)) && writer.commit();
     if (!ok) {
+        const QString reason = writer.errorString();
         writer.cancel();
-        host().message(writer.errorString());
+        host().message(saveFailureMessage(path, reason));
     }
     return ok;
 }

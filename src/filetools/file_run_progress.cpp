@@ -3,6 +3,7 @@
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
+#include "workbook/user_file.h"
 
 #include <QFileInfo>
 
@@ -15,10 +16,22 @@ QStringList usableFileLines(const QString& FilePaths)
         const QString trimmed = ClearStringTails(line);
         if (trimmed.isEmpty())
             continue;
-        if (QFileInfo(toPlatformPath(trimmed)).isFile() || trimmed.toLower().startsWith(QStringLiteral("http")))
+        // A pipe or a device stays in the list: its load fails and says what it is, rather than the
+        // run counting one file too few.
+        const QFileInfo info(toPlatformPath(trimmed));
+        if ((info.exists() && !info.isDir()) || trimmed.toLower().startsWith(QStringLiteral("http")))
             lines << trimmed;
     }
     return lines;
+}
+
+QString fileLoadFailure(const QString& what, const QString& line)
+{
+    const QString problem = regularFileProblem(toPlatformPath(line));
+    return what + QStringLiteral(" (") + line + QStringLiteral(")!")
+           + (problem.isEmpty() || line.toLower().startsWith(QStringLiteral("http"))
+                  ? QString()
+                  : QStringLiteral("\r\n(") + problem + QStringLiteral(")"));
 }
 
 bool fileRunMayStart()

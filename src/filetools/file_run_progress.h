@@ -6,9 +6,12 @@
 // What the compare and the merge of CSV files share: the file list of a run and its progress.
 namespace korvel {
 
-// The lines of a run's file list that name an existing regular file or begin with "http", trimmed,
-// in list order.
+// The lines of a run's file list that name an existing file (a pipe or device too, not a folder) or
+// begin with "http", trimmed, in list order.
 QStringList usableFileLines(const QString& FilePaths);
+// `what` + " (" + line + ")!", and on a line of its own in brackets why the file cannot be read when
+// it is no regular file ("это не обычный файл (канал или устройство)") or is gone.
+QString fileLoadFailure(const QString& what, const QString& line);
 
 // The progress window of a file run over `files` files, shown for the scope of the object; the stop
 // flag is the window's (t_MainGaugeStop), which showing it clears.

@@ -8,6 +8,9 @@
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_reader.h"
 
+#include <map>
+#include <memory>
+
 namespace korvel {
 
 namespace {
@@ -33,57 +36,124 @@ QString workbookCsvLine(const QStringList& cells, const WorkbookConversionSettin
     return line;
 }
 
+namespace {
+
+// The CSV text of the rows handed in, in row order, written on as it grows. Empty lines wait for a
+// row with text: the rows after the last one with text are left out.
+class CsvLines {
+public:
+    CsvLines(SafeFileWriter& writer, const WorkbookConversionSettings& s) : writer_(writer), s_(s)
+    {
+        written_ = writer_.open() && (!s_.utf8 || writer_.write("\xEF\xBB\xBF"));
+    }
+
+    // Row `row` (from 1), after every row before it.
+    void add(int row, const QStringList& cells)
+    {
+        emptyLines_ += row - lastRow_ - 1;
+        lastRow_ = row;
+        const QString line = workbookCsvLine(cells, s_);
+        if (line.isEmpty()) {
+            ++emptyLines_;
+        } else {
+            for (; emptyLines_ > 0; --emptyLines_)
+                pending_ += QStringLiteral("\r\n");
+            pending_ += line + QStringLiteral("\r\n");
+        }
+        if (pending_.size() >= kFlushChars)
+            flush();
+    }
+    void flush()
+    {
+        written_ = written_ && writer_.write(s_.utf8 ? encodeUtf8(pending_, false) : encodeAnsi(pending_));
+        pending_.resize(0);
+    }
+    int lastRow() const { return lastRow_; }
+    bool written() const { return written_; }
+
+private:
+    SafeFileWriter& writer_;
+    const WorkbookConversionSettings& s_;
+    QString pending_;
+    int emptyLines_ = 0;
+    int lastRow_ = 0;
+    bool written_ = false;
+};
+
+}  // namespace
+
 QString convertWorkbookToCsv(const QString& workbook, const WorkbookConversionSettings& s,
                              const std::function<void(int)>& rowsGauge, const bool& stop)
 {
     const QString name = GETUnocuppiedCSVFNFromXLSXFN(workbook);
     if (const QString folder = folderOf(name); folder.size() > 4)
         CreatePath(folder);
-    SafeFileWriter writer(name);
-    bool written = writer.open();
-    QString pending;
-    // Empty lines wait for a row with text: the rows after the last one with text are left out.
-    int emptyLines = 0;
-    int lastRow = 0;
-    auto flush = [&] {
-        written = written && writer.write(s.utf8 ? encodeUtf8(pending, false) : encodeAnsi(pending));
-        pending.resize(0);
-    };
-    if (s.utf8)
-        written = written && writer.write("\xEF\xBB\xBF");
+    const QString path = toPlatformPath(ClearStringTails(workbook));
+    auto writer = std::make_unique<SafeFileWriter>(name);
+    auto out = std::make_unique<CsvLines>(*writer, s);
     int rows = 0;
-    const WorkbookReadResult read = readWorkbookRows(
-        toPlatformPath(ClearStringTails(workbook)), [&](int row, const QStringList& cells, int percent) {
-            emptyLines += row - lastRow - 1;
-            lastRow = row;
-            const QString line = workbookCsvLine(cells, s);
-            if (line.isEmpty()) {
-                ++emptyLines;
-            } else {
-                for (; emptyLines > 0; --emptyLines)
-                    pending += QStringLiteral("\r\n");
-                pending += line + QStringLiteral("\r\n");
+    auto tick = [&](int percent) {
+        if (++rows % 300 == 0) {
+            rowsGauge(percent);
+            host().pump();
+        }
+    };
+    // Rows are written as they come while each comes once and in order, as an XLSX sheet gives them.
+    // An XLS sheet may hand a row out in pieces and rows out of order (cells stored column by column):
+    // then the rows are merged first, as the import merges them, and written after the read.
+    bool inPieces = false;
+    WorkbookReadResult read = readWorkbookRows(path, [&](int row, const QStringList& cells, int percent) {
+        if (row <= out->lastRow()) {
+            inPieces = true;
+            return false;
+        }
+        out->add(row, cells);
+        tick(percent);
+        return !stop && out->written();
+    });
+    if (inPieces && !stop) {
+        writer->cancel();
+        writer = std::make_unique<SafeFileWriter>(name);
+        out = std::make_unique<CsvLines>(*writer, s);
+        std::map<int, QStringList> merged;
+        read = readWorkbookRows(path, [&](int row, const QStringList& cells, int percent) {
+            QStringList& target = merged[row];
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (cells[c].isEmpty())
+                    continue;
+                while (target.size() <= c)
+                    target << QString();
+                target[c] = cells[c];
             }
-            if (pending.size() >= kFlushChars)
-                flush();
-            if (++rows % 300 == 0) {
-                rowsGauge(percent);
-                host().pump();
-            }
-            return !stop && written;
+            tick(percent);
+            return !stop;
         });
-    flush();
+        if (read.ok && !read.stopped) {
+            for (const auto& [row, cells] : merged) {
+                out->add(row, cells);
+                if (!out->written())
+                    break;
+            }
+        }
+    }
+    out->flush();
+    // A failed write ends the read too: it is told first, with its reason.
+    if (!out->written()) {
+        const QString reason = writer->errorString();
+        writer->cancel();
+        host().message(saveFailureMessage(name, reason));
+        return {};
+    }
     if (!read.ok || read.stopped || stop) {
-        writer.cancel();
+        writer->cancel();
         if (!read.ok)
             host().message(QStringLiteral("Ошибка открытия XLSX файла (") + read.error + QStringLiteral(")!"));
         return {};
     }
-    if (!written || !writer.commit()) {
-        writer.cancel();
-        host().message(QStringLiteral("Не удалось сохранить файл ") + name + QStringLiteral("!\r\n") +
-                       QStringLiteral("(Файл слишком большой / кончилось место на диске / вы открыли файл с таким "
-                                      "именем в сторонней программе, что заблокировало запись в него)"));
+    if (!writer->commit()) {
+        const QString reason = writer->errorString();
+        writer->cancel();
+        host().message(saveFailureMessage(name, reason));
         return {};
     }
     rowsGauge(100);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <limits>
 #include <new>
 
 namespace korvel {
@@ -149,6 +150,10 @@ void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QStr
         ErrorText.clear();
         if (readWholeFile(FN, encoding, ResStr, ErrorText)) {
             read = true;
+        } else if (ErrorText == outOfMemoryText()) {
+            // Too big to read whole: no other encoding makes it smaller.
+            ResStr.clear();
+            return;
         } else {
             ResStr.clear();
             host().message(QStringLiteral("Ошибка чтения файла: ") + ErrorText
@@ -170,7 +175,10 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
     for (int attempt = 0; attempt < 2; ++attempt) {
         ResStr.clear();
         ErrorText.clear();
-        if (std::optional<QByteArray> read = readUserFile(FN, ErrorText); read) {
+        std::optional<QByteArray> read = readUserFile(FN, ErrorText);
+        if (!read && ErrorText == outOfMemoryText())
+            return;  // too big to read whole, in any encoding
+        if (read) {
             QByteArray& bytes = *read;
             if (encoding == 3 && detectBom(bytes) == Bom::Utf8)
                 bytes.remove(0, 3);
@@ -214,7 +222,9 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
 
 bool TryReadUTF8(const QString& FN)
 {
-    UserFileReader file(FN);
+    // Only the start is read: the limit of whole-file reads does not apply, so a file too big to load
+    // is still read in the encoding it is in.
+    UserFileReader file(FN, std::numeric_limits<qint64>::max());
     if (!file.open())
         return false;
     // 100 characters take at most 400 bytes; feed them one by one to stop after the 100th character.

@@ -3,6 +3,8 @@
 #include "workbook/error_texts.h"
 #include "workbook/user_file.h"
 
+#include <QFileInfo>
+
 #include <limits>
 
 #include <cerrno>
@@ -12,15 +14,52 @@
 
 namespace korvel {
 
+namespace {
+
+// Why nothing can be made in `folder`, which does not exist: its nearest existing ancestor is a file,
+// or cannot be written (a read-only file system, no right); "" when nothing is in the way.
+QString missingFolderProblem(const QString& folder)
+{
+    QFileInfo up(folder);
+    while (!up.exists() && !up.isRoot() && up.absolutePath() != up.absoluteFilePath())
+        up = QFileInfo(up.absolutePath());
+    if (!up.exists())
+        return {};
+    if (!up.isDir())
+        return systemErrorText(ENOTDIR);
+    if (::access(QFile::encodeName(up.absoluteFilePath()).constData(), W_OK) != 0)
+        return systemErrorText(errno);
+    return {};
+}
+
+}  // namespace
+
 SafeFileWriter::SafeFileWriter(const QString& path) : file_(path) {}
 
 bool SafeFileWriter::open()
 {
     if (!file_.open(QIODevice::WriteOnly)) {
-        fail(russianErrorText(file_.errorString()));
+        fail(openProblem());
         return false;
     }
     return true;
+}
+
+QString SafeFileWriter::openProblem() const
+{
+    // Qt's own texts for these cases are English and name no cause: say which file or folder is in the
+    // way and why.
+    const QFileInfo target(file_.fileName());
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        const QString why = missingFolderProblem(folder);
+        return QStringLiteral("нет папки ") + folder + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+    }
+    if (target.exists() && ::access(QFile::encodeName(target.absoluteFilePath()).constData(), W_OK) != 0)
+        return errno == EACCES ? QStringLiteral("файл только для чтения") : systemErrorText(errno);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("запись в папку ") + folder + QStringLiteral(" невозможна: ") + systemErrorText(errno);
+    return russianErrorText(file_.errorString());
 }
 
 bool SafeFileWriter::write(QByteArrayView bytes)

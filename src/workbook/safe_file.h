@@ -17,7 +17,8 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Opens the temporary file; false with errorString() set.
+    // Opens the temporary file; false with errorString() set (a missing folder, a read-only file or
+    // folder are named as such, in Russian).
     bool open();
     // Appends bytes; false (and every later call false) once a write failed.
     bool write(QByteArrayView bytes);
@@ -34,6 +35,7 @@ public:
 
 private:
     void fail(const QString& message);
+    QString openProblem() const;
     QString lastErrorText() const;
     bool startWriteBack();
 

@@ -3,6 +3,7 @@
 #include "workbook/error_texts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -20,8 +21,19 @@ QString notRegularText(mode_t mode)
 
 }  // namespace
 
+namespace {
+std::atomic<qint64> testReadLimit{0};
+}  // namespace
+
+void setUserFileReadLimitForTests(qint64 limit)
+{
+    testReadLimit = limit;
+}
+
 qint64 userFileReadLimit()
 {
+    if (const qint64 limit = testReadLimit; limit > 0)
+        return limit;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGE_SIZE);
     const qint64 quarter = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize / 4 : 0;

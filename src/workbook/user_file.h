@@ -19,6 +19,8 @@ namespace korvel {
 // The most bytes a reader takes from one file: a quarter of the physical memory (the text of a file
 // takes twice its bytes, the grid about as much again), at least 256 MiB.
 qint64 userFileReadLimit();
+// For tests: userFileReadLimit() gives `limit` from now on; 0 gives the memory-derived bound again.
+void setUserFileReadLimitForTests(qint64 limit);
 
 // Empty when `path` names a regular file (after symbolic links), else why not: "файл не найден", "это
 // папка, а не файл", "это не обычный файл (канал или устройство)". For readers that hand the path to a

@@ -80,15 +80,34 @@ TEST_F(BatchActions, LengthSortAndSplitColumn)
 {
     EXPECT_EQ(run({{u"h"_qs}, {u"ab"_qs}, {u"a"_qs, u"b"_qs}, {u"abc"_qs}, {u"x"_qs}}, u"[LENGTH_SORT_DESCENDING]"_qs),
               (Rows{{u"h"_qs}, {u"abc"_qs}, {u"a"_qs, u"b"_qs}, {u"ab"_qs}, {u"x"_qs}}));
-    EXPECT_EQ(run({{u"h1"_qs, u"a,b"_qs, u"t"_qs}, {u"1"_qs, u"a, b,,c"_qs, u"t1"_qs, u"t2"_qs}, {u"2"_qs}, {u"3"_qs, u""_qs}},
+    // Rows with a tail get empty cells up to it; a row without tail ends after its last part (or keeps
+    // its emptied cell when it has none); a row shorter than N stays as it was.
+    EXPECT_EQ(run({{u"h1"_qs, u"a,b"_qs, u"t"_qs},
+                   {u"1"_qs, u"a, b,,c"_qs, u"t1"_qs, u"t2"_qs},
+                   {u"2"_qs},
+                   {u"3"_qs, u""_qs},
+                   {u"4"_qs, u"x"_qs}},
                   u"[SPLITCOLUMN]:2|,"_qs),
               (Rows{{u"h1"_qs, u"a"_qs, u"b"_qs, u""_qs, u"t"_qs},
                     {u"1"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"t1"_qs, u"t2"_qs},
                     {u"2"_qs},
-                    {u"3"_qs, u""_qs, u""_qs, u""_qs}}));
+                    {u"3"_qs, u""_qs},
+                    {u"4"_qs, u"x"_qs}}));
     // No part anywhere: the column goes.
     EXPECT_EQ(run({{u"a"_qs, u" "_qs, u"c"_qs}}, u"[SPLITCOLUMN]:2|;"_qs), (Rows{{u"a"_qs, u"c"_qs}}));
     EXPECT_EQ(run({{u"a\r\nb"_qs}}, u"[SPLITCOLUMN]:1|{br}"_qs), (Rows{{u"a"_qs, u"b"_qs}}));
+    // One cell of too many parts would widen every row: nothing changes and the user is told.
+    QString many = u"p"_qs;
+    for (qsizetype i = 0; i < kMaxSplitColumnParts; ++i)
+        many += u",p"_qs;
+    const Rows wide = {{u"h"_qs, u"t"_qs}, {many, u"t"_qs}};
+    EXPECT_EQ(run(wide, u"[SPLITCOLUMN]:1|,"_qs), wide);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains(u"слишком много частей"_qs));
+    Rows tall(int(kMaxSplitColumnCells / 100) + 1, QStringList{u"a"_qs, u"t"_qs});
+    tall[0][0] = QStringList(100, u"x"_qs).join(u',');
+    EXPECT_EQ(run(tall, u"[SPLITCOLUMN]:1|,"_qs), tall);
+    EXPECT_EQ(host.messages.size(), 2);
     const Rows same = {{u"a,b"_qs}};
     for (const QString& line : {u"[SPLITCOLUMN]:1"_qs, u"[SPLITCOLUMN]:x|,"_qs, u"[SPLITCOLUMN]:0|,"_qs,
                                 u"[SPLITCOLUMN]:1|"_qs, u"[splitcolumn]:1|,"_qs, u" [SPLITCOLUMN]:1|,"_qs})

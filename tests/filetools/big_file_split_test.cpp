@@ -1,11 +1,18 @@
 #include "filetools/big_file_split.h"
 
+#include "filetools/csv_tables.h"
+#include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
+#include "workbook/error_texts.h"
+#include "workbook/user_file.h"
+
+#include "support/file_size_limit.h"
 
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -82,19 +89,101 @@ TEST_F(BigFileSplit, EncodingsAndByteOrderMarks)
     EXPECT_EQ(part(1), encodeUtf8(u"Имя\r\nСтол\r\n"_qs, true));
 }
 
-TEST_F(BigFileSplit, StopKeepsWrittenPartsAndMessages)
+// A stop is seen as soon as the part in progress is written, not only after the block; each part is
+// handed out as it is written.
+TEST_F(BigFileSplit, StopAfterAPartEndsTheRunThere)
 {
-    stop = true;
-    EXPECT_EQ(split("h\r\nr1\r\nr2\r\nr3", 1, 1).size(), 2);
-    EXPECT_FALSE(QFile::exists(dir.path() + u"goods_Crafted_3.csv"_qs));
+    QByteArray bytes = "h\r\n";
+    for (int r = 1; r <= 5000; ++r)
+        bytes += "row " + QByteArray::number(r) + "\r\n";
+    BigFileSplitSettings s;
+    s.fileName = dir.writeFile(u"goods.csv"_qs, bytes);
+    s.rowsPerPart = 1000;
+    QStringList listed;
+    const BigFileSplitResult r = splitBigFile(
+        s, [](int, int) {}, stop,
+        [&](const QString& part) {
+            listed << part;
+            EXPECT_TRUE(QFile::exists(part));
+            stop = true;
+        });
+    EXPECT_EQ(r.parts, QStringList{dir.path() + u"goods_Crafted_1.csv"_qs});
+    EXPECT_EQ(listed, r.parts);
+    EXPECT_FALSE(QFile::exists(dir.path() + u"goods_Crafted_2.csv"_qs));
+    EXPECT_TRUE(host.messages.isEmpty());
     stop = false;
 
-    BigFileSplitSettings s;
+    s = {};
     splitBigFile(s, [](int, int) {}, stop);
     s.fileName = dir.path() + u"missing.csv"_qs;
     splitBigFile(s, [](int, int) {}, stop);
     EXPECT_EQ(host.messages, (QStringList{u"Сначала укажите файл для нарезки."_qs,
                                           u"Файла "_qs + dir.path() + u"missing.csv не существует!"_qs}));
+}
+
+// A UTF-8 file larger than what the program reads whole is still cut as UTF-8; the whole-file readers
+// refuse such a file without trying the other encoding.
+TEST_F(BigFileSplit, FilesOverTheReadLimitKeepTheirEncoding)
+{
+    struct Limit {
+        Limit() { setUserFileReadLimitForTests(1024); }
+        ~Limit() { setUserFileReadLimitForTests(0); }
+    } limit;
+    QString text = u"Имя;Цена"_qs;
+    for (int r = 1; r <= 200; ++r)
+        text += u"\r\nТелевизор "_qs + QString::number(r) + u";100"_qs;
+    ASSERT_GT(text.toUtf8().size(), 4096);
+    split(text.toUtf8(), 1, 1000, true, true);
+    EXPECT_EQ(part(1), encodeUtf8(text + u"\r\n"_qs, true));
+    split(text.toUtf8(), 1, 1000, true, false);
+    EXPECT_EQ(part(1), encodeAnsi(text + u"\r\n"_qs));
+
+    const QString file = dir.writeFile(u"goods.csv"_qs, text.toUtf8());
+    for (const int encoding : {2, 3}) {
+        QString read, error;
+        LoadFileToStrSL(file, encoding, read, error);
+        EXPECT_EQ(error, outOfMemoryText());
+        LoadFileToStr(file, encoding, read, error);
+        EXPECT_EQ(error, outOfMemoryText());
+        EXPECT_TRUE(read.isEmpty());
+        StringMatrix table;
+        EXPECT_FALSE(loadCsvMatrix(table, file, encoding, u";"_qs, u"\""_qs, nullptr));
+        EXPECT_EQ(table.rowCount(), 0);
+    }
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+}
+
+// Onto a full disk: the parts that could not be written are named with the reason, and a file left by
+// an earlier run under such a name is said to be none of this run's. Nothing else is touched.
+TEST_F(BigFileSplit, FullDiskSaysWhichPartsAreLeftFromAnEarlierRun)
+{
+    const QByteArray bytes = "h\r\nr1\r\n" + QByteArray(3000, 'x') + "\r\n" + QByteArray(3000, 'y') + "\r\n";
+    ASSERT_EQ(split(bytes, 1, 1).size(), 3);
+    const QByteArray second = part(2);
+    const QByteArray smaller = "h\r\nr0\r\n" + QByteArray(3000, 'z') + "\r\n" + QByteArray(3000, 'w') + "\r\n";
+    const QString source = dir.writeFile(u"goods.csv"_qs, smaller);
+    const int code = runWithFileSizeLimit(1024, [&] {
+        BigFileSplitSettings s;
+        s.fileName = source;
+        s.rowsPerPart = 1;
+        s.writeUtf8 = false;
+        const BigFileSplitResult r = splitBigFile(s, [](int, int) {}, stop);
+        if (r.parts != QStringList{dir.path() + u"goods_Crafted_1.csv"_qs})
+            return 1;
+        if (host.messages.size() != 2)
+            return 2;
+        for (int k = 0; k < 2; ++k) {
+            const QString name = dir.path() + QStringLiteral("goods_Crafted_%1.csv").arg(k + 2);
+            if (host.messages[k] != u"Ошибка сохранения файла: файл слишком большой ("_qs + name
+                                        + u")\r\nФайл с этим именем остался от прежней нарезки и не относится к этой."_qs)
+                return 3;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(part(1), QByteArray("h\r\nr0\r\n"));
+    EXPECT_EQ(part(2), second);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(BigFileSplit, RunawayQuoteEndsTheRun)

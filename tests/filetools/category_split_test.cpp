@@ -5,6 +5,7 @@
 #include "workbook/string_grid.h"
 
 #include "matrix_support.h"
+#include "support/file_size_limit.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -91,6 +92,25 @@ TEST_F(CategorySplit, PartsOfAtMostMaxRowsSkipExistingNames)
     EXPECT_EQ(dir.readFile(u"X_1.csv"_qs), QByteArray("old"));
     EXPECT_EQ(dir.readFile(u"X_4.csv"_qs), QByteArray("h\r\nX\r\n"));
     EXPECT_EQ(dir.readFile(u"X_2.csv"_qs), QByteArray("h\r\nX\r\nX\r\n"));
+}
+
+// A file the full disk refused is reported with the reason and neither listed nor counted; the others
+// are written.
+TEST_F(CategorySplit, FullDiskNamesTheFileAndTheReason)
+{
+    rows({{u"h"_qs}, {u"A"_qs, u"x"_qs}, {u"B"_qs, QString(20000, u'y')}, {u"A"_qs, u"z"_qs}});
+    const QString d = dir.path();
+    const int code = runWithFileSizeLimit(4096, [&] {
+        const CategorySplitResult r = split();
+        if (r.files != QStringList{d + u"A_1.csv"_qs} || r.rowsWritten != 2)
+            return 1;
+        if (host.messages != QStringList{u"Ошибка сохранения файла "_qs + d + u"B_1.csv (файл слишком большой)"_qs})
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QFile::exists(d + u"A_1.csv"_qs));
+    EXPECT_FALSE(QFile::exists(d + u"B_1.csv"_qs));
 }
 
 TEST_F(CategorySplit, ACategoryWithoutRowsWritesNoFile)

@@ -10,7 +10,10 @@
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,30 @@ TEST_F(FileRuns, RunMessages)
                            u"Ошибка загрузки основного файла (https://example.invalid/x.csv)!"_qs,
                            u"Ошибка сохранения файла ("_qs + name + u")"_qs}));
     EXPECT_FALSE(QFile::exists(name));
+}
+
+// A pipe or a device in the list is neither counted out of the run nor dropped silently: its load
+// fails and says what it is.
+TEST_F(FileRuns, PipesAndDevicesAreNamedWithWhatTheyAre)
+{
+    const QString fifo = dir.path() + u"pipe.csv"_qs;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString main = file(u"m.csv"_qs, u"a\r\n1\r\n"_qs);
+    const QString add = file(u"a.csv"_qs, u"a\r\n2\r\n"_qs);
+    const QString why = u"\r\n(это не обычный файл (канал или устройство))"_qs;
+    CsvCompareSettings c;
+    c.FilePaths = fifo + u"\r\n"_qs + add;
+    EXPECT_TRUE(CompareCSVFiles(c).fileName.isEmpty());
+    c.FilePaths = main + u"\r\n"_qs + fifo + u"\r\n/dev/null\r\n"_qs + add;
+    const CsvCompareResult r = CompareCSVFiles(c);
+    EXPECT_EQ(r.t_WritedCSVRows, 1);
+    CsvMergeSettings m;
+    m.FilePaths = fifo + u"\r\n"_qs + add;
+    EXPECT_TRUE(MergeCSVFiles(m).isEmpty());
+    EXPECT_EQ(host.messages, (QStringList{u"Ошибка загрузки основного файла ("_qs + fifo + u")!"_qs + why,
+                                          u"Ошибка загрузки дополнительного файла ("_qs + fifo + u")!"_qs + why,
+                                          u"Ошибка загрузки дополнительного файла (/dev/null)!"_qs + why,
+                                          u"Ошибка загрузки основного файла ("_qs + fifo + u")!"_qs + why}));
 }
 
 TEST_F(FileRuns, MergeByNamesWithAndWithoutKeys)

@@ -3,8 +3,10 @@
 #include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/paths.h"
+#include "workbook/safe_file.h"
 
 #include "matrix_support.h"
+#include "support/file_size_limit.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -199,7 +201,32 @@ TEST_F(CsvTableFiles, FailedWriteIsReported)
     CsvFileTables t;
     t.t_MainCSV = matrixOf({{u"new"_qs}});
     EXPECT_FALSE(t.SaveMainCSV(blocker + u"/out.csv"_qs, 3, u";"_qs, u"\""_qs));
-    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages, QStringList{saveFailureMessage(blocker + u"/out.csv"_qs,
+                                                            u"нет папки "_qs + blocker + u": часть пути — файл, а не папка"_qs)});
+}
+
+// A read-only file, or a folder the results cannot be made in, is named with the reason, in Russian.
+TEST_F(CsvTableFiles, ReadOnlyFileOrFolderIsNamedWithTheReason)
+{
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther);
+    const QString locked = dir.writeFile(u"locked.csv"_qs, "old");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadOther);
+    QDir().mkpath(dir.path() + u"ro"_qs);
+    QFile::setPermissions(dir.path() + u"ro"_qs, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const int code = runUnprivileged([&] {
+        CsvFileTables t;
+        t.t_MainCSV = matrixOf({{u"new"_qs}});
+        if (t.SaveMainCSV(locked, 3, u";"_qs, u"\""_qs) || t.SaveMainCSV(dir.path() + u"ro/Result/a.csv"_qs, 3, u";"_qs, u"\""_qs))
+            return 1;
+        const QStringList expected = {
+            saveFailureMessage(locked, u"файл только для чтения"_qs),
+            saveFailureMessage(dir.path() + u"ro/Result/a.csv"_qs,
+                               u"нет папки "_qs + dir.path() + u"ro/Result: доступ запрещён"_qs)};
+        return host.messages == expected ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dir.readFile(u"locked.csv"_qs), QByteArray("old"));
 }
 
 TEST_F(CsvTableFiles, StoppedWriteKeepsTheOldFile)

@@ -1,6 +1,11 @@
 #include "filetools/workbook_conversion.h"
 
 #include "workbook/encoding.h"
+#include "workbook/safe_file.h"
+#include "workbook/workbook_reader.h"
+
+#include "support/file_size_limit.h"
+#include "support/workbook_writers.h"
 
 #include "support/printers.h"
 #include "support/recording_host.h"
@@ -64,6 +69,47 @@ TEST_F(WorkbookConversion, FailedOrStoppedWorkbookWritesNothing)
     EXPECT_FALSE(QFile::exists(dir.path() + u"big.csv"_qs));
     EXPECT_TRUE(convertWorkbooks({}, {}, {}, stop).isEmpty());
     EXPECT_EQ(host.messages.last(), u"Добавьте хотя бы один файл для конвертации!"_qs);
+}
+
+// An XLS sheet whose cells are stored column by column hands each row out in pieces and out of order:
+// the file holds the same rows as the import shows.
+TEST_F(WorkbookConversion, RowsHandedOutInPiecesAreMergedAsTheImportMergesThem)
+{
+    workbooks::XlsStreamWriter w;
+    for (quint16 col = 0; col < 2; ++col)
+        for (quint16 row = 0; row < 3; ++row)
+            w.label(row, col, QStringLiteral("r%1c%2").arg(row + 1).arg(col + 1));
+    w.label(4, 0, u"r5"_qs);  // a blank row 4 between
+    const QString book = dir.writeFile(u"columns.xls"_qs, workbooks::compoundFile({{u"Workbook"_qs, w.stream()}}));
+    const QList<QStringList> imported = readWorkbookTable(book);
+    ASSERT_EQ(imported.size(), 5);
+    ASSERT_EQ(imported[0], (QStringList{u"r1c1"_qs, u"r1c2"_qs}));
+
+    WorkbookConversionSettings plain;
+    plain.container.clear();
+    EXPECT_EQ(convertWorkbookToCsv(book, plain, [](int) {}, stop), dir.path() + u"columns.csv"_qs);
+    EXPECT_EQ(dir.readFile(u"columns.csv"_qs), "\xEF\xBB\xBFr1c1;r1c2\r\nr2c1;r2c2\r\nr3c1;r3c2\r\n\r\nr5\r\n");
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+}
+
+// The disk fills while the rows are read: the run says why and leaves no file behind.
+TEST_F(WorkbookConversion, FullDiskWhileRowsAreReadIsReported)
+{
+    const QString book = dir.path() + u"big.xlsx"_qs;
+    ASSERT_TRUE(workbooks::writeXlsx(book, 20000, [](int r) {
+        return QList<workbooks::XlsxCell>{QStringLiteral("Строка номер %1 с довольно длинным текстом").arg(r)};
+    }));
+    const int code = runWithFileSizeLimit(64 * 1024, [&] {
+        bool noStop = false;
+        if (!convertWorkbookToCsv(book, {}, [](int) {}, noStop).isEmpty())
+            return 1;
+        if (host.messages.size() != 1)
+            return 2;
+        return host.messages[0] == saveFailureMessage(dir.path() + u"big.csv"_qs, u"файл слишком большой"_qs) ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(QFile::exists(dir.path() + u"big.csv"_qs));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"big.xlsx"_qs});
 }
 
 }  // namespace

@@ -45,10 +45,9 @@ TEST(SettingsValues, Forms)
     EXPECT_FALSE(settingValueToRadio(u"-1"_qs));
 }
 
-TEST(SettingsTags, BothOrdersHoldTheSame190Tags)
+TEST(SettingsTags, BothOrdersHoldTheSame189Tags)
 {
-    // The 189 tags of the tool windows and the value list of "[FILTERROWS]" (F65_SYNEDIT1).
-    EXPECT_EQ(projectSaveOrder().size(), 190);
+    EXPECT_EQ(projectSaveOrder().size(), 189);
     QStringList save = projectSaveOrder(), load = projectLoadOrder();
     EXPECT_EQ(save.last(), u"F1_FILELIST");
     EXPECT_EQ(load.last(), u"F1_FILELIST");

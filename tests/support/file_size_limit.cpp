@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,15 @@ int runWithFileSizeLimit(qint64 limit, const std::function<int()>& body)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit rl{rlim_t(limit), rlim_t(limit)};
         if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+            return 125;
+        return body();
+    });
+}
+
+int runUnprivileged(const std::function<int()>& body)
+{
+    return runInChild([&] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             return 125;
         return body();
     });

@@ -17,4 +17,8 @@ int runInChild(const std::function<int()>& body, unsigned timeoutSeconds = 20);
 // ignored so that the write fails with EFBIG instead): a full disk without root.
 int runWithFileSizeLimit(qint64 limit, const std::function<int()>& body);
 
+// The same, as a user without root's rights (root becomes "nobody", 65534), so that file modes hold:
+// a read-only file or folder stays read-only. The folders the body uses must be open to that user.
+int runUnprivileged(const std::function<int()>& body);
+
 }  // namespace korvel

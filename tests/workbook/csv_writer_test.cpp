@@ -231,7 +231,8 @@ TEST_F(CsvWriter, FailedOrStoppedSaveKeepsTheFileAndTheState)
     // A folder on the way is a file: the message says so rather than blaming the disk.
     EXPECT_FALSE(SaveCSVFileFromStringGrid(target + u"/sub/x.csv"_qs, 3, u";"_qs, u"\""_qs, false, grid(), false));
     ASSERT_EQ(host.messages.size(), 3);
-    EXPECT_EQ(host.messages[2], kSaveFailed + target + u"/sub/x.csv!\r\n(часть пути — файл, а не папка)"_qs);
+    EXPECT_EQ(host.messages[2],
+              kSaveFailed + target + u"/sub/x.csv!\r\n(нет папки "_qs + target + u"/sub: часть пути — файл, а не папка)"_qs);
     EXPECT_EQ(dir.readFile(u"keep.csv"_qs), "old contents\r\n");
 }
 

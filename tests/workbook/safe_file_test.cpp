@@ -97,7 +97,7 @@ TEST_F(SafeFile, CancelAndUnwritablePlacesKeepTheOldFile)
 
     QString error;
     EXPECT_FALSE(saveFileSafely(target + u"/inside.txt"_qs, "x", &error));
-    EXPECT_EQ(error, u"часть пути — файл, а не папка");
+    EXPECT_EQ(error, u"нет папки "_qs + target + u": часть пути — файл, а не папка"_qs);
     EXPECT_FALSE(saveFileSafely(dir.path(), "x", &error));
     EXPECT_EQ(error, u"это папка, а не файл");
 

@@ -145,14 +145,13 @@ void BigFileSplitWindow::runSplit()
     partsEncoding_ = s.writeUtf8 ? 3 : 2;
     s.headerRows = headerRows_->value();
     s.rowsPerPart = rowsPerPart_->value();
-    const BigFileSplitResult result = splitBigFile(
+    splitBigFile(
         s,
         [this](int blocks, int files) {
             blocks_->setText(QStringLiteral("Блоков прочитано: ") + QString::number(blocks));
             files_->setText(QStringLiteral("Файлов создано: ") + QString::number(files));
         },
-        t_StopCutting);
-    parts_->addItems(result.parts);
+        t_StopCutting, [this](const QString& part) { parts_->addItem(part); });
     run_->setEnabled(true);
     stopButton_->setEnabled(false);
 }

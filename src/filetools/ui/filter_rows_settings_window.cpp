@@ -32,14 +32,16 @@ FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(pa
     partialMatch_ = named(new QRadioButton(QStringLiteral("Частичное совпадение"), page), "RadioButton2");
     removeMatching_ = named(new QRadioButton(QStringLiteral("Фильтровать"), page), "RadioButton3");
     keepMatching_ = named(new QRadioButton(QStringLiteral("Оставлять"), page), "RadioButton4");
-    fullMatch_->setChecked(true);
-    removeMatching_->setChecked(true);
+    // The four buttons share one parent: the groups must exist before a button is checked, or checking
+    // "Фильтровать" would uncheck "Полное совпадение".
     auto* matchGroup = new QButtonGroup(this);
     matchGroup->addButton(fullMatch_);
     matchGroup->addButton(partialMatch_);
     auto* modeGroup = new QButtonGroup(this);
     modeGroup->addButton(removeMatching_);
     modeGroup->addButton(keepMatching_);
+    fullMatch_->setChecked(true);
+    removeMatching_->setChecked(true);
     values_ = named(new QPlainTextEdit(page), "SynEdit1");
 
     auto* grid = new QGridLayout;
@@ -65,7 +67,6 @@ FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(pa
     bindSpinBox(QStringLiteral("F65_SPIN2"), headerRows_, 1);
     bindRadioGroup(QStringLiteral("F65_RB1"), {fullMatch_, partialMatch_});
     bindRadioGroup(QStringLiteral("F65_RB3"), {removeMatching_, keepMatching_});
-    bindPlainText(QStringLiteral("F65_SYNEDIT1"), values_);
 }
 
 void FilterRowsSettingsWindow::showWindow()

@@ -11,7 +11,7 @@ class QSpinBox;
 namespace korvel {
 
 // " Настройка функций массовой обработки CSV файлов" (Form65): the settings of the batch action
-// "[FILTERROWS]", read when the action runs. The value list is kept with the project too.
+// "[FILTERROWS]", read when the action runs. The value list is not kept with the project.
 class FilterRowsSettingsWindow : public QWidget {
     Q_OBJECT
 public:

@@ -78,7 +78,7 @@ TEST_F(BatchWindows, EveryTagOfTheFileToolsIsBound)
         ++tags;
         EXPECT_NE(settingsRegistry().find(tag), nullptr) << tag.toStdString();
     }
-    EXPECT_EQ(tags, 2 + 6 + 6 + 4 + 4 + 3 + 2 + 5 + 1);
+    EXPECT_EQ(tags, 2 + 6 + 6 + 4 + 4 + 3 + 2 + 4 + 1);
 }
 
 TEST_F(BatchWindows, RunUsesTheFilterSettingsAndOpensResultsAsWritten)
@@ -118,17 +118,38 @@ TEST_F(BatchWindows, RunUsesTheFilterSettingsAndOpensResultsAsWritten)
     EXPECT_EQ(host.messages, QStringList{u"Добавьте хотя бы 1 файл для обработки"_qs});
 }
 
-TEST_F(BatchWindows, FilterValuesSurviveTheProject)
+TEST_F(BatchWindows, FilterStartsWithFullMatchAndRemoveMode)
 {
-    control<QPlainTextEdit>(filter, "SynEdit1")->setPlainText(u"red\nblue"_qs);
-    control<QRadioButton>(filter, "RadioButton4")->setChecked(true);
+    // The window as built: full match and remove mode, each in its own group.
+    EXPECT_TRUE(control<QRadioButton>(filter, "RadioButton1")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(filter, "RadioButton2")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(filter, "RadioButton3")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(filter, "RadioButton4")->isChecked());
+
+    // "бел" as a full match removes the row "бел" only, not "белый".
+    QDir().mkpath(dir.path() + u"in"_qs);
+    dir.writeFile(u"in/a.csv"_qs, u"Имя;Цвет\r\nСтол;бел\r\nСтул;белый\r\nШкаф;чёрный\r\n"_qs.toUtf8());
+    host.folder = dir.path() + u"in"_qs;
+    QMetaObject::invokeMethod(control<QWidget>(batch, "ToolButton2"), "click");
+    control<QPlainTextEdit>(filter, "SynEdit1")->setPlainText(u"бел"_qs);
+    control<QSpinBox>(filter, "SpinEdit1")->setValue(2);
+    control<QPlainTextEdit>(batch, "SynEdit1")->setPlainText(u"[FILTERROWS]"_qs);
+    control<QPushButton>(batch, "Button1")->click();
+    EXPECT_TRUE(control<QPlainTextEdit>(batch, "SynEdit2")->toPlainText().contains(u"Удалено строк: 1"_qs));
+    EXPECT_EQ(QString::fromUtf8(dir.readFile(u"in/Result/a.csv"_qs)).count(u"\r\n"_qs), 2);
+
+    // The project keeps both groups, but not the value list.
     const QString project = dir.path() + u"p.cproj"_qs;
     ASSERT_TRUE(SavePROjectToAFile(project));
-    control<QPlainTextEdit>(filter, "SynEdit1")->clear();
-    control<QRadioButton>(filter, "RadioButton3")->setChecked(true);
+    const QHash<QString, QString> items = readSettingsItems(QString::fromUtf8(dir.readFile(u"p.cproj"_qs)));
+    EXPECT_EQ(items.value(u"F65_RB1"_qs), u"1");
+    EXPECT_EQ(items.value(u"F65_RB3"_qs), u"1");
+    EXPECT_FALSE(dir.readFile(u"p.cproj"_qs).contains("F65_SYNEDIT1"));
+    control<QRadioButton>(filter, "RadioButton2")->setChecked(true);
+    control<QPlainTextEdit>(filter, "SynEdit1")->setPlainText(u"x"_qs);
     ASSERT_TRUE(LoadPROjectFromAFile(project));
-    EXPECT_EQ(filter->settings().values, u"red\nblue"_qs);
-    EXPECT_TRUE(filter->settings().keepMatching);
+    EXPECT_TRUE(filter->settings().fullMatch);
+    EXPECT_EQ(filter->settings().values, u"x"_qs);
 }
 
 TEST_F(BatchWindows, SplitterWindowCutsAndListsParts)
@@ -149,6 +170,35 @@ TEST_F(BatchWindows, SplitterWindowCutsAndListsParts)
     parts->setCurrentRow(0);
     control<QPushButton>(form, "Button5")->click();
     EXPECT_EQ(activeCell(1, 3), u"Ж"_qs);  // read in the encoding the part was written in
+}
+
+// Each part is listed as soon as it is written, and "остановить" clicked then ends the run after that
+// part.
+TEST_F(BatchWindows, SplitterListsPartsAsWrittenAndStopsAfterThePartInProgress)
+{
+    BigFileSplitWindow* form = commands->bigFileSplitter();
+    QByteArray rows = "h\r\n";
+    for (int r = 1; r <= 5000; ++r)
+        rows += "row " + QByteArray::number(r) + "\r\n";
+    control<QLineEdit>(form, "Edit1")->setText(dir.writeFile(u"big.csv"_qs, rows));
+    control<QSpinBox>(form, "SpinEdit1")->setValue(1000);
+    auto* parts = control<QListWidget>(form, "ListBox1");
+    auto* stop = control<QPushButton>(form, "Button2");
+    int listedAtStop = -1;
+    host.onPump = [&] {
+        if (listedAtStop < 0 && parts->count() > 0) {
+            listedAtStop = parts->count();
+            stop->click();
+        }
+    };
+    control<QPushButton>(form, "Button3")->click();
+    host.onPump = nullptr;
+    EXPECT_EQ(listedAtStop, 1);
+    ASSERT_EQ(parts->count(), 1);
+    EXPECT_EQ(parts->item(0)->text(), dir.path() + u"big_Crafted_1.csv"_qs);
+    EXPECT_FALSE(QFile::exists(dir.path() + u"big_Crafted_2.csv"_qs));
+    EXPECT_TRUE(control<QPushButton>(form, "Button3")->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
 }
 
 }  // namespace

@@ -232,7 +232,6 @@ const Tag kTags[] = {
     {"F65_SPIN2", "Form65", "SpinEdit2", Integer},
     {"F65_RB1", "Form65", "RadioButton1,RadioButton2", Radio},
     {"F65_RB3", "Form65", "RadioButton3,RadioButton4", Radio},
-    {"F65_SYNEDIT1", "Form65", "SynEdit1", Text},
     {"F30_SE1", "Form30", "SpinEdit1", Integer},
     {"F30_SE2", "Form30", "SpinEdit2", Integer},
     {"F30_E1", "Form30", "Edit1", Text},
@@ -247,6 +246,189 @@ const Tag kTags[] = {
     {"F37_E1", "Form37", "Edit1", Text},
     {"F37_E22", "Form37", "Edit22", Text},
 };
+
+// The project file's items in the order they are written, and in the order they are read and applied.
+const char* const kSaveOrder[] = {
+    "F12_SPIN1", "F12_SPIN2", "F12_SPIN3", "F12_SPIN4", "F12_SPIN5", "F12_SPIN6", "F12_SPIN7", "F12_SPIN8",
+    "F12_SPIN9", "F12_SPIN10", "F65_SPIN1", "F65_SPIN2", "F44_SPIN1", "F44_SPIN2", "F44_SPIN3", "F11_SPIN16",
+    "F26_SPIN19", "F26_SPIN20", "F26_RB7", "F65_RB1", "F65_RB3", "F11_RB2", "F26_RB21", "F26_CHCK1", "F26_CHCK2",
+    "F26_CHCK22", "F26_CHCK29", "CHECKEDCSVFILESLIST", "F35_LB1", "F50_LB3", "F50_LB4", "F50_LB3_II", "F50_LB4_II",
+    "F50_LB1SORTTYPE", "F50_LB2SORTTYPE", "F35_SYNEDIT1", "F46_SYNEDIT1", "F11_M4", "F63_SYNEDIT1", "F63_SYNEDIT2",
+    "F22_SPIN36", "F22_EDIT1", "F22_EDIT2", "F47_M1", "F47_M2", "F47_RB1", "F47_RB4", "F47_SPIN1", "F12_RB35",
+    "F43_RB1", "F43_RB3", "F12_RB37", "F12_RB1", "F12_RB3", "F12_RB5", "F12_MEMO2", "F12_MEMO9", "F12_MEMO1",
+    "F12_MEMO3", "F12_MEMO4", "F12_CHCK3", "F12_CHCK40", "F12_CHCK1", "F12_CHCK2", "F12_CHCK4", "F52_CHCK1",
+    "F53_CHCK1", "F53_CHCK2", "F53_MEMO1", "F53_MEMO2", "F2_LB1", "F2_EDIT1", "F3_EDIT1", "F3_EDIT2", "F3_EDIT3",
+    "F3_EDIT4", "F41_M1", "F41_E1", "F3_CB1", "F3_CB2", "F3_RB1", "F41_RB1", "F3_RB4", "F9_LB1", "F9_EDIT1",
+    "F9_EDIT2", "F9_RB1", "F10_EDIT1", "F10_SPIN1", "F10_SPIN2", "F11_EDIT1", "F11_EDIT2", "F11_EDIT3", "F11_EDIT4",
+    "F11_EDIT5", "F11_EDIT11", "F11_EDIT12", "F11_EDIT14", "F45_EDIT1", "F11_SPIN1", "F11_SPIN2", "F11_SPIN3",
+    "F41_SPIN1", "F41_SPIN2", "F41_SPIN3", "F41_SPIN4", "F11_CHCK1", "F11_CHCK2", "F11_CHCK3", "F11_CHCK4",
+    "F11_CHCK5", "F41_CB1", "F41_CB2", "F41_CB3", "F11_CB9", "F11_CHCK10", "F11_CB11", "F11_SE1", "F51_SE1",
+    "F17_SPIN37", "F17_SPIN38", "F17_SPIN39", "F17_SPIN41", "F17_SPIN50", "F17_SPIN44", "F17_SPIN49", "F17_EDIT26",
+    "F17_EDIT27", "F17_EDIT49", "F17_EDIT28", "F17_EDIT35", "F17_EDIT53", "F17_CHCK21", "F17_CHCK36", "F17_CHCK38",
+    "F17_CHCK14", "F17_TB40", "F18_CHCK37", "F18_EDIT44", "F18_EDIT46", "F18_EDIT50", "F18_EDIT51", "F19_CHCK23",
+    "F19_CHCK24", "F19_CHCK25", "F19_CHCK26", "F19_CHCK27", "F19_RB27", "F19_SPIN58", "F19_SPIN59", "F19_TRACKBAR1",
+    "F11_EDIT8", "F11_EDIT7", "F11_SPIN5", "F11_CHCK7", "F11_EDIT6", "F11_SPIN4", "F11_SPIN6", "F11_SPIN7",
+    "F11_EDIT9", "F11_CHCK6", "F20_SPIN55", "F20_SPIN56", "F20_SPIN57", "F20_CHCK28", "F21_SPIN52", "F21_EDIT47",
+    "F21_EDIT48", "F21_LB2", "F21_CHCK34", "F21_CHCK32", "F14_SE1", "F45_SE1", "F30_EDIT2", "F30_EDIT3",
+    "F30_EDIT4", "F30_EDIT5", "F30_EDIT6", "F30_EDIT7", "F4_EDIT1", "F4_EDIT2", "F30_SPIN3", "F30_SPIN4",
+    "F30_SPIN5", "F30_SYNEDIT1", "F30_SYNEDIT2", "F30_RB1", "F1_ACTIVETAB", "F1_FILELIST",
+};
+
+const char* const kLoadOrder[] = {
+    "F65_SPIN1", "F65_SPIN2", "F12_SPIN1", "F12_SPIN2", "F12_SPIN3", "F12_SPIN4", "F12_SPIN5", "F12_SPIN6",
+    "F12_SPIN7", "F12_SPIN8", "F12_SPIN9", "F12_SPIN10", "F11_SPIN16", "F26_SPIN19", "F26_SPIN20", "F44_SPIN1",
+    "F44_SPIN2", "F44_SPIN3", "F26_RB7", "F65_RB1", "F65_RB3", "F11_RB2", "F26_RB21", "F26_CHCK1", "F26_CHCK2",
+    "F26_CHCK22", "F26_CHCK29", "CHECKEDCSVFILESLIST", "F35_LB1", "F50_LB3", "F50_LB4", "F50_LB3_II",
+    "F50_LB1SORTTYPE", "F50_LB2SORTTYPE", "F50_LB4_II", "F35_SYNEDIT1", "F46_SYNEDIT1", "F63_SYNEDIT1",
+    "F63_SYNEDIT2", "F11_M4", "F22_SPIN36", "F22_EDIT1", "F47_M1", "F47_M2", "F47_RB1", "F47_RB4", "F47_SPIN1",
+    "F22_EDIT2", "F12_RB35", "F43_RB1", "F43_RB3", "F12_RB37", "F12_RB1", "F12_RB3", "F12_RB5", "F12_MEMO2",
+    "F12_MEMO9", "F12_MEMO1", "F12_MEMO3", "F12_MEMO4", "F12_CHCK3", "F12_CHCK40", "F12_CHCK1", "F12_CHCK2",
+    "F12_CHCK4", "F52_CHCK1", "F53_CHCK1", "F53_CHCK2", "F53_MEMO1", "F53_MEMO2", "F2_LB1", "F2_EDIT1", "F3_EDIT1",
+    "F3_EDIT2", "F3_EDIT3", "F3_CB1", "F3_CB2", "F3_EDIT4", "F41_M1", "F41_E1", "F3_RB1", "F41_RB1", "F3_RB4",
+    "F9_LB1", "F9_EDIT1", "F9_EDIT2", "F9_RB1", "F10_EDIT1", "F10_SPIN1", "F10_SPIN2", "F14_SE1", "F11_EDIT1",
+    "F45_SE1", "F45_EDIT1", "F11_EDIT2", "F11_EDIT3", "F11_EDIT4", "F11_EDIT5", "F11_EDIT11", "F11_EDIT12",
+    "F11_EDIT14", "F11_CHCK1", "F11_CHCK10", "F41_CB1", "F41_CB2", "F41_CB3", "F11_CHCK2", "F11_CHCK3", "F11_CHCK4",
+    "F11_CHCK5", "F11_SPIN1", "F41_SPIN1", "F41_SPIN2", "F41_SPIN3", "F41_SPIN4", "F11_SPIN2", "F11_CB11",
+    "F11_CB9", "F11_SE1", "F51_SE1", "F11_SPIN3", "F17_SPIN37", "F17_SPIN38", "F17_SPIN39", "F17_SPIN41",
+    "F17_SPIN50", "F17_SPIN44", "F17_SPIN49", "F17_EDIT26", "F17_EDIT27", "F17_EDIT49", "F17_EDIT28", "F17_EDIT35",
+    "F17_EDIT53", "F17_CHCK21", "F17_CHCK36", "F17_CHCK38", "F17_CHCK14", "F17_TB40", "F18_CHCK37", "F18_EDIT44",
+    "F18_EDIT46", "F18_EDIT50", "F18_EDIT51", "F19_CHCK23", "F19_CHCK24", "F19_CHCK25", "F19_CHCK26", "F19_CHCK27",
+    "F19_RB27", "F19_SPIN58", "F19_SPIN59", "F19_TRACKBAR1", "F11_EDIT8", "F11_EDIT7", "F11_SPIN5", "F11_CHCK7",
+    "F11_EDIT6", "F11_SPIN4", "F11_SPIN6", "F11_SPIN7", "F11_EDIT9", "F11_CHCK6", "F20_SPIN55", "F20_SPIN56",
+    "F20_SPIN57", "F20_CHCK28", "F21_SPIN52", "F21_EDIT47", "F21_EDIT48", "F21_LB2", "F21_CHCK34", "F21_CHCK32",
+    "F30_EDIT2", "F30_EDIT3", "F30_EDIT4", "F30_EDIT5", "F30_EDIT6", "F30_EDIT7", "F4_EDIT1", "F4_EDIT2",
+    "F30_SPIN3", "F30_SPIN4", "F30_SPIN5", "F30_SYNEDIT1", "F30_SYNEDIT2", "F30_RB1", "F1_ACTIVETAB", "F1_FILELIST",
+};
+
+QStringList tagList(const char* const* begin, const char* const* end)
+{
+    QStringList list;
+    for (auto t = begin; t != end; ++t)
+        list << QString::fromLatin1(*t);
+    return list;
+}
+QStringList saveOrder()
+{
+    return tagList(std::begin(kSaveOrder), std::end(kSaveOrder));
+}
+QStringList loadOrder()
+{
+    return tagList(std::begin(kLoadOrder), std::end(kLoadOrder));
+}
+
+// The design lists of the colour extraction ("Извлечение цвета") and of the colour words the
+// near-duplicate finder keeps.
+const char16_t* const kColourWords[] = {
+    u"шимо светлый белый|шимо светлый/белый", u"ясень шимо светлый",
+    u"слоновая кость белый|слоновая кость/белый", u"шимо темный белый|шимо темный/белый", u"слоновая кость",
+    u"бодега светлый", u"венге белый|венге/белый", u"белый серый|белый/серый", u"венге бежевый|венге/бежевый",
+    u"слон кость|слоновая кость", u"натуральный лак", u"белый зеленый", u"белый оранжевый", u"венге",
+    u"касцина", u"графит", u"орех", u"клен", u"зеленый", u"зеленая", u"green", u"хаки", u"бирюзовый",
+    u"бирюзовая", u"красный", u"красная", u"red", u"коралловый", u"синий", u"синяя", u"blue", u"голубой",
+    u"голубая", u"оранжевый", u"оранжевая", u"orange", u"серый", u"серебристый", u"серая", u"серебристая",
+    u"gray", u"антрацит", u"фиолетовый", u"фиолетовая", u"purple", u"белый", u"белая|белый", u"белое|белый",
+    u"белые|белый", u"золотой", u"золотистый", u"желтый", u"желтая", u"золотистая", u"yellow|желтый",
+    u"коричневый", u"шоколадный", u"коричневая", u"шоколадная", u"brown", u"розовый", u"розовая",
+    u"пурпурный", u"пурпурная", u"лиловый", u"лиловая", u"pink|розовый", u"многоцветный", u"многоцветная",
+    u"разноцветный", u"разноцветная", u"бежевый", u"бежевая", u"оливковый", u"оливковая", u"white|белый",
+    u"черный", u"черная|черный", u"черное|черный", u"черные|черный", u"black|черный", u"grey|серый",
+    u"темный", u"ivory", u"индиго", u"капучино", u"шоколад", u"натуральный",
+};
+
+const char16_t* const kKeptColourWords[] = {
+    u"шимо", u"ясень", u"дуб", u"темный", u"слон", u"слоновая", u"бодега", u"светлый", u"венге", u"бежевый",
+    u"кость", u"венге", u"касцина", u"графит", u"орех", u"клен", u"зеленый", u"зеленая", u"хаки",
+    u"бирюзовый", u"бирюзовая", u"красный", u"красная", u"коралловый", u"синий", u"синяя", u"голубой",
+    u"голубая", u"оранжевый", u"оранжевая", u"серый", u"серебристый", u"серая", u"серебристая", u"антрацит",
+    u"фиолетовый", u"фиолетовая", u"белый", u"белая", u"белое", u"белые", u"золотой", u"золотистый",
+    u"желтый", u"желтая", u"золотистая", u"коричневый", u"шоколадный", u"коричневая", u"шоколадная",
+    u"розовый", u"розовая", u"пурпурный", u"пурпурная", u"лиловый", u"лиловая", u"многоцветный",
+    u"многоцветная", u"разноцветный", u"разноцветная", u"бежевый", u"бежевая", u"оливковый", u"оливковая",
+    u"черный", u"черная", u"черное", u"черные", u"темный", u"индиго", u"капучино", u"латте", u"шоколад",
+    u"натуральный",
+};
+
+template <std::size_t N>
+QString lines(const char16_t* const (&items)[N])
+{
+    QStringList list;
+    for (const char16_t* item : items)
+        list << QString::fromUtf16(item);
+    return list.join(u"\r\n"_qs);
+}
+
+// The value each stored control starts with, in the stored form, as the windows' designs give it. Tags
+// whose window gives no starting value (rule memos, case boxes, scripts, lists of files, the places of
+// the file manager, the FTP password) are not here.
+QList<std::pair<QString, QString>> designValues()
+{
+    const QString images = contentDir() + u"Images/"_qs;
+    return {
+        {u"F2_EDIT1"_qs, u"1-1"_qs},
+        {u"F3_EDIT1"_qs, u";"_qs}, {u"F3_EDIT2"_qs, u"\""_qs}, {u"F3_EDIT3"_qs, u";"_qs}, {u"F3_EDIT4"_qs, u"\""_qs},
+        {u"F3_CB1"_qs, u"0"_qs}, {u"F3_CB2"_qs, u"1"_qs}, {u"F3_RB1"_qs, u"3"_qs}, {u"F3_RB4"_qs, u"3"_qs},
+        {u"F4_EDIT2"_qs, QString()},
+        {u"F9_EDIT1"_qs, u";"_qs}, {u"F9_EDIT2"_qs, u"\""_qs}, {u"F9_RB1"_qs, u"2"_qs},
+        {u"F10_EDIT1"_qs, QString()}, {u"F10_SPIN1"_qs, u"10000"_qs}, {u"F10_SPIN2"_qs, u"1"_qs},
+        {u"F11_SPIN1"_qs, u"1"_qs}, {u"F11_SPIN2"_qs, u"2"_qs}, {u"F11_EDIT1"_qs, QString()}, {u"F11_EDIT2"_qs, QString()},
+        {u"F11_CHCK1"_qs, u"0"_qs}, {u"F11_CHCK2"_qs, u"0"_qs}, {u"F11_CHCK3"_qs, u"0"_qs}, {u"F11_CHCK4"_qs, u"0"_qs},
+        {u"F11_CHCK5"_qs, u"1"_qs}, {u"F11_EDIT11"_qs, u","_qs}, {u"F11_EDIT12"_qs, u","_qs},
+        {u"F11_SPIN3"_qs, u"2"_qs}, {u"F11_EDIT3"_qs, QString()}, {u"F11_EDIT4"_qs, u","_qs}, {u"F11_EDIT5"_qs, u","_qs},
+        {u"F11_EDIT14"_qs, QString()}, {u"F11_RB2"_qs, u"1"_qs}, {u"F11_CHCK10"_qs, u"0"_qs},
+        {u"F11_EDIT8"_qs, QString()}, {u"F11_SPIN5"_qs, u"2"_qs}, {u"F11_EDIT7"_qs, u","_qs}, {u"F11_CHCK7"_qs, u"1"_qs},
+        {u"F11_EDIT6"_qs, u","_qs}, {u"F11_SPIN4"_qs, u"1"_qs}, {u"F11_SPIN6"_qs, u"5"_qs}, {u"F11_SPIN7"_qs, u"1"_qs},
+        {u"F11_EDIT9"_qs, u"[VALUE]"_qs}, {u"F11_CHCK6"_qs, u"1"_qs},
+        {u"F11_SE1"_qs, u"{CELL(1)}"_qs}, {u"F11_CB9"_qs, u"0"_qs}, {u"F11_CB11"_qs, u"1"_qs},
+        {u"F11_SPIN16"_qs, u"2"_qs}, {u"F11_M4"_qs, lines(kColourWords)},
+        {u"F12_SPIN1"_qs, u"1"_qs}, {u"F12_SPIN2"_qs, u"2"_qs}, {u"F12_SPIN3"_qs, u"1"_qs}, {u"F12_SPIN4"_qs, u"2"_qs},
+        {u"F12_SPIN5"_qs, u"1"_qs}, {u"F12_SPIN6"_qs, u"2"_qs}, {u"F12_SPIN7"_qs, u"1"_qs}, {u"F12_SPIN8"_qs, u"2"_qs},
+        {u"F12_SPIN9"_qs, u"1"_qs}, {u"F12_SPIN10"_qs, u"2"_qs},
+        {u"F12_RB35"_qs, u"1"_qs}, {u"F12_RB37"_qs, u"1"_qs}, {u"F12_RB1"_qs, u"1"_qs}, {u"F12_RB3"_qs, u"1"_qs},
+        {u"F12_RB5"_qs, u"1"_qs},
+        {u"F17_SPIN37"_qs, u"3"_qs}, {u"F17_SPIN38"_qs, u"2"_qs}, {u"F17_SPIN39"_qs, u"0"_qs}, {u"F17_SPIN41"_qs, u"100"_qs},
+        {u"F17_SPIN50"_qs, u"0"_qs}, {u"F17_SPIN44"_qs, u"10"_qs}, {u"F17_SPIN49"_qs, u"0"_qs},
+        {u"F17_EDIT26"_qs, u","_qs}, {u"F17_EDIT27"_qs, images}, {u"F17_EDIT49"_qs, QString()},
+        {u"F17_EDIT28"_qs, u"images/"_qs}, {u"F17_EDIT35"_qs, u"-"_qs},
+        {u"F17_EDIT53"_qs, contentDir() + u"downloaddata.txt"_qs}, {u"F17_CHCK21"_qs, u"0"_qs},
+        {u"F17_CHCK36"_qs, u"0"_qs}, {u"F17_CHCK38"_qs, u"0"_qs}, {u"F17_CHCK14"_qs, u"1"_qs}, {u"F17_TB40"_qs, u"1"_qs},
+        {u"F18_CHCK37"_qs, u"0"_qs}, {u"F18_EDIT44"_qs, QString()}, {u"F18_EDIT50"_qs, QString()},
+        {u"F18_EDIT51"_qs, QString()},
+        {u"F19_CHCK23"_qs, u"1"_qs}, {u"F19_CHCK24"_qs, u"1"_qs}, {u"F19_CHCK25"_qs, u"1"_qs},
+        {u"F19_CHCK26"_qs, u"0"_qs}, {u"F19_CHCK27"_qs, u"0"_qs}, {u"F19_RB27"_qs, u"1"_qs},
+        {u"F19_SPIN58"_qs, u"500"_qs}, {u"F19_SPIN59"_qs, u"500"_qs}, {u"F19_TRACKBAR1"_qs, u"75"_qs},
+        {u"F20_SPIN55"_qs, u"1"_qs}, {u"F20_SPIN56"_qs, u"1"_qs}, {u"F20_SPIN57"_qs, u"0"_qs}, {u"F20_CHCK28"_qs, u"0"_qs},
+        {u"F21_SPIN52"_qs, u"1"_qs}, {u"F21_EDIT47"_qs, u"1-1"_qs}, {u"F21_EDIT48"_qs, QString()},
+        {u"F21_CHCK34"_qs, u"0"_qs}, {u"F21_CHCK32"_qs, u"0"_qs},
+        {u"F22_SPIN36"_qs, u"2"_qs}, {u"F22_EDIT1"_qs, u"Имя характеристики"_qs},
+        {u"F22_EDIT2"_qs, u"Значение характеристики"_qs},
+        {u"F26_SPIN19"_qs, u"1"_qs}, {u"F26_SPIN20"_qs, u"2"_qs}, {u"F26_RB7"_qs, u"1"_qs}, {u"F26_RB21"_qs, u"1"_qs},
+        {u"F26_CHCK1"_qs, u"0"_qs}, {u"F26_CHCK2"_qs, u"0"_qs}, {u"F26_CHCK22"_qs, u"0"_qs}, {u"F26_CHCK29"_qs, u"0"_qs},
+        {u"F30_EDIT2"_qs, u","_qs}, {u"F30_EDIT3"_qs, u"[CELL]"_qs}, {u"F30_EDIT4"_qs, u"[CELL]"_qs},
+        {u"F30_EDIT5"_qs, u"[CELL]"_qs}, {u"F30_EDIT6"_qs, u"[CELL]"_qs}, {u"F30_EDIT7"_qs, u"[CELL]"_qs},
+        {u"F30_SPIN3"_qs, u"1"_qs}, {u"F30_SPIN4"_qs, u"2"_qs}, {u"F30_SPIN5"_qs, u"0"_qs},
+        {u"F30_SYNEDIT1"_qs, QString()}, {u"F30_SYNEDIT2"_qs, QString()}, {u"F30_RB1"_qs, u"1"_qs},
+        {u"F35_LB1"_qs, QString()}, {u"F35_SYNEDIT1"_qs, u"[SPLITCOLUMN]:1|,"_qs},
+        {u"F41_M1"_qs, QString()}, {u"F41_E1"_qs, u","_qs}, {u"F41_RB1"_qs, u"1"_qs},
+        {u"F41_SPIN1"_qs, u"1"_qs}, {u"F41_SPIN2"_qs, u"1"_qs}, {u"F41_SPIN3"_qs, u"1"_qs}, {u"F41_SPIN4"_qs, u"1"_qs},
+        {u"F41_CB1"_qs, u"0"_qs}, {u"F41_CB2"_qs, u"0"_qs}, {u"F41_CB3"_qs, u"0"_qs},
+        {u"F43_RB1"_qs, u"1"_qs}, {u"F43_RB3"_qs, u"1"_qs},
+        {u"F44_SPIN1"_qs, u"2"_qs}, {u"F44_SPIN2"_qs, u"1"_qs}, {u"F44_SPIN3"_qs, u"0"_qs},
+        {u"F45_EDIT1"_qs, u"{br}"_qs},
+        {u"F47_M1"_qs, QString()}, {u"F47_M2"_qs, QString()}, {u"F47_RB1"_qs, u"3"_qs}, {u"F47_RB4"_qs, u"2"_qs},
+        {u"F47_SPIN1"_qs, u"3"_qs},
+        {u"CHECKEDCSVFILESLIST"_qs, QString()}, {u"F50_LB1SORTTYPE"_qs, u"1"_qs}, {u"F50_LB2SORTTYPE"_qs, u"1"_qs},
+        {u"F52_CHCK1"_qs, u"0"_qs},
+        {u"F53_CHCK1"_qs, u"1"_qs}, {u"F53_CHCK2"_qs, u"1"_qs}, {u"F53_MEMO1"_qs, lines(kKeptColourWords)},
+        {u"F53_MEMO2"_qs, QString()},
+        {u"F63_SYNEDIT1"_qs, u"тип питания|вид питания\r\nвес|масса|вес товара"_qs},
+        {u"F63_SYNEDIT2"_qs, u"вт\r\nкг\r\nг\r\nграмм\r\ngb\r\nгб\r\nмб\r\nmb\r\nсм\r\nм\r\nс\r\nсек\r\nчасов\r\nминут"_qs},
+        {u"F65_SPIN1"_qs, u"1"_qs}, {u"F65_SPIN2"_qs, u"1"_qs}, {u"F65_RB1"_qs, u"1"_qs}, {u"F65_RB3"_qs, u"1"_qs},
+        {u"F30_SE1"_qs, u"700"_qs}, {u"F30_SE2"_qs, u"500"_qs}, {u"F30_E1"_qs, images},
+        {u"F28_RB1"_qs, u"1"_qs}, {u"F28_SE3"_qs, u"3"_qs}, {u"F28_TB1"_qs, u"0"_qs}, {u"F28_TB2"_qs, u"0"_qs},
+        {u"F28_TB3"_qs, u"1"_qs}, {u"F28_SE4"_qs, u"0"_qs}, {u"F28_E2"_qs, images},
+        {u"F37_E1"_qs, QString()}, {u"F37_E22"_qs, images},
+    };
+}
 
 // The main window as the program builds it, with every tool window and its bindings.
 struct Program {
@@ -407,6 +589,10 @@ struct SettingsTable : ::testing::Test {
     RecordingHost rec;
     std::unique_ptr<Program> p = std::make_unique<Program>();
 
+    // The marked files list is the program's, not a window's: the next test starts without marks, as
+    // the program does.
+    void TearDown() override { LoadCSVFilesListFromStr(QString()); }
+
     // Sets every control to a value other than its design value; returns the values by tag.
     QHash<QString, QString> setOtherValues() const
     {
@@ -457,7 +643,7 @@ TEST_F(SettingsTable, EveryTagNamesItsWindowsControlAndIsBoundWithItsKind)
     }
     // The table is the two orders: the project's tags (without the active tab and the file list) and
     // the options file's.
-    QStringList ordered = projectSaveOrder().mid(0, projectSaveOrder().size() - 2) + optionsOrder();
+    QStringList ordered = saveOrder().mid(0, saveOrder().size() - 2) + optionsOrder();
     ordered.sort();
     inTable.sort();
     EXPECT_EQ(inTable, ordered);
@@ -476,12 +662,12 @@ TEST_F(SettingsTable, EveryValueRoundTripsThroughTheFiles)
     const QHash<QString, QString> items = itemsOf(project);
     const QHash<QString, QString> options = itemsOf(dir.readFile(u"main_options.cmain"_qs));
     // Every radio group has a checked button: one item per tag, the sheets' two included.
-    EXPECT_EQ(items.size(), 190);
+    EXPECT_EQ(items.size(), 189);
     // Each item on its own line (a list ends with a line break before its closing tag).
-    EXPECT_EQ(project.count("\r\n<") - project.count("\r\n</"), 189);
+    EXPECT_EQ(project.count("\r\n<") - project.count("\r\n</"), 188);
     EXPECT_EQ(options.size(), 13);
     qsizetype last = -1;
-    for (const QString& tag : projectSaveOrder()) {
+    for (const QString& tag : saveOrder()) {
         const qsizetype at = project.indexOf("<" + tag.toLatin1() + ">");
         EXPECT_GT(at, last) << tag.toStdString();
         last = at;
@@ -527,8 +713,45 @@ TEST_F(SettingsTable, ItemsAreAppliedInTheLoadOrder)
                                 &owner);
     }
     ASSERT_TRUE(LoadPROjectFromAFile(file));
-    EXPECT_EQ(applied, projectLoadOrder().mid(0, projectLoadOrder().size() - 2));
-    EXPECT_NE(projectLoadOrder(), projectSaveOrder());
+    EXPECT_EQ(applied, loadOrder().mid(0, loadOrder().size() - 2));
+}
+
+// The code's own two orders are the ones above.
+TEST(SettingsOrders, TheFilesUseTheseOrders)
+{
+    EXPECT_EQ(projectSaveOrder(), saveOrder());
+    EXPECT_EQ(projectLoadOrder(), loadOrder());
+}
+
+// Every stored control starts at its window's design value, and a project file written before any
+// change holds one item per tag: every radio group has a checked button.
+TEST_F(SettingsTable, ControlsStartAtTheirDesignValues)
+{
+    QStringList tags;
+    for (const Tag& t : kTags)
+        tags << QString::fromLatin1(t.tag);
+    for (const auto& [tag, value] : designValues()) {
+        const auto* t = std::find_if(std::begin(kTags), std::end(kTags),
+                                     [&](const Tag& x) { return QLatin1String(x.tag) == tag; });
+        ASSERT_NE(t, std::end(kTags)) << tag.toStdString();
+        EXPECT_EQ(p->shown(*t), value) << t->tag;
+        tags.removeOne(tag);
+    }
+    // The tags left out: their windows give no starting value.
+    tags.sort();
+    EXPECT_EQ(tags, (QStringList{u"F12_CHCK1"_qs, u"F12_CHCK2"_qs, u"F12_CHCK3"_qs, u"F12_CHCK4"_qs,
+                                 u"F12_CHCK40"_qs, u"F12_MEMO1"_qs, u"F12_MEMO2"_qs, u"F12_MEMO3"_qs,
+                                 u"F12_MEMO4"_qs, u"F12_MEMO9"_qs, u"F14_SE1"_qs, u"F18_EDIT46"_qs, u"F21_LB2"_qs,
+                                 u"F2_LB1"_qs, u"F34_SE1"_qs, u"F45_SE1"_qs, u"F46_SYNEDIT1"_qs, u"F4_EDIT1"_qs,
+                                 u"F50_LB3"_qs, u"F50_LB3_II"_qs, u"F50_LB4"_qs, u"F50_LB4_II"_qs, u"F51_SE1"_qs,
+                                 u"F9_LB1"_qs}));
+
+    const QString file = dir.path() + u"fresh.cproj"_qs;
+    ASSERT_TRUE(SavePROjectToAFile(file));
+    const QHash<QString, QString> items = itemsOf(dir.readFile(u"fresh.cproj"_qs));
+    EXPECT_EQ(items.size(), 189);
+    for (const QString& tag : saveOrder())
+        EXPECT_TRUE(items.contains(tag)) << tag.toStdString();
 }
 
 // Values a control cannot take as they stand; the places list and its selection.
@@ -657,8 +880,8 @@ TEST_F(SettingsTable, ResetSetsItsValuesAndLeavesTheOtherSettings)
     }
     EXPECT_EQ(resetValues().size(), 119);
     // The options file's 13; of the project's 189, the 70 the reset leaves but for the active tab, the
-    // file list and the FTP password, with the value list of "[FILTERROWS]".
-    EXPECT_EQ(left, 13 + 70 - 3 + 1);
+    // file list and the FTP password.
+    EXPECT_EQ(left, 13 + 70 - 3);
 }
 
 TEST_F(SettingsTable, ResetAnsweredNoChangesNothing)
