@@ -25,7 +25,9 @@ constexpr qsizetype kWriteBlock = 1 << 19;
 
 // The scanner works on the text in blocks that end with CR LF (the last block excepted), so that a big
 // file is never held whole. A quoted run whose closing container is not in the block waits for more
-// text, since a container without a partner up to the end of the file is ordinary text.
+// text, since a container without a partner up to the end of the file is ordinary text; the search for
+// its partner goes on in each new block from where it stopped, so that the text after an unclosed
+// container is searched once, not once a block.
 class CsvScanner {
 public:
     CsvScanner(StringMatrix& table, const QString& separator, const QString& container)
@@ -47,7 +49,9 @@ private:
     {
         return i + pattern.size() <= buf_.size() && QStringView(buf_).mid(i, pattern.size()) == pattern;
     }
-    qsizetype findClosingContainer(qsizetype from) const;
+    // The closing container of a run whose search goes on at `from`, or -1 with `from` moved to where
+    // the search goes on when more text comes.
+    qsizetype findClosingContainer(qsizetype& from) const;
     void storeCell(qsizetype end);
     void endRow();
 
@@ -62,18 +66,22 @@ private:
     qsizetype ss_ = 0;  // start of the current cell's raw text
     QString pending_;   // the text of the last quoted run of the current cell
     bool resumeAtQuote_ = false;
+    qsizetype searchFrom_ = 0;  // where the search for the waiting run's partner goes on
     bool ended_ = false;
     bool anyText_ = false;
     QString rowText_;
     std::vector<std::uint32_t> rowEnds_;
 };
 
-qsizetype CsvScanner::findClosingContainer(qsizetype from) const
+qsizetype CsvScanner::findClosingContainer(qsizetype& from) const
 {
-    for (qsizetype p = from;;) {
+    for (qsizetype& p = from;;) {
         const qsizetype q = buf_.indexOf(cont_, p);
-        if (q < 0)
+        if (q < 0) {
+            // A container may begin in the last characters and end in the next block.
+            p = std::max(p, buf_.size() - cont_.size() + 1);
             return -1;
+        }
         if (!at(q + cont_.size(), cont_))
             return q;
         p = q + 2 * cont_.size();
@@ -111,6 +119,7 @@ void CsvScanner::feed(QStringView more, bool final)
         buf_.remove(0, consumed);
         ss_ -= consumed;
         i_ -= consumed;
+        searchFrom_ -= consumed;
     }
     buf_ += more;
     anyText_ = anyText_ || !buf_.isEmpty();
@@ -129,10 +138,12 @@ void CsvScanner::feed(QStringView more, bool final)
                 ++i_;
             }
         }
-        resumeAtQuote_ = false;
         if (quoting_ && at(i_, cont_)) {
             const qsizetype open = i_ + cont_.size();
-            const qsizetype close = findClosingContainer(open);
+            if (!resumeAtQuote_)
+                searchFrom_ = open;
+            resumeAtQuote_ = false;
+            const qsizetype close = findClosingContainer(searchFrom_);
             if (close >= 0) {
                 pending_ = buf_.mid(open, close - open);
                 ss_ = close + cont_.size();

@@ -154,6 +154,56 @@ TEST_F(CsvTableFiles, BlockSeamsAndWriterRoundTrip)
     }
 }
 
+// Texts where the blocks' seams fall on containers: an unclosed container whose search runs over many
+// blocks (alone, with a second one after it, at the very end), partners found several blocks later,
+// doubled containers at line ends, multi-character containers. Read in blocks of every size from one
+// character up, each gives what the scanner gives on the whole text, and the cells named here.
+TEST_F(CsvTableFiles, BlockwiseLoadEqualsWholeScanOnTrickyTexts)
+{
+    QString manyLines;
+    for (int i = 0; i < 40; ++i)
+        manyLines += QStringLiteral("r%1;x~~y;z\r\n").arg(i);
+    struct Case {
+        const char* name;
+        QString text;
+        QString sep;
+        QString cont;
+        int row;  // a cell the text must give
+        int col;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"unclosed container then many lines", u"a;b~c;d\r\n"_qs + manyLines + u"e;f"_qs, u";"_qs, u"~"_qs, 0, 1,
+         u"b~c"_qs},
+        {"unclosed container on the last line", manyLines + u"e;~f"_qs, u";"_qs, u"~"_qs, 40, 1, u"~f"_qs},
+        {"container as the last character", manyLines + u"e;f~"_qs, u";"_qs, u"~"_qs, 40, 1, u"f~"_qs},
+        {"partner many lines later", u"a;~b\r\n"_qs + manyLines + u"c~;d\r\ne"_qs, u";"_qs, u"~"_qs, 0, 2, u"d"_qs},
+        {"unclosed container after a run closed late", u"~a\r\n"_qs + manyLines + u"~;b\r\n"_qs + manyLines +
+         u"c~d;e"_qs, u";"_qs, u"~"_qs, 0, 1, u"b"_qs},
+        {"doubled container ends a line inside a run", u"~a~~\r\nb~~\r\n~;c\r\nd"_qs, u";"_qs, u"~"_qs, 0, 0,
+         u"a~\r\nb~\r\n"_qs},
+        {"doubled container ends a line, no partner", u"~a~~\r\nb~~\r\nc;d"_qs, u";"_qs, u"~"_qs, 0, 0,
+         u""_qs},
+        {"multi-character container unclosed", u"x<<a;b\r\n"_qs + manyLines + u"<<<<c;d"_qs, u";"_qs, u"<<"_qs, 0,
+         1, u"b"_qs},
+        {"multi-character container closed late", u"x<<a;b\r\n"_qs + manyLines + u"<c<<;d"_qs, u";"_qs, u"<<"_qs,
+         0, 1, u"d"_qs},
+        {"container holding the separator", u"a;[;b\r\n"_qs + manyLines + u"c"_qs, u";"_qs, u"[;"_qs, 0, 1,
+         u"["_qs},
+    };
+    for (const Case& c : cases) {
+        const QString file = dir.writeFile(u"t.csv"_qs, c.text.toUtf8());
+        StringMatrix whole;
+        scanCsvText(c.text, c.sep, c.cont, whole);
+        EXPECT_EQ(whole.cellText(c.row, c.col), c.cell) << c.name;
+        for (qsizetype block = 1; block <= c.text.size() + 1; block += block < 40 ? 1 : 37) {
+            StringMatrix blocks;
+            ASSERT_TRUE(loadCsvMatrix(blocks, file, 3, c.sep, c.cont, nullptr, block)) << c.name;
+            ASSERT_EQ(rowsOf(blocks), rowsOf(whole)) << c.name << ", blocks of " << block;
+        }
+    }
+}
+
 TEST_F(CsvTableFiles, LoaderFailuresAndShortNames)
 {
     StringMatrix m = matrixOf({{u"old"_qs}});
