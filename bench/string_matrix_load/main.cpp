@@ -71,6 +71,7 @@ void writeOneCell(const QString& name, int mb)
 
 struct Run {
     double seconds = -1;
+    double cpu = -1;  // processor seconds, less swayed by other work on the machine
     double peakMb = -1;
     bool ok = false;
 };
@@ -88,9 +89,11 @@ Run loadApart(const QString& file, const std::function<bool(const StringMatrix&)
         StringMatrix table;
         QElapsedTimer timer;
         timer.start();
+        const double cpu0 = bench::cpuSeconds();
         const bool loaded = loadCsvMatrix(table, file, 3, QStringLiteral(";"), QStringLiteral("\""));
         Run run;
         run.seconds = double(timer.nsecsElapsed()) / 1e9;
+        run.cpu = bench::cpuSeconds() - cpu0;
         run.peakMb = double(bench::peakRssKb()) / 1024.0;
         run.ok = loaded && check(table);
         [[maybe_unused]] const auto n = write(fds[1], &run, sizeof run);
@@ -113,7 +116,8 @@ double fileMb(const QString& file)
 
 void print(const char* what, const QString& file, const Run& run)
 {
-    std::printf("  %-22s %8.2f s, peak memory %8.1f MB (%.2f x the file)%s\n", what, run.seconds, run.peakMb,
+    std::printf("  %-22s %8.2f s (%.2f s of processor), peak memory %8.1f MB (%.2f x the file)%s\n", what,
+                run.seconds, run.cpu, run.peakMb,
                 run.peakMb / fileMb(file), run.ok ? "" : "  CHECK FAILED");
     std::fflush(stdout);
 }
@@ -151,7 +155,8 @@ int main(int argc, char* argv[])
                    t.cellCount(rows - 1) == 6;
         });
         print("one stray quote", stray, b);
-        std::printf("  stray quote / clean: %.2f x the time\n", b.seconds / a.seconds);
+        std::printf("  stray quote / clean: %.2f x the time, %.2f x the processor time\n", b.seconds / a.seconds,
+                    b.cpu / a.cpu);
         ok = ok && a.ok && b.ok;
         QFile::remove(clean);
         QFile::remove(stray);

@@ -22,12 +22,19 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr qsizetype kScanBlock = 1 << 19;
 constexpr qint64 kReadBlock = 1 << 20;
 constexpr qsizetype kWriteBlock = 1 << 19;
+// A row of this many characters is handed to the table rather than copied.
+constexpr qsizetype kBigRow = 1 << 20;
+// Bytes of a line decoded at a time.
+constexpr qsizetype kLinePiece = 1 << 22;
 
 // The scanner works on the text in blocks that end with CR LF (the last block excepted), so that a big
 // file is never held whole. A quoted run whose closing container is not in the block waits for more
 // text, since a container without a partner up to the end of the file is ordinary text; the search for
 // its partner goes on in each new block from where it stopped, so that the text after an unclosed
-// container is searched once, not once a block.
+// container is searched once, not once a block. Meanwhile the text after it is scanned as if the
+// container were ordinary text, each block as it comes; when the partner turns up, the rows scanned
+// since are taken back and the text is scanned again from the container as a quoted run. (Should a
+// second container be left waiting meanwhile, the rows are taken back and the scan waits at the first.)
 class CsvScanner {
 public:
     CsvScanner(StringMatrix& table, const QString& separator, const QString& container)
@@ -39,8 +46,9 @@ public:
     {
     }
 
-    // Scans `more` after the text given so far; `final` marks the end of the text.
-    void feed(QStringView more, bool final);
+    // Scans `more` after the text given so far; `final` marks the end of the text. The text is taken
+    // over without a copy when nothing of the earlier text is left to scan.
+    void feed(QString more, bool final);
     // Drops the trailing rows that hold no non-empty cell, unless no row holds one.
     void dropTrailingEmptyRows();
 
@@ -54,6 +62,10 @@ private:
     qsizetype findClosingContainer(qsizetype& from) const;
     void storeCell(qsizetype end);
     void endRow();
+    // Notes the state at the waiting container at i_, to go on as if it were ordinary text.
+    void startGuess(qsizetype searchFrom);
+    // Takes back what was scanned since the waiting container; the scan stands at it again.
+    void takeBackGuess();
 
     StringMatrix& table_;
     const QString sep_;
@@ -71,7 +83,44 @@ private:
     bool anyText_ = false;
     QString rowText_;
     std::vector<std::uint32_t> rowEnds_;
+
+    // The scan past a waiting container: the container's position, and the state there.
+    bool guessing_ = false;
+    bool waitOnly_ = false;  // this container waits without a scan past it
+    qsizetype quoteAt_ = 0;
+    qsizetype guessSs_ = 0;
+    int guessRows_ = 0;
+    QString guessPending_;
+    QString guessRowText_;
+    std::vector<std::uint32_t> guessRowEnds_;
 };
+
+void CsvScanner::startGuess(qsizetype searchFrom)
+{
+    guessing_ = true;
+    quoteAt_ = i_;
+    searchFrom_ = searchFrom;
+    guessSs_ = ss_;
+    guessRows_ = table_.rowCount();
+    guessPending_ = pending_;
+    guessRowText_ = rowText_;
+    guessRowEnds_ = rowEnds_;
+}
+
+void CsvScanner::takeBackGuess()
+{
+    guessing_ = false;
+    table_.truncate(guessRows_);
+    i_ = quoteAt_;
+    ss_ = guessSs_;
+    pending_ = std::move(guessPending_);
+    rowText_ = std::move(guessRowText_);
+    rowEnds_ = std::move(guessRowEnds_);
+    guessPending_ = QString();
+    guessRowText_ = QString();
+    guessRowEnds_ = {};
+    resumeAtQuote_ = true;
+}
 
 qsizetype CsvScanner::findClosingContainer(qsizetype& from) const
 {
@@ -105,25 +154,45 @@ void CsvScanner::storeCell(qsizetype end)
 
 void CsvScanner::endRow()
 {
-    // Exact-size copies: the working buffers keep their capacity for the next row.
-    table_.appendRowData(QString(rowText_.constData(), rowText_.size()),
-                         std::vector<std::uint32_t>(rowEnds_.begin(), rowEnds_.end()));
-    rowText_.resize(0);
+    // Exact-size copies: the working buffers keep their capacity for the next row. A big row is shrunk
+    // in place and handed over instead, so that its text is never held twice.
+    if (rowText_.size() >= kBigRow) {
+        rowText_.squeeze();
+        table_.appendRowData(std::move(rowText_), std::vector<std::uint32_t>(rowEnds_.begin(), rowEnds_.end()));
+        rowText_ = QString();
+    } else {
+        table_.appendRowData(QString(rowText_.constData(), rowText_.size()),
+                             std::vector<std::uint32_t>(rowEnds_.begin(), rowEnds_.end()));
+        rowText_.resize(0);
+    }
     rowEnds_.clear();
 }
 
-void CsvScanner::feed(QStringView more, bool final)
+void CsvScanner::feed(QString more, bool final)
 {
-    const qsizetype consumed = std::min(ss_, i_);
+    // Kept: the current cell, and while guessing the container's cell and the container.
+    const qsizetype consumed = std::min({ss_, i_, guessing_ ? std::min(guessSs_, quoteAt_) : i_});
     if (consumed > 0) {
         buf_.remove(0, consumed);
         ss_ -= consumed;
         i_ -= consumed;
         searchFrom_ -= consumed;
+        quoteAt_ -= consumed;
+        guessSs_ -= consumed;
     }
-    buf_ += more;
+    if (buf_.isEmpty())
+        buf_ = std::move(more);
+    else
+        buf_ += more;
+    more = QString();
     anyText_ = anyText_ || !buf_.isEmpty();
     const qsizetype n = buf_.size();
+    if (guessing_) {
+        if (findClosingContainer(searchFrom_) >= 0)
+            takeBackGuess();
+        else if (final)
+            guessing_ = false;  // no partner: the container was ordinary text, as scanned
+    }
     while (i_ < n) {
         if (!resumeAtQuote_) {
             if (at(i_, sep_)) {
@@ -140,21 +209,42 @@ void CsvScanner::feed(QStringView more, bool final)
         }
         if (quoting_ && at(i_, cont_)) {
             const qsizetype open = i_ + cont_.size();
-            if (!resumeAtQuote_)
-                searchFrom_ = open;
+            qsizetype from = resumeAtQuote_ ? searchFrom_ : open;
             resumeAtQuote_ = false;
-            const qsizetype close = findClosingContainer(searchFrom_);
+            const qsizetype close = findClosingContainer(from);
             if (close >= 0) {
+                waitOnly_ = false;
                 pending_ = buf_.mid(open, close - open);
                 ss_ = close + cont_.size();
                 i_ = close + cont_.size() - 1;
             } else if (!final) {
-                resumeAtQuote_ = true;
-                return;
+                if (guessing_) {
+                    takeBackGuess();
+                    waitOnly_ = true;
+                    return;
+                }
+                if (waitOnly_) {
+                    searchFrom_ = from;
+                    resumeAtQuote_ = true;
+                    return;
+                }
+                startGuess(from);
+            } else {
+                waitOnly_ = false;
             }
         }
         if (final && i_ == n - 1) {
-            storeCell(n);
+            // The last row is one cell running to the end of the text: the text itself becomes the
+            // row, so that a file of one big cell is held once.
+            if (rowEnds_.empty() && pending_.isEmpty() && n - ss_ >= kBigRow &&
+                !(quoting_ && QStringView(buf_).mid(ss_).contains(doubled_))) {
+                buf_.remove(0, ss_);
+                rowText_ = std::move(buf_);
+                buf_ = QString();
+                rowEnds_.push_back(std::uint32_t(rowText_.size()));
+            } else {
+                storeCell(n);
+            }
             endRow();
             ended_ = true;
         }
@@ -197,20 +287,12 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
         error = file.errorString();
         return ReadResult::NoText;
     }
+    // A line as long as a big row goes to the scanner as a block of its own, so that it is not copied
+    // onto the text before it; not where the blocks must be the whole text.
+    const bool bigLinesApart = scanBlock != std::numeric_limits<qsizetype>::max();
     QString text;
     bool started = false;
-    auto takeLine = [&](const QByteArray& bytes) {
-        QString line;
-        if (encoding == 3) {
-            std::optional<QString> utf8 = decodeUtf8Strict(bytes);
-            if (!utf8) {
-                error = QStringLiteral("Недопустимая последовательность UTF-8");
-                return;
-            }
-            line = std::move(*utf8);
-        } else {
-            line = decodeAnsi(bytes);
-        }
+    auto takeLine = [&](QString line) {
         if (!started) {
             if (line.isEmpty())
                 return;
@@ -219,14 +301,78 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
             return;
         }
         text += kCrLf;
-        if (text.size() >= scanBlock) {
-            scanner.feed(text, false);
-            text.resize(0);
+        if (text.size() >= scanBlock || (bigLinesApart && line.size() >= kBigRow)) {
+            scanner.feed(std::move(text), false);
+            text = QString();
         }
-        text += line;
+        if (text.isEmpty())
+            text = std::move(line);
+        else
+            text += line;
     };
 
-    QByteArray line;
+    // A long line is decoded piece by piece as it is read, so that its bytes and its text are not held
+    // whole side by side. A UTF-8 piece ends before a lead byte, so that no character is cut; a line
+    // that is not valid UTF-8 is left out.
+    QByteArray bytes;  // of the current line, not decoded yet
+    QString lineText;  // of the current line, decoded so far
+    bool linePieces = false;
+    bool lineBad = false;
+    auto decodePiece = [&](QByteArray piece) {
+        if (lineBad)
+            return;
+        QString decoded;
+        if (encoding == 3) {
+            // A byte-order mark is dropped at the start of a line only.
+            while (linePieces && piece.startsWith("\xEF\xBB\xBF")) {
+                lineText += QChar(0xFEFF);
+                piece.remove(0, 3);
+            }
+            std::optional<QString> utf8 = decodeUtf8Strict(piece);
+            if (!utf8) {
+                lineBad = true;
+                lineText = QString();
+                return;
+            }
+            decoded = std::move(*utf8);
+        } else {
+            decoded = decodeAnsi(piece);
+        }
+        if (lineText.isEmpty())
+            lineText = std::move(decoded);
+        else
+            lineText += decoded;
+        linePieces = true;
+    };
+    auto endLine = [&] {
+        decodePiece(std::move(bytes));
+        bytes = QByteArray();
+        if (lineBad)
+            error = QStringLiteral("Недопустимая последовательность UTF-8");
+        else
+            takeLine(std::move(lineText));
+        lineText = QString();
+        linePieces = false;
+        lineBad = false;
+    };
+    auto decodeLongLine = [&] {
+        if (bytes.size() < kLinePiece)
+            return;
+        qsizetype cut = bytes.size();
+        if (encoding == 3) {
+            for (qsizetype k = bytes.size() - 1; k >= bytes.size() - 4; --k) {
+                if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) {
+                    cut = k;
+                    break;
+                }
+            }
+        }
+        QByteArray rest = bytes.mid(cut);
+        bytes.truncate(cut);
+        decodePiece(std::move(bytes));
+        bytes = std::move(rest);
+    };
+
     bool skipLf = false;
     bool first = true;
     while (true) {
@@ -251,22 +397,22 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
             }
             if (c != '\r' && c != '\n')
                 continue;
-            line.append(block.constData() + start, i - start);
-            takeLine(line);
-            line.resize(0);
+            bytes.append(block.constData() + start, i - start);
+            endLine();
             skipLf = c == '\r';
             start = i + 1;
         }
-        line.append(block.constData() + start, block.size() - start);
+        bytes.append(block.constData() + start, block.size() - start);
+        decodeLongLine();
         host().pump();
         if (stop && *stop)
             return ReadResult::Stopped;
     }
-    if (!line.isEmpty())
-        takeLine(line);
+    if (!bytes.isEmpty() || linePieces)
+        endLine();
     if (!started)
         return ReadResult::NoText;
-    scanner.feed(text, true);
+    scanner.feed(std::move(text), true);
     return ReadResult::Text;
 }
 
@@ -303,7 +449,7 @@ void scanCsvText(QStringView text, const QString& Separator, const QString& Cont
 {
     table.clear();
     CsvScanner scanner(table, Separator, Container);
-    scanner.feed(text, true);
+    scanner.feed(text.toString(), true);
     scanner.dropTrailingEmptyRows();
 }
 
