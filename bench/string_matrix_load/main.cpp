@@ -5,7 +5,8 @@
 //   of the stray-quote load against the clean one;
 // - a file that is one cell of the size given (one line without separators).
 //
-//   build/bench/bench_string_matrix_load [SIZE_MB ...] [--cell CELL_MB]   (defaults: 100 400 --cell 500)
+//   build/bench/bench_string_matrix_load [SIZE_MB ...] [--cell CELL_MB] [--times N]
+//   (defaults: 100 400 --cell 500 --times 3; each load is run N times and the fastest is shown)
 //
 // The files are written to the system's temporary folder and removed after their runs.
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,11 +75,12 @@ struct Run {
     double seconds = -1;
     double cpu = -1;  // processor seconds, less swayed by other work on the machine
     double peakMb = -1;
+    long faults = -1;  // minor page faults: fresh memory touched
     bool ok = false;
 };
 
 // Loads `file` in a child process and checks the table with `check`.
-Run loadApart(const QString& file, const std::function<bool(const StringMatrix&)>& check)
+Run loadOnce(const QString& file, const std::function<bool(const StringMatrix&)>& check)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -94,6 +97,9 @@ Run loadApart(const QString& file, const std::function<bool(const StringMatrix&)
         Run run;
         run.seconds = double(timer.nsecsElapsed()) / 1e9;
         run.cpu = bench::cpuSeconds() - cpu0;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        run.faults = usage.ru_minflt;
         run.peakMb = double(bench::peakRssKb()) / 1024.0;
         run.ok = loaded && check(table);
         [[maybe_unused]] const auto n = write(fds[1], &run, sizeof run);
@@ -109,6 +115,20 @@ Run loadApart(const QString& file, const std::function<bool(const StringMatrix&)
     return run;
 }
 
+// The fastest of `times` loads (the machine may be busy with other work), each checked.
+Run loadApart(const QString& file, int times, const std::function<bool(const StringMatrix&)>& check)
+{
+    Run best;
+    for (int n = 0; n < times; ++n) {
+        const Run run = loadOnce(file, check);
+        if (n == 0 || (run.ok && run.seconds < best.seconds))
+            best = run;
+        if (!run.ok)
+            return run;
+    }
+    return best;
+}
+
 double fileMb(const QString& file)
 {
     return double(QFile(file).size()) / 1048576.0;
@@ -116,8 +136,8 @@ double fileMb(const QString& file)
 
 void print(const char* what, const QString& file, const Run& run)
 {
-    std::printf("  %-22s %8.2f s (%.2f s of processor), peak memory %8.1f MB (%.2f x the file)%s\n", what,
-                run.seconds, run.cpu, run.peakMb,
+    std::printf("  %-22s %8.2f s (%.2f s of processor, %ld page faults), peak memory %8.1f MB (%.2f x the file)%s\n",
+                what, run.seconds, run.cpu, run.faults, run.peakMb,
                 run.peakMb / fileMb(file), run.ok ? "" : "  CHECK FAILED");
     std::fflush(stdout);
 }
@@ -128,29 +148,34 @@ int main(int argc, char* argv[])
 {
     std::vector<int> sizes;
     int cellMb = 500;
+    int times = 3;
     for (int a = 1; a < argc; ++a) {
         if (std::strcmp(argv[a], "--cell") == 0 && a + 1 < argc)
             cellMb = std::atoi(argv[++a]);
+        else if (std::strcmp(argv[a], "--times") == 0 && a + 1 < argc)
+            times = std::max(1, std::atoi(argv[++a]));
         else
             sizes.push_back(std::atoi(argv[a]));
     }
-    if (sizes.empty() && argc == 1)
+    if (sizes.empty())
         sizes = {100, 400};
     QTemporaryDir dir;
     bool ok = true;
     for (const int mb : sizes) {
+        if (mb <= 0)
+            continue;
         const QString clean = dir.filePath(QStringLiteral("clean.csv"));
         const QString stray = dir.filePath(QStringLiteral("stray.csv"));
         const qint64 rows = writeCatalogue(clean, mb, false);
         writeCatalogue(stray, mb, true);
         std::printf("catalogue of %.1f MB, %lld rows x 6 columns (UTF-8, plain cells, container '\"'):\n",
                     fileMb(clean), static_cast<long long>(rows));
-        const Run a = loadApart(clean, [&](const StringMatrix& t) {
+        const Run a = loadApart(clean, times, [&](const StringMatrix& t) {
             return t.rowCount() == rows && t.cellText(1, 2).endsWith(QStringLiteral(" 15 экран"));
         });
         print("clean", clean, a);
         // The stray quote has no partner: it is ordinary text and every row reads as in the clean file.
-        const Run b = loadApart(stray, [&](const StringMatrix& t) {
+        const Run b = loadApart(stray, times, [&](const StringMatrix& t) {
             return t.rowCount() == rows && t.cellText(1, 2).endsWith(QStringLiteral(" 15\" экран")) &&
                    t.cellCount(rows - 1) == 6;
         });
@@ -165,7 +190,7 @@ int main(int argc, char* argv[])
         const QString cell = dir.filePath(QStringLiteral("cell.csv"));
         writeOneCell(cell, cellMb);
         std::printf("one cell of %.1f MB (one line, no separator):\n", fileMb(cell));
-        const Run c = loadApart(cell, [&](const StringMatrix& t) {
+        const Run c = loadApart(cell, 1, [&](const StringMatrix& t) {
             return t.rowCount() == 1 && t.cellCount(0) == 1 && t.cell(0, 0).size() == qsizetype(cellMb) * 1000000;
         });
         print("one cell", cell, c);
