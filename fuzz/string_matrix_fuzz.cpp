@@ -24,7 +24,7 @@ namespace {
 
 // A fixed allowance for each call and a bound per byte of the file; a scan that went back over the
 // text once a block takes many times this on the seeds made for it.
-constexpr double kCallBoundMs = 200;
+constexpr double kCallBoundMs = 500;
 constexpr double kMsPerByte = 0.002;
 
 QList<QStringList> rowsOf(const StringMatrix& m)

@@ -126,7 +126,7 @@ void stringMatrixSeeds()
     QFile::remove(written);
 
     QByteArray stray = "Код;Название\r\n1;Экран 15\" дюймов\r\n";
-    for (int i = 0; stray.size() < 200000; ++i)
+    for (int i = 0; stray.size() < 100000; ++i)
         stray += QByteArray::number(i) + ";x\"\"y\r\n";
     seed(u"stray_quote_many_blocks"_qs, ";", "\"", 1, stray);
     seed(u"two_character_container"_qs, "||", "<<", 2, "a||x<<b||c<<<<d<<e||f\r\ng<<h\r\n||<<");

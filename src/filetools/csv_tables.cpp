@@ -358,11 +358,13 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
     auto decodeLongLine = [&] {
         if (bytes.size() < kLinePiece)
             return;
+        // Cut before the last lead byte of a sequence, or after the last ASCII byte.
         qsizetype cut = bytes.size();
         if (encoding == 3) {
             for (qsizetype k = bytes.size() - 1; k >= bytes.size() - 4; --k) {
-                if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) {
-                    cut = k;
+                const auto byte = static_cast<unsigned char>(bytes[k]);
+                if ((byte & 0xC0) != 0x80) {
+                    cut = byte < 0x80 ? k + 1 : k;
                     break;
                 }
             }

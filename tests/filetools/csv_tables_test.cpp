@@ -204,6 +204,43 @@ TEST_F(CsvTableFiles, BlockwiseLoadEqualsWholeScanOnTrickyTexts)
     }
 }
 
+// A line of several MB is decoded a piece at a time as it is read: a character cut by a read block and
+// a U+FEFF at the start of a piece are kept as the whole-line decoding keeps them, and a long line with
+// a byte that is not UTF-8 after its first piece is still left out.
+TEST_F(CsvTableFiles, LongLinesDecodeLikeWholeLines)
+{
+    constexpr qsizetype MB = 1 << 20;
+    // The file is read 1 MB at a time; this line starts at byte 8 and is cut into pieces at bytes 5 MB
+    // and 9 MB of the file.
+    QByteArray longLine(5 * MB - 8, 'a');
+    longLine += "\xEF\xBB\xBF";  // U+FEFF where the first piece ends
+    longLine += QByteArray(4 * MB - 4, 'b');
+    for (int i = 0; i < 1000; ++i)
+        longLine += "Ж";  // the first one spans the end of the second piece
+    const QByteArray bytes = "head;x\r\n" + longLine + ";tail\r\nlast";
+    const QString file = dir.writeFile(u"long.csv"_qs, bytes);
+    QString whole, error;
+    LoadFileToStr(file, 3, whole, error);
+    StringMatrix expected;
+    scanCsvText(whole, u";"_qs, u"\""_qs, expected);
+    StringMatrix loaded;
+    ASSERT_TRUE(loadCsvMatrix(loaded, file, 3, u";"_qs, u"\""_qs));
+    ASSERT_EQ(loaded.rowCount(), 3);
+    const QStringView cell = loaded.cell(1, 0);
+    EXPECT_EQ(cell.size(), 9 * MB - 11 + 1000);
+    EXPECT_EQ(cell.indexOf(QChar(0xFEFF)), 5 * MB - 8);
+    EXPECT_TRUE(cell.endsWith(QString(1000, u'Ж')));
+    EXPECT_EQ(loaded.cellText(1, 1), u"tail"_qs);
+    EXPECT_TRUE(rowsOf(loaded) == rowsOf(expected));
+
+    QByteArray bad(6 * MB, 'c');
+    bad[5 * MB + 100] = char(0xFF);
+    StringMatrix skipped;
+    ASSERT_TRUE(loadCsvMatrix(skipped, dir.writeFile(u"bad.csv"_qs, "first\r\n" + bad + "\r\nok"), 3, u";"_qs,
+                              u"\""_qs));
+    EXPECT_EQ(rowsOf(skipped), (Rows{{u"first"_qs}, {u"ok"_qs}}));
+}
+
 TEST_F(CsvTableFiles, LoaderFailuresAndShortNames)
 {
     StringMatrix m = matrixOf({{u"old"_qs}});
