@@ -61,6 +61,10 @@ private:
     // the search goes on when more text comes.
     qsizetype findClosingContainer(qsizetype& from) const;
     void storeCell(qsizetype end);
+    // Stores the cell when the row has no other and the cell is big raw text from ss_ to `end` with
+    // nothing after it in the buffer but `end`'s CR LF: the buffer itself becomes the row's text, so
+    // that a big cell is not held twice. False when it is not such a cell.
+    bool handOverCell(qsizetype end);
     void endRow();
     // Notes the state at the waiting container at i_, to go on as if it were ordinary text.
     void startGuess(qsizetype searchFrom);
@@ -152,6 +156,20 @@ void CsvScanner::storeCell(qsizetype end)
     rowEnds_.push_back(std::uint32_t(rowText_.size()));
 }
 
+bool CsvScanner::handOverCell(qsizetype end)
+{
+    if (guessing_ || !rowEnds_.empty() || !pending_.isEmpty() || end - ss_ < kBigRow)
+        return false;
+    if (quoting_ && QStringView(buf_).mid(ss_, end - ss_).contains(doubled_))
+        return false;
+    buf_.truncate(end);
+    buf_.remove(0, ss_);
+    rowText_ = std::move(buf_);
+    buf_ = QString();
+    rowEnds_.push_back(std::uint32_t(rowText_.size()));
+    return true;
+}
+
 void CsvScanner::endRow()
 {
     // Exact-size copies: the working buffers keep their capacity for the next row. A big row is shrunk
@@ -201,7 +219,8 @@ void CsvScanner::feed(QString more, bool final)
                 i_ += sep_.size() - 1;
             }
             if (buf_[i_] == u'\r' && i_ + 1 < n && buf_[i_ + 1] == u'\n') {
-                storeCell(i_);
+                if (i_ + 2 != n || !handOverCell(i_))
+                    storeCell(i_);
                 endRow();
                 ss_ = i_ + 2;
                 ++i_;
@@ -234,17 +253,8 @@ void CsvScanner::feed(QString more, bool final)
             }
         }
         if (final && i_ == n - 1) {
-            // The last row is one cell running to the end of the text: the text itself becomes the
-            // row, so that a file of one big cell is held once.
-            if (rowEnds_.empty() && pending_.isEmpty() && n - ss_ >= kBigRow &&
-                !(quoting_ && QStringView(buf_).mid(ss_).contains(doubled_))) {
-                buf_.remove(0, ss_);
-                rowText_ = std::move(buf_);
-                buf_ = QString();
-                rowEnds_.push_back(std::uint32_t(rowText_.size()));
-            } else {
+            if (!handOverCell(n))
                 storeCell(n);
-            }
             endRow();
             ended_ = true;
         }

@@ -233,6 +233,31 @@ TEST_F(CsvTableFiles, LongLinesDecodeLikeWholeLines)
     EXPECT_EQ(loaded.cellText(1, 1), u"tail"_qs);
     EXPECT_TRUE(rowsOf(loaded) == rowsOf(expected));
 
+    // A big cell alone on its line, in the middle, at the end, and holding doubled containers.
+    const QByteArray big(2 * MB, 'x');
+    const struct {
+        QByteArray text;
+        int rows;
+        int bigRow;  // a row of the big cell alone, or -1
+    } bigCells[] = {{"a\r\n" + big + "\r\nb;c", 3, 1},
+                    {"a\r\n" + big, 2, 1},
+                    {"a\r\n" + big + "\r\n", 2, 1},
+                    {"a\r\n" + big + "\"\"y\r\nb", 3, -1},
+                    {big + "\r\n\r\n" + big, 3, 2}};
+    for (const auto& c : bigCells) {
+        const QString path = dir.writeFile(u"big.csv"_qs, c.text);
+        LoadFileToStr(path, 3, whole, error);
+        StringMatrix wholeScan;
+        scanCsvText(whole, u";"_qs, u"\""_qs, wholeScan);
+        StringMatrix streamed;
+        ASSERT_TRUE(loadCsvMatrix(streamed, path, 3, u";"_qs, u"\""_qs));
+        EXPECT_TRUE(rowsOf(streamed) == rowsOf(wholeScan)) << c.text.size();
+        EXPECT_EQ(streamed.rowCount(), c.rows);
+        if (c.bigRow >= 0) {
+            EXPECT_EQ(streamed.cell(c.bigRow, 0), QString::fromLatin1(big));
+        }
+    }
+
     QByteArray bad(6 * MB, 'c');
     bad[5 * MB + 100] = char(0xFF);
     StringMatrix skipped;
