@@ -35,6 +35,8 @@ constexpr qsizetype kLinePiece = 1 << 22;
 // container were ordinary text, each block as it comes; when the partner turns up, the rows scanned
 // since are taken back and the text is scanned again from the container as a quoted run. (Should a
 // second container be left waiting meanwhile, the rows are taken back and the scan waits at the first.)
+// While no other container follows the waiting one, the text scanned past it is not held: it is the
+// cells scanned since, joined by separators and CR LF, and is made again from them when needed.
 class CsvScanner {
 public:
     CsvScanner(StringMatrix& table, const QString& separator, const QString& container)
@@ -70,6 +72,9 @@ private:
     void startGuess(qsizetype searchFrom);
     // Takes back what was scanned since the waiting container; the scan stands at it again.
     void takeBackGuess();
+    // Makes the text from the waiting container's cell up to the current cell again from the cells
+    // scanned since, and holds it in the buffer before the current cell's text.
+    void restoreGuessText();
 
     StringMatrix& table_;
     const QString sep_;
@@ -90,6 +95,7 @@ private:
 
     // The scan past a waiting container: the container's position, and the state there.
     bool guessing_ = false;
+    bool guessPlain_ = false;  // no other container since: the text is not held
     bool waitOnly_ = false;  // this container waits without a scan past it
     qsizetype quoteAt_ = 0;
     qsizetype guessSs_ = 0;
@@ -109,10 +115,49 @@ void CsvScanner::startGuess(qsizetype searchFrom)
     guessPending_ = pending_;
     guessRowText_ = rowText_;
     guessRowEnds_ = rowEnds_;
+    guessPlain_ = pending_.isEmpty() && buf_.indexOf(cont_, ss_) == i_ && buf_.indexOf(cont_, i_ + 1) < 0;
+    if (guessPlain_)
+        quoteAt_ = i_ - ss_;  // while the text is not held, from the start of the container's cell
+}
+
+void CsvScanner::restoreGuessText()
+{
+    QString text;
+    auto addCells = [&](QStringView rowText, const std::uint32_t* ends, std::size_t count, std::size_t from) {
+        for (std::size_t c = from; c < count; ++c) {
+            if (c > from)
+                text += sep_;
+            text += rowText.mid(c == 0 ? 0 : ends[c - 1], ends[c] - (c == 0 ? 0 : ends[c - 1]));
+        }
+    };
+    const std::size_t firstCell = guessRowEnds_.size();
+    for (int r = guessRows_; r < table_.rowCount(); ++r) {
+        const std::size_t from = r == guessRows_ ? firstCell : 0;
+        for (std::size_t c = from; c < std::size_t(table_.cellCount(r)); ++c) {
+            if (c > from)
+                text += sep_;
+            text += table_.cell(r, int(c));
+        }
+        text += kCrLf;
+    }
+    const std::size_t from = table_.rowCount() == guessRows_ ? firstCell : 0;
+    addCells(rowText_, rowEnds_.data(), rowEnds_.size(), from);
+    if (rowEnds_.size() > from)
+        text += sep_;
+    const qsizetype shift = text.size() - ss_;
+    text += QStringView(buf_).mid(ss_);
+    buf_ = std::move(text);
+    i_ += shift;
+    searchFrom_ = std::max(searchFrom_ + shift, quoteAt_ + cont_.size());
+    ss_ += shift;
+    guessSs_ = 0;
+    guessPlain_ = false;
 }
 
 void CsvScanner::takeBackGuess()
 {
+    if (guessPlain_)
+        restoreGuessText();
     guessing_ = false;
     table_.truncate(guessRows_);
     i_ = quoteAt_;
@@ -189,14 +234,18 @@ void CsvScanner::endRow()
 void CsvScanner::feed(QString more, bool final)
 {
     // Kept: the current cell, and while guessing the container's cell and the container.
-    const qsizetype consumed = std::min({ss_, i_, guessing_ ? std::min(guessSs_, quoteAt_) : i_});
+    const bool holdGuess = guessing_ && !guessPlain_;
+    const qsizetype consumed = std::min({ss_, i_, holdGuess ? std::min(guessSs_, quoteAt_) : i_});
     if (consumed > 0) {
         buf_.remove(0, consumed);
         ss_ -= consumed;
         i_ -= consumed;
-        searchFrom_ -= consumed;
-        quoteAt_ -= consumed;
-        guessSs_ -= consumed;
+        // Only a CR LF can stand where a search stopped short of the end.
+        searchFrom_ = std::max<qsizetype>(searchFrom_ - consumed, 0);
+        if (holdGuess) {
+            quoteAt_ -= consumed;
+            guessSs_ -= consumed;
+        }
     }
     if (buf_.isEmpty())
         buf_ = std::move(more);
@@ -204,13 +253,16 @@ void CsvScanner::feed(QString more, bool final)
         buf_ += more;
     more = QString();
     anyText_ = anyText_ || !buf_.isEmpty();
-    const qsizetype n = buf_.size();
     if (guessing_) {
+        // Another container: the text past the waiting one is held from here on.
+        if (guessPlain_ && buf_.indexOf(cont_, searchFrom_) >= 0)
+            restoreGuessText();
         if (findClosingContainer(searchFrom_) >= 0)
             takeBackGuess();
         else if (final)
             guessing_ = false;  // no partner: the container was ordinary text, as scanned
     }
+    const qsizetype n = buf_.size();
     while (i_ < n) {
         if (!resumeAtQuote_) {
             if (at(i_, sep_)) {
