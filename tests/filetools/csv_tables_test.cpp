@@ -160,9 +160,11 @@ TEST_F(CsvTableFiles, BlockSeamsAndWriterRoundTrip)
 // character up, each gives what the scanner gives on the whole text, and the cells named here.
 TEST_F(CsvTableFiles, BlockwiseLoadEqualsWholeScanOnTrickyTexts)
 {
-    QString manyLines;
-    for (int i = 0; i < 40; ++i)
+    QString manyLines, plainLines;
+    for (int i = 0; i < 40; ++i) {
         manyLines += QStringLiteral("r%1;x~~y;z\r\n").arg(i);
+        plainLines += QStringLiteral("r%1||x||||z\r\n\r\n").arg(i);
+    }
     struct Case {
         const char* name;
         QString text;
@@ -188,6 +190,10 @@ TEST_F(CsvTableFiles, BlockwiseLoadEqualsWholeScanOnTrickyTexts)
          1, u"b"_qs},
         {"multi-character container closed late", u"x<<a;b\r\n"_qs + manyLines + u"<c<<;d"_qs, u";"_qs, u"<<"_qs,
          0, 1, u"d"_qs},
+        {"partner after many lines without containers", u"a||b~c||d\r\n"_qs + plainLines + u"e~||f"_qs, u"||"_qs,
+         u"~"_qs, 0, 2, u"f"_qs},
+        {"no partner after many lines without containers", u"a||b~c||d\r\n"_qs + plainLines + u"e||f"_qs, u"||"_qs,
+         u"~"_qs, 0, 1, u"b~c"_qs},
         {"container holding the separator", u"a;[;b\r\n"_qs + manyLines + u"c"_qs, u";"_qs, u"[;"_qs, 0, 1,
          u"["_qs},
     };
