@@ -3,6 +3,8 @@
 // CSV and table files come from the CSV writer, project files from the project writer, workbooks are
 // packed with libzip, XLS workbooks come from the test workbook writer, rule lists are ones the rule
 // tests run.
+#include "filetools/csv_tables.h"
+#include "filetools/string_matrix.h"
 #include "storage/project_file.h"
 #include "storage/settings_registry.h"
 #include "support/workbook_writers.h"
@@ -99,6 +101,37 @@ void csvSeeds(Sheets& model, int sheet)
         writeFile(dir + o.name, QByteArray(1, flags) + sep + cont + readAll(written));
         QFile::remove(written);
     }
+}
+
+// The string-matrix target's input: a flag byte (separator and container lengths, smallest block), the
+// separator and container in UTF-8, then the file. A catalogue from the file tools' writer, a stray
+// container before many lines of doubled ones read in blocks of one line (the text a scan that went back
+// to the container in every block takes long on), a two-character container, and plain lines.
+void stringMatrixSeeds()
+{
+    const QString dir = folder(QStringLiteral("string_matrix"));
+    auto seed = [&](const QString& name, const QByteArray& sep, const QByteArray& cont, int smallestBlock,
+                    const QByteArray& text) {
+        const char flags = char(sep.size() | cont.size() << 2 | (smallestBlock - 1) << 4);
+        writeFile(dir + name, QByteArray(1, flags) + sep + cont + text);
+    };
+    StringMatrix table;
+    for (int r = 0; r < kCatalogue.size(); ++r) {
+        table.appendEmptyRow();
+        for (int c = 0; c < kCatalogue[r].size(); ++c)
+            table.setCell(r, c, kCatalogue[r][c]);
+    }
+    const QString written = dir + u"tmp.csv"_qs;
+    need(saveCsvMatrix(table, written, 3, u";"_qs, u"\""_qs, false), written);
+    seed(u"catalogue_quote"_qs, ";", "\"", 3, readAll(written));
+    QFile::remove(written);
+
+    QByteArray stray = "Код;Название\r\n1;Экран 15\" дюймов\r\n";
+    for (int i = 0; stray.size() < 100000; ++i)
+        stray += QByteArray::number(i) + ";x\"\"y\r\n";
+    seed(u"stray_quote_many_blocks"_qs, ";", "\"", 1, stray);
+    seed(u"two_character_container"_qs, "||", "<<", 2, "a||x<<b||c<<<<d<<e||f\r\ng<<h\r\n||<<");
+    seed(u"plain_trailing_rows"_qs, ";", "", 1, "\r\n\na;b;\r\n;;\r\n\r\n");
 }
 
 void tableFileSeeds(Sheets& model, int sheet)
@@ -320,6 +353,7 @@ int main(int argc, char** argv)
     Sheets model;
     const int sheet = model.CreateBlankSheet();
     csvSeeds(model, sheet);
+    stringMatrixSeeds();
     tableFileSeeds(model, sheet);
     projectSeeds();
     rulesSeeds();

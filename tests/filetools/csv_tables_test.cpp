@@ -156,6 +156,124 @@ TEST_F(CsvTableFiles, BlockSeamsAndWriterRoundTrip)
     }
 }
 
+// Texts where the blocks' seams fall on containers: an unclosed container whose search runs over many
+// blocks (alone, with a second one after it, at the very end), partners found several blocks later,
+// doubled containers at line ends, multi-character containers. Read in blocks of every size from one
+// character up, each gives what the scanner gives on the whole text, and the cells named here.
+TEST_F(CsvTableFiles, BlockwiseLoadEqualsWholeScanOnTrickyTexts)
+{
+    QString manyLines, plainLines;
+    for (int i = 0; i < 40; ++i) {
+        manyLines += QStringLiteral("r%1;x~~y;z\r\n").arg(i);
+        plainLines += QStringLiteral("r%1||x||||z\r\n\r\n").arg(i);
+    }
+    struct Case {
+        const char* name;
+        QString text;
+        QString sep;
+        QString cont;
+        int row;  // a cell the text must give
+        int col;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"unclosed container then many lines", u"a;b~c;d\r\n"_qs + manyLines + u"e;f"_qs, u";"_qs, u"~"_qs, 0, 1,
+         u"b~c"_qs},
+        {"unclosed container on the last line", manyLines + u"e;~f"_qs, u";"_qs, u"~"_qs, 40, 1, u"~f"_qs},
+        {"container as the last character", manyLines + u"e;f~"_qs, u";"_qs, u"~"_qs, 40, 1, u"f~"_qs},
+        {"partner many lines later", u"a;~b\r\n"_qs + manyLines + u"c~;d\r\ne"_qs, u";"_qs, u"~"_qs, 0, 2, u"d"_qs},
+        {"unclosed container after a run closed late", u"~a\r\n"_qs + manyLines + u"~;b\r\n"_qs + manyLines +
+         u"c~d;e"_qs, u";"_qs, u"~"_qs, 0, 1, u"b"_qs},
+        {"doubled container ends a line inside a run", u"~a~~\r\nb~~\r\n~;c\r\nd"_qs, u";"_qs, u"~"_qs, 0, 0,
+         u"a~\r\nb~\r\n"_qs},
+        {"doubled container ends a line, no partner", u"~a~~\r\nb~~\r\nc;d"_qs, u";"_qs, u"~"_qs, 0, 0,
+         u""_qs},
+        {"multi-character container unclosed", u"x<<a;b\r\n"_qs + manyLines + u"<<<<c;d"_qs, u";"_qs, u"<<"_qs, 0,
+         1, u"b"_qs},
+        {"multi-character container closed late", u"x<<a;b\r\n"_qs + manyLines + u"<c<<;d"_qs, u";"_qs, u"<<"_qs,
+         0, 1, u"d"_qs},
+        {"partner after many lines without containers", u"a||b~c||d\r\n"_qs + plainLines + u"e~||f"_qs, u"||"_qs,
+         u"~"_qs, 0, 2, u"f"_qs},
+        {"no partner after many lines without containers", u"a||b~c||d\r\n"_qs + plainLines + u"e||f"_qs, u"||"_qs,
+         u"~"_qs, 0, 1, u"b~c"_qs},
+        {"container holding the separator", u"a;[;b\r\n"_qs + manyLines + u"c"_qs, u";"_qs, u"[;"_qs, 0, 1,
+         u"["_qs},
+    };
+    for (const Case& c : cases) {
+        const QString file = dir.writeFile(u"t.csv"_qs, c.text.toUtf8());
+        StringMatrix whole;
+        scanCsvText(c.text, c.sep, c.cont, whole);
+        EXPECT_EQ(whole.cellText(c.row, c.col), c.cell) << c.name;
+        for (qsizetype block = 1; block <= c.text.size() + 1; block += block < 40 ? 1 : 37) {
+            StringMatrix blocks;
+            ASSERT_TRUE(loadCsvMatrix(blocks, file, 3, c.sep, c.cont, nullptr, block)) << c.name;
+            ASSERT_EQ(rowsOf(blocks), rowsOf(whole)) << c.name << ", blocks of " << block;
+        }
+    }
+}
+
+// A line of several MB is decoded a piece at a time as it is read: a character cut by a read block and
+// a U+FEFF at the start of a piece are kept as the whole-line decoding keeps them, and a long line with
+// a byte that is not UTF-8 after its first piece is still left out.
+TEST_F(CsvTableFiles, LongLinesDecodeLikeWholeLines)
+{
+    constexpr qsizetype MB = 1 << 20;
+    // The file is read 1 MB at a time; this line starts at byte 8 and is cut into pieces at bytes 5 MB
+    // and 9 MB of the file.
+    QByteArray longLine(5 * MB - 8, 'a');
+    longLine += "\xEF\xBB\xBF";  // U+FEFF where the first piece ends
+    longLine += QByteArray(4 * MB - 4, 'b');
+    for (int i = 0; i < 1000; ++i)
+        longLine += "Ж";  // the first one spans the end of the second piece
+    const QByteArray bytes = "head;x\r\n" + longLine + ";tail\r\nlast";
+    const QString file = dir.writeFile(u"long.csv"_qs, bytes);
+    QString whole, error;
+    LoadFileToStr(file, 3, whole, error);
+    StringMatrix expected;
+    scanCsvText(whole, u";"_qs, u"\""_qs, expected);
+    StringMatrix loaded;
+    ASSERT_TRUE(loadCsvMatrix(loaded, file, 3, u";"_qs, u"\""_qs));
+    ASSERT_EQ(loaded.rowCount(), 3);
+    const QStringView cell = loaded.cell(1, 0);
+    EXPECT_EQ(cell.size(), 9 * MB - 11 + 1000);
+    EXPECT_EQ(cell.indexOf(QChar(0xFEFF)), 5 * MB - 8);
+    EXPECT_TRUE(cell.endsWith(QString(1000, u'Ж')));
+    EXPECT_EQ(loaded.cellText(1, 1), u"tail"_qs);
+    EXPECT_TRUE(rowsOf(loaded) == rowsOf(expected));
+
+    // A big cell alone on its line, in the middle, at the end, and holding doubled containers.
+    const QByteArray big(2 * MB, 'x');
+    const struct {
+        QByteArray text;
+        int rows;
+        int bigRow;  // a row of the big cell alone, or -1
+    } bigCells[] = {{"a\r\n" + big + "\r\nb;c", 3, 1},
+                    {"a\r\n" + big, 2, 1},
+                    {"a\r\n" + big + "\r\n", 2, 1},
+                    {"a\r\n" + big + "\"\"y\r\nb", 3, -1},
+                    {big + "\r\n\r\n" + big, 3, 2}};
+    for (const auto& c : bigCells) {
+        const QString path = dir.writeFile(u"big.csv"_qs, c.text);
+        LoadFileToStr(path, 3, whole, error);
+        StringMatrix wholeScan;
+        scanCsvText(whole, u";"_qs, u"\""_qs, wholeScan);
+        StringMatrix streamed;
+        ASSERT_TRUE(loadCsvMatrix(streamed, path, 3, u";"_qs, u"\""_qs));
+        EXPECT_TRUE(rowsOf(streamed) == rowsOf(wholeScan)) << c.text.size();
+        EXPECT_EQ(streamed.rowCount(), c.rows);
+        if (c.bigRow >= 0) {
+            EXPECT_EQ(streamed.cell(c.bigRow, 0), QString::fromLatin1(big));
+        }
+    }
+
+    QByteArray bad(6 * MB, 'c');
+    bad[5 * MB + 100] = char(0xFF);
+    StringMatrix skipped;
+    ASSERT_TRUE(loadCsvMatrix(skipped, dir.writeFile(u"bad.csv"_qs, "first\r\n" + bad + "\r\nok"), 3, u";"_qs,
+                              u"\""_qs));
+    EXPECT_EQ(rowsOf(skipped), (Rows{{u"first"_qs}, {u"ok"_qs}}));
+}
+
 TEST_F(CsvTableFiles, LoaderFailuresAndShortNames)
 {
     StringMatrix m = matrixOf({{u"old"_qs}});
