@@ -232,8 +232,9 @@ void CharacteristicsAutoFill::matchCharacteristics(const QString& synonymRules, 
     // the same compared words, repeats counted. So each page name is read once into the key of its
     // sorted words, and a table name finds the first page name of its key in one look-up.
     const auto keyOf = [](const QString& name) {
-        const TitleCompareKeys keys = titleCompareKeys(name, 2, 0);
-        return keys.counted >= 1 && !keys.allWords.isEmpty() ? keys.allWords.join(u' ') : QString();
+        int counted = 0;
+        const QString key = titleWordsKey(name, counted);
+        return counted >= 1 ? key : QString();
     };
     QHash<QString, int> firstPageOf;
     firstPageOf.reserve(t_F63CharsData.size());

@@ -102,7 +102,7 @@ TEST_F(NearDuplicatesWindowTest, StopKeepsTheGradesOfTheTitlesComparedSoFar)
     QTest::mouseClick(child<QPushButton>(form52, "Button1"), Qt::LeftButton);
     host.onPump = {};
     ASSERT_EQ(titles->count(), n);
-    ASSERT_TRUE(host.messages.last().startsWith(u"Сравнение остановлено. Сравнено заголовков: "_qs)) << host.messages.last();
+    ASSERT_TRUE(host.messages.last().startsWith(u"Сравнение остановлено. Сравнено заголовков: "_qs)) << host.messages.last().toStdString();
     const QStringList counts = host.messages.last().section(u": "_qs, 1).chopped(1).split(u" из "_qs);
     ASSERT_EQ(counts.size(), 2);
     const int graded = counts[0].toInt();
