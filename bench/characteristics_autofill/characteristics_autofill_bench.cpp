@@ -1,5 +1,5 @@
 // The characteristics auto-fill on product pages of 2,000, 8,000 and 32,000 name-value pairs and a
-// product row with as many characteristic columns: reading the pairs from the page HTML, listing the
+// product row with as many characteristic columns (and the 32,000 pairs once more with a row of 60): reading the pairs from the page HTML, listing the
 // row's empty characteristics, matching the names and writing the values. Each figure is printed only
 // after the links were checked: against the pairs the page was built with at every size, and against
 // the comparison of every pair of names (CompareTwoTitles) on a smaller page.
@@ -41,10 +41,10 @@ struct Case {
     QList<QPair<int, int>> expected;  // [column, page index] in column order
 };
 
-// A page of the fifth shop's layout with `pairs` pairs, and row 2 of a table whose columns from 2 on
-// name, in shuffled order, three of every four page characteristics (written differently: capitals,
+// A page of the fifth shop's layout with `pairs` pairs, and row 2 of a table whose `columns` columns
+// from 2 on name, in shuffled order, three of every four page characteristics (written differently: capitals,
 // a unit word, the words in another order) and a quarter of names no page holds.
-Case makeCase(int pairs)
+Case makeCase(int pairs, int columns)
 {
     Case c;
     c.html = QStringLiteral("<html><body><div class=\"tab-pane\" id=\"tab-specification\"><table>");
@@ -58,8 +58,8 @@ Case makeCase(int pairs)
         names[std::size_t(i)] = i % 4 == 3 ? -1 - i : i;  // negative: a name no page holds
     std::mt19937 random(20261213);
     std::shuffle(names.begin(), names.end(), random);
-    c.grid.setSize(pairs + 2, 3);
-    for (int i = 0; i < pairs; ++i) {
+    c.grid.setSize(columns + 2, 3);
+    for (int i = 0; i < columns; ++i) {
         const int j = names[std::size_t(i)];
         const int column = i + 2;
         QString header;
@@ -116,7 +116,7 @@ bool autoFill(Case& c, CharacteristicsAutoFill& fill, Times& t)
 
 bool checkAgainstEveryPair()
 {
-    Case c = makeCase(400);
+    Case c = makeCase(400, 400);
     CharacteristicsAutoFill fill;
     Times t;
     if (!autoFill(c, fill, t))
@@ -143,8 +143,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the links differ from the comparison of every pair\n");
         return EXIT_FAILURE;
     }
-    for (int pairs : {2000, 8000, 32000}) {
-        Case c = makeCase(pairs);
+    // As many table columns as page pairs, then the size of a real product row.
+    const std::pair<int, int> sizes[] = {{2000, 2000}, {8000, 8000}, {32000, 32000}, {32000, 60}};
+    for (const auto& [pairs, columns] : sizes) {
+        Case c = makeCase(pairs, columns);
         CharacteristicsAutoFill fill;
         Times t;
         if (!autoFill(c, fill, t) || fill.t_F63CharsData.size() != pairs || fill.t_F63LinksData != c.expected) {
@@ -157,10 +159,10 @@ int main(int argc, char** argv)
                 return EXIT_FAILURE;
             }
         }
-        std::printf("%6d pairs, %6lld links: %.4f s elapsed, %.4f s processor (page %.4f, list %.4f, match %.4f, "
-                    "write %.4f processor)\n",
-                    pairs, (long long)c.expected.size(), t.total().elapsed, t.total().cpu, t.read.cpu, t.list.cpu,
-                    t.match.cpu, t.write.cpu);
+        std::printf("%6d pairs, %6d columns, %6lld links: %.4f s elapsed, %.4f s processor (page %.4f, list %.4f, "
+                    "match %.4f, write %.4f processor)\n",
+                    pairs, columns, (long long)c.expected.size(), t.total().elapsed, t.total().cpu, t.read.cpu,
+                    t.list.cpu, t.match.cpu, t.write.cpu);
     }
     return EXIT_SUCCESS;
 }
