@@ -1,6 +1,7 @@
 // The characteristics auto-fill on product pages of 2,000, 8,000 and 32,000 name-value pairs and a
-// product row with as many characteristic columns (and the 32,000 pairs once more with a row of 60): reading the pairs from the page HTML, listing the
-// row's empty characteristics, matching the names and writing the values. Each figure is printed only
+// product row with as many characteristic columns (the 32,000 pairs once more with a row of 60):
+// reading the pairs from the page HTML, listing the row's empty characteristics, matching the names
+// and writing the values. Each figure is printed only
 // after the links were checked: against the pairs the page was built with at every size, and against
 // the comparison of every pair of names (CompareTwoTitles) on a smaller page.
 // Goal: 32,000 pairs in under 0.1 s. The steps run on one thread: their processor time is printed
