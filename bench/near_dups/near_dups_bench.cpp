@@ -61,10 +61,10 @@ double run(int count, int threads)
     const bool stop = false;
     QElapsedTimer timer;
     timer.start();
-    const std::optional<std::vector<int>> grades = gradeNearDuplicates(titles, {}, stop, {}, threads);
+    const NearDupGradingResult grades = gradeNearDuplicates(titles, {}, stop, {}, threads);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const NearDupTitles sample(makeTitles(2000), {});
-    if (!grades || gradeNearDuplicates(sample, {}, stop, {}, threads) != oneByOne(sample)) {
+    if (grades.stopped || gradeNearDuplicates(sample, {}, stop, {}, threads).grades != oneByOne(sample)) {
         std::fprintf(stderr, "grades differ from the one-by-one pass\n");
         std::abort();
     }

@@ -53,49 +53,108 @@ QList<int> generateDescriptions(StringGrid& SG, TableRun& run, const Description
     return invalidRows;
 }
 
-QString groupLinkList(const StringGrid& SG, TableRun& run, const GroupLinkSettings& settings, long long& links,
-                      long long maxLinks)
+namespace {
+
+// The number of decimal digits of all the numbers 1 .. n together.
+long long digitsUpTo(long long n)
 {
+    long long total = 0;
+    long long low = 1;
+    for (int d = 1; low <= n; ++d, low *= 10) {
+        const long long high = low > n / 10 ? n : low * 10 - 1;
+        total += (high - low + 1) * d;
+        if (high == n)
+            break;
+    }
+    return total;
+}
+
+// One group of the list: its name and, when it has links, the link template with the address put in,
+// cut at every "{num}".
+struct GroupBlock {
+    QString name;
+    QStringList linkParts;  // the text around each "{num}"
+    long long pages = 0;
+};
+
+}  // namespace
+
+QString groupLinkList(const StringGrid& SG, TableRun& run, const GroupLinkSettings& settings, long long& chars,
+                      long long& links, long long maxChars)
+{
+    static const QString groupTag = QStringLiteral("[GROUP]:");
+    static const QString lineBreak = QStringLiteral("\r\n");
+    static const QString blankLine = QStringLiteral("\r\n\r\n");
     const long long perPage = settings.perPage == 0 ? 10 : settings.perPage;
-    QStringList blocks;
+    chars = 0;
     links = 0;
+    // First what the list holds and how long it is, so that an absurd count is refused before a byte
+    // of it is built.
+    std::vector<GroupBlock> blocks;
     for (int row = run.firstRow(); row <= run.lastRow(); ++row) {
         if (!run.nextRow())
             return {};
-        const QString name = ClearStringTails(SG.cell(run.column(), row));
-        if (name.isEmpty())
+        GroupBlock block;
+        block.name = ClearStringTails(SG.cell(run.column(), row));
+        if (block.name.isEmpty())
             continue;
-        QString block = QStringLiteral("[GROUP]:") + name;
+        if (!blocks.empty())
+            chars += blankLine.size();
+        chars += groupTag.size() + block.name.size();
         const QString url = ClearStringTails(SG.cell(settings.urlColumn, row));
         bool ok = false;
         const long long products = ClearStringTails(SG.cell(settings.countColumn, row)).toLongLong(&ok);
         if (ok && !url.isEmpty() && products > 0 && perPage > 0) {
-            const long long pages = (products + perPage - 1) / perPage;
-            if (links + pages > maxLinks) {
-                links += pages;
-                return {};
+            block.pages = products / perPage + (products % perPage != 0 ? 1 : 0);
+            links += block.pages;
+            // The address goes in first, so a "{num}" inside it is numbered too.
+            QString link = settings.linkTemplate;
+            link.replace(QStringLiteral("[URL]"), url);
+            block.linkParts = link.split(QStringLiteral("{num}"));
+            // Every link is at least its line break long: past the bound the exact length is not needed.
+            if (block.pages > maxChars) {
+                chars = maxChars + 1;
+            } else {
+                const long long fixed = lineBreak.size() + link.size() - 5LL * (block.linkParts.size() - 1);
+                chars += block.pages * fixed + (block.linkParts.size() - 1) * digitsUpTo(block.pages);
             }
-            for (long long p = 1; p <= pages; ++p) {
-                QString link = settings.linkTemplate;
-                link.replace(QStringLiteral("[URL]"), url).replace(QStringLiteral("{num}"), QString::number(p));
-                block += QStringLiteral("\r\n") + link;
-            }
-            links += pages;
         }
-        blocks << block;
+        if (chars > maxChars) {
+            // The rest of the range is not read: the list is refused whatever it holds.
+            return {};
+        }
+        blocks.push_back(std::move(block));
     }
-    return blocks.join(QStringLiteral("\r\n\r\n"));
+    QString list;
+    list.reserve(qsizetype(chars));
+    for (const GroupBlock& block : blocks) {
+        if (!list.isEmpty())
+            list += blankLine;
+        list += groupTag;
+        list += block.name;
+        for (long long p = 1; p <= block.pages; ++p) {
+            list += lineBreak;
+            const QString number = QString::number(p);
+            for (qsizetype k = 0; k < block.linkParts.size(); ++k) {
+                if (k > 0)
+                    list += number;
+                list += block.linkParts[k];
+            }
+        }
+    }
+    return list;
 }
 
 GroupLinksResult generateGroupLinks(const StringGrid& SG, TableRun& run, const GroupLinkSettings& settings)
 {
-    long long links = 0;
-    const QString list = groupLinkList(SG, run, settings, links, kMaxGeneratedLinks);
+    long long chars = 0, links = 0;
+    const QString list = groupLinkList(SG, run, settings, chars, links);
     if (run.stopped())
         return GroupLinksResult::Stopped;
-    if (links > kMaxGeneratedLinks) {
-        host().message(QStringLiteral("Слишком много ссылок для генерации (более ") + QString::number(kMaxGeneratedLinks)
-                       + QStringLiteral(")! Проверьте столбец с количеством товаров и число ссылок на странице."));
+    if (chars > kMaxGroupListChars) {
+        host().message(QStringLiteral("Слишком много ссылок для генерации: список занял бы больше ")
+                       + QString::number(kMaxGroupListChars / (1024 * 1024) * 2)
+                       + QStringLiteral(" МБ памяти! Проверьте столбец с количеством товаров и число ссылок на странице."));
         return GroupLinksResult::TooMany;
     }
     if (list.isEmpty())

@@ -28,16 +28,18 @@ struct GroupLinkSettings {
     int perPage = 12;      // SpinEdit11 (0 read as 10)
     QString linkTemplate = QStringLiteral("[URL]?page={num}");  // Edit15
 };
-// The most links one run generates.
-constexpr long long kMaxGeneratedLinks = 100000;
+// The longest list one run builds, in characters (1 GiB of text): a count column read wrongly (a
+// price, a bar code) asks for more, a real catalogue's listing pages never do.
+constexpr long long kMaxGroupListChars = 512LL * 1024 * 1024;
 enum class GroupLinksResult { Copied, Empty, TooMany, Stopped };
 // Builds the [GROUP] list of the range (group name in the run's column) and puts it on the clipboard
-// with a message. Nothing is written to the sheet; an empty list changes nothing and says nothing; more
-// than kMaxGeneratedLinks links are refused with a message.
+// with a message. Nothing is written to the sheet; an empty list changes nothing and says nothing; a
+// list longer than kMaxGroupListChars characters is refused with a message and built not at all.
 GroupLinksResult generateGroupLinks(const StringGrid& SG, TableRun& run, const GroupLinkSettings& settings);
-// The list itself ("" when empty); `links` gets the number of links; stops building past `maxLinks`.
-QString groupLinkList(const StringGrid& SG, TableRun& run, const GroupLinkSettings& settings, long long& links,
-                      long long maxLinks);
+// The list itself ("" when empty, stopped or too long); `chars` gets its length in characters, and
+// `links` its number of links, also when they are beyond `maxChars` and nothing was built.
+QString groupLinkList(const StringGrid& SG, TableRun& run, const GroupLinkSettings& settings, long long& chars,
+                      long long& links, long long maxChars = kMaxGroupListChars);
 
 // Each cell of the range replaced by its SKU, or emptied when its trust level is below minTrust.
 void extractSkus(StringGrid& SG, TableRun& run, int minTrust, int minLength);

@@ -189,7 +189,7 @@ class NearDupGrading {
 public:
     NearDupGrading(const NearDupTitles& t, const std::vector<int>& base) : t_(t), base_(base), n_(t.size()) {}
 
-    std::optional<std::vector<int>> run(const bool& stop, const std::function<void(int)>& gauge, int threads)
+    NearDupGradingResult run(const bool& stop, const std::function<void(int)>& gauge, int threads)
     {
         if (threads <= 0)
             threads = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -213,22 +213,26 @@ public:
         }
         for (std::thread& w : workers)
             w.join();
-        if (cancel_ || stop)
-            return std::nullopt;
-        std::vector<int> grades(std::size_t(n_), 0);
+        // A stop ends the pass between titles only, so every worker's grades come from finished
+        // titles: merged, they are the grades of the pairs of those titles.
+        NearDupGradingResult result;
+        result.stopped = cancel_ || stop;
+        result.graded = finishedTitles_.load();
+        result.grades.assign(std::size_t(n_), 0);
         for (int i = 0; i < n_; ++i) {
             if (base_[std::size_t(i)] == -1) {
-                grades[std::size_t(i)] = -1;
+                result.grades[std::size_t(i)] = -1;
                 continue;
             }
+            ++result.compared;
             for (const std::vector<int>& b : best) {
                 if (b[std::size_t(i)] != 0)
-                    keepBest(grades[std::size_t(i)], b[std::size_t(i)]);
+                    keepBest(result.grades[std::size_t(i)], b[std::size_t(i)]);
             }
         }
         if (gauge)
             gauge(100);
-        return grades;
+        return result;
     }
 
 private:
@@ -239,8 +243,10 @@ private:
         for (int first = next_.fetch_add(kChunk); first < n_ && !cancel_; first = next_.fetch_add(kChunk)) {
             const int end = std::min(n_, first + kChunk);
             for (int i = first; i < end && !cancel_; ++i) {
-                if (base_[std::size_t(i)] != -1)
+                if (base_[std::size_t(i)] != -1) {
                     pairsOf(i, best);
+                    ++finishedTitles_;
+                }
                 pairsDone_ += n_ - 1 - i;
             }
         }
@@ -249,7 +255,7 @@ private:
         done_.notify_one();
     }
 
-    // Title i with every later title.
+    // Title i with every later title; never cut short, so a stop leaves no title half compared.
     void pairsOf(int i, std::vector<int>& best) const
     {
         const std::uint64_t signature = t_.signatures_[std::size_t(i)];
@@ -278,11 +284,11 @@ private:
     int finished_ = 0;  // under mutex_
     std::atomic<bool> cancel_{false};
     std::atomic<long long> pairsDone_{0};
+    std::atomic<int> finishedTitles_{0};
 };
 
-std::optional<std::vector<int>> gradeNearDuplicates(const NearDupTitles& titles, const std::vector<int>& grades,
-                                                    const bool& stop, const std::function<void(int)>& gauge,
-                                                    int threads)
+NearDupGradingResult gradeNearDuplicates(const NearDupTitles& titles, const std::vector<int>& grades,
+                                         const bool& stop, const std::function<void(int)>& gauge, int threads)
 {
     std::vector<int> base = grades;
     base.resize(std::size_t(titles.size()), 0);

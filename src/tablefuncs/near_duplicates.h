@@ -79,14 +79,24 @@ private:
     std::vector<std::uint64_t> signatures_;  // one bit per id modulo 64: no common bit, no shared word
 };
 
+// What a grading pass leaves: the grade of every title (0 for a title no finished comparison reached)
+// and how many titles were compared with every later title before the pass ended.
+struct NearDupGradingResult {
+    std::vector<int> grades;
+    int graded = 0;  // titles whose comparisons with all later titles finished (recorded ones left out)
+    int compared = 0;  // titles that take part in the pass (recorded ones left out)
+    bool stopped = false;
+};
+
 // The grade of every title: the best (lowest non-zero) grade of all pairs it is in, each pair graded
 // with its earlier title first; titles graded -1 (recorded duplicates) keep -1 and are left out of
 // every pair. The pairs are spread over `threads` worker threads (0: as many as the machine has);
 // the result is the same for any number. `gauge` gets the progress on the calling thread, which pumps
-// events meanwhile and polls `stop`; a stop returns std::nullopt. Never reports.
-std::optional<std::vector<int>> gradeNearDuplicates(const NearDupTitles& titles, const std::vector<int>& grades,
-                                                    const bool& stop, const std::function<void(int)>& gauge,
-                                                    int threads = 0);
+// events meanwhile and polls `stop`. A stop ends the pass after the titles under way: the grades of
+// every pair of the titles whose comparisons finished are kept (`stopped` set, `graded` counting
+// them). Never reports.
+NearDupGradingResult gradeNearDuplicates(const NearDupTitles& titles, const std::vector<int>& grades,
+                                         const bool& stop, const std::function<void(int)>& gauge, int threads = 0);
 
 // One candidate line of the current title.
 struct NearDupCandidate {

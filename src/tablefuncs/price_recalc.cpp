@@ -9,7 +9,10 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace korvel {
 
@@ -114,12 +117,56 @@ double applyOperations(double price, const QString& operations)
 
 std::optional<double> roundPrice(double value, int digit)
 {
-    const double factor = std::pow(10.0, std::abs(digit));
-    const double scaled = std::nearbyint(digit < 0 ? value * factor : value / factor);
-    // Beyond the whole numbers the rounding has no result.
-    if (!std::isfinite(scaled) || std::abs(scaled) >= 9.2e18)
+    if (!std::isfinite(value))
         return std::nullopt;
-    return digit < 0 ? scaled / factor : scaled * factor;
+    // Beyond the whole numbers the rounding has no result.
+    if (std::abs(value / std::pow(10.0, digit)) >= 9.2e18)
+        return std::nullopt;
+    // The decimal value the price stands for is the binary one read to 15 significant digits, as the
+    // price is written: 15124,75 x 1,1 is 16637,225, a half, even though its binary product lies a
+    // little above it. That decimal is rounded, halves to the even multiple.
+    char text[64];
+    const std::to_chars_result written =
+        std::to_chars(std::begin(text), std::end(text), std::abs(value), std::chars_format::scientific, 14);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    // d.dddddddddddddde±x: 15 digits D, the value being D x 10^(x - 14).
+    std::uint64_t digits = 0;
+    const char* p = text;
+    for (; p != written.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits = digits * 10 + std::uint64_t(*p - '0');
+    }
+    int exponent = 0;
+    if (p == written.ptr || std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent).ec != std::errc())
+        return std::nullopt;
+    const int shift = digit - (exponent - 14);  // decimal places of D below the rounding digit
+    std::uint64_t multiple = digits;            // D in units of 10^digit once rounded
+    if (shift > 15) {
+        multiple = 0;  // below a tenth of a unit of the rounding digit
+    } else if (shift > 0) {
+        std::uint64_t unit = 1;
+        for (int i = 0; i < shift; ++i)
+            unit *= 10;
+        multiple = digits / unit;
+        const std::uint64_t rest = digits % unit;
+        const std::uint64_t half = unit / 2;
+        if (rest > half || (rest == half && multiple % 2 == 1))
+            ++multiple;
+    }
+    // The rounded decimal, multiple x 10^e, read back as the nearest binary number.
+    const int e = shift > 0 ? digit : exponent - 14;
+    char back[64];
+    const std::to_chars_result whole = std::to_chars(std::begin(back), std::end(back) - 8, multiple);
+    if (whole.ec != std::errc())
+        return std::nullopt;
+    char* const mark = whole.ptr;
+    *mark = 'e';
+    const std::to_chars_result end = std::to_chars(mark + 1, std::end(back), e);
+    double result = 0;
+    if (end.ec != std::errc() || std::from_chars(back, end.ptr, result).ec != std::errc())
+        return std::nullopt;
+    return value < 0 && result != 0 ? -result : result;
 }
 
 QString strtoprice(const QString& text)

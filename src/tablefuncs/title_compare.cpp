@@ -206,6 +206,15 @@ TitleCompareKeys titleCompareKeys(const QString& title, int WordsMatchType, int 
     return keys;
 }
 
+QString titleWordsKey(const QString& title, int& counted)
+{
+    QStringList words = comparedWords(compareTitlesRules(), title, counted);
+    words.removeAll(QString());
+    words.sort();
+    // A replacement may hold blanks, never a line break.
+    return words.join(u'\n');
+}
+
 bool titleKeysMayMatch(const TitleCompareKeys& keys1, const TitleCompareKeys& keys2, int WordsMatchType,
                        int SKUMatchType, int MinWordsToMatch)
 {

@@ -50,6 +50,11 @@ struct TitleCompareKeys {
     QString sku;
 };
 TitleCompareKeys titleCompareKeys(const QString& title, int WordsMatchType, int SKUMatchType);
+// The word test's view of a title as one text: its compared words sorted (repeats kept) and joined by
+// line breaks, "" when it has none; `counted` gets its non-colour words. Two titles pass the two-way word
+// test (CompareTwoTitles(a, b, 2, 0, m)) exactly when their keys are equal and not empty and both
+// counts reach m (at least 1).
+QString titleWordsKey(const QString& title, int& counted);
 // False only for a pair that CompareTwoTitles(Title1, Title2, ...) rejects whatever the order: no
 // shared SKU, and a word test that cannot pass (no shared word, too few words, or neither title's
 // words all found in the other). Two titles sharing no word and no SKU always give false.

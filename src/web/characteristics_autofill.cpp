@@ -9,6 +9,10 @@
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 
+#include <QHash>
+
+#include <utility>
+
 namespace korvel {
 
 namespace {
@@ -116,14 +120,23 @@ bool CharacteristicsAutoFill::LoadWebPageChars(const QString& URL, const QString
         host().message(QStringLiteral("Не удалось получить характеристики из этой WEB страницы."));
         return false;
     }
-    while (!pairs.isEmpty()) {
-        QString pair;
-        pairs = GETAndCutPartOfTheString_NEW(pairs, QStringLiteral("[NEXTPAIR]"), pair);
-        const qsizetype at = pair.indexOf(u"[VALUE]:");
+    // The parts between the "[NEXTPAIR]" marks, read in place (cutting each off the text would copy
+    // the rest of the page once a pair).
+    static const QString next = QStringLiteral("[NEXTPAIR]");
+    static const QString valueTag = QStringLiteral("[VALUE]:");
+    const QStringView all(pairs);
+    qsizetype from = 0;
+    while (from < all.size()) {
+        qsizetype end = all.indexOf(next, from);
+        if (end < 0)
+            end = all.size();
+        const QStringView pair = all.mid(from, end - from);
+        from = end + next.size();
+        const qsizetype at = pair.indexOf(valueTag);
         if (at < 0)
             continue;
-        const QString name = decoded(pair.left(at)).toLower();
-        const QString value = decoded(pair.mid(at + 8));
+        const QString name = decoded(pair.left(at).toString()).toLower();
+        const QString value = decoded(pair.mid(at + valueTag.size()).toString());
         if (!name.isEmpty() && !value.isEmpty())
             t_F63CharsData.append({name, value});
     }
@@ -200,17 +213,44 @@ void CharacteristicsAutoFill::matchCharacteristics(const QString& synonymRules, 
     const bool hasSynonyms = LoadF63CharNamesReplaceRules(synonymRules);
     LoadCompareTwoTitlesReplaceRules(QString());
     LoadCompareTwoTitlesRemoveWordsRules(ignoredWords);
-    const auto compared = [&](const QString& name) { return hasSynonyms ? F63CharNamesReplace(name) : name; };
-    for (TableCharacteristic& table : t_F63LB2Data) {
-        const QString tableName = compared(table.name);
-        for (int j = 0; j < t_F63CharsData.size(); ++j) {
-            if (!CompareTwoTitles(tableName, compared(t_F63CharsData[j].name), 2, 0, 1))
-                continue;
-            table.linked = true;
-            t_F63LB1Data[j] = true;
-            t_F63LinksData.append({table.column, j});
-            break;
+    // The synonym of each name once: the first group that lists it after its first element.
+    QHash<QString, QString> standsFor;
+    for (const QStringList& group : std::as_const(t_F63CharNamesReplaceData)) {
+        for (qsizetype k = 1; k < group.size(); ++k) {
+            if (!standsFor.contains(group[k]))  // an earlier group's entry stays
+                standsFor.insert(group[k], group.first());
         }
+    }
+    const auto compared = [&](const QString& name) {
+        if (!hasSynonyms)
+            return name;
+        const QString normal = PrepareStrForCharNamesReplace(name);
+        return standsFor.value(normal, normal);
+    };
+    // CompareTwoTitles(a, b, 2, 0, 1) pairs every word of both names one to one with an equal word and
+    // wants a word that is not a colour in each: it holds exactly when both names have such a word and
+    // the same compared words, repeats counted. So each page name is read once into the key of its
+    // sorted words, and a table name finds the first page name of its key in one look-up.
+    const auto keyOf = [](const QString& name) {
+        int counted = 0;
+        const QString key = titleWordsKey(name, counted);
+        return counted >= 1 ? key : QString();
+    };
+    QHash<QString, int> firstPageOf;
+    firstPageOf.reserve(t_F63CharsData.size());
+    for (int j = 0; j < t_F63CharsData.size(); ++j) {
+        const QString key = keyOf(compared(t_F63CharsData[j].name));
+        if (!key.isEmpty() && !firstPageOf.contains(key))
+            firstPageOf.insert(key, j);
+    }
+    for (TableCharacteristic& table : t_F63LB2Data) {
+        const QString key = keyOf(compared(table.name));
+        const auto found = key.isEmpty() ? firstPageOf.constEnd() : firstPageOf.constFind(key);
+        if (found == firstPageOf.constEnd())
+            continue;
+        table.linked = true;
+        t_F63LB1Data[found.value()] = true;
+        t_F63LinksData.append({table.column, found.value()});
     }
 }
 

@@ -35,7 +35,9 @@ std::vector<int> referenceGrades(const NearDupTitles& t)
 std::vector<int> grade(const NearDupTitles& t, std::vector<int> base = {}, int threads = 1)
 {
     const bool stop = false;
-    return gradeNearDuplicates(t, base, stop, {}, threads).value_or(std::vector<int>{-99});
+    const NearDupGradingResult result = gradeNearDuplicates(t, base, stop, {}, threads);
+    EXPECT_FALSE(result.stopped);
+    return result.grades;
 }
 
 TEST(NearDuplicates, PairGrades)
@@ -107,12 +109,57 @@ TEST(NearDuplicates, GradingMatchesTheOneByOnePassOnAnyThreadCount)
     EXPECT_EQ(std::vector<int>(withRecorded.begin() + 1, withRecorded.end()), restGrades);
 }
 
-TEST(NearDuplicates, AStopLeavesNoGrades)
+TEST(NearDuplicates, AStopKeepsTheGradesOfTheTitlesComparedSoFar)
 {
-    const NearDupTitles t({u"a"_qs, u"a"_qs}, {});
+    // Enough titles that one thread cannot finish before the pass hears the stop.
+    const char* words[] = {"chair", "table", "oak", "white", "black", "2", "lamp", "set", "pine", "grey", "desk", "x1"};
+    std::mt19937 random(11);
+    QStringList titles;
+    for (int i = 0; i < 30000; ++i) {
+        QStringList t;
+        const int n = 1 + int(random() % 5);
+        for (int w = 0; w < n; ++w)
+            t << QString::fromUtf8(words[random() % std::size(words)]);
+        titles << t.join(u' ');
+    }
+    const NearDupTitles t(titles, {});
     RecordingHost host;
-    const bool stop = true;
-    EXPECT_EQ(gradeNearDuplicates(t, {}, stop, {}, 2), std::nullopt);
+    bool stop = false;
+    // The stop comes once the gauge shows the pass under way.
+    const NearDupGradingResult result = gradeNearDuplicates(t, {}, stop, [&](int percent) { stop = stop || percent >= 1; }, 1);
+    ASSERT_TRUE(result.stopped);
+    EXPECT_EQ(result.compared, t.size());
+    ASSERT_GT(result.graded, 0);
+    ASSERT_LT(result.graded, t.size());
+
+    // One thread takes the titles in order: the first `graded` titles were compared with every later
+    // title, and both titles of each of those pairs keep the pair's grade; no other pair counts.
+    std::vector<int> expected(std::size_t(t.size()), 0);
+    for (int i = 0; i < result.graded; ++i) {
+        for (int j = i + 1; j < t.size(); ++j) {
+            int a = 0, b = 0;
+            const int s = t.F52CountSimilarWords(i, j, a, b);
+            const int g = nearDupPairGrade(s, a, b);
+            for (int k : {i, j}) {
+                int& grade = expected[std::size_t(k)];
+                if (g != 0 && (grade == 0 || g < grade))
+                    grade = g;
+            }
+        }
+    }
+    EXPECT_EQ(result.grades, expected);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), 0), t.size());
+
+    // Several threads: whatever was finished is merged; a recorded duplicate keeps -1.
+    std::vector<int> base(std::size_t(t.size()), 0);
+    base[1] = -1;
+    bool stopNow = true;
+    const NearDupGradingResult many = gradeNearDuplicates(t, base, stopNow, {}, 4);
+    EXPECT_TRUE(many.stopped);
+    EXPECT_EQ(many.compared, t.size() - 1);
+    EXPECT_LT(many.graded, many.compared);
+    EXPECT_EQ(many.grades[1], -1);
+    EXPECT_EQ(many.grades.size(), std::size_t(t.size()));
 }
 
 TEST(NearDuplicates, CandidatesMostSharedFirstThenLaterTitlesFirst)

@@ -391,10 +391,48 @@ TEST_F(TableFunctions, GroupLinks)
     EXPECT_EQ(host.clipboard, u"untouched"_qs);
     EXPECT_EQ(host.messages.size(), messages);
 
+    // A count read from a wrong column asks for trillions of links: refused at once, nothing built.
     const StringGrid huge = makeGrid({{"name", "url", "count"}, {"All", "u", "9000000000000"}});
     TableRun hugeRun = runOn(huge, 1, 2);
     EXPECT_EQ(generateGroupLinks(huge, hugeRun, {2, 3, 1, u"[URL]"_qs}), GroupLinksResult::TooMany);
     EXPECT_EQ(host.clipboard, u"untouched"_qs);
+    EXPECT_TRUE(host.messages.last().startsWith(u"Слишком много ссылок для генерации"_qs));
+}
+
+TEST_F(TableFunctions, GroupLinksOfABigShopAreBuilt)
+{
+    // 1,600 categories of 750 products at 12 a page: 1,600 x 63 = 100,800 links.
+    StringGrid SG(4, 1602);
+    SG.setCell(1, 1, u"name"_qs);
+    for (int r = 2; r <= 1601; ++r) {
+        SG.setCell(1, r, u"Категория "_qs + QString::number(r));
+        SG.setCell(2, r, u"https://shop.example/c"_qs + QString::number(r) + u"/"_qs);
+        SG.setCell(3, r, u"750"_qs);
+    }
+    TableRun run = runOn(SG, 1, 2);
+    EXPECT_EQ(generateGroupLinks(SG, run, {2, 3, 12, u"[URL]?page={num}&n={num}"_qs}), GroupLinksResult::Copied);
+    const QStringList lines = host.clipboard.split(u"\r\n"_qs);
+    EXPECT_EQ(lines.count(u""_qs), 1599);
+    EXPECT_EQ(lines.size(), 1600 + 1599 + 100800);
+    EXPECT_EQ(lines[1], u"https://shop.example/c2/?page=1&n=1"_qs);
+    EXPECT_EQ(lines[63], u"https://shop.example/c2/?page=63&n=63"_qs);
+    EXPECT_EQ(lines.last(), u"https://shop.example/c1601/?page=63&n=63"_qs);
+    EXPECT_EQ(host.messages.last(), u"Сгенерированная информация скопирована в буфер обмена системы!"_qs);
+
+    // The bound is on the list's length, counted exactly before anything is built.
+    const StringGrid small = makeGrid({{"name", "url", "count"}, {"A", "u{num}", "12"}, {"B", "v", "1005"}});
+    long long chars = 0, links = 0;
+    TableRun all = runOn(small, 1, 2);
+    const QString list = groupLinkList(small, all, {2, 3, 1, u"[URL]/{num}"_qs}, chars, links);
+    EXPECT_EQ(links, 1017);
+    EXPECT_EQ(chars, list.size());
+    EXPECT_TRUE(list.startsWith(u"[GROUP]:A\r\nu1/1\r\nu2/2\r\n"_qs));
+    EXPECT_TRUE(list.endsWith(u"\r\nv/1005"_qs));
+    TableRun atBound = runOn(small, 1, 2);
+    EXPECT_EQ(groupLinkList(small, atBound, {2, 3, 1, u"[URL]/{num}"_qs}, chars, links, list.size()), list);
+    TableRun pastBound = runOn(small, 1, 2);
+    EXPECT_EQ(groupLinkList(small, pastBound, {2, 3, 1, u"[URL]/{num}"_qs}, chars, links, list.size() - 1), QString());
+    EXPECT_GT(chars, list.size() - 1);
 }
 
 TEST_F(TableFunctions, SkusTitlesAndColours)
@@ -436,6 +474,20 @@ TEST_F(TableFunctions, MergeRows)
     EXPECT_EQ(mergeRows(blank, blankRun, {1, u"2-3"_qs, u","_qs}), 1);
     EXPECT_EQ(row(blank, 2, 3), (QStringList{" A", "x", "1"}));
     EXPECT_EQ(row(blank, 3, 3), (QStringList{"A", "y,z", "2,3"}));
+}
+
+TEST_F(TableFunctions, MergeRowsJoiningTheKeyColumnStillFoldEveryRowOfAKey)
+{
+    // The key column is joined too: later rows are compared with the key the first row had, so all
+    // rows of one key end in one row, never in pairs.
+    StringGrid SG = makeGrid({{"key", "val"}, {"A", "1"}, {"A", "2"}, {"a", "3"}, {"B", "4"}, {"A", "5"}, {"A,A", "6"}});
+    TableRun run = runOn(SG, 1, 2);
+    EXPECT_EQ(mergeRows(SG, run, {2, u"1"_qs, u","_qs}), 3);
+    EXPECT_EQ(row(SG, 2, 2), (QStringList{"A,A,a,A", "1,2,3,5"}));
+    EXPECT_EQ(row(SG, 3, 2), (QStringList{"B", "4"}));
+    EXPECT_EQ(row(SG, 4, 2), (QStringList{"A,A", "6"}));
+    EXPECT_EQ(row(SG, 5, 2), (QStringList{"", ""}));
+    EXPECT_EQ(host.messages.last(), u"Объединено строк: 3"_qs);
 }
 
 TEST_F(TableFunctions, MultiplyRows)

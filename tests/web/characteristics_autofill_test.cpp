@@ -1,10 +1,13 @@
 #include "web/characteristics_autofill.h"
 
+#include "tablefuncs/title_compare.h"
 #include "workbook/string_grid.h"
 
 #include "support/recording_host.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace korvel {
 namespace {
@@ -114,6 +117,72 @@ TEST_F(MatchingTest, SynonymsAndIgnoredUnitWordsMatch)
     EXPECT_EQ(written, (QList<QPair<int, int>>{{2, 2}, {3, 2}}));
     EXPECT_EQ(fill.t_F63LB1Data, (QVector<bool>{true, true}));
     EXPECT_FALSE(fill.t_F63LB2Data[2].linked);
+}
+
+TEST_F(MatchingTest, LinksAreThoseOfTheComparisonOfEveryPair)
+{
+    // Names built from a few words, so that many pairs are equal up to order, repeats, letter case,
+    // "ё", look-alike Latin letters, ignored unit words, colour words and synonyms.
+    const char* words[] = {"вес", "масса", "товара", "мощность", "Вт", "кг", "цвет", "белый", "ёмкость", "емкость",
+                           "тип", "питания", "вид", "Cтол", "стол", "2", "-", "черный"};
+    std::mt19937 random(5);
+    const auto name = [&] {
+        QStringList parts;
+        const int n = int(random() % 4);
+        for (int i = 0; i < n; ++i)
+            parts << QString::fromUtf8(words[random() % std::size(words)]);
+        return parts.join(random() % 2 ? u", "_qs : u" "_qs);
+    };
+    QStringList headers;
+    for (int i = 0; i < 300; ++i)
+        headers << name();
+    QList<PageCharacteristic> page;
+    for (int j = 0; j < 200; ++j) {
+        const QString pageName = name().toLower();
+        page.append({pageName.isEmpty() ? u"-"_qs : pageName, QString::number(j)});
+    }
+    const QString synonyms = defaultCharNamesReplaceRules() + u"\r\nстол|мощность вт|емкость 2\r\nцвет|масса|стол"_qs;
+    const QString ignored = defaultCharNamesIgnoredWords() + u"\r\nтовара"_qs;
+
+    setTable(headers);
+    setPage(page);
+    fill.clearLists();
+    fill.LoadSGRowEmptyCharsList(grid, 2, 2);
+    fill.matchCharacteristics(synonyms, ignored);
+
+    // Every table name against the page names in order, the first the comparison takes winning.
+    QList<QPair<int, int>> expected;
+    QVector<bool> pageLinked(page.size(), false);
+    for (const TableCharacteristic& table : fill.t_F63LB2Data) {
+        const QString tableName = fill.F63CharNamesReplace(table.name);
+        for (int j = 0; j < page.size(); ++j) {
+            if (CompareTwoTitles(tableName, fill.F63CharNamesReplace(page[j].name), 2, 0, 1)) {
+                expected.append({table.column, j});
+                pageLinked[j] = true;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(expected.size(), 30);
+    EXPECT_LT(expected.size(), fill.t_F63LB2Data.size());
+    EXPECT_EQ(fill.t_F63LinksData, expected);
+    EXPECT_EQ(fill.t_F63LB1Data, pageLinked);
+
+    // Without a synonym group the names go to the comparison as they stand.
+    fill.clearLists();
+    fill.LoadSGRowEmptyCharsList(grid, 2, 2);
+    fill.matchCharacteristics(u"одно"_qs, ignored);
+    expected.clear();
+    for (const TableCharacteristic& table : fill.t_F63LB2Data) {
+        for (int j = 0; j < page.size(); ++j) {
+            if (CompareTwoTitles(table.name, page[j].name, 2, 0, 1)) {
+                expected.append({table.column, j});
+                break;
+            }
+        }
+    }
+    EXPECT_GT(expected.size(), 30);
+    EXPECT_EQ(fill.t_F63LinksData, expected);
 }
 
 TEST_F(MatchingTest, GroupNameMatchesItsSynonym)

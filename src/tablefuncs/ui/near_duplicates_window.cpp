@@ -205,15 +205,19 @@ void NearDuplicatesWindow::grade()
     gradeButton_->setEnabled(false);
     stopButton_->setEnabled(true);
     host().pump();
-    const std::optional<std::vector<int>> grades =
+    const NearDupGradingResult result =
         gradeNearDuplicates(titles_, grades_, t_F52_Stop, [this](int p) { gauge_->setValue(p); });
-    // Duplicates recorded while the pass ran keep their mark.
-    for (std::size_t i = 0; grades && i < grades_.size(); ++i) {
+    // Duplicates recorded while the pass ran keep their mark; after a stop the titles compared so far
+    // keep their grades and the rest have none.
+    for (std::size_t i = 0; i < grades_.size() && i < result.grades.size(); ++i) {
         if (grades_[i] != -1)
-            grades_[i] = (*grades)[i];
+            grades_[i] = result.grades[i];
     }
     gauge_->setValue(100);
     paintTitles();
+    if (result.stopped)
+        host().message(QStringLiteral("Сравнение остановлено. Сравнено заголовков: ") + QString::number(result.graded)
+                       + QStringLiteral(" из ") + QString::number(result.compared) + u'.');
     loadButton_->setEnabled(true);
     gradeButton_->setEnabled(true);
     stopButton_->setEnabled(false);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -82,6 +83,39 @@ TEST_F(NearDuplicatesWindowTest, LoadsGradesAndListsCandidates)
     QTest::mouseClick(child<QPushButton>(form52, "Button1"), Qt::LeftButton);
     EXPECT_EQ(host.questions, QStringList{u"Подтверждаете сброс текущего прогресса нахождения дублей?"_qs});
     EXPECT_EQ(candidates->count(), 3);
+}
+
+TEST_F(NearDuplicatesWindowTest, StopKeepsTheGradesOfTheTitlesComparedSoFar)
+{
+    // So many titles that the pass is still running when "Остановить" is clicked.
+    const char* words[] = {"oak", "table", "white", "chair", "lamp", "black", "2", "set", "pine", "desk"};
+    const int n = 30000;
+    grid().setSize(grid().colCount(), n + 2);
+    for (int i = 0; i < n; ++i)
+        grid().setCell(3, i + 2, QString::fromUtf8(words[i % 10]) + u' ' + QString::fromUtf8(words[(i / 10) % 10]) + u' '
+                                     + QString::fromUtf8(words[(i / 100) % 10]) + u' ' + QString::number(i % 37));
+    QPushButton* stop = child<QPushButton>(form52, "Button2");
+    host.onPump = [&] {
+        if (stop->isEnabled() && child<QProgressBar>(form52, "Gauge1")->value() >= 1)
+            QTest::mouseClick(stop, Qt::LeftButton);
+    };
+    QTest::mouseClick(child<QPushButton>(form52, "Button1"), Qt::LeftButton);
+    host.onPump = {};
+    ASSERT_EQ(titles->count(), n);
+    ASSERT_TRUE(host.messages.last().startsWith(u"Сравнение остановлено. Сравнено заголовков: "_qs)) << host.messages.last().toStdString();
+    const QStringList counts = host.messages.last().section(u": "_qs, 1).chopped(1).split(u" из "_qs);
+    ASSERT_EQ(counts.size(), 2);
+    const int graded = counts[0].toInt();
+    EXPECT_GT(graded, 0);
+    EXPECT_LT(graded, n);
+    EXPECT_EQ(counts[1].toInt(), n);
+    // The titles compared before the stop are graded and coloured; the pass can run again.
+    const auto gradedTitles = std::count_if(form52.grades().begin(), form52.grades().end(), [](int g) { return g > 0; });
+    EXPECT_GE(gradedTitles, graded);
+    ASSERT_GT(form52.grades()[0], 0);
+    EXPECT_EQ(titles->item(0)->background().style(), Qt::SolidPattern);
+    EXPECT_TRUE(child<QPushButton>(form52, "Button4")->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
 }
 
 TEST_F(NearDuplicatesWindowTest, KeysRecordDuplicatesAndMarkingWritesTheLoadedSheet)
