@@ -2,7 +2,7 @@
 
 #include "images/picked_images.h"
 #include "images/ui/image_preview_window.h"
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "web/page_messages.h"
 #include "web/web_preview_writes.h"
