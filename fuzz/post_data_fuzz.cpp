@@ -3,7 +3,7 @@
 // local files are not allowed) never gives a file part.
 #include "fuzz_support.h"
 
-#include "web/http_post.h"
+#include "net/http_post.h"
 #include "workbook/text_helpers.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 //
 //   build/bench/bench_downloads [files] [connections]
 
-#include "web/downloads.h"
+#include "net/downloads.h"
 
 #include "bench_support.h"
 

@@ -1,8 +1,7 @@
 #include "images/image_download.h"
 
 #include "images/image_naming.h"
-#include "mainwindow/program_globals.h"
-#include "web/downloads.h"
+#include "net/downloads.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/numbers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "images/image_reencoding.h"
-#include "web/ftp_upload.h"
+#include "net/ftp_upload.h"
 
 #include <QList>
 #include <QPair>

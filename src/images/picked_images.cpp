@@ -2,8 +2,8 @@
 
 #include "images/image_naming.h"
 #include "images/image_renaming.h"
-#include "web/downloads.h"
-#include "mainwindow/program_globals.h"
+#include "net/downloads.h"
+#include "net/user_agent.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
 

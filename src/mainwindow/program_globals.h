@@ -8,10 +8,6 @@ namespace korvel {
 // The caption of the main window: "KORVEL " and the version as shown.
 QString programCaption();
 
-// User-Agent of the image downloads.
-inline const QString t_ActualUserAgent =
-    QStringLiteral("Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:81.0) Gecko/20100101 Firefox/81.0");
-
 // Whether the browser tools are offered: the build has the embedded browser (`builtWithBrowser`), the
 // environment variable KORVEL_NO_BROWSER is unset or empty, and, for root, the engine's sandbox is off
 // (QTWEBENGINE_DISABLE_SANDBOX=1 or "--no-sandbox" in QTWEBENGINE_CHROMIUM_FLAGS).

@@ -1,6 +1,6 @@
 #include "mainwindow/update_check.h"
 
-#include "web/transfer.h"
+#include "net/transfer.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"

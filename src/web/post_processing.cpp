@@ -1,6 +1,6 @@
 #include "web/post_processing.h"
 
-#include "web/http_post.h"
+#include "net/http_post.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/numbers.h"

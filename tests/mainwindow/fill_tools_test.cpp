@@ -1,5 +1,5 @@
 #include "mainwindow/fill_tools.h"
-#include "mainwindow/highlight_state.h"
+#include "workbook/highlight_state.h"
 #include "workbook/colour_overlay.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"

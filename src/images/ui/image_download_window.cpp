@@ -7,9 +7,9 @@
 
 #include "images/image_renaming.h"
 #include "images/ui/image_processing_settings_window.h"
-#include "mainwindow/program_globals.h"
+#include "net/user_agent.h"
 #include "storage/ui/settings_bindings.h"
-#include "web/ui/ftp_settings_window.h"
+#include "net/ui/ftp_settings_window.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/safe_file.h"

@@ -2,7 +2,7 @@
 
 #include "images/picked_images.h"
 #include "images/thumbnail_loader.h"
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/cell_editor.h"
 #include "workbook/host.h"

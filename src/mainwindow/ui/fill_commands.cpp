@@ -1,8 +1,8 @@
 #include "mainwindow/ui/fill_commands.h"
 
 #include "mainwindow/fill_tools.h"
-#include "mainwindow/grid_hooks.h"
-#include "mainwindow/highlight_state.h"
+#include "workbook/grid_hooks.h"
+#include "workbook/highlight_state.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/fill_map_window.h"
 #include "mainwindow/ui/fill_palette_window.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/grid_commands.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/grid_selection.h"
 #include "mainwindow/sheet_edit_commands.h"
 #include "mainwindow/ui/cell_editor_widget.h"

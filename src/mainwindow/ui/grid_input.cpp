@@ -1,6 +1,6 @@
 #include "mainwindow/ui/grid_input.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/grid_selection.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/frozen_rows_view.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/navigation_window.h"
 
-#include "mainwindow/highlight_state.h"
+#include "workbook/highlight_state.h"
 #include "workbook/ui/clickable_label.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"

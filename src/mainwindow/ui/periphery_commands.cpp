@@ -1,6 +1,6 @@
 #include "mainwindow/ui/periphery_commands.h"
 
-#include "mainwindow/highlight_state.h"
+#include "workbook/highlight_state.h"
 #include "mainwindow/row_marks.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/navigation_commands.h"

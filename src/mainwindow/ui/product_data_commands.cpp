@@ -1,6 +1,6 @@
 #include "mainwindow/ui/product_data_commands.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"

@@ -1,8 +1,8 @@
 #include "mainwindow/ui/sheet_drawing.h"
 
 #include "mainwindow/fill_tools.h"
-#include "mainwindow/grid_hooks.h"
-#include "mainwindow/highlight_state.h"
+#include "workbook/grid_hooks.h"
+#include "workbook/highlight_state.h"
 #include "workbook/ui/grid_model.h"
 #include "workbook/sheets.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/sort_panel.h"
 #include "workbook/ui/web_pages.h"
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "workbook/ui/own_child.h"
 
 #include "mainwindow/ui/command_registry.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/table_function_commands.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/main_window.h"

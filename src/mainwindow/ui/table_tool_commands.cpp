@@ -1,6 +1,6 @@
 #include "mainwindow/ui/table_tool_commands.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"

@@ -6,10 +6,10 @@
 #include "images/ui/image_processing_settings_window.h"
 #include "images/ui/image_renaming_window.h"
 #include "images/ui/image_viewer_window.h"
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/ui/main_window.h"
-#include "web/ui/ftp_settings_window.h"
-#include "web/ui/keychain_secret_store.h"
+#include "net/ui/ftp_settings_window.h"
+#include "net/ui/keychain_secret_store.h"
 #include "web/ui/post_processing_window.h"
 
 namespace korvel {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "web/ui/ftp_settings_window.h"
+#include "net/ui/ftp_settings_window.h"
 
 namespace korvel {
 

@@ -1,6 +1,6 @@
 #include "tablefuncs/ui/table_functions_window.h"
 
-#include "mainwindow/highlight_state.h"
+#include "workbook/highlight_state.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/own_child.h"

@@ -1,6 +1,6 @@
 #include "web/ui/characteristics_helper_window.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "web/ui/characteristics_autofill_window.h"
 #include "web/ui/product_list_delegate.h"
 #include "workbook/host.h"

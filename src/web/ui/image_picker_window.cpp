@@ -2,10 +2,10 @@
 
 #include "images/picked_images.h"
 #include "images/ui/image_preview_window.h"
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "web/page_messages.h"
-#include "web/transfer.h"
+#include "net/transfer.h"
 #include "web/web_preview_writes.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"

@@ -1,6 +1,6 @@
 #include "web/ui/web_preview_window.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/title_sku.h"
 #include "web/image_addresses.h"

@@ -2,8 +2,8 @@
 #include "images/ui/image_processing_settings_window.h"
 #include "workbook/ui/clickable_label.h"
 #include "storage/settings_registry.h"
-#include "web/secret_store.h"
-#include "web/ui/ftp_settings_window.h"
+#include "net/secret_store.h"
+#include "net/ui/ftp_settings_window.h"
 
 #include "support/fixture_server.h"
 #include "support/printers.h"

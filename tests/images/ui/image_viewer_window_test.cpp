@@ -1,6 +1,6 @@
 #include "images/ui/image_viewer_window.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "support/fifo_guard.h"
 #include "support/printers.h"
 #include "support/recording_host.h"

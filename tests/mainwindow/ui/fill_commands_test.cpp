@@ -1,5 +1,5 @@
-#include "mainwindow/grid_hooks.h"
-#include "mainwindow/highlight_state.h"
+#include "workbook/grid_hooks.h"
+#include "workbook/highlight_state.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/fill_map_window.h"

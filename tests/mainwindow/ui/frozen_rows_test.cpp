@@ -1,4 +1,4 @@
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/frozen_rows_view.h"
 #include "mainwindow/ui/grid_scrolling.h"

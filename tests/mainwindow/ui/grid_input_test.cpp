@@ -1,4 +1,4 @@
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/row_marks.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/grid_commands.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/highlight_state.h"
+#include "workbook/highlight_state.h"
 #include "mainwindow/navigation.h"
 #include "mainwindow/ui/main_window.h"
 #include "workbook/ui/own_child.h"

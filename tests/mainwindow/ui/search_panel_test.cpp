@@ -1,4 +1,4 @@
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/table_multi_search.h"
 #include "mainwindow/table_search.h"
 #include "mainwindow/ui/main_window.h"

@@ -1,5 +1,5 @@
-#include "mainwindow/grid_hooks.h"
-#include "mainwindow/highlight_state.h"
+#include "workbook/grid_hooks.h"
+#include "workbook/highlight_state.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "workbook/ui/own_child.h"

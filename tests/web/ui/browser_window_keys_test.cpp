@@ -1,4 +1,4 @@
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
 

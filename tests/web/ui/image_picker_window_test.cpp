@@ -1,6 +1,6 @@
 #include "web/ui/image_picker_window.h"
 
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "storage/settings_registry.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/grid_hooks.h"
+#include "workbook/grid_hooks.h"
 #include "web/ui/characteristics_autofill_window.h"
 #include "web/ui/characteristics_helper_window.h"
 #include "web/ui/option_tool_settings_window.h"

@@ -1,4 +1,4 @@
-#include "web/ui/keychain_secret_store.h"
+#include "net/ui/keychain_secret_store.h"
 
 #include <QEventLoop>
 

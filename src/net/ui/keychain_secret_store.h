@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/secret_store.h"
+#include "net/secret_store.h"
 
 namespace korvel {
 

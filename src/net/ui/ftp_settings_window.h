@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/ftp_upload.h"
+#include "net/ftp_upload.h"
 
 #include <QWidget>
 

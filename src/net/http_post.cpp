@@ -1,4 +1,4 @@
-#include "web/http_post.h"
+#include "net/http_post.h"
 
 #include "workbook/encoding.h"
 #include "workbook/text_helpers.h"

@@ -1,4 +1,4 @@
-#include "web/transfer.h"
+#include "net/transfer.h"
 
 #include "workbook/encoding.h"
 #include "workbook/host.h"

@@ -1,4 +1,4 @@
-#include "web/http_post.h"
+#include "net/http_post.h"
 #include "web/post_processing.h"
 
 #include "support/fifo_guard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/transfer.h"
+#include "net/transfer.h"
 
 #include <QList>
 #include <QString>

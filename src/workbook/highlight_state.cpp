@@ -1,4 +1,4 @@
-#include "mainwindow/highlight_state.h"
+#include "workbook/highlight_state.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "web/ftp_certificates.h"
+#include "net/ftp_certificates.h"
 
 #include "workbook/paths.h"
 #include "workbook/safe_file.h"

@@ -1,5 +1,5 @@
-#include "web/ftp_certificates.h"
-#include "web/ftp_upload.h"
+#include "net/ftp_certificates.h"
+#include "net/ftp_upload.h"
 
 #include "support/fixture_server.h"
 #include "support/printers.h"

@@ -1,9 +1,9 @@
-#include "web/ui/ftp_settings_window.h"
+#include "net/ui/ftp_settings_window.h"
 
 #include "storage/settings_registry.h"
 #include "storage/ui/settings_bindings.h"
-#include "web/ftp_certificates.h"
-#include "web/secret_store.h"
+#include "net/ftp_certificates.h"
+#include "net/secret_store.h"
 #include "workbook/host.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"

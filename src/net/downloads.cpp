@@ -1,4 +1,4 @@
-#include "web/downloads.h"
+#include "net/downloads.h"
 
 #include "workbook/host.h"
 #include "workbook/safe_file.h"

@@ -1,6 +1,6 @@
-#include "web/ftp_upload.h"
+#include "net/ftp_upload.h"
 
-#include "web/ftp_certificates.h"
+#include "net/ftp_certificates.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "web/downloads.h"
+#include "net/downloads.h"
 
 #include "support/fixture_server.h"
 #include "support/printers.h"
