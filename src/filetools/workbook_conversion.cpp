@@ -117,14 +117,7 @@ QString convertWorkbookToCsv(const QString& workbook, const WorkbookConversionSe
         out = std::make_unique<CsvLines>(*writer, s);
         std::map<int, QStringList> merged;
         read = readWorkbookRows(path, [&](int row, const QStringList& cells, int percent) {
-            QStringList& target = merged[row];
-            for (qsizetype c = 0; c < cells.size(); ++c) {
-                if (cells[c].isEmpty())
-                    continue;
-                while (target.size() <= c)
-                    target << QString();
-                target[c] = cells[c];
-            }
+            mergeRowPiece(merged[row], cells);
             tick(percent);
             return !stop;
         });

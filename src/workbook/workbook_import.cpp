@@ -60,6 +60,17 @@ void putRowCells(StringGrid& grid, int row, const QStringList& cells)
 
 }  // namespace
 
+void mergeRowPiece(QStringList& row, const QStringList& piece)
+{
+    for (qsizetype c = 0; c < piece.size(); ++c) {
+        if (piece[c].isEmpty())
+            continue;
+        while (row.size() <= c)
+            row << QString();
+        row[c] = piece[c];
+    }
+}
+
 WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink, const WorkbookReadLimits& limits)
 {
     // The readers below take a path: a FIFO or a device must not reach them.
@@ -90,13 +101,7 @@ QList<QStringList> readWorkbookTable(const QString& path, QString* error, const 
             while (rows.size() < row)
                 rows << QStringList();
             QStringList& target = rows[row - 1];
-            for (qsizetype c = 0; c < cells.size(); ++c) {
-                if (cells[c].isEmpty())
-                    continue;
-                while (target.size() <= c)
-                    target << QString();
-                target[c] = cells[c];
-            }
+            mergeRowPiece(target, cells);
             while (!target.isEmpty() && target.last().isEmpty())
                 target.removeLast();
             return true;

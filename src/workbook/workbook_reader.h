@@ -63,6 +63,10 @@ WorkbookReadResult readXlsRows(const QString& path, const WorkbookRowSink& sink,
 WorkbookReadResult readWorkbookRows(const QString& path, const WorkbookRowSink& sink,
                                     const WorkbookReadLimits& limits = {});
 
+// Writes the non-empty cells of `piece` over `row`, widening it as needed: a reader may hand one row out
+// in several pieces (an XLS stored column by column).
+void mergeRowPiece(QStringList& row, const QStringList& piece);
+
 // The first worksheet as rows of texts, from A1 to its last used cell: as many rows as the last used
 // row, each holding its cells up to its own last non-empty one. Never reports; `error` is set on failure.
 QList<QStringList> readWorkbookTable(const QString& path, QString* error = nullptr,
