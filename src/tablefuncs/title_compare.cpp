@@ -39,6 +39,7 @@ QString removeListedWords(const QString& title, const QSet<QString>& words)
 {
     QString out;
     out.reserve(title.size());
+    QString key;  // the run lower-cased with "ё" read as "е", in one buffer for all runs
     qsizetype i = 0;
     const qsizetype n = title.size();
     while (i < n) {
@@ -49,8 +50,13 @@ QString removeListedWords(const QString& title, const QSet<QString>& words)
         const qsizetype start = i;
         while (i < n && isLetterChar(title[i]))
             ++i;
-        const QString run = title.mid(start, i - start);
-        if (!words.contains(foldYo(AnsiLowerCase(run))))
+        const QStringView run = QStringView(title).mid(start, i - start);
+        key.resize(run.size());
+        for (qsizetype k = 0; k < run.size(); ++k) {
+            const QChar c = lowerUnit(run[k]);
+            key[k] = c.unicode() == 0x0451 ? QChar(0x0435) : c;
+        }
+        if (!words.contains(key))
             out += run;
     }
     return out;

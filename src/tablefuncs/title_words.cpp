@@ -3,6 +3,8 @@
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
+#include <utility>
+
 namespace korvel {
 
 namespace {
@@ -93,11 +95,14 @@ QString ReplaceRUtoENSimillarChars(const QString& Str)
 {
     static constexpr char16_t from[] = u"асеункхвромтАСЕУНКХВРОМТ";
     static constexpr char16_t to[] = u"aceyhkxbpomtACEYHKXBPOMT";
-    QString r = Str;
-    for (QChar& c : r) {
+    QString r = Str;  // shared with Str until a letter is read otherwise
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const char16_t u = std::as_const(r)[i].unicode();
+        if (u < 0x0410 || u > 0x0445)  // outside the capital А to the small х: none of the letters
+            continue;
         for (std::size_t k = 0; k + 1 < std::size(from); ++k) {
-            if (c.unicode() == from[k]) {
-                c = QChar(to[k]);
+            if (u == from[k]) {
+                r[i] = QChar(to[k]);
                 break;
             }
         }

@@ -77,19 +77,18 @@ const QList<CharacteristicsTemplate>& characteristicsTemplates()
 
 QString PrepareStrForCharNamesReplace(const QString& Title1)
 {
-    QStringList words;
-    QString word;
+    QString words;  // the words joined by single blanks, built in one pass
+    words.reserve(Title1.size());
+    bool inWord = false;
     for (const QChar c : Title1) {
-        if (isLetterChar(c) || isDigitChar(c)) {
-            word += c;
-        } else if (!word.isEmpty()) {
-            words << word;
-            word.clear();
-        }
+        const bool wordChar = isLetterChar(c) || isDigitChar(c);
+        if (wordChar && !inWord && !words.isEmpty())
+            words += u' ';
+        if (wordChar)
+            words += c;
+        inWord = wordChar;
     }
-    if (!word.isEmpty())
-        words << word;
-    return words.join(u' ').toLower().replace(u'ё', u'е');
+    return std::move(words).toLower().replace(u'ё', u'е');
 }
 
 QString defaultCharNamesReplaceRules()

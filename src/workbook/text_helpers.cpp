@@ -39,6 +39,8 @@ bool isLetterChar(QChar c)
 {
     if (isEngLetterChar(c) || isRusLetterChar(c))
         return true;
+    if (c.unicode() < 0x00C7)  // below the first of the extra letters: blanks, digits, punctuation
+        return false;
     // Ё (U+0401) belongs here like ё: without it sentence case and word splitting break Russian words.
     static constexpr std::array<char16_t, 42> extra = {
         0x0451, 0x0456, 0x0457, 0x0454, 0x0406, 0x0407, 0x0404, 0x0401,
