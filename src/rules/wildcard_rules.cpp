@@ -153,6 +153,7 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
     QString result;      // forward: the result so far
     QStringList pieces;  // reverse: the result so far, from the end backwards
     qsizetype edge = reverse ? str.size() : 0;  // where the part not yet handed out begins (ends in reverse)
+    bool reserved = false;
     while (true) {
         Match match;
         bool forceOnce = false;
@@ -179,6 +180,10 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
             if (reverse) {
                 pieces << str.mid(match.end, edge - match.end) << replacement;
             } else {
+                if (!reserved) {  // the size of the text: a long page is then not copied as it grows
+                    result.reserve(str.size());
+                    reserved = true;
+                }
                 result += QStringView(str).mid(edge, match.start - edge);
                 result += replacement;
             }
