@@ -69,6 +69,16 @@ int GETColorCode(const QString& Title1)
     return 0;
 }
 
+int titleWordColourCode(const QString& word)
+{
+    // A word whose lower case left a unit that is no letter (the capital Ḻ) is split again.
+    for (const QChar c : word) {
+        if (!isLetterChar(c) && !isDigitChar(c))
+            return GETColorCode(word);
+    }
+    return colorClasses().value(word, 0);
+}
+
 ColorWordLists& colorWordLists()
 {
     static ColorWordLists lists;

@@ -103,10 +103,17 @@ QStringList comparedWords(const CompareTitlesRules& rules, const QString& title,
 {
     const QString t = rules.removeWords.isEmpty() ? title : removeListedWords(title, rules.removeWords);
     QStringList words = titleWords(t);
-    applyReplaceRules(rules.t_CompareTitlesReplaceRulesData, words);
-    counted = countNonColourWords(words);
+    if (rules.t_CompareTitlesReplaceRulesData.isEmpty()) {
+        // Each word is one title word already: its colour is looked up as it stands.
+        counted = int(std::count_if(words.begin(), words.end(), [](const QString& w) {
+            return !w.isEmpty() && titleWordColourCode(w) == 0;
+        }));
+    } else {
+        applyReplaceRules(rules.t_CompareTitlesReplaceRulesData, words);
+        counted = countNonColourWords(words);
+    }
     for (QString& w : words)
-        w = ReplaceRUtoENSimillarChars(w);
+        mapLookAlikeLetters(w);
     return words;
 }
 

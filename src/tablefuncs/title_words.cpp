@@ -93,9 +93,15 @@ QStringList letterRuns(const QString& text)
 
 QString ReplaceRUtoENSimillarChars(const QString& Str)
 {
+    QString r = Str;  // shared with Str until a letter is read otherwise
+    mapLookAlikeLetters(r);
+    return r;
+}
+
+void mapLookAlikeLetters(QString& r)
+{
     static constexpr char16_t from[] = u"асеункхвромтАСЕУНКХВРОМТ";
     static constexpr char16_t to[] = u"aceyhkxbpomtACEYHKXBPOMT";
-    QString r = Str;  // shared with Str until a letter is read otherwise
     for (qsizetype i = 0; i < r.size(); ++i) {
         const char16_t u = std::as_const(r)[i].unicode();
         if (u < 0x0410 || u > 0x0445)  // outside the capital А to the small х: none of the letters
@@ -107,7 +113,6 @@ QString ReplaceRUtoENSimillarChars(const QString& Str)
             }
         }
     }
-    return r;
 }
 
 int CountSimilarWords(const QString& Title1, const QString& Title2)
