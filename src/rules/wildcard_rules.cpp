@@ -4,6 +4,7 @@
 #include "workbook/letter_case.h"
 
 #include <QStringList>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +24,15 @@ enum class Wild { None, Skip, Get };
 struct Segment {
     QString literal;
     Wild after = Wild::None;
+    QStringMatcher matcher;  // the literal's search table, built once for all the matches
+
+    // The first occurrence of the literal at or after `from`; -1 without one or for an empty literal.
+    qsizetype find(const QString& text, qsizetype from) const
+    {
+        if (literal.isEmpty())
+            return -1;
+        return literal.size() == 1 ? text.indexOf(literal[0], from) : matcher.indexIn(QStringView(text), from);
+    }
 };
 
 // A folded pattern cut into its leading wildcard and literal segments, each with the wildcard after it.
@@ -57,6 +67,7 @@ Pattern parsePattern(QString pattern)
             segment.literal = pattern.left(at);
             pattern.remove(0, at + length);
         }
+        segment.matcher.setPattern(segment.literal);
         result.segments.push_back(segment);
     }
     return result;
@@ -334,7 +345,7 @@ QString WildcardPattern::replace(const QString& str, const QString& secondparam,
                 match.start = edge;
             forceOnce = open == Wild::Skip;
             for (const Segment& segment : parsed.segments) {
-                const qsizetype p = segment.literal.isEmpty() ? -1 : work.indexOf(segment.literal, pos);
+                const qsizetype p = segment.find(work, pos);
                 if (p < 0)
                     return false;
                 if (match.start < 0)

@@ -6,10 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace korvel {
 
@@ -180,6 +182,10 @@ QString replaceFound(const QString& Str, const QString& what, const QString& Rep
 
     QString result;
     result.reserve(Str.size() + std::max<qsizetype>(0, ReplaceWith.size() - m) * 4);
+    // A long text searched again and again gets the search table once (a short one is searched as it is).
+    std::optional<QStringMatcher> matcher;
+    if (DOReplaceAll && !DOIgnoreCase && m > 1 && Str.size() >= 4096)
+        matcher.emplace(what);
     qsizetype copiedUpTo = 0;
     while (at >= 0) {
         result.append(QStringView(Str).mid(copiedUpTo, at - copiedUpTo));
@@ -187,7 +193,7 @@ QString replaceFound(const QString& Str, const QString& what, const QString& Rep
         copiedUpTo = at + m;
         if (!DOReplaceAll)
             break;
-        at = findFrom(Str, what, copiedUpTo, DOIgnoreCase);
+        at = matcher ? matcher->indexIn(QStringView(Str), copiedUpTo) : findFrom(Str, what, copiedUpTo, DOIgnoreCase);
     }
     result.append(QStringView(Str).mid(copiedUpTo));
     return result;
