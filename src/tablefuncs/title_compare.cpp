@@ -44,7 +44,10 @@ QString removeListedWords(const QString& title, const QSet<QString>& words)
     const qsizetype n = title.size();
     while (i < n) {
         if (!isLetterChar(title[i])) {
-            out += title[i++];
+            const qsizetype start = i;
+            while (i < n && !isLetterChar(title[i]))
+                ++i;
+            out += QStringView(title).mid(start, i - start);
             continue;
         }
         const qsizetype start = i;

@@ -36,6 +36,7 @@ template <typename InRun>
 QStringList maximalRuns(const QString& text, InRun inRun)
 {
     QStringList runs;
+    runs.reserve(8);  // a name or title has a few words: the list is not regrown for each
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
