@@ -18,34 +18,47 @@ struct Span {
     qsizetype begin = -1, end = -1;  // [begin, end)
 };
 
+// `text` without the blanks at its ends (ClearStringTails on a view).
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isBlankChar(text[begin]))
+        ++begin;
+    while (end > begin && isBlankChar(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 // The closing tag (its "<" and the index after its ">") that brings the level of tags named `name`
 // from `level` to 0, scanning from `from`; HTML comments are passed over. Nothing when the text or
 // an unclosed comment ends the scan first.
 std::optional<Span> matchingCloseTag(const QString& s, qsizetype from, const QString& name, int level)
 {
-    for (qsizetype i = std::max<qsizetype>(from, 0); i < s.size();) {
-        if (QStringView(s).mid(i).startsWith(u"<!--")) {
-            const qsizetype close = s.indexOf(QStringLiteral("-->"), i + 4);
+    // One pass over the text that copies nothing: a long page holds many tags.
+    const QString testName = tagTestName(name, false);
+    const QStringView text(s);
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < text.size();) {
+        i = text.indexOf(u'<', i);
+        if (i < 0)
+            return std::nullopt;
+        if (text.mid(i).startsWith(u"<!--")) {
+            const qsizetype close = text.indexOf(u"-->", i + 4);
             if (close < 0)
                 return std::nullopt;
             i = close + 3;
             continue;
         }
-        if (s[i] != u'<') {
-            ++i;
-            continue;
-        }
         qsizetype k = i + 1;
-        while (k < s.size() && s[k] != u'>' && s[k] != u'<')
+        while (k < text.size() && text[k] != u'>' && text[k] != u'<')
             ++k;
-        if (k >= s.size())
+        if (k >= text.size())
             return std::nullopt;
-        if (s[k] == u'<') {
+        if (text[k] == u'<') {
             i = k;  // that "<" starts the tag instead
             continue;
         }
-        const QString tag = ClearStringTails(s.mid(i + 1, k - i - 1));
-        if (CheckTag_NEW_V3(tag, name, false)) {
+        const QStringView tag = trimmedBlanks(text.mid(i + 1, k - i - 1));
+        if (tagHasTestName(tag, testName, false)) {
             level += tag.startsWith(u'/') ? -1 : 1;
             if (level == 0)
                 return Span{i, k + 1};

@@ -125,23 +125,37 @@ bool CheckTag_NEW(const QString& Tag, const QString& VALUE)
 
 bool CheckTag_NEW_V3(const QString& Tag, const QString& VALUE, bool ConsiderSlash)
 {
-    QString tag = Tag, name = VALUE;
+    return tagHasTestName(Tag, tagTestName(VALUE, ConsiderSlash), ConsiderSlash);
+}
+
+QString tagTestName(const QString& VALUE, bool ConsiderSlash)
+{
+    QString name = VALUE;
     if (!ConsiderSlash) {
-        for (QString* s : {&tag, &name}) {
-            s->remove(u'/');
-            s->remove(u'\\');
-        }
+        name.remove(u'/');
+        name.remove(u'\\');
     }
-    if (tag.isEmpty() || name.isEmpty())
+    return AnsiLowerCase(name);
+}
+
+bool tagHasTestName(QStringView Tag, QStringView name, bool ConsiderSlash)
+{
+    // The tag read in lower case, slashes passed over unless they count, must begin with the name
+    // and go on with no letter or digit.
+    if (name.isEmpty())
         return false;
-    tag = AnsiLowerCase(tag);
-    name = AnsiLowerCase(name);
-    if (!tag.startsWith(name))
-        return false;
-    if (tag.size() == name.size())
-        return true;
-    const QChar next = tag[name.size()];
-    return !isLetterChar(next) && !isDigitChar(next);
+    qsizetype matched = 0;
+    for (const QChar c : Tag) {
+        if (!ConsiderSlash && (c == u'/' || c == u'\\'))
+            continue;
+        const QChar lower = lowerUnit(c);
+        if (matched == name.size())
+            return !isLetterChar(lower) && !isDigitChar(lower);
+        if (lower != name[matched])
+            return false;
+        ++matched;
+    }
+    return matched == name.size();
 }
 
 QString GETBoundariedPartOfTheString(const QString& Str, const QString& Beginning, const QString& Ending)

@@ -23,6 +23,10 @@ bool CheckTag_NEW(const QString& Tag, const QString& VALUE);
 // True when Tag begins with the name VALUE not followed by a letter or digit; slashes are ignored
 // unless ConsiderSlash.
 bool CheckTag_NEW_V3(const QString& Tag, const QString& VALUE, bool ConsiderSlash);
+// The same test with the name read once, for a scan that tests many tags against one name:
+// `name` is tagTestName(VALUE, ConsiderSlash). Copies nothing.
+QString tagTestName(const QString& VALUE, bool ConsiderSlash);
+bool tagHasTestName(QStringView Tag, QStringView name, bool ConsiderSlash);
 
 // The text between the first Beginning and the first Ending after it; empty when there is no pair.
 QString GETBoundariedPartOfTheString(const QString& Str, const QString& Beginning, const QString& Ending);

@@ -4,6 +4,7 @@
 #include "workbook/letter_case.h"
 
 #include <QStringList>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +24,15 @@ enum class Wild { None, Skip, Get };
 struct Segment {
     QString literal;
     Wild after = Wild::None;
+    QStringMatcher matcher;  // the literal's search table, built once for all the matches
+
+    // The first occurrence of the literal at or after `from`; -1 without one or for an empty literal.
+    qsizetype find(const QString& text, qsizetype from) const
+    {
+        if (literal.isEmpty())
+            return -1;
+        return literal.size() == 1 ? text.indexOf(literal[0], from) : matcher.indexIn(QStringView(text), from);
+    }
 };
 
 // A folded pattern cut into its leading wildcard and literal segments, each with the wildcard after it.
@@ -57,6 +67,7 @@ Pattern parsePattern(QString pattern)
             segment.literal = pattern.left(at);
             pattern.remove(0, at + length);
         }
+        segment.matcher.setPattern(segment.literal);
         result.segments.push_back(segment);
     }
     return result;
@@ -77,17 +88,40 @@ QString fillReplacement(const QString& secondparam, const Match& match)
     return ApplySkipIndexedVALUEToFoEParam(match.skips.join(QStringView(kSkipValueSeparator)), replacement);
 }
 
-// A wildcard closed by a found literal: a skipped value joins the call's and the match's lists, a
-// captured one becomes the match's and the call's capture.
-void takeValue(Wild wildcard, const QString& value, Match& match, QStringList& callSkips, QString& callCapture)
+// The skipped values of one call, joined by "[PSVALUESEP]" as they come.
+struct SkippedValues {
+    QString joined;
+    bool any = false;
+
+    void add(QStringView value)
+    {
+        if (any)
+            joined += QStringView(kSkipValueSeparator);
+        joined += value;
+        any = true;
+    }
+};
+
+// A wildcard closed by a found literal: a skipped value joins the call's list (and the match's, when
+// the replace part uses the match's skipped values), a captured one becomes the match's and the
+// call's capture.
+void takeValue(Wild wildcard, QStringView value, Match& match, bool matchSkips, SkippedValues& callSkips,
+               QString& callCapture)
 {
     if (wildcard == Wild::Skip) {
-        callSkips << value;
-        match.skips << value;
+        callSkips.add(value);
+        if (matchSkips)
+            match.skips << value.toString();
     } else {
-        match.capture = value;
-        callCapture = value;
+        match.capture = value.toString();
+        callCapture = match.capture;
     }
+}
+
+// A replace part that takes no value of a match: every match is replaced by it as it stands.
+bool takesNoMatchValues(const QString& secondparam)
+{
+    return !secondparam.contains(kSkip) && !secondparam.contains(kGet) && !secondparam.contains(u"{skip(");
 }
 
 // Whole-text patterns "{get}" and "{skip}".
@@ -114,57 +148,72 @@ bool wholeTextPattern(const QString& str, const QString& pattern, const QString&
 // The shared loop of both matchers. `findMatch` (work copy, text, search position, edge, match) finds
 // the next match; a leading wildcard opens at the edge of the part not yet handed out. The text is
 // never changed in place: the part already passed is handed to the result piece by piece, so that
-// many matches in a long page cost no more than one pass.
+// many matches in a long page cost no more than one pass. `plainReplacement`: the replace part takes
+// no value of a match.
 template <typename FindMatch>
-QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, bool ignorecase, bool once,
-                   bool reverse, FindMatch findMatch)
+QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, bool plainReplacement,
+                   bool ignorecase, bool once, bool reverse, FindMatch findMatch)
 {
     const QString work = ignorecase ? AnsiLowerCase(str) : str;
     const bool multiget = secondparam.contains(kMultiget);
-    QStringList collected;
-    bool madeMultiget = false;
-    QStringList pieces;  // the result so far; from the end backwards in reverse
+    // The text around the matches is the result only when the matches are neither collected nor taken.
+    const bool keepsText = !multiget && !hasGet;
+    QString collected;  // the multiget parts, joined by CR LF
+    bool collectedAny = false;
+    bool matched = false;
+    QString result;      // forward: the result so far
+    QStringList pieces;  // reverse: the result so far, from the end backwards
     qsizetype edge = reverse ? str.size() : 0;  // where the part not yet handed out begins (ends in reverse)
+    bool reserved = false;
     while (true) {
         Match match;
         bool forceOnce = false;
         if (!findMatch(work, str, edge, match, forceOnce)) {
-            if (pieces.isEmpty())
+            if (!matched)
                 return hasGet ? QString() : str;  // no match at all: nothing to build
             break;
         }
+        matched = true;
         once = once || forceOnce;
-        QString replacement = fillReplacement(secondparam, match);
+        QString replacement = plainReplacement ? secondparam : fillReplacement(secondparam, match);
         if (multiget) {
             replacement.replace(kMultiget, match.capture);
-            if (!match.capture.isEmpty())
-                collected << replacement;
-            madeMultiget = true;
-            replacement.clear();
+            if (!match.capture.isEmpty()) {
+                if (collectedAny)
+                    collected += kCrLf;
+                collected += replacement;
+                collectedAny = true;
+            }
         } else if (hasGet) {
             return replacement;
         }
-        if (reverse) {
-            pieces << str.mid(match.end, edge - match.end) << replacement;
-            edge = match.start;
-        } else {
-            pieces << str.mid(edge, match.start - edge) << replacement;
-            edge = match.end;
+        if (keepsText) {
+            if (reverse) {
+                pieces << str.mid(match.end, edge - match.end) << replacement;
+            } else {
+                if (!reserved) {  // the size of the text: a long page is then not copied as it grows
+                    result.reserve(str.size());
+                    reserved = true;
+                }
+                result += QStringView(str).mid(edge, match.start - edge);
+                result += replacement;
+            }
         }
+        edge = reverse ? match.start : match.end;
         if (once)
             break;
     }
-    if (madeMultiget)
-        return collected.join(kCrLf);
+    if (multiget)
+        return collected;
     if (hasGet)
         return {};
     if (reverse) {
         pieces << str.left(edge);
         std::reverse(pieces.begin(), pieces.end());
-    } else {
-        pieces << str.mid(edge);
+        return pieces.join(QString());
     }
-    return pieces.join(QString());
+    result += QStringView(str).mid(edge);
+    return result;
 }
 
 }  // namespace
@@ -222,9 +271,14 @@ QString StringReplaceWithGETRev(const QString& Str, const QString& firstparam, c
 
 QString GETPrevSkipVALUEFromDATAStr(const QString& Str, int valueindex)
 {
-    const QStringList values = Str.split(QString::fromUtf16(kSkipValueSeparator));
-    if (valueindex == 0)
-        return values.last();
+    const QStringView separator(kSkipValueSeparator);
+    if (valueindex == 0) {
+        // The last value, read without cutting a long list into all its values (the separator
+        // cannot overlap itself, so its last occurrence is the last cut).
+        const qsizetype at = Str.lastIndexOf(separator);
+        return at < 0 ? Str : Str.mid(at + separator.size());
+    }
+    const QStringList values = Str.split(separator.toString());
     if (valueindex < 0 || valueindex > values.size())
         return {};
     return values[valueindex - 1];
@@ -280,7 +334,8 @@ QString WildcardPattern::replace(const QString& str, const QString& secondparam,
     }
     const Pattern& parsed = *parsed_;
     const qsizetype gap = GreedyMode ? 0 : 1;
-    QStringList allSkips;
+    const bool plainReplacement = takesNoMatchValues(secondparam);
+    SkippedValues allSkips;
     if (!reverse) {
         auto findMatch = [&](const QString& work, const QString& text, qsizetype edge, Match& match,
                              bool& forceOnce) {
@@ -290,13 +345,14 @@ QString WildcardPattern::replace(const QString& str, const QString& secondparam,
                 match.start = edge;
             forceOnce = open == Wild::Skip;
             for (const Segment& segment : parsed.segments) {
-                const qsizetype p = segment.literal.isEmpty() ? -1 : work.indexOf(segment.literal, pos);
+                const qsizetype p = segment.find(work, pos);
                 if (p < 0)
                     return false;
                 if (match.start < 0)
                     match.start = p;
                 if (open != Wild::None)
-                    takeValue(open, text.mid(openStart, p - openStart), match, allSkips, PrevGETVALUEOut);
+                    takeValue(open, QStringView(text).mid(openStart, p - openStart), match, !plainReplacement,
+                              allSkips, PrevGETVALUEOut);
                 open = segment.after;
                 openStart = p + segment.literal.size();
                 pos = openStart + gap;
@@ -304,7 +360,7 @@ QString WildcardPattern::replace(const QString& str, const QString& secondparam,
             }
             return match.start >= 0;
         };
-        result = runMatcher(str, hasGet_, secondparam, ignorecase_, once, false, findMatch);
+        result = runMatcher(str, hasGet_, secondparam, plainReplacement, ignorecase_, once, false, findMatch);
     } else {
         // `limit` is the position at which the next literal must have ended at the latest (exclusive end).
         auto findMatch = [&](const QString& work, const QString& text, qsizetype edge, Match& match,
@@ -324,7 +380,8 @@ QString WildcardPattern::replace(const QString& str, const QString& secondparam,
                 if (match.end < 0)
                     match.end = literalEnd;
                 if (open != Wild::None)
-                    takeValue(open, text.mid(literalEnd, openEnd - literalEnd), match, allSkips, PrevGETVALUEOut);
+                    takeValue(open, QStringView(text).mid(literalEnd, openEnd - literalEnd), match,
+                              !plainReplacement, allSkips, PrevGETVALUEOut);
                 open = segment.after;
                 openEnd = p;
                 limit = p - gap;
@@ -332,9 +389,9 @@ QString WildcardPattern::replace(const QString& str, const QString& secondparam,
             }
             return match.start >= 0;
         };
-        result = runMatcher(str, hasGet_, secondparam, ignorecase_, once, true, findMatch);
+        result = runMatcher(str, hasGet_, secondparam, plainReplacement, ignorecase_, once, true, findMatch);
     }
-    PrevSkipVALUEOut = allSkips.join(QStringView(kSkipValueSeparator));
+    PrevSkipVALUEOut = allSkips.joined;
     return result;
 }
 

@@ -44,12 +44,39 @@ const QHash<QString, int>& colorClasses()
 
 int GETColorCode(const QString& Title1)
 {
-    const QStringList words = titleWords(Title1);
-    for (qsizetype i = words.size() - 1; i >= 0; --i) {
-        if (const auto it = colorClasses().constFind(words[i]); it != colorClasses().cend())
+    // The title's words (titleWords) from the last one back, each read into one buffer: names are
+    // tested word by word, and a list of their words would cost more than the look-ups.
+    const auto isWordChar = [](QChar c) { return isLetterChar(c) || isDigitChar(c); };
+    QString word;
+    qsizetype end = Title1.size();
+    while (end > 0) {
+        if (!isWordChar(Title1[end - 1])) {
+            --end;
+            continue;
+        }
+        qsizetype start = end - 1;
+        while (start > 0 && isWordChar(Title1[start - 1]))
+            --start;
+        word.resize(end - start);
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            const QChar c = lowerUnit(Title1[start + k]);
+            word[k] = c.unicode() == 0x0451 ? QChar(0x0435) : c;  // ё read as е
+        }
+        if (const auto it = colorClasses().constFind(word); it != colorClasses().cend())
             return it.value();
+        end = start;
     }
     return 0;
+}
+
+int titleWordColourCode(const QString& word)
+{
+    // A word whose lower case left a unit that is no letter (the capital Ḻ) is split again.
+    for (const QChar c : word) {
+        if (!isLetterChar(c) && !isDigitChar(c))
+            return GETColorCode(word);
+    }
+    return colorClasses().value(word, 0);
 }
 
 ColorWordLists& colorWordLists()

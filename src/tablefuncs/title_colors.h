@@ -11,6 +11,9 @@ namespace korvel {
 // The colour class 1..15 (13 unused) of the last title word that is a listed colour word, 0 when the
 // title names none. Only the listed word forms count: "зеленое" gives 0.
 int GETColorCode(const QString& Title1);
+// The same for one word as titleWords gives it (a run of letters and digits, lower-cased, "ё" read
+// as "е"): the word's own class, looked up without a second split when it holds only letters and digits.
+int titleWordColourCode(const QString& word);
 
 // The user's colour word list, process-wide: for each colour its words in line order and the text to
 // write for it ("" when the line gave none). Written only by LoadColorWordsArray.

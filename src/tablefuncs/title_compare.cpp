@@ -39,18 +39,27 @@ QString removeListedWords(const QString& title, const QSet<QString>& words)
 {
     QString out;
     out.reserve(title.size());
+    QString key;  // the run lower-cased with "ё" read as "е", in one buffer for all runs
     qsizetype i = 0;
     const qsizetype n = title.size();
     while (i < n) {
         if (!isLetterChar(title[i])) {
-            out += title[i++];
+            const qsizetype start = i;
+            while (i < n && !isLetterChar(title[i]))
+                ++i;
+            out += QStringView(title).mid(start, i - start);
             continue;
         }
         const qsizetype start = i;
         while (i < n && isLetterChar(title[i]))
             ++i;
-        const QString run = title.mid(start, i - start);
-        if (!words.contains(foldYo(AnsiLowerCase(run))))
+        const QStringView run = QStringView(title).mid(start, i - start);
+        key.resize(run.size());
+        for (qsizetype k = 0; k < run.size(); ++k) {
+            const QChar c = lowerUnit(run[k]);
+            key[k] = c.unicode() == 0x0451 ? QChar(0x0435) : c;
+        }
+        if (!words.contains(key))
             out += run;
     }
     return out;
@@ -97,10 +106,17 @@ QStringList comparedWords(const CompareTitlesRules& rules, const QString& title,
 {
     const QString t = rules.removeWords.isEmpty() ? title : removeListedWords(title, rules.removeWords);
     QStringList words = titleWords(t);
-    applyReplaceRules(rules.t_CompareTitlesReplaceRulesData, words);
-    counted = countNonColourWords(words);
+    if (rules.t_CompareTitlesReplaceRulesData.isEmpty()) {
+        // Each word is one title word already: its colour is looked up as it stands.
+        counted = int(std::count_if(words.begin(), words.end(), [](const QString& w) {
+            return !w.isEmpty() && titleWordColourCode(w) == 0;
+        }));
+    } else {
+        applyReplaceRules(rules.t_CompareTitlesReplaceRulesData, words);
+        counted = countNonColourWords(words);
+    }
     for (QString& w : words)
-        w = ReplaceRUtoENSimillarChars(w);
+        mapLookAlikeLetters(w);
     return words;
 }
 

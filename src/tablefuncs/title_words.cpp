@@ -3,6 +3,8 @@
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
+#include <utility>
+
 namespace korvel {
 
 namespace {
@@ -34,6 +36,7 @@ template <typename InRun>
 QStringList maximalRuns(const QString& text, InRun inRun)
 {
     QStringList runs;
+    runs.reserve(8);  // a name or title has a few words: the list is not regrown for each
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
@@ -91,18 +94,26 @@ QStringList letterRuns(const QString& text)
 
 QString ReplaceRUtoENSimillarChars(const QString& Str)
 {
+    QString r = Str;  // shared with Str until a letter is read otherwise
+    mapLookAlikeLetters(r);
+    return r;
+}
+
+void mapLookAlikeLetters(QString& r)
+{
     static constexpr char16_t from[] = u"асеункхвромтАСЕУНКХВРОМТ";
     static constexpr char16_t to[] = u"aceyhkxbpomtACEYHKXBPOMT";
-    QString r = Str;
-    for (QChar& c : r) {
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const char16_t u = std::as_const(r)[i].unicode();
+        if (u < 0x0410 || u > 0x0445)  // outside the capital А to the small х: none of the letters
+            continue;
         for (std::size_t k = 0; k + 1 < std::size(from); ++k) {
-            if (c.unicode() == from[k]) {
-                c = QChar(to[k]);
+            if (u == from[k]) {
+                r[i] = QChar(to[k]);
                 break;
             }
         }
     }
-    return r;
 }
 
 int CountSimilarWords(const QString& Title1, const QString& Title2)

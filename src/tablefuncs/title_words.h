@@ -21,6 +21,8 @@ QStringList letterRuns(const QString& text);
 // `Str` with the Cyrillic letters that look like Latin ones (а с е у н к х в р о м т, both cases)
 // replaced by those Latin letters; everything else stays.
 QString ReplaceRUtoENSimillarChars(const QString& Str);
+// The same in place.
+void mapLookAlikeLetters(QString& Str);
 
 // The number of title words the two titles share, look-alike letters read as Latin: for each distinct
 // word the smaller of its counts in the two titles.

@@ -10,6 +10,7 @@
 #include "workbook/text_helpers.h"
 
 #include <QHash>
+#include <QStringMatcher>
 
 #include <utility>
 
@@ -77,19 +78,21 @@ const QList<CharacteristicsTemplate>& characteristicsTemplates()
 
 QString PrepareStrForCharNamesReplace(const QString& Title1)
 {
-    QStringList words;
-    QString word;
+    // The words joined by single blanks, written in one pass into a buffer of the name's size.
+    QString words(Title1.size(), Qt::Uninitialized);
+    QChar* out = words.data();
+    qsizetype n = 0;
+    bool inWord = false;
     for (const QChar c : Title1) {
-        if (isLetterChar(c) || isDigitChar(c)) {
-            word += c;
-        } else if (!word.isEmpty()) {
-            words << word;
-            word.clear();
-        }
+        const bool wordChar = isLetterChar(c) || isDigitChar(c);
+        if (wordChar && !inWord && n > 0)
+            out[n++] = u' ';
+        if (wordChar)
+            out[n++] = c;
+        inWord = wordChar;
     }
-    if (!word.isEmpty())
-        words << word;
-    return words.join(u' ').toLower().replace(u'ё', u'е');
+    words.truncate(n);
+    return std::move(words).toLower().replace(u'ё', u'е');
 }
 
 QString defaultCharNamesReplaceRules()
@@ -122,17 +125,19 @@ bool CharacteristicsAutoFill::LoadWebPageChars(const QString& URL, const QString
     }
     // The parts between the "[NEXTPAIR]" marks, read in place (cutting each off the text would copy
     // the rest of the page once a pair).
+    // The marks' search tables are built once, not for each pair.
     static const QString next = QStringLiteral("[NEXTPAIR]");
     static const QString valueTag = QStringLiteral("[VALUE]:");
+    static const QStringMatcher nextMatcher(next), valueMatcher(valueTag);
     const QStringView all(pairs);
     qsizetype from = 0;
     while (from < all.size()) {
-        qsizetype end = all.indexOf(next, from);
+        qsizetype end = nextMatcher.indexIn(all, from);
         if (end < 0)
             end = all.size();
         const QStringView pair = all.mid(from, end - from);
         from = end + next.size();
-        const qsizetype at = pair.indexOf(valueTag);
+        const qsizetype at = valueMatcher.indexIn(pair);
         if (at < 0)
             continue;
         const QString name = decoded(pair.left(at).toString()).toLower();

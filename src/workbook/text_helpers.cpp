@@ -6,10 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace korvel {
 
@@ -39,6 +41,8 @@ bool isLetterChar(QChar c)
 {
     if (isEngLetterChar(c) || isRusLetterChar(c))
         return true;
+    if (c.unicode() < 0x00C7)  // below the first of the extra letters: blanks, digits, punctuation
+        return false;
     // Ё (U+0401) belongs here like ё: without it sentence case and word splitting break Russian words.
     static constexpr std::array<char16_t, 42> extra = {
         0x0451, 0x0456, 0x0457, 0x0454, 0x0406, 0x0407, 0x0404, 0x0401,
@@ -178,6 +182,10 @@ QString replaceFound(const QString& Str, const QString& what, const QString& Rep
 
     QString result;
     result.reserve(Str.size() + std::max<qsizetype>(0, ReplaceWith.size() - m) * 4);
+    // A long text searched again and again gets the search table once (a short one is searched as it is).
+    std::optional<QStringMatcher> matcher;
+    if (DOReplaceAll && !DOIgnoreCase && m > 1 && Str.size() >= 4096)
+        matcher.emplace(what);
     qsizetype copiedUpTo = 0;
     while (at >= 0) {
         result.append(QStringView(Str).mid(copiedUpTo, at - copiedUpTo));
@@ -185,7 +193,7 @@ QString replaceFound(const QString& Str, const QString& what, const QString& Rep
         copiedUpTo = at + m;
         if (!DOReplaceAll)
             break;
-        at = findFrom(Str, what, copiedUpTo, DOIgnoreCase);
+        at = matcher ? matcher->indexIn(QStringView(Str), copiedUpTo) : findFrom(Str, what, copiedUpTo, DOIgnoreCase);
     }
     result.append(QStringView(Str).mid(copiedUpTo));
     return result;

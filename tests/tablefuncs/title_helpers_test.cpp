@@ -1,4 +1,5 @@
 #include "tablefuncs/title_colors.h"
+#include "tablefuncs/title_compare.h"
 #include "tablefuncs/title_sku.h"
 #include "tablefuncs/title_words.h"
 
@@ -127,6 +128,26 @@ TEST(TitleColors, ClassOfTheLastColourWord)
     };
     for (const auto& [title, code] : cases)
         EXPECT_EQ(GETColorCode(q(title)), code) << q(title).toStdString();
+}
+
+// A single title word is looked up as it stands, unless its lower case holds a unit that is no
+// letter: the capital Ḻ lower-cases to ḻ, which splits "REDḺ" into "red" and a colour is found.
+TEST(TitleColors, ClassOfOneTitleWord)
+{
+    const std::pair<const char16_t*, int> cases[] = {
+        {u"черный", 9}, {u"blue", 3}, {u"чехол", 0}, {u"128", 0}, {u"", 0}, {u"redḻ", 2}, {u"ḻred", 2},
+    };
+    for (const auto& [word, code] : cases) {
+        EXPECT_EQ(titleWordColourCode(q(word)), code) << q(word).toStdString();
+        EXPECT_EQ(titleWordColourCode(q(word)), GETColorCode(q(word))) << q(word).toStdString();
+    }
+    EXPECT_EQ(titleWords(u"REDḺ"_qs), QStringList{u"redḻ"_qs});
+    EXPECT_EQ(GETColorCode(u"REDḺ"_qs), 0);  // Ḻ is a letter of the title: one word, no colour
+    // The word test counts that word a colour, so it leaves no word to pair.
+    LoadCompareTwoTitlesReplaceRules(QString());
+    LoadCompareTwoTitlesRemoveWordsRules(QString());
+    EXPECT_FALSE(CompareTwoTitles(u"REDḺ"_qs, u"REDḺ"_qs, 2, 0, 1));
+    EXPECT_TRUE(CompareTwoTitles(u"REDX"_qs, u"REDX"_qs, 2, 0, 1));
 }
 
 TEST(TitleColors, UserColourList)
