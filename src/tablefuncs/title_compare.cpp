@@ -6,6 +6,8 @@
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace korvel {
@@ -34,34 +36,58 @@ QList<ReplaceRule> parseRuleLines(const QString& text)
     return rules;
 }
 
-// `title` with every run of letters that the remove list holds cut out; the characters around stay.
-QString removeListedWords(const QString& title, const QSet<QString>& words)
+// isLetterChar and isDigitChar with the common Latin and Russian letters decided in line.
+inline bool letterChar(QChar c)
 {
-    QString out;
-    out.reserve(title.size());
-    QString key;  // the run lower-cased with "ё" read as "е", in one buffer for all runs
-    qsizetype i = 0;
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    if (u >= 0x0410 && u <= 0x044F)
+        return true;
+    return isLetterChar(c);
+}
+inline bool wordChar(QChar c)
+{
+    return (c.unicode() >= u'0' && c.unicode() <= u'9') || letterChar(c);
+}
+
+// `title` with every run of letters that the remove list holds cut out, written over `out`; the
+// characters around stay. `key` is a buffer for the look-ups, kept between calls.
+void removeListedWordsInto(const QString& title, const QSet<QString>& words, QString& out, QString& key)
+{
     const qsizetype n = title.size();
+    out.resize(n);  // the result is never longer; the buffer is kept
+    QChar* to = out.data();
+    const QChar* from = title.constData();
+    qsizetype written = 0;
+    qsizetype i = 0;
     while (i < n) {
-        if (!isLetterChar(title[i])) {
-            const qsizetype start = i;
-            while (i < n && !isLetterChar(title[i]))
-                ++i;
-            out += QStringView(title).mid(start, i - start);
+        if (!letterChar(from[i])) {
+            to[written++] = from[i++];
             continue;
         }
         const qsizetype start = i;
-        while (i < n && isLetterChar(title[i]))
+        while (i < n && letterChar(from[i]))
             ++i;
-        const QStringView run = QStringView(title).mid(start, i - start);
-        key.resize(run.size());
-        for (qsizetype k = 0; k < run.size(); ++k) {
-            const QChar c = lowerUnit(run[k]);
-            key[k] = c.unicode() == 0x0451 ? QChar(0x0435) : c;
+        // The run lower-cased with "ё" read as "е".
+        key.resize(i - start);
+        QChar* k = key.data();
+        for (qsizetype j = start; j < i; ++j) {
+            const QChar c = lowerUnit(from[j]);
+            *k++ = c.unicode() == 0x0451 ? QChar(0x0435) : c;
         }
-        if (!words.contains(key))
-            out += run;
+        if (!words.contains(key)) {
+            std::copy(from + start, from + i, to + written);
+            written += i - start;
+        }
     }
+    out.resize(written);
+}
+
+QString removeListedWords(const QString& title, const QSet<QString>& words)
+{
+    QString out, key;
+    removeListedWordsInto(title, words, out, key);
     return out;
 }
 
@@ -224,11 +250,65 @@ TitleCompareKeys titleCompareKeys(const QString& title, int WordsMatchType, int 
 
 QString titleWordsKey(const QString& title, int& counted)
 {
-    QStringList words = comparedWords(compareTitlesRules(), title, counted);
-    words.removeAll(QString());
-    words.sort();
-    // A replacement may hold blanks, never a line break.
-    return words.join(u'\n');
+    const CompareTitlesRules& rules = compareTitlesRules();
+    if (!rules.t_CompareTitlesReplaceRulesData.isEmpty()) {
+        QStringList words = comparedWords(rules, title, counted);
+        words.removeAll(QString());
+        words.sort();
+        // A replacement may hold blanks, never a line break.
+        return words.join(u'\n');
+    }
+    // Without replacement rules the words are slices of one buffer: the title with the listed words
+    // cut out, lower-cased with "ё" read as "е", then look-alike letters read as Latin. The slices are
+    // sorted and written once; the buffers stay with the thread, so a name costs no allocation but its key.
+    thread_local QString removed, lookup, norm, colourWord;
+    const QString* text = &title;
+    if (!rules.removeWords.isEmpty()) {
+        removeListedWordsInto(title, rules.removeWords, removed, lookup);
+        text = &removed;
+    }
+    const qsizetype n = text->size();
+    norm.resize(n);
+    QChar* out = norm.data();
+    const QChar* in = text->constData();
+    QVarLengthArray<QStringView, 16> words;
+    qsizetype total = 0;
+    counted = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar first = in[i];
+        if (!wordChar(first)) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && wordChar(in[i])) {
+            const QChar c = lowerUnit(in[i]);
+            out[i] = c.unicode() == 0x0451 ? QChar(0x0435) : c;
+            ++i;
+        }
+        const qsizetype length = i - start;
+        // The colour of the word before its look-alike letters are read as Latin.
+        colourWord.resize(length);
+        std::copy(out + start, out + i, colourWord.data());
+        if (titleWordColourCode(colourWord) == 0)
+            ++counted;
+        for (qsizetype k = start; k < i; ++k)
+            out[k] = lookAlikeLatin(out[k]);
+        words.append(QStringView(out + start, length));
+        total += length;
+    }
+    if (words.isEmpty())
+        return {};
+    std::sort(words.begin(), words.end());
+    QString key;
+    key.reserve(total + words.size() - 1);
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        if (k > 0)
+            key += u'\n';
+        key += words[k];
+    }
+    return key;
 }
 
 bool titleKeysMayMatch(const TitleCompareKeys& keys1, const TitleCompareKeys& keys2, int WordsMatchType,

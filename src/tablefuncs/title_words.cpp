@@ -99,20 +99,27 @@ QString ReplaceRUtoENSimillarChars(const QString& Str)
     return r;
 }
 
-void mapLookAlikeLetters(QString& r)
+QChar lookAlikeLatin(QChar c)
 {
     static constexpr char16_t from[] = u"асеункхвромтАСЕУНКХВРОМТ";
     static constexpr char16_t to[] = u"aceyhkxbpomtACEYHKXBPOMT";
+    const char16_t u = c.unicode();
+    if (u < 0x0410 || u > 0x0445)  // outside the capital А to the small х: none of the letters
+        return c;
+    for (std::size_t k = 0; k + 1 < std::size(from); ++k) {
+        if (u == from[k])
+            return QChar(to[k]);
+    }
+    return c;
+}
+
+void mapLookAlikeLetters(QString& r)
+{
     for (qsizetype i = 0; i < r.size(); ++i) {
-        const char16_t u = std::as_const(r)[i].unicode();
-        if (u < 0x0410 || u > 0x0445)  // outside the capital А to the small х: none of the letters
-            continue;
-        for (std::size_t k = 0; k + 1 < std::size(from); ++k) {
-            if (u == from[k]) {
-                r[i] = QChar(to[k]);
-                break;
-            }
-        }
+        const QChar c = std::as_const(r)[i];
+        const QChar latin = lookAlikeLatin(c);
+        if (latin != c)
+            r[i] = latin;
     }
 }
 

@@ -23,6 +23,8 @@ QStringList letterRuns(const QString& text);
 QString ReplaceRUtoENSimillarChars(const QString& Str);
 // The same in place.
 void mapLookAlikeLetters(QString& Str);
+// The Latin letter that one such Cyrillic letter looks like; any other character as it is.
+QChar lookAlikeLatin(QChar c);
 
 // The number of title words the two titles share, look-alike letters read as Latin: for each distinct
 // word the smaller of its counts in the two titles.
