@@ -282,17 +282,27 @@ QString titleWordsKey(const QString& title, int& counted)
             continue;
         }
         const qsizetype start = i;
+        bool digit = false;
         while (i < n && wordChar(in[i])) {
+            digit = digit || isDigitChar(in[i]);
             const QChar c = lowerUnit(in[i]);
             out[i] = c.unicode() == 0x0451 ? QChar(0x0435) : c;
             ++i;
         }
         const qsizetype length = i - start;
-        // The colour of the word before its look-alike letters are read as Latin.
-        colourWord.resize(length);
-        std::copy(out + start, out + i, colourWord.data());
-        if (titleWordColourCode(colourWord) == 0)
+        // The colour of the word before its look-alike letters are read as Latin. A word with a digit
+        // names no colour when its lower case left only letters and digits.
+        bool plain = digit;
+        for (qsizetype k = start; plain && k < i; ++k)
+            plain = wordChar(out[k]);
+        if (plain) {
             ++counted;
+        } else {
+            colourWord.resize(length);
+            std::copy(out + start, out + i, colourWord.data());
+            if (titleWordColourCode(colourWord) == 0)
+                ++counted;
+        }
         for (qsizetype k = start; k < i; ++k)
             out[k] = lookAlikeLatin(out[k]);
         words.append(QStringView(out + start, length));

@@ -243,10 +243,11 @@ void CharacteristicsAutoFill::matchCharacteristics(const QString& synonymRules, 
     };
     QHash<QString, int> firstPageOf;
     firstPageOf.reserve(t_F63CharsData.size());
-    for (int j = 0; j < t_F63CharsData.size(); ++j) {
-        const QString key = keyOf(compared(t_F63CharsData[j].name));
-        if (!key.isEmpty() && !firstPageOf.contains(key))
-            firstPageOf.insert(key, j);
+    // From the last name back, so that the first page name of a key is the one written last.
+    for (int j = int(t_F63CharsData.size()) - 1; j >= 0; --j) {
+        QString key = keyOf(compared(t_F63CharsData[j].name));
+        if (!key.isEmpty())
+            firstPageOf.insert(std::move(key), j);
     }
     for (TableCharacteristic& table : t_F63LB2Data) {
         const QString key = keyOf(compared(table.name));
