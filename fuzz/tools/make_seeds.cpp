@@ -337,7 +337,7 @@ void batchSeeds()
     seed(u"split_column"_qs, 0x04, {}, "[SPLITCOLUMN]:2|,\n[SPLITCOLUMN]:1|{br}\n[SPLITCOLUMN]:9|,\n[SPLITCOLUMN]:x|,",
          "h1;a,b;t\n1;a, b,,c;t1;t2\n2\n3;\n4;x,y\n5;\r\n");
     seed(u"split_nothing"_qs, 0x04, {}, "[SPLITCOLUMN]:2|;", "a; ;c\nb;;\n");
-    seed(u"special1"_qs, 0x04, {}, "[SPECIAL1]\n[special1]\nunknown",
+    seed(u"eight_cells"_qs, 0x04, {}, "[SPECIAL1]\n[special1]\nunknown",
          "Имя;Цена;;;;;;;лишний\nA;15\nB;5\nC;x\nD;100;1;2;3;4;5;6;7;8\nE;7");
 }
 

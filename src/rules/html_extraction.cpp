@@ -18,17 +18,6 @@ struct Span {
     qsizetype begin = -1, end = -1;  // [begin, end)
 };
 
-// `text` without the blanks at its ends (ClearStringTails on a view).
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && isBlankChar(text[begin]))
-        ++begin;
-    while (end > begin && isBlankChar(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // The closing tag (its "<" and the index after its ">") that brings the level of tags named `name`
 // from `level` to 0, scanning from `from`; HTML comments are passed over. Nothing when the text or
 // an unclosed comment ends the scan first.

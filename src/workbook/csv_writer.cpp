@@ -31,18 +31,6 @@ namespace {
 // Text is encoded and written in pieces of about this many characters.
 constexpr qsizetype kChunk = 1 << 20;
 
-// Text (QStringView or QLatin1StringView) without its leading and trailing blanks.
-template <typename Text>
-Text trimmed(Text text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && isBlankChar(text[begin]))
-        ++begin;
-    while (end > begin && isBlankChar(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool isBlankCell(CellText cell)
 {
     return cell.visit([](auto text) { return isBlankText(text); });
@@ -311,7 +299,7 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                 for (int c = 1; c <= k; ++c) {
                     // A one-byte cell with its separator and container in the same bytes.
                     auto writeBytes = [&](QLatin1StringView text, bool cp1251) {
-                        const QLatin1StringView value = trimmed(text);
+                        const QLatin1StringView value = trimmedBlanks(text);
                         const QLatin1StringView separator(latin.separator), container(latin.container);
                         out.setCp1251Bytes(cp1251);
                         if (c > 1)
@@ -333,7 +321,7 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                                 return;
                             }
                         }
-                        const auto value = trimmed(text);
+                        const auto value = trimmedBlanks(text);
                         const bool bare = SelectiveNoContainers && isIntegerIdValue(value);
                         if (c > 1)
                             out << QStringView(Separator);

@@ -10,6 +10,17 @@ namespace korvel {
 
 // Character classes of one UTF-16 unit.
 bool isBlankChar(QChar c);   // space, CR, LF, tab, no-break space
+// A view (QStringView or QLatin1StringView) without its leading and trailing blanks; copies nothing.
+template <typename Text>
+Text trimmedBlanks(Text text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isBlankChar(QChar(text[begin])))
+        ++begin;
+    while (end > begin && isBlankChar(QChar(text[end - 1])))
+        --end;
+    return text.mid(begin, end - begin);
+}
 bool isDigitChar(QChar c);   // 0-9
 bool isEngLetterChar(QChar c);
 bool isRusLetterChar(QChar c);  // А-я without Ё and ё

@@ -56,6 +56,22 @@ public:
 // The main window with its browser tools over the real engine and the loopback pages.
 class BrowserTools : public ::testing::Test {
 protected:
+    // A point 20 pixels into the page element `id`, at half its height; (-1, -1) when the page did not say.
+    static QPoint elementPoint(BrowserView* browser, const QString& id)
+    {
+        QVariantList point;
+        bool measured = false;
+        browser->runScript(u"(function(){var b=document.getElementById('%1').getBoundingClientRect();"
+                           "return [Math.round(b.left+20),Math.round(b.top+b.height/2)];})()"_qs.arg(id),
+                           [&](const QVariant& r) {
+                               point = r.toList();
+                               measured = true;
+                           });
+        if (!waitUntil([&] { return measured; }) || point.size() != 2)
+            return QPoint(-1, -1);
+        return QPoint(point[0].toInt(), point[1].toInt());
+    }
+
     static void SetUpTestSuite() { prepareBrowserEngine(); }
 
     void SetUp() override
@@ -139,19 +155,10 @@ TEST_F(BrowserTools, TheHelperTakesTheElementUnderTheMouseAndTheSelectedText)
 
     // The main window's Action1: the element under the mouse goes into the first characteristic.
     BrowserView* browser = preview->browser();
-    QVariant box;
-    bool measured = false;
-    browser->runScript(u"(function(){var b=document.getElementById('greeting').getBoundingClientRect();"
-                       "return [Math.round(b.left+20),Math.round(b.top+b.height/2)];})()"_qs,
-                       [&](const QVariant& r) {
-                           box = r;
-                           measured = true;
-                       });
-    ASSERT_TRUE(waitUntil([&] { return measured; }));
-    const QVariantList point = box.toList();
-    ASSERT_EQ(point.size(), 2);
-    QCursor::setPos(browser->widget()->mapToGlobal(QPoint(point[0].toInt(), point[1].toInt())));
-    ASSERT_EQ(browser->mousePointInPage(), QPoint(point[0].toInt(), point[1].toInt()));
+    const QPoint at = elementPoint(browser, u"greeting"_qs);
+    ASSERT_NE(at, QPoint(-1, -1));
+    QCursor::setPos(browser->widget()->mapToGlobal(at));
+    ASSERT_EQ(browser->mousePointInPage(), at);
     command("Action1")->trigger();
     EXPECT_TRUE(waitUntil([&] { return !grid().cell(2, 2).isEmpty(); }));
     EXPECT_EQ(grid().cell(2, 2), u"Привет, страница"_qs);
@@ -188,18 +195,8 @@ TEST_F(BrowserTools, AfterARightClickPickTheNextCharacteristicIsSearchedAtOnce)
 
     // A right click on the product's name in the page.
     BrowserView* browser = preview->browser();
-    QVariant box;
-    bool measured = false;
-    browser->runScript(u"(function(){var b=document.getElementById('name').getBoundingClientRect();"
-                       "return [Math.round(b.left+20),Math.round(b.top+b.height/2)];})()"_qs,
-                       [&](const QVariant& r) {
-                           box = r;
-                           measured = true;
-                       });
-    ASSERT_TRUE(waitUntil([&] { return measured; }));
-    const QVariantList point = box.toList();
-    ASSERT_EQ(point.size(), 2);
-    const QPoint at(point[0].toInt(), point[1].toInt());
+    const QPoint at = elementPoint(browser, u"name"_qs);
+    ASSERT_NE(at, QPoint(-1, -1));
     QCursor::setPos(browser->widget()->mapToGlobal(at));
     QWidget* page = browser->widget()->focusProxy();
     ASSERT_NE(page, nullptr);
