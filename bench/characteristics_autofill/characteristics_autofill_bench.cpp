@@ -5,7 +5,8 @@
 // after the links were checked: against the pairs the page was built with at every size, and against
 // the comparison of every pair of names (CompareTwoTitles) on a smaller page.
 // Goal: 32,000 pairs in under 0.1 s. The steps run on one thread: their processor time is printed
-// beside the elapsed time, which a busy machine stretches.
+// beside the elapsed time, which a busy machine stretches. Each case runs three times: the first run
+// and the fastest are printed.
 #include "bench_support.h"
 #include "tablefuncs/title_compare.h"
 #include "web/characteristics_autofill.h"
@@ -147,23 +148,33 @@ int main(int argc, char** argv)
     // As many table columns as page pairs, then the size of a real product row.
     const std::pair<int, int> sizes[] = {{2000, 2000}, {8000, 8000}, {32000, 32000}, {32000, 60}};
     for (const auto& [pairs, columns] : sizes) {
-        Case c = makeCase(pairs, columns);
-        CharacteristicsAutoFill fill;
-        Times t;
-        if (!autoFill(c, fill, t) || fill.t_F63CharsData.size() != pairs || fill.t_F63LinksData != c.expected) {
-            std::fprintf(stderr, "%d pairs: wrong links\n", pairs);
-            return EXIT_FAILURE;
-        }
-        for (const auto& [column, j] : c.expected) {
-            if (c.grid.cell(column, 2) != u"значение "_qs + QString::number(j)) {
-                std::fprintf(stderr, "%d pairs: wrong value in column %d\n", pairs, column);
+        const Case made = makeCase(pairs, columns);
+        // The first run also pays for memory the process has not touched before (page faults for each
+        // page-sized text); the fastest of three shows the cost with that memory already at hand.
+        Times first, best;
+        for (int run = 0; run < 3; ++run) {
+            Case c = made;
+            CharacteristicsAutoFill fill;
+            Times t;
+            if (!autoFill(c, fill, t) || fill.t_F63CharsData.size() != pairs || fill.t_F63LinksData != c.expected) {
+                std::fprintf(stderr, "%d pairs: wrong links\n", pairs);
                 return EXIT_FAILURE;
             }
+            for (const auto& [column, j] : c.expected) {
+                if (c.grid.cell(column, 2) != u"значение "_qs + QString::number(j)) {
+                    std::fprintf(stderr, "%d pairs: wrong value in column %d\n", pairs, column);
+                    return EXIT_FAILURE;
+                }
+            }
+            if (run == 0)
+                first = best = t;
+            else if (t.total().cpu < best.total().cpu)
+                best = t;
         }
-        std::printf("%6d pairs, %6d columns, %6lld links: %.4f s elapsed, %.4f s processor (page %.4f, list %.4f, "
-                    "match %.4f, write %.4f processor)\n",
-                    pairs, columns, (long long)c.expected.size(), t.total().elapsed, t.total().cpu, t.read.cpu,
-                    t.list.cpu, t.match.cpu, t.write.cpu);
+        std::printf("%6d pairs, %6d columns, %6lld links: first run %.4f s processor (%.4f elapsed); fastest of 3 "
+                    "%.4f s processor (page %.4f, list %.4f, match %.4f, write %.4f)\n",
+                    pairs, columns, (long long)made.expected.size(), first.total().cpu, first.total().elapsed,
+                    best.total().cpu, best.read.cpu, best.list.cpu, best.match.cpu, best.write.cpu);
     }
     return EXIT_SUCCESS;
 }

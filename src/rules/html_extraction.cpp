@@ -175,8 +175,10 @@ void GETBoundariesCOORDINATES(int begc, int endc, const QString& Beggran, const 
     }
 }
 
-QString GETMainContentForGETHTML(const QString& s, const QString& gran1, const QString& gran2, int number1,
-                                 int number2)
+namespace {
+
+// The text between the boundaries, as a view into `s`; empty when a boundary is missing.
+QStringView fragmentBetween(const QString& s, const QString& gran1, const QString& gran2, int number1, int number2)
 {
     if (gran1.isEmpty() || gran2.isEmpty())
         return {};
@@ -186,10 +188,18 @@ QString GETMainContentForGETHTML(const QString& s, const QString& gran1, const Q
     if (begP < 0 || endP < 0)
         return {};
     const int from = begP - 1 + begL;
-    return s.mid(from, std::max(0, endP - 1 - from));
+    return QStringView(s).mid(from, std::max(0, endP - 1 - from));
 }
 
-QString GETMainContentForExtendedReplaceFunction(const QString& Str, const QString& SRStr)
+}  // namespace
+
+QString GETMainContentForGETHTML(const QString& s, const QString& gran1, const QString& gran2, int number1,
+                                 int number2)
+{
+    return fragmentBetween(s, gran1, gran2, number1, number2).toString();
+}
+
+QStringView extractedFragment(const QString& Str, const QString& SRStr)
 {
     static const QString tag = QStringLiteral("[GETHTML]:");
     QString rule = Str;
@@ -205,7 +215,12 @@ QString GETMainContentForExtendedReplaceFunction(const QString& Str, const QStri
         return {};
     const int startCount = takeCount(startPart);
     const int endCount = takeCount(endPart);
-    return GETMainContentForGETHTML(SRStr, startPart, endPart, startCount, endCount);
+    return fragmentBetween(SRStr, startPart, endPart, startCount, endCount);
+}
+
+QString GETMainContentForExtendedReplaceFunction(const QString& Str, const QString& SRStr)
+{
+    return extractedFragment(Str, SRStr).toString();
 }
 
 QString PROCeedHTMLTagsGroup(const QString& Str, const QString& FIRSTParam, const QString& SecondParam)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Taking fragments out of HTML (or JSON) page texts by their surroundings: the "[GETHTML]:" extraction
 // with counted, alternative and automatic ([AUTO] closing tag, [JSONAUTO] closing bracket) boundaries,
@@ -10,6 +11,8 @@ namespace korvel {
 // The fragment that the extraction rule Str ("[GETHTML]:" start "|||" end) selects in the page text
 // SRStr; empty when a boundary is missing or the rule is malformed.
 QString GETMainContentForExtendedReplaceFunction(const QString& Str, const QString& SRStr);
+// The same fragment as a view into SRStr, for a caller that reads a long page without copying it.
+QStringView extractedFragment(const QString& Str, const QString& SRStr);
 // The text between the start boundary gran1 and the end boundary gran2 (counts already taken out).
 QString GETMainContentForGETHTML(const QString& s, const QString& gran1, const QString& gran2, int number1,
                                  int number2);

@@ -36,24 +36,14 @@ QList<ReplaceRule> parseRuleLines(const QString& text)
     return rules;
 }
 
-// isLetterChar and isDigitChar with the common Latin and Russian letters decided in line.
-inline bool letterChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-    if (u >= 0x0410 && u <= 0x044F)
-        return true;
-    return isLetterChar(c);
-}
 inline bool wordChar(QChar c)
 {
-    return (c.unicode() >= u'0' && c.unicode() <= u'9') || letterChar(c);
+    return isDigitChar(c) || isLetterChar(c);
 }
 
 // `title` with every run of letters that the remove list holds cut out, written over `out`; the
 // characters around stay. `key` is a buffer for the look-ups, kept between calls.
-void removeListedWordsInto(const QString& title, const QSet<QString>& words, QString& out, QString& key)
+void removeListedWordsInto(const QString& title, const CompareTitlesRules& rules, QString& out, QString& key)
 {
     const qsizetype n = title.size();
     out.resize(n);  // the result is never longer; the buffer is kept
@@ -62,12 +52,12 @@ void removeListedWordsInto(const QString& title, const QSet<QString>& words, QSt
     qsizetype written = 0;
     qsizetype i = 0;
     while (i < n) {
-        if (!letterChar(from[i])) {
+        if (!isLetterChar(from[i])) {
             to[written++] = from[i++];
             continue;
         }
         const qsizetype start = i;
-        while (i < n && letterChar(from[i]))
+        while (i < n && isLetterChar(from[i]))
             ++i;
         // The run lower-cased with "ё" read as "е".
         key.resize(i - start);
@@ -76,7 +66,8 @@ void removeListedWordsInto(const QString& title, const QSet<QString>& words, QSt
             const QChar c = lowerUnit(from[j]);
             *k++ = c.unicode() == 0x0451 ? QChar(0x0435) : c;
         }
-        if (!words.contains(key)) {
+        // A run longer than every listed word is kept without a look-up.
+        if (key.size() > rules.longestRemoveWord || !rules.removeWords.contains(key)) {
             std::copy(from + start, from + i, to + written);
             written += i - start;
         }
@@ -84,10 +75,10 @@ void removeListedWordsInto(const QString& title, const QSet<QString>& words, QSt
     out.resize(written);
 }
 
-QString removeListedWords(const QString& title, const QSet<QString>& words)
+QString removeListedWords(const QString& title, const CompareTitlesRules& rules)
 {
     QString out, key;
-    removeListedWordsInto(title, words, out, key);
+    removeListedWordsInto(title, rules, out, key);
     return out;
 }
 
@@ -130,7 +121,7 @@ bool allEmpty(const QStringList& words)
 // the look-alike step.
 QStringList comparedWords(const CompareTitlesRules& rules, const QString& title, int& counted)
 {
-    const QString t = rules.removeWords.isEmpty() ? title : removeListedWords(title, rules.removeWords);
+    const QString t = rules.removeWords.isEmpty() ? title : removeListedWords(title, rules);
     QStringList words = titleWords(t);
     if (rules.t_CompareTitlesReplaceRulesData.isEmpty()) {
         // Each word is one title word already: its colour is looked up as it stands.
@@ -202,6 +193,9 @@ void LoadCompareTwoTitlesRemoveWordsRules(const QString& ReplaceRules)
         rules.t_CompareTitlesRemoveWordsRulesData << rule.what;
     rules.removeWords = QSet<QString>(rules.t_CompareTitlesRemoveWordsRulesData.begin(),
                                       rules.t_CompareTitlesRemoveWordsRulesData.end());
+    rules.longestRemoveWord = 0;
+    for (const QString& word : std::as_const(rules.t_CompareTitlesRemoveWordsRulesData))
+        rules.longestRemoveWord = std::max(rules.longestRemoveWord, word.size());
 }
 
 QString ActuateVerticalLineOnReplaceRules(const QString& Str)
@@ -264,7 +258,7 @@ QString titleWordsKey(const QString& title, int& counted)
     thread_local QString removed, lookup, norm, colourWord;
     const QString* text = &title;
     if (!rules.removeWords.isEmpty()) {
-        removeListedWordsInto(title, rules.removeWords, removed, lookup);
+        removeListedWordsInto(title, rules, removed, lookup);
         text = &removed;
     }
     const qsizetype n = text->size();

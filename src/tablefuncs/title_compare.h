@@ -20,6 +20,7 @@ struct CompareTitlesRules {
     QList<ReplaceRule> t_CompareTitlesReplaceRulesData;
     QStringList t_CompareTitlesRemoveWordsRulesData;
     QSet<QString> removeWords;  // t_CompareTitlesRemoveWordsRulesData for look-ups
+    qsizetype longestRemoveWord = 0;
 };
 CompareTitlesRules& compareTitlesRules();
 

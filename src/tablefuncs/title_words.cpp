@@ -3,6 +3,7 @@
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
+#include <array>
 #include <utility>
 
 namespace korvel {
@@ -101,16 +102,20 @@ QString ReplaceRUtoENSimillarChars(const QString& Str)
 
 QChar lookAlikeLatin(QChar c)
 {
-    static constexpr char16_t from[] = u"асеункхвромтАСЕУНКХВРОМТ";
-    static constexpr char16_t to[] = u"aceyhkxbpomtACEYHKXBPOMT";
+    // The letters lie between the capital А and the small х: a table of that range, 0 for the others.
+    constexpr char16_t first = 0x0410, last = 0x0445;
+    static constexpr auto latinOf = [] {
+        constexpr char16_t from[] = u"асеункхвромтАСЕУНКХВРОМТ";
+        constexpr char16_t to[] = u"aceyhkxbpomtACEYHKXBPOMT";
+        std::array<char16_t, last - first + 1> table{};
+        for (std::size_t k = 0; k + 1 < std::size(from); ++k)
+            table[from[k] - first] = to[k];
+        return table;
+    }();
     const char16_t u = c.unicode();
-    if (u < 0x0410 || u > 0x0445)  // outside the capital А to the small х: none of the letters
+    if (u < first || u > last || latinOf[u - first] == 0)
         return c;
-    for (std::size_t k = 0; k + 1 < std::size(from); ++k) {
-        if (u == from[k])
-            return QChar(to[k]);
-    }
-    return c;
+    return QChar(latinOf[u - first]);
 }
 
 void mapLookAlikeLetters(QString& r)

@@ -32,9 +32,13 @@ const CharacteristicsTemplate* templateOfDomain(const QString& domain)
     return nullptr;
 }
 
-QString decoded(const QString& text)
+// A name or value trimmed, entity-decoded and trimmed again; one without "&" is only copied.
+QString decoded(QStringView text)
 {
-    return ClearStringTails(HTMLDecode3(ClearStringTails(text)));
+    const QStringView trimmed = trimmedBlanks(text);
+    if (!trimmed.contains(u'&'))
+        return trimmed.toString();
+    return ClearStringTails(HTMLDecode3(trimmed.toString()));
 }
 
 }  // namespace
@@ -111,13 +115,15 @@ bool CharacteristicsAutoFill::LoadWebPageChars(const QString& URL, const QString
     t_F63CharsData.clear();
     QString pairs;
     if (const CharacteristicsTemplate* shop = templateOfDomain(ExtractDomainName(URL))) {
-        QString block;
+        QStringView block;
         for (const QString& selector : shop->blockSelectors) {
-            block = GETMainContentForExtendedReplaceFunction(selector, Str);
+            block = extractedFragment(selector, Str);
             if (!block.isEmpty())
                 break;
         }
-        pairs = extendedreplace(block, shop->rules, false, false, false);
+        // The rules read the block where it lies in the page, which outlives this call: a copy of a
+        // long page would cost as much as a rule step. Without the step log nothing keeps the text.
+        pairs = extendedreplace(QString::fromRawData(block.data(), block.size()), shop->rules, false, false, false);
     }
     if (!pairs.contains(u"[VALUE]:")) {
         host().message(QStringLiteral("Не удалось получить характеристики из этой WEB страницы."));
@@ -140,8 +146,8 @@ bool CharacteristicsAutoFill::LoadWebPageChars(const QString& URL, const QString
         const qsizetype at = valueMatcher.indexIn(pair);
         if (at < 0)
             continue;
-        const QString name = decoded(pair.left(at).toString()).toLower();
-        const QString value = decoded(pair.mid(at + valueTag.size()).toString());
+        const QString name = decoded(pair.left(at)).toLower();
+        const QString value = decoded(pair.mid(at + valueTag.size()));
         if (!name.isEmpty() && !value.isEmpty())
             t_F63CharsData.append({name, value});
     }
@@ -150,12 +156,14 @@ bool CharacteristicsAutoFill::LoadWebPageChars(const QString& URL, const QString
 
 void CharacteristicsAutoFill::listTableCharacteristics(const StringGrid& SG, int row, int firstColumn, bool onlyEmpty)
 {
+    // The cells are read in place; a one-byte header is widened into one buffer for the whole row.
+    QString scratch;
     for (int c = std::max(firstColumn, 1); c < SG.colCount(); ++c) {
-        if (onlyEmpty && !ClearStringTails(SG.cell(c, row)).isEmpty())
+        if (onlyEmpty && !SG.cellView(c, row).visit([](auto text) { return isBlankText(text); }))
             continue;
-        const QString header = ClearStringTails(SG.cell(c, 1)).toLower();
+        QString header = trimmedBlanks(SG.cellView(c, 1).view(scratch)).toString().toLower();
         if (!header.isEmpty())
-            t_F63LB2Data.append({c, false, header});
+            t_F63LB2Data.append({c, false, std::move(header)});
     }
 }
 
@@ -262,19 +270,33 @@ void CharacteristicsAutoFill::matchCharacteristics(const QString& synonymRules, 
 
 QString CharacteristicsAutoFill::fill(StringGrid& SG, int row, const std::function<void(int, int)>& written) const
 {
-    QString report;
+    const auto writable = [&](int column, int pageIndex) {
+        return column < SG.colCount() && row < SG.rowCount() && pageIndex < t_F63CharsData.size();
+    };
+    // The report's size is counted first: a report of many lines is then written without moving it.
     int count = 0;
+    qsizetype lines = 0;
     for (const auto& [column, pageIndex] : t_F63LinksData) {
-        if (column >= SG.colCount() || row >= SG.rowCount() || pageIndex >= t_F63CharsData.size())
+        if (!writable(column, pageIndex))
+            continue;
+        ++count;
+        lines += 4 + t_F63CharsData[pageIndex].name.size() + t_F63CharsData[pageIndex].value.size();
+    }
+    QString report = QStringLiteral("Заполнено ячеек: ") + QString::number(count);
+    report.reserve(report.size() + lines);
+    for (const auto& [column, pageIndex] : t_F63LinksData) {
+        if (!writable(column, pageIndex))
             continue;
         const PageCharacteristic& page = t_F63CharsData[pageIndex];
         SG.setCell(column, row, page.value);
         if (written)
             written(column, row);
-        report += QStringLiteral("\r\n") + page.name + QStringLiteral(": ") + page.value;
-        ++count;
+        report += u"\r\n";
+        report += page.name;
+        report += u": ";
+        report += page.value;
     }
-    return QStringLiteral("Заполнено ячеек: ") + QString::number(count) + report;
+    return report;
 }
 
 QString CharacteristicsAutoFill::linkCharacteristics(int pageIndex, int tableIndex, const QString& synonymRules)

@@ -16,6 +16,8 @@ inline QChar lowerUnit(QChar c)
     const char16_t u = c.unicode();
     if (u < 0x80)
         return (u >= 'A' && u <= 'Z') ? QChar(char16_t(u + 32)) : c;
+    if (u >= 0x0410 && u <= 0x044F)  // the Russian alphabet but Ё, decided in line
+        return u <= 0x042F ? QChar(char16_t(u + 0x20)) : c;
     return c.toLower();
 }
 

@@ -15,34 +15,8 @@
 
 namespace korvel {
 
-bool isBlankChar(QChar c)
+bool isExtraLetterChar(QChar c)
 {
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\r' || u == u'\n' || u == u'\t' || u == 0x00A0;
-}
-
-bool isDigitChar(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-bool isEngLetterChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-}
-
-bool isRusLetterChar(QChar c)
-{
-    return c.unicode() >= 0x0410 && c.unicode() <= 0x044F;
-}
-
-bool isLetterChar(QChar c)
-{
-    if (isEngLetterChar(c) || isRusLetterChar(c))
-        return true;
-    if (c.unicode() < 0x00C7)  // below the first of the extra letters: blanks, digits, punctuation
-        return false;
     // Ё (U+0401) belongs here like ё: without it sentence case and word splitting break Russian words.
     static constexpr std::array<char16_t, 42> extra = {
         0x0451, 0x0456, 0x0457, 0x0454, 0x0406, 0x0407, 0x0404, 0x0401,

@@ -8,8 +8,13 @@
 // documented result. Positions count from 1, as in the rule language and the tool windows.
 namespace korvel {
 
-// Character classes of one UTF-16 unit.
-bool isBlankChar(QChar c);   // space, CR, LF, tab, no-break space
+// Character classes of one UTF-16 unit, in line: the word scanners call them for every character.
+// space, CR, LF, tab, no-break space
+inline bool isBlankChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\r' || u == u'\n' || u == u'\t' || u == 0x00A0;
+}
 // A view (QStringView or QLatin1StringView) without its leading and trailing blanks; copies nothing.
 template <typename Text>
 Text trimmedBlanks(Text text)
@@ -21,10 +26,30 @@ Text trimmedBlanks(Text text)
         --end;
     return text.mid(begin, end - begin);
 }
-bool isDigitChar(QChar c);   // 0-9
-bool isEngLetterChar(QChar c);
-bool isRusLetterChar(QChar c);  // А-я without Ё and ё
-bool isLetterChar(QChar c);     // Latin, Cyrillic and the extra letters (ё, Ё, і, ñ ...); never "_"
+// 0-9
+inline bool isDigitChar(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+inline bool isEngLetterChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+// А-я without Ё and ё
+inline bool isRusLetterChar(QChar c)
+{
+    return c.unicode() >= 0x0410 && c.unicode() <= 0x044F;
+}
+// The letters beyond the Latin and Russian alphabets that count as letters (ё, Ё, і, ñ ...).
+bool isExtraLetterChar(QChar c);
+// Latin, Cyrillic and the extra letters; never "_"
+inline bool isLetterChar(QChar c)
+{
+    if (isEngLetterChar(c) || isRusLetterChar(c))
+        return true;
+    return c.unicode() >= 0x00C7 && isExtraLetterChar(c);  // below the first extra letter: no letter
+}
 
 // Trimming and blank characters.
 QString ClearStringTails(const QString& Str);

@@ -215,6 +215,26 @@ TEST_F(MatchingTest, FilledRowListsNothingAndWritesNothing)
     EXPECT_EQ(fill.t_F63LB2Data.size(), 1);
 }
 
+TEST_F(MatchingTest, HeadersAndBlankCellsAreReadInEveryStoredForm)
+{
+    // The grid keeps a row in Latin-1, Windows-1251 or UTF-16 after the text it holds: each case
+    // writes a row of its form, a blanks-only cell that counts as empty and a filled one.
+    struct Case {
+        QString header, listed, filled;
+    };
+    const Case cases[] = {{u" Weight\t"_qs, u"weight"_qs, u"x"_qs},
+                          {u"\u00A0Вес товара "_qs, u"вес товара"_qs, u"ж"_qs},
+                          {u" Ḻ Вес "_qs, u"ḻ вес"_qs, u"Ḻ"_qs}};
+    for (const Case& c : cases) {
+        setTable({c.header, u"Цвет"_qs}, {u" \u00A0\t"_qs, c.filled});
+        fill.clearLists();
+        fill.LoadSGRowEmptyCharsList(grid, 2, 2);
+        ASSERT_EQ(fill.t_F63LB2Data.size(), 1) << c.header.toStdString();
+        EXPECT_EQ(fill.t_F63LB2Data[0].name, c.listed);
+        EXPECT_EQ(fill.t_F63LB2Data[0].column, 2);
+    }
+}
+
 TEST_F(MatchingTest, ManualLinkTeachesTheSynonymTable)
 {
     setTable({QStringLiteral("Габариты, см"), QStringLiteral("Масса")});
