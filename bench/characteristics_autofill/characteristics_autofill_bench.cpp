@@ -90,6 +90,13 @@ struct Times {
     }
 };
 
+void printTimes(const char* run, const Times& t)
+{
+    std::printf("    %-12s %.4f s processor, %.4f s elapsed (processor: page %.4f, list %.4f, match %.4f, "
+                "write %.4f)\n",
+                run, t.total().cpu, t.total().elapsed, t.read.cpu, t.list.cpu, t.match.cpu, t.write.cpu);
+}
+
 template <typename F>
 Step timed(F&& step)
 {
@@ -171,10 +178,9 @@ int main(int argc, char** argv)
             else if (t.total().cpu < best.total().cpu)
                 best = t;
         }
-        std::printf("%6d pairs, %6d columns, %6lld links: first run %.4f s processor (%.4f elapsed); fastest of 3 "
-                    "%.4f s processor (page %.4f, list %.4f, match %.4f, write %.4f)\n",
-                    pairs, columns, (long long)made.expected.size(), first.total().cpu, first.total().elapsed,
-                    best.total().cpu, best.read.cpu, best.list.cpu, best.match.cpu, best.write.cpu);
+        std::printf("%6d pairs, %6d columns, %6lld links:\n", pairs, columns, (long long)made.expected.size());
+        printTimes("first run", first);
+        printTimes("fastest of 3", best);
     }
     return EXIT_SUCCESS;
 }

@@ -181,6 +181,8 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
             if (!match.capture.isEmpty()) {
                 if (collectedAny)
                     collected += kCrLf;
+                else  // room for parts as long as the text, written once; what stays unused is given back
+                    collected.reserve(str.size());
                 collected += replacement;
                 collectedAny = true;
             }
@@ -203,8 +205,11 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
         if (once)
             break;
     }
-    if (multiget)
+    if (multiget) {
+        if (collected.capacity() > 2 * collected.size())
+            collected.squeeze();
         return collected;
+    }
     if (hasGet)
         return {};
     if (reverse) {
