@@ -46,7 +46,6 @@ int GETColorCode(const QString& Title1)
 {
     // The title's words (titleWords) from the last one back, each read into one buffer: names are
     // tested word by word, and a list of their words would cost more than the look-ups.
-    const auto isWordChar = [](QChar c) { return isLetterChar(c) || isDigitChar(c); };
     QString word;
     qsizetype end = Title1.size();
     while (end > 0) {

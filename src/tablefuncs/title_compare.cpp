@@ -36,11 +36,6 @@ QList<ReplaceRule> parseRuleLines(const QString& text)
     return rules;
 }
 
-inline bool wordChar(QChar c)
-{
-    return isDigitChar(c) || isLetterChar(c);
-}
-
 // `title` with every run of letters that the remove list holds cut out, written over `out`; the
 // characters around stay. `key` is a buffer for the look-ups, kept between calls.
 void removeListedWordsInto(const QString& title, const CompareTitlesRules& rules, QString& out, QString& key)
@@ -169,7 +164,7 @@ bool wordTestPasses(const CompareTitlesRules& rules, const QString& Title1, cons
 
 bool isFancyWordChar(QChar c)
 {
-    return isLetterChar(c) || isDigitChar(c) || c == u'-' || c == u'_' || c == u'+' || c == u'.';
+    return isWordChar(c) || c == u'-' || c == u'_' || c == u'+' || c == u'.';
 }
 
 }  // namespace
@@ -271,13 +266,13 @@ QString titleWordsKey(const QString& title, int& counted)
     qsizetype i = 0;
     while (i < n) {
         const QChar first = in[i];
-        if (!wordChar(first)) {
+        if (!isWordChar(first)) {
             ++i;
             continue;
         }
         const qsizetype start = i;
         bool digit = false;
-        while (i < n && wordChar(in[i])) {
+        while (i < n && isWordChar(in[i])) {
             digit = digit || isDigitChar(in[i]);
             const QChar c = lowerUnit(in[i]);
             out[i] = c.unicode() == 0x0451 ? QChar(0x0435) : c;
@@ -288,7 +283,7 @@ QString titleWordsKey(const QString& title, int& counted)
         // names no colour when its lower case left only letters and digits.
         bool plain = digit;
         for (qsizetype k = start; plain && k < i; ++k)
-            plain = wordChar(out[k]);
+            plain = isWordChar(out[k]);
         if (plain) {
             ++counted;
         } else {

@@ -13,11 +13,6 @@ namespace {
 constexpr char16_t kYo = 0x0451;  // ё
 constexpr char16_t kYe = 0x0435;  // е
 
-bool isWordChar(QChar c)
-{
-    return isLetterChar(c) || isDigitChar(c);
-}
-
 // Each word of `a`, in order, paired with the first equal unpaired word of `b`; the number of pairs.
 int countPairs(const QStringList& a, QStringList b)
 {

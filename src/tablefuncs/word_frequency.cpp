@@ -19,11 +19,6 @@ namespace {
 constexpr char16_t kYo = u'ё';
 constexpr char16_t kYe = u'е';
 
-bool isWordChar(QChar c)
-{
-    return isLetterChar(c) || isDigitChar(c);
-}
-
 bool isWord2Char(QChar c)
 {
     return isWordChar(c) || c == u'-' || c == u'_' || c == u'+' || c == u'.';

@@ -88,7 +88,7 @@ QString PrepareStrForCharNamesReplace(const QString& Title1)
     qsizetype n = 0;
     bool inWord = false;
     for (const QChar c : Title1) {
-        const bool wordChar = isLetterChar(c) || isDigitChar(c);
+        const bool wordChar = isWordChar(c);
         if (wordChar && !inWord && n > 0)
             out[n++] = u' ';
         if (wordChar)

@@ -50,6 +50,11 @@ inline bool isLetterChar(QChar c)
         return true;
     return c.unicode() >= 0x00C7 && isExtraLetterChar(c);  // below the first extra letter: no letter
 }
+// A letter or a digit: what the words of titles and names are made of.
+inline bool isWordChar(QChar c)
+{
+    return isLetterChar(c) || isDigitChar(c);
+}
 
 // Trimming and blank characters.
 QString ClearStringTails(const QString& Str);

@@ -127,7 +127,10 @@ TEST_F(BrowserTools, ThePreviewFollowsTheCellsAndItsScriptAnswersIntoTheRow)
     preview->findChild<QsciScintilla*>(u"SynEdit1"_qs)
         ->setText(u"alert('[JSRESULT]:' + document.getElementById('greeting').textContent);"_qs);
     preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
-    command("ActionF2")->trigger();  // the main window's F2 runs the preview's script
+    // The main window's F2 runs the preview's script.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F2);
     EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
     EXPECT_EQ(grid().cell(3, 2), u"Привет, страница"_qs);
 

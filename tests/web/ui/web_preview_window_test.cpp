@@ -157,7 +157,9 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
     grid().setCell(4, 5, u"old"_qs);
     // The user's script runs in the page's world; its alerts come as the page's.
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:before"_qs));  // no run yet: a forgery, dropped without a dialog
-    control<QAction>("Action2")->trigger();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F2);  // F2 runs the script
     ASSERT_EQ(fake->pageScripts.size(), 1);
     EXPECT_TRUE(fake->scripts.isEmpty());
     EXPECT_FALSE(fake->pageScripts.last().contains(u"[CURSOR_X]"_qs));
