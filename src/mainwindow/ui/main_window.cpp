@@ -22,6 +22,7 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
 #include "workbook/ui/window_keys.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -60,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     resize(1200, 800);
     // The main window's keys stay live in its tool windows; a tool window's own keys win there.
     installActiveWindowKeys();
+    installWindowManners();
     // The commands and their controls first; each controller then binds the commands of its area.
     commands_ = new CommandRegistry(*this);
     declareMainWindowCommands(*commands_, t_ChromiumModuleIsOnline());

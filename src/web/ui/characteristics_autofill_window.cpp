@@ -6,6 +6,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/escape_closes.h"
 #include "workbook/ui/own_child.h"
 
 #include <QGridLayout>
@@ -40,6 +41,7 @@ CharacteristicsAutoFillWindow::CharacteristicsAutoFillWindow(Sheets& model, Char
 {
     setObjectName(QStringLiteral("Form63"));
     setWindowTitle(QStringLiteral("Настройка функции автозаполнения характеристик"));
+    closeOnEscape(this, "Action1");
 
     auto* tools = new QHBoxLayout;
     const std::tuple<const char*, const char*, void (CharacteristicsAutoFillWindow::*)()> buttons[] = {

@@ -11,6 +11,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
@@ -70,6 +71,7 @@ OptionToolWindow::OptionToolWindow(Sheets& model, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Работа с опциями товаров"));
+    closeOnEscape(this, "Action1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildTop());
     auto* splitter = new QSplitter(Qt::Vertical, this);

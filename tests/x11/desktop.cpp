@@ -1,0 +1,261 @@
+#include "desktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvel::testing {
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return out.isEmpty() ? QStringLiteral("ok") : out;
+}
+
+void typeKeys(const QString& keys)
+{
+    xdotool({QStringLiteral("key"), keys});
+}
+
+QString keyName(const QKeySequence& key)
+{
+    if (key.isEmpty())
+        return {};
+    const QKeyCombination combination = key[0];
+    QStringList parts;
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    if (modifiers & Qt::ControlModifier)
+        parts << QStringLiteral("ctrl");
+    if (modifiers & Qt::ShiftModifier)
+        parts << QStringLiteral("shift");
+    if (modifiers & Qt::AltModifier)
+        parts << QStringLiteral("alt");
+    const Qt::Key k = combination.key();
+    QString name;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F35)
+        name = QStringLiteral("F%1").arg(k - Qt::Key_F1 + 1);
+    else if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        name = QChar(u'a' + (k - Qt::Key_A));
+    else if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        name = QChar(u'0' + (k - Qt::Key_0));
+    else {
+        static const QHash<int, QString> names{
+            {Qt::Key_Escape, u"Escape"_qs}, {Qt::Key_Return, u"Return"_qs},   {Qt::Key_Enter, u"KP_Enter"_qs},
+            {Qt::Key_Delete, u"Delete"_qs}, {Qt::Key_Insert, u"Insert"_qs},   {Qt::Key_Backspace, u"BackSpace"_qs},
+            {Qt::Key_Tab, u"Tab"_qs},       {Qt::Key_Space, u"space"_qs},     {Qt::Key_Home, u"Home"_qs},
+            {Qt::Key_End, u"End"_qs},       {Qt::Key_PageUp, u"Prior"_qs},    {Qt::Key_PageDown, u"Next"_qs},
+            {Qt::Key_Up, u"Up"_qs},         {Qt::Key_Down, u"Down"_qs},       {Qt::Key_Left, u"Left"_qs},
+            {Qt::Key_Right, u"Right"_qs},   {Qt::Key_Plus, u"plus"_qs},       {Qt::Key_Minus, u"minus"_qs},
+            {Qt::Key_Equal, u"equal"_qs},   {Qt::Key_Comma, u"comma"_qs},     {Qt::Key_Period, u"period"_qs},
+            {Qt::Key_Slash, u"slash"_qs},   {Qt::Key_Asterisk, u"asterisk"_qs},
+        };
+        name = names.value(k);
+    }
+    if (name.isEmpty())
+        return {};
+    parts << name;
+    return parts.join(u'+');
+}
+
+namespace {
+
+int buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return 3;
+    case Qt::MiddleButton: return 2;
+    default: return 1;
+    }
+}
+
+}  // namespace
+
+void clickAt(const QPoint& global, Qt::MouseButton button)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+             QString::number(global.y()), QStringLiteral("click"), QString::number(buttonNumber(button))});
+}
+
+void clickWidget(const QWidget* widget, Qt::MouseButton button)
+{
+    clickWidgetAt(widget, widget->rect().center(), button);
+}
+
+void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton button)
+{
+    clickAt(widget->mapToGlobal(at), button);
+}
+
+WId activeWindowId()
+{
+    return WId(xdotool({QStringLiteral("getactivewindow")}).toULongLong());
+}
+
+QWidget* activeTopLevel()
+{
+    const WId id = activeWindowId();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->internalWinId() && w->internalWinId() == id)
+            return w;
+    }
+    return nullptr;
+}
+
+QWidget* topLevel(const QString& name)
+{
+    QWidget* hidden = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != name)
+            continue;
+        if (w->isVisible())
+            return w;
+        hidden = w;
+    }
+    return hidden;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return done();
+}
+
+void settle(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+void saveScreenshot(const QString& folder)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = test ? QString::fromStdString(std::string(test->test_suite_name()) + "." + test->name())
+                        : QStringLiteral("screen");
+    name.replace(u'/', u'_');
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"), folder + u'/' + name + QStringLiteral(".png")});
+}
+
+namespace {
+
+QToolButton* visibleToolButton(QWidget& mainWindow, const QAction* action)
+{
+    for (QToolButton* b : mainWindow.findChildren<QToolButton*>()) {
+        if (b->defaultAction() == action && b->isVisible() && b->window() == &mainWindow)
+            return b;
+    }
+    return nullptr;
+}
+
+// The menus from `menu` down to the one that holds `action`, outermost first; empty when none does.
+QList<QMenu*> menuPath(QMenu* menu, const QAction* action)
+{
+    if (menu->actions().contains(const_cast<QAction*>(action)))
+        return {menu};
+    for (QAction* item : menu->actions()) {
+        if (QMenu* sub = item->menu()) {
+            QList<QMenu*> path = menuPath(sub, action);
+            if (!path.isEmpty()) {
+                path.prepend(menu);
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+// Clicks down `path` (a menu about to open, then its submenus) to `action`. A menu may run an event
+// loop of its own (a tool button's drop-down does), so the clicks come from a timer that fires in
+// whatever loop is running.
+void clickDownMenus(const QList<QMenu*>& path, QAction* action)
+{
+    auto* timer = new QTimer;
+    auto step = std::make_shared<qsizetype>(0);
+    auto deadline = std::make_shared<QDeadlineTimer>(10000);
+    auto done = std::make_shared<bool>(false);
+    auto finish = [timer, done] {
+        *done = true;
+        timer->stop();
+        timer->deleteLater();
+    };
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QMenu* menu = path[*step];
+        if (deadline->hasExpired())
+            return finish();
+        if (!menu->isVisible())
+            return;
+        QAction* item = *step + 1 < path.size() ? path[*step + 1]->menuAction() : action;
+        clickWidgetAt(menu, menu->actionGeometry(item).center());
+        if (++*step == path.size())
+            finish();
+    });
+    timer->start(50);
+    waitFor([done] { return *done; }, 12000);
+}
+
+// Opens the menu that holds `action` from the menu bar or from a tool button's drop-down, and clicks it.
+bool clickMenuItem(QWidget& mainWindow, QAction* action)
+{
+    if (auto* bar = mainWindow.findChild<QMenuBar*>()) {
+        for (QAction* top : bar->actions()) {
+            const QList<QMenu*> path = top->menu() ? menuPath(top->menu(), action) : QList<QMenu*>();
+            if (path.isEmpty())
+                continue;
+            clickWidgetAt(bar, bar->actionGeometry(top).center());
+            clickDownMenus(path, action);
+            return true;
+        }
+    }
+    for (QToolButton* button : mainWindow.findChildren<QToolButton*>()) {
+        const QList<QMenu*> path = button->menu() && button->isVisible() && button->window() == &mainWindow
+                                       ? menuPath(button->menu(), action)
+                                       : QList<QMenu*>();
+        if (path.isEmpty())
+            continue;
+        // A split button drops its menu down from the arrow at its right edge.
+        const QPoint at = button->popupMode() == QToolButton::MenuButtonPopup
+                              ? QPoint(button->width() - 4, button->height() / 2)
+                              : button->rect().center();
+        clickWidgetAt(button, at);
+        clickDownMenus(path, action);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void runCommandByUser(QWidget& mainWindow, QAction* action)
+{
+    if (QToolButton* button = visibleToolButton(mainWindow, action))
+        clickWidget(button);
+    else if (!keyName(action->shortcut()).isEmpty())
+        typeKeys(keyName(action->shortcut()));
+    else if (!clickMenuItem(mainWindow, action))
+        ADD_FAILURE() << "no tool button, key or menu item runs " << action->objectName().toStdString();
+    settle(100);
+}
+
+}  // namespace korvel::testing

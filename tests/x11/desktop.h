@@ -1,0 +1,53 @@
+#pragma once
+
+// The desktop as a user touches it: keys and clicks sent through the X server (XTest, by xdotool) to
+// whatever window the window manager gave the keyboard or shows under the pointer, and the window the
+// window manager holds active. Nothing here activates or focuses a window itself.
+
+#include <QKeySequence>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QtGui/qwindowdefs.h>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace korvel::testing {
+
+// Runs xdotool with `arguments`; its standard output, empty when it failed.
+QString xdotool(const QStringList& arguments);
+
+// Presses and releases keys as xdotool names them ("Escape", "ctrl+d", "KP_Subtract").
+void typeKeys(const QString& keys);
+// The xdotool name of a key sequence's first key ("F3", "ctrl+shift+s", "Escape").
+QString keyName(const QKeySequence& key);
+
+// A click at a point of the screen, or in the middle of `widget` (or at `at` inside it).
+void clickAt(const QPoint& global, Qt::MouseButton button = Qt::LeftButton);
+void clickWidget(const QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
+void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
+
+// The window the window manager holds active (_NET_ACTIVE_WINDOW), and the program's top-level
+// widget that it is, if any.
+WId activeWindowId();
+QWidget* activeTopLevel();
+
+// The program's visible top-level window of that object name.
+QWidget* topLevel(const QString& name);
+
+// Runs events until `done` holds or `ms` pass; returns `done()`.
+bool waitFor(const std::function<bool()>& done, int ms = 5000);
+// Runs events for `ms`: time for input that should have no effect to arrive.
+void settle(int ms = 300);
+
+// Saves a picture of the whole screen in `folder`, named for the running test.
+void saveScreenshot(const QString& folder);
+
+// Runs the main window's command `action` as the user does: its tool button when one shows it,
+// else its key, else its menu item (through the menu bar, submenus opened on the way).
+void runCommandByUser(QWidget& mainWindow, QAction* action);
+
+}  // namespace korvel::testing

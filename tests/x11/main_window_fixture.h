@@ -1,0 +1,41 @@
+#pragma once
+
+#include "mainwindow/ui/main_window.h"
+
+#include "desktop.h"
+#include "support/recording_host.h"
+#include "support/temp_config.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvel::testing {
+
+// The real main window with a blank sheet, shown on the test's own desktop and made active by the
+// window manager (as a newly started program is), never by the test.
+class MainWindowOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<MainWindow>(nullptr, true);
+        window->resize(1200, 800);
+        window->show();
+        ASSERT_TRUE(waitFor([this] { return activeTopLevel() == window.get(); }))
+            << "the window manager did not activate the new main window";
+        settle(100);
+    }
+    void TearDown() override
+    {
+        // A failure leaves a picture of the screen to look at (KORVEL_X11_SHOTS names the folder).
+        if (HasFailure() && !qEnvironmentVariableIsEmpty("KORVEL_X11_SHOTS"))
+            saveScreenshot(qEnvironmentVariable("KORVEL_X11_SHOTS"));
+        window.reset();
+    }
+
+    TempConfig config;
+    RecordingHost rec;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace korvel::testing

@@ -1,0 +1,258 @@
+#include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_session.h"
+
+#include "desktop.h"
+#include "main_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+// One step on the way to a window: a command of the main window, or a click (left or right button)
+// on a control of an open window.
+struct Step {
+    const char* command = nullptr;
+    const char* owner = nullptr;
+    const char* control = nullptr;
+    Qt::MouseButton button = Qt::LeftButton;
+};
+Step command(const char* name)
+{
+    return {name};
+}
+Step click(const char* owner, const char* control, Qt::MouseButton button = Qt::LeftButton)
+{
+    return {nullptr, owner, control, button};
+}
+
+// A key pressed in the open window. With `ownAction` the key must run that action of the window
+// once; without, the key closes the window. The owner's action on the same key (`ownerAction` of
+// window `owner`, the main window by default) must not run.
+struct Key {
+    const char* key;
+    const char* ownAction = nullptr;
+    const char* ownerAction = nullptr;
+    const char* owner = "Form1";
+};
+const Key kEsc{"Escape", nullptr, "Esc"};
+
+struct ToolWindow {
+    const char* name;
+    std::vector<Step> open;
+    std::vector<Key> keys;  // a closing key last
+    bool browser = false;
+};
+
+void PrintTo(const ToolWindow& t, std::ostream* out)
+{
+    *out << t.name;
+}
+
+// The tool windows, the way the user opens each and the keys their descriptions give them. The
+// window that opened one (the owner of the last click, else the main window) gets the keyboard back.
+const ToolWindow kToolWindows[] = {
+    {"Form3", {command("CSV2")}, {kEsc}},
+    {"Form2", {command("CSV1")}, {kEsc}},
+    {"Form20", {command("ToolButton19")}, {kEsc}},
+    {"Form9", {command("N10")}, {kEsc}},
+    {"Form35", {command("ToolButton32")}, {kEsc}},
+    {"Form50", {command("ToolButton62")}, {kEsc}},
+    {"Form10", {command("CSV1GB1")}, {kEsc}},
+    {"Form41", {command("CSV5")}, {kEsc}},
+    {"Form64", {command("CSV5"), click("Form41", "ToolButton3")}, {{"Escape", nullptr, "Esc", "Form41"}}},
+    {"Form26", {command("ToolButton25")}, {kEsc}},
+    {"Form11", {command("ToolButton6")}, {kEsc}},
+    {"Form51", {command("ToolButton6"), click("Form11", "Label60")}, {{"Escape", nullptr, "Esc", "Form11"}}},
+    {"Form22", {command("ToolButton28")}, {kEsc}},
+    {"Form23", {command("ToolButton7")}, {kEsc}},
+    {"Form24", {command("ToolButton21")}, {kEsc}},
+    {"Form52", {command("N116")}, {kEsc}},
+    {"Form53", {command("N116"), click("Form52", "Label1")}, {{"Escape"}}},
+    {"Form43", {command("N102")}, {kEsc}},
+    {"Form47", {command("N109")}, {kEsc}},
+    {"Form17", {command("ToolButton18")}, {kEsc}},
+    {"Form18", {command("ToolButton18"), click("Form17", "Image32")}, {{"Escape", nullptr, "Esc", "Form17"}}},
+    {"Form19", {command("ToolButton18"), click("Form17", "Image24")}, {{"Escape", nullptr, "Esc", "Form17"}}},
+    {"Form25", {command("ToolButton23")}, {kEsc}},
+    {"Form27", {command("ToolButton24")}, {kEsc}},
+    {"Form37", {command("ToolButton33")}, {{"F3", "F3_F37_37", "F3_F37"}, kEsc}},
+    {"Form12", {command("ToolButton16")}, {kEsc}},
+    {"Form16", {command("ToolButton16"), click("Form12", "Image41")}, {{"Escape"}}},
+    {"Form14", {command("N42")}, {kEsc}},
+    {"Form40", {command("ToolButton55")}, {kEsc}},
+    {"Form46", {command("ToolButton67")}, {kEsc}},
+    {"Form56", {command("ToolButton70")}, {kEsc}},
+    {"Form57", {command("ToolButton72")}, {kEsc}},
+    {"Form30",
+     {command("ToolButton31")},
+     {{"F2", "Action2", "ActionF2"}, {"F6", "Action6", "Action3"}, {"F7", "Action4", "Action2"}, kEsc},
+     true},
+    {"Form61",
+     {command("ToolButton31"), click("Form30", "ToolButton3")},
+     {{"Escape", nullptr, "Action1", "Form30"}},
+     true},
+    {"Form59",
+     {command("ToolButton31"), click("Form30", "Button1", Qt::RightButton)},
+     {{"Escape", nullptr, "Action1", "Form30"}},
+     true},
+    {"Form58",
+     {command("ToolButton31"), click("Form30", "Button12")},
+     {{"F7", "Action3", "Action2"}, {"Escape", nullptr, "Action1", "Form30"}},
+     true},
+    {"Form63",
+     {command("ToolButton31"), click("Form30", "Button12"), click("Form58", "ToolButton9", Qt::RightButton)},
+     {{"Escape", nullptr, "Action1", "Form58"}},
+     true},
+    {"Form29",
+     {command("ToolButton31"), click("Form30", "ToolButton6"), click("Form30", "Panel19")},
+     {{"Escape", nullptr, "Action1", "Form30"}},
+     true},
+    {"Form4",
+     {command("ToolButton31"), click("Form30", "ToolButton6", Qt::RightButton)},
+     {{"Escape", nullptr, "Action1", "Form30"}},
+     true},
+    {"Form28",
+     {command("ToolButton29")},
+     {{"F1", "GETDOMElementDATA", "F1"},
+      {"F2", "SelectNextRow", "ActionF2"},
+      {"F3", "F3_F37_28", "F3_F37"},
+      kEsc},
+     true},
+};
+
+// Warnings logged while it lives.
+class WarningLog {
+public:
+    WarningLog() : previous_(qInstallMessageHandler(&WarningLog::keep)) { current() = this; }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(previous_);
+        current() = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static WarningLog*& current()
+    {
+        static WarningLog* log = nullptr;
+        return log;
+    }
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (current() && type == QtWarningMsg)
+            current()->lines << text;
+    }
+    QtMessageHandler previous_;
+};
+
+class ToolWindowFocus : public MainWindowOnDesktop, public ::testing::WithParamInterface<ToolWindow> {
+protected:
+    // Takes the steps to the window as the user does; the window is then left to take the keyboard.
+    QWidget* open(const ToolWindow& t)
+    {
+        for (const Step& step : t.open) {
+            if (step.command) {
+                QAction* a = window->commands().action(QLatin1String(step.command));
+                EXPECT_TRUE(a && a->isEnabled()) << step.command;
+                if (!a)
+                    return nullptr;
+                runCommandByUser(*window, a);
+            } else {
+                QWidget* owner = topLevel(QLatin1String(step.owner));
+                EXPECT_TRUE(owner && owner->isVisible()) << step.owner;
+                QWidget* control = owner ? owner->findChild<QWidget*>(QLatin1String(step.control)) : nullptr;
+                EXPECT_NE(control, nullptr) << step.owner << "." << step.control;
+                if (!control)
+                    return nullptr;
+                clickWidget(control, step.button);
+            }
+            settle(150);
+        }
+        QWidget* w = topLevel(QLatin1String(t.name));
+        EXPECT_TRUE(waitFor([w] { return w && w->isVisible(); })) << t.name << " did not open";
+        return w;
+    }
+
+    // The window that opened `t`: the owner of the last click on the way, else the main window.
+    QWidget* opener(const ToolWindow& t)
+    {
+        const Step& last = t.open.back();
+        return last.owner ? topLevel(QLatin1String(last.owner)) : window.get();
+    }
+};
+
+TEST_P(ToolWindowFocus, TakesTheKeyboardAndGivesItBackToItsOpener)
+{
+    const ToolWindow& t = GetParam();
+    if (t.browser && !t_ChromiumModuleIsOnline())
+        GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+    WarningLog log;
+    QWidget* w = open(t);
+    ASSERT_NE(w, nullptr);
+    QWidget* back = opener(t);
+    ASSERT_NE(back, nullptr);
+
+    EXPECT_TRUE(waitFor([w] { return activeTopLevel() == w; }))
+        << t.name << " did not take the keyboard; active: "
+        << (activeTopLevel() ? activeTopLevel()->objectName().toStdString() : std::string("none"));
+    EXPECT_TRUE(waitFor([w] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == w; }))
+        << t.name << ": no control of it has the focus";
+    EXPECT_GE(w->frameGeometry().top(), 0) << t.name << " opens with its title bar above the screen";
+
+    for (const Key& k : t.keys) {
+        std::optional<QSignalSpy> own;
+        if (k.ownAction) {
+            QAction* a = w->findChild<QAction*>(QLatin1String(k.ownAction));
+            ASSERT_NE(a, nullptr) << t.name << " " << k.ownAction;
+            own.emplace(a, &QAction::triggered);
+        }
+        std::optional<QSignalSpy> owner;
+        if (k.ownerAction) {
+            QWidget* ownerWindow = topLevel(QLatin1String(k.owner));
+            QAction* a = ownerWindow ? ownerWindow->findChild<QAction*>(QLatin1String(k.ownerAction)) : nullptr;
+            ASSERT_NE(a, nullptr) << k.owner << " " << k.ownerAction;
+            owner.emplace(a, &QAction::triggered);
+        }
+        typeKeys(QLatin1String(k.key));
+        if (own) {
+            EXPECT_TRUE(waitFor([&] { return own->count() > 0; }, 2000)) << t.name << " " << k.key << ": "
+                                                                        << k.ownAction << " did not run";
+            settle(100);
+            EXPECT_EQ(own->count(), 1) << t.name << " " << k.key;
+        } else {
+            EXPECT_TRUE(waitFor([w] { return !w->isVisible(); }, 2000)) << t.name << " stays open on " << k.key;
+        }
+        if (owner) {
+            EXPECT_EQ(owner->count(), 0) << t.name << " " << k.key << ": " << k.owner << " took it";
+        }
+    }
+    EXPECT_TRUE(log.lines.filter(QStringLiteral("Ambiguous")).isEmpty()) << log.lines.join(u'\n').toStdString();
+
+    // Closed, it gives the keyboard back to the window that opened it: a second Esc closes that one.
+    EXPECT_TRUE(waitFor([back] { return activeTopLevel() == back; }))
+        << t.name << " gave the keyboard to "
+        << (activeTopLevel() ? activeTopLevel()->objectName().toStdString() : std::string("none")) << ", not to "
+        << back->objectName().toStdString();
+    if (back != window.get()) {
+        typeKeys(QStringLiteral("Escape"));
+        EXPECT_TRUE(waitFor([back] { return !back->isVisible(); }, 2000))
+            << "Esc after closing " << t.name << " did not close " << back->objectName().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllToolWindows, ToolWindowFocus, ::testing::ValuesIn(kToolWindows),
+                         [](const ::testing::TestParamInfo<ToolWindow>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a command on a display of its own: a new Xvfb server with the openbox window manager, so that
+# window tests see what a user's desktop does (focus, frames, placement) and send input through the
+# X server. The server and the window manager end with the command.
+set -euo pipefail
+
+number=$(mktemp)
+Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -noreset >"$number" 2>/dev/null &
+xvfb=$!
+display=""
+for _ in $(seq 100); do
+  display=$(tr -dc 0-9 <"$number")
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+rm -f "$number"
+if [ -z "$display" ]; then
+  echo "under_openbox.sh: Xvfb did not start" >&2
+  kill "$xvfb" 2>/dev/null || true
+  exit 1
+fi
+export DISPLAY=":$display"
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+
+# The window manager is up once it has named its check window on the root window.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+unset WAYLAND_DISPLAY
+QT_QPA_PLATFORM=xcb "$@"
