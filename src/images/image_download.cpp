@@ -1,5 +1,6 @@
 #include "images/image_download.h"
 
+#include "images/image_cell.h"
 #include "images/image_naming.h"
 #include "net/downloads.h"
 #include "workbook/grid_primitives.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kMaxCacheLines = 1000000;
 const QString kDataSep = QStringLiteral("{DATASEP}");
-const QString kSeparatorMark = QStringLiteral("[SEPARATOR]");
 
 // The cell texts of one row, read before the workers start.
 struct RowInput {
@@ -62,15 +62,6 @@ struct ListedImage {
     bool reserved = false;  // the run made the (empty) file that reserves the name
     int entry = -1;
 };
-
-QStringList splitCell(const QString& cell, const QString& separator)
-{
-    QString text = separator.isEmpty() ? cell : QString(cell).replace(separator, kSeparatorMark);
-    text.remove(QStringLiteral("\r\n"));
-    text.replace(kSeparatorMark, QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text.split(u'\n');
-}
 
 QString lastSegment(const QString& folderPath)
 {
@@ -327,7 +318,7 @@ void splitImageSeparator(const QString& setting, QString& in, QString& out)
 QStringList imageAddressList(const QString& cell, const QString& in, const QString& linkPrefix)
 {
     QStringList list;
-    for (const QString& line : splitCell(cell, in)) {
+    for (const QString& line : imageCellElements(cell, in)) {
         QString address = ALLSpacesClear(line).replace(u'\\', u'/');
         const QString lower = address.toLower();
         if (!linkPrefix.isEmpty() && !lower.startsWith(u"http:") && !lower.startsWith(u"https:")) {
