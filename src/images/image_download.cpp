@@ -116,7 +116,6 @@ public:
         return entries;
     }
 
-    QString failedAddresses() const { return failed_; }
     QStringList log() const { return log_; }
 
 private:
@@ -254,7 +253,7 @@ private:
                 QFile::remove(image.localPath);
             entry = {QString(), QString(), CacheEntry::State::Failed};
             if (!stop_) {
-                failed_ += image.url + QStringLiteral("\r\n");
+                counters_.failedAddresses.append(image.url);
                 ++counters_.failed;
             }
         }
@@ -301,12 +300,29 @@ private:
     std::vector<FolderCount> folders_;
     std::set<QString> inFlight_;
     std::vector<RowResult> results_;
-    QString failed_;
     QStringList log_;
     ImageDownloadCounters& counters_;
 };
 
 }  // namespace
+
+void FailedAddressList::clear()
+{
+    std::lock_guard lock(mutex_);
+    text_.clear();
+}
+
+void FailedAddressList::append(const QString& address)
+{
+    std::lock_guard lock(mutex_);
+    text_ += address + QStringLiteral("\r\n");
+}
+
+QString FailedAddressList::text() const
+{
+    std::lock_guard lock(mutex_);
+    return text_;
+}
 
 void splitImageSeparator(const QString& setting, QString& in, QString& out)
 {
@@ -419,6 +435,7 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
     for (std::atomic<int>* c : {&counters.currentRow, &counters.lastRow, &counters.downloaded, &counters.failed,
                                 &counters.fromCache, &counters.ftpUploaded, &counters.ftpFailed})
         *c = 0;
+    counters.failedAddresses.clear();
 
     // The cache file is read before anything else: one that cannot be read is said at once, and is
     // then neither used nor written over at the end.
@@ -478,7 +495,6 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
             status();
         if (settings.useCache && cacheError.isEmpty())
             SaveF78LLDataArray(settings.cacheFile, settings.saveCache, run.cacheEntries());
-        result.failedAddresses = run.failedAddresses();
         result.log = run.log();
         return result.rowsWritten > 0;
     });

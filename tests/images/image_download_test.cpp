@@ -152,7 +152,7 @@ TEST_F(DownloadRunFixture, CacheServesRepeatsAndFailuresAreNeverWritten)
     EXPECT_EQ(server.lines(u"REQ GET /delay/300/status/404/bad.jpg"_qs).size(), 2);  // two calls, one row
     EXPECT_EQ(counters.fromCache, 1);
     EXPECT_EQ(counters.failed, 1);
-    EXPECT_EQ(r.failedAddresses, url(u"/delay/300/status/404/bad.jpg"_qs) + u"\r\n"_qs);
+    EXPECT_EQ(counters.failedAddresses.text(), url(u"/delay/300/status/404/bad.jpg"_qs) + u"\r\n"_qs);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + u"Content/Images/bad.jpg"_qs));
 
     // The next run finds the names in the cache file and fetches nothing.
@@ -290,7 +290,7 @@ TEST_F(DownloadRunFixture, AStopEndsTheDownloadsInProgressWithinASecondAndLeaves
     files.sort();
     EXPECT_EQ(files, (QStringList{u"done.jpg"_qs, u"early.jpg"_qs}));
     EXPECT_EQ(counters.failed, 0);  // stopped is not failed
-    EXPECT_TRUE(r.failedAddresses.isEmpty());
+    EXPECT_TRUE(counters.failedAddresses.text().isEmpty());
 }
 
 TEST_F(DownloadRunFixture, AStopEndsAnUploadToAServerThatNeverGreets)
@@ -327,7 +327,7 @@ TEST_F(DownloadRunFixture, AnEndlessImageFailsAtTheSizeBound)
     const ImageDownloadResult r = run();
     EXPECT_EQ(grid->cell(3, 2), u"images/ok.jpg");
     EXPECT_EQ(counters.failed, 1);
-    EXPECT_EQ(r.failedAddresses, url(u"/endless/big.jpg"_qs) + u"\r\n"_qs);
+    EXPECT_EQ(counters.failedAddresses.text(), url(u"/endless/big.jpg"_qs) + u"\r\n"_qs);
     EXPECT_EQ(QDir(dir.path() + u"Content/Images"_qs).entryList(QDir::Files | QDir::Hidden), QStringList{u"ok.jpg"_qs});
 }
 
