@@ -82,6 +82,11 @@ public:
         for (const ImageCacheEntry& e : cache)
             cache_.push_back({e.first, e.second, CacheEntry::State::Done});
         convertToJpg_ = settings.reencode && settings.processing.convertToJpg;
+        if (uploadsToFtp()) {
+            const QString note = ftpActiveModeNote(settings.ftp);
+            if (!note.isEmpty())
+                log_ << note;
+        }
     }
 
     void start()
@@ -271,15 +276,21 @@ private:
             if (!note.isEmpty())
                 log_ << note;
         }
-        const FtpAccount& ftp = settings_.ftp;
-        if (settings_.ftpUpload && !ftp.user.isEmpty() && !ftp.password.isEmpty() && !ftp.server.isEmpty()) {
+        if (uploadsToFtp()) {
             bool uploaded = false;
             FtpPolicy policy;
             policy.options = settings_.transfer;
-            uploadFileToFtp(image.localPath, image.relative, ftp, uploaded, policy, &stop_);
+            uploadFileToFtp(image.localPath, image.relative, settings_.ftp, uploaded, policy, &stop_);
             if (uploaded || !stop_)
                 ++(uploaded ? counters_.ftpUploaded : counters_.ftpFailed);
         }
+    }
+
+    // Only an account with a login, a password and a server gets the downloaded files.
+    bool uploadsToFtp() const
+    {
+        const FtpAccount& ftp = settings_.ftp;
+        return settings_.ftpUpload && !ftp.user.isEmpty() && !ftp.password.isEmpty() && !ftp.server.isEmpty();
     }
 
     const ImageDownloadSettings& settings_;

@@ -80,7 +80,9 @@ struct ImageDownloadResult {
     bool started = false;      // false: the folder could not be made (or no active sheet)
     int rowsWritten = 0;
     bool stopped = false;
-    QStringList log;           // what the run says about single images (animated GIFs left as they are)
+    // What the run says about single images (animated GIFs left as they are) and, once, about an FTPS
+    // account whose active mode this libcurl cannot give.
+    QStringList log;
 };
 
 // The in- and out-separators of a separator setting: the texts around the first "[OUT]", or the
