@@ -1,5 +1,6 @@
 #include "images/image_download.h"
 
+#include "images/image_cell.h"
 #include "images/image_naming.h"
 #include "net/downloads.h"
 #include "workbook/grid_primitives.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kMaxCacheLines = 1000000;
 const QString kDataSep = QStringLiteral("{DATASEP}");
-const QString kSeparatorMark = QStringLiteral("[SEPARATOR]");
 
 // The cell texts of one row, read before the workers start.
 struct RowInput {
@@ -63,15 +63,6 @@ struct ListedImage {
     int entry = -1;
 };
 
-QStringList splitCell(const QString& cell, const QString& separator)
-{
-    QString text = separator.isEmpty() ? cell : QString(cell).replace(separator, kSeparatorMark);
-    text.remove(QStringLiteral("\r\n"));
-    text.replace(kSeparatorMark, QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text.split(u'\n');
-}
-
 QString lastSegment(const QString& folderPath)
 {
     QString f = folderPath;
@@ -91,6 +82,11 @@ public:
         for (const ImageCacheEntry& e : cache)
             cache_.push_back({e.first, e.second, CacheEntry::State::Done});
         convertToJpg_ = settings.reencode && settings.processing.convertToJpg;
+        if (uploadsToFtp()) {
+            const QString note = ftpActiveModeNote(settings.ftp);
+            if (!note.isEmpty())
+                log_ << note;
+        }
     }
 
     void start()
@@ -125,7 +121,6 @@ public:
         return entries;
     }
 
-    QString failedAddresses() const { return failed_; }
     QStringList log() const { return log_; }
 
 private:
@@ -263,7 +258,7 @@ private:
                 QFile::remove(image.localPath);
             entry = {QString(), QString(), CacheEntry::State::Failed};
             if (!stop_) {
-                failed_ += image.url + QStringLiteral("\r\n");
+                counters_.failedAddresses.append(image.url);
                 ++counters_.failed;
             }
         }
@@ -281,15 +276,21 @@ private:
             if (!note.isEmpty())
                 log_ << note;
         }
-        const FtpAccount& ftp = settings_.ftp;
-        if (settings_.ftpUpload && !ftp.user.isEmpty() && !ftp.password.isEmpty() && !ftp.server.isEmpty()) {
+        if (uploadsToFtp()) {
             bool uploaded = false;
             FtpPolicy policy;
             policy.options = settings_.transfer;
-            uploadFileToFtp(image.localPath, image.relative, ftp, uploaded, policy, &stop_);
+            uploadFileToFtp(image.localPath, image.relative, settings_.ftp, uploaded, policy, &stop_);
             if (uploaded || !stop_)
                 ++(uploaded ? counters_.ftpUploaded : counters_.ftpFailed);
         }
+    }
+
+    // Only an account with a login, a password and a server gets the downloaded files.
+    bool uploadsToFtp() const
+    {
+        const FtpAccount& ftp = settings_.ftp;
+        return settings_.ftpUpload && !ftp.user.isEmpty() && !ftp.password.isEmpty() && !ftp.server.isEmpty();
     }
 
     const ImageDownloadSettings& settings_;
@@ -310,12 +311,29 @@ private:
     std::vector<FolderCount> folders_;
     std::set<QString> inFlight_;
     std::vector<RowResult> results_;
-    QString failed_;
     QStringList log_;
     ImageDownloadCounters& counters_;
 };
 
 }  // namespace
+
+void FailedAddressList::clear()
+{
+    std::lock_guard lock(mutex_);
+    text_.clear();
+}
+
+void FailedAddressList::append(const QString& address)
+{
+    std::lock_guard lock(mutex_);
+    text_ += address + QStringLiteral("\r\n");
+}
+
+QString FailedAddressList::text() const
+{
+    std::lock_guard lock(mutex_);
+    return text_;
+}
 
 void splitImageSeparator(const QString& setting, QString& in, QString& out)
 {
@@ -327,7 +345,7 @@ void splitImageSeparator(const QString& setting, QString& in, QString& out)
 QStringList imageAddressList(const QString& cell, const QString& in, const QString& linkPrefix)
 {
     QStringList list;
-    for (const QString& line : splitCell(cell, in)) {
+    for (const QString& line : imageCellElements(cell, in)) {
         QString address = ALLSpacesClear(line).replace(u'\\', u'/');
         const QString lower = address.toLower();
         if (!linkPrefix.isEmpty() && !lower.startsWith(u"http:") && !lower.startsWith(u"https:")) {
@@ -428,6 +446,7 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
     for (std::atomic<int>* c : {&counters.currentRow, &counters.lastRow, &counters.downloaded, &counters.failed,
                                 &counters.fromCache, &counters.ftpUploaded, &counters.ftpFailed})
         *c = 0;
+    counters.failedAddresses.clear();
 
     // The cache file is read before anything else: one that cannot be read is said at once, and is
     // then neither used nor written over at the end.
@@ -487,7 +506,6 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
             status();
         if (settings.useCache && cacheError.isEmpty())
             SaveF78LLDataArray(settings.cacheFile, settings.saveCache, run.cacheEntries());
-        result.failedAddresses = run.failedAddresses();
         result.log = run.log();
         return result.rowsWritten > 0;
     });

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 // The download of the images whose addresses stand in one column of the active sheet: every image
 // gets a file name in the download folder, may be re-encoded and uploaded by FTP, and the address
@@ -49,7 +50,21 @@ struct ImageDownloadSettings {
 // One address cache entry: the address key and the image's relative name ("folder/name").
 using ImageCacheEntry = QPair<QString, QString>;
 
-// What a run did, for the status and the summary.
+// The addresses of the images that failed: the workers add to it, the window copies it while the run
+// goes on.
+class FailedAddressList {
+public:
+    void clear();
+    void append(const QString& address);
+    // Each address followed by CR LF, in the order they failed.
+    QString text() const;
+
+private:
+    mutable std::mutex mutex_;
+    QString text_;
+};
+
+// What a run did, for the status and the summary; a run starts them from nothing.
 struct ImageDownloadCounters {
     std::atomic<int> currentRow{0};
     std::atomic<int> lastRow{0};
@@ -58,14 +73,16 @@ struct ImageDownloadCounters {
     std::atomic<int> fromCache{0};
     std::atomic<int> ftpUploaded{0};
     std::atomic<int> ftpFailed{0};
+    FailedAddressList failedAddresses;
 };
 
 struct ImageDownloadResult {
     bool started = false;      // false: the folder could not be made (or no active sheet)
     int rowsWritten = 0;
     bool stopped = false;
-    QString failedAddresses;   // each followed by CR LF
-    QStringList log;           // what the run says about single images (animated GIFs left as they are)
+    // What the run says about single images (animated GIFs left as they are) and, once, about an FTPS
+    // account whose active mode this libcurl cannot give.
+    QStringList log;
 };
 
 // The in- and out-separators of a separator setting: the texts around the first "[OUT]", or the

@@ -1,5 +1,6 @@
 #include "images/image_renaming.h"
 
+#include "images/image_cell.h"
 #include "images/image_naming.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/paths.h"
@@ -27,14 +28,6 @@ QString imagesFolder(const QString& FolderPath)
         folder = QDir::homePath() + folder.mid(1);
     CreatePath(folder);
     return folder;
-}
-
-QStringList cellElements(const QString& cell, const QString& Sep)
-{
-    QString text = Sep.isEmpty() ? cell : QString(cell).replace(Sep, QStringLiteral("[SEPARATOR]"));
-    text.remove(QStringLiteral("\r\n"));
-    text.replace(QStringLiteral("[SEPARATOR]"), QStringLiteral("\r\n"));
-    return text.split(QStringLiteral("\r\n"));
 }
 
 // The element as a path inside the folder: "." and ".." segments dropped.
@@ -89,7 +82,7 @@ QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const
 {
     QString result;
     const QString folder = imagesFolder(FolderPath);
-    for (const QString& line : cellElements(ImagesStr, Sep)) {
+    for (const QString& line : imageCellElements(ImagesStr, Sep)) {
         const QString asRead = ALLSpacesClear(line);
         QString element = toPlatformPath(asRead);
         if (element.startsWith(u'/'))

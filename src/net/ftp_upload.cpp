@@ -53,8 +53,7 @@ CURL* prepareFtp(Transfer& transfer, const FtpServer& server, const FtpAccount& 
     curl_easy_setopt(c, CURLOPT_URL, ftpUrl(server, path).constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, account.user.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, account.password.toUtf8().constData());
-    // FTPS stays passive: libcurl 7.88 leaves an active-mode data connection unencrypted.
-    if (!account.passive && !server.tls)
+    if (!ftpUsesPassiveMode(account))
         curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
     if (server.tls) {
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
@@ -154,6 +153,35 @@ void createFolders(Transfer& transfer, const FtpServer& server, const FtpAccount
 }
 
 }  // namespace
+
+unsigned runningCurlVersion()
+{
+    return curl_version_info(CURLVERSION_NOW)->version_num;
+}
+
+bool curlHandlesActiveFtps(unsigned curlVersion)
+{
+    // 7.87.0 lost the TLS layer of an active data connection; 8.0.0 put it back.
+    return curlVersion < 0x075700 || curlVersion >= 0x080000;
+}
+
+bool ftpUsesPassiveMode(const FtpAccount& account, unsigned curlVersion)
+{
+    return account.passive || (parseFtpServerString(account.server).tls && !curlHandlesActiveFtps(curlVersion));
+}
+
+QString ftpActiveModeNote(const FtpAccount& account, unsigned curlVersion)
+{
+    if (account.passive || !ftpUsesPassiveMode(account, curlVersion))
+        return QString();
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(curlVersion >> 16)
+                                .arg((curlVersion >> 8) & 0xFF)
+                                .arg(curlVersion & 0xFF);
+    return QStringLiteral("Активный режим FTPS не работает с библиотекой libcurl %1 (нужна версия 8.0.0 или "
+                          "новее): файлы передаются в пассивном режиме")
+        .arg(version);
+}
 
 QString PROCeedCLFTPSSettingsByFTPServerStr(const QString& FTPServerStr, FtpServer& server)
 {
@@ -310,7 +338,9 @@ QString testFtpConnection(const FtpAccount& account, const TransferOptions& opti
         return QStringLiteral("libcurl could not start");
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     const TransferResult r = transfer.performRaw();
-    return r.ok ? QStringLiteral("Подключение выполнено успешно!") : errorText(transfer, r);
+    const QString result = r.ok ? QStringLiteral("Подключение выполнено успешно!") : errorText(transfer, r);
+    const QString note = ftpActiveModeNote(account);
+    return note.isEmpty() ? result : result + QStringLiteral("\r\n") + note;
 }
 
 std::optional<QByteArray> fetchFtpCertificate(const FtpAccount& account, QString* error,

@@ -50,6 +50,18 @@ struct FtpAccount {
     QString folder;  // the remote base folder
 };
 
+// The version of the libcurl in use, as curl_version_info gives it (0xMMmmpp: 7.88.1 is 0x075801).
+unsigned runningCurlVersion();
+// Whether libcurl of `curlVersion` starts TLS on an active-mode data connection: 7.87.0 to 7.88.1 do
+// not (the server refuses the plain connection), earlier and later versions do.
+bool curlHandlesActiveFtps(unsigned curlVersion);
+// Whether the account's transfers run in passive mode: as asked, except that FTPS stays passive where
+// libcurl of `curlVersion` cannot do active mode.
+bool ftpUsesPassiveMode(const FtpAccount& account, unsigned curlVersion = runningCurlVersion());
+// The note for an account that asks for active mode and gets passive mode (in Russian, naming the
+// libcurl version); "" for every other account.
+QString ftpActiveModeNote(const FtpAccount& account, unsigned curlVersion = runningCurlVersion());
+
 // Tries and pauses of an upload (tests shorten them).
 struct FtpPolicy {
     int tries = 5;
@@ -72,8 +84,9 @@ QString UPLoadFileToFTP2(const QString& localpath, const QString& FTP_CurrentDIR
                          bool FTP_PassiveMode, bool& IsSUCCESSFULL);
 
 // Connects, logs in and changes into the base folder when one is given: "Подключение выполнено
-// успешно!" or the text of the error that stopped it. Blocks the calling thread (a set `cancel` ends it
-// within a second); never raises.
+// успешно!" or the text of the error that stopped it, followed on a line of its own by the account's
+// active mode note when it has one. Blocks the calling thread (a set `cancel` ends it within a second);
+// never raises.
 QString testFtpConnection(const FtpAccount& account, const TransferOptions& options = {},
                           const std::atomic<bool>* cancel = nullptr);
 

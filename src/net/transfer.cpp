@@ -19,6 +19,8 @@ namespace korvel {
 namespace {
 
 constexpr qsizetype kMaxResponseBytes = 64 * 1024 * 1024;
+// The form field that carries the JSON body when fields or parts go with it.
+constexpr const char* kJsonPartName = "json";
 
 CURL* handleOf(void* curl)
 {
@@ -94,8 +96,11 @@ QByteArray formBody(const PostRequest& request)
     return body;
 }
 
+// A JSON body alone goes as it stands and form fields alone url-encoded; anything else is a multipart form.
 bool needsMultipart(const PostRequest& request)
 {
+    if (request.hasJson)
+        return !request.parts.isEmpty();
     return std::any_of(request.parts.begin(), request.parts.end(),
                        [](const PostPart& p) { return p.kind != PostPart::Kind::Field; });
 }
@@ -103,6 +108,12 @@ bool needsMultipart(const PostRequest& request)
 curl_mime* multipartBody(CURL* curl, const PostRequest& request)
 {
     curl_mime* mime = curl_mime_init(curl);
+    if (request.hasJson) {
+        curl_mimepart* part = curl_mime_addpart(mime);
+        curl_mime_name(part, kJsonPartName);
+        curl_mime_data(part, request.json.constData(), size_t(request.json.size()));
+        curl_mime_type(part, mimeType("application/json", request.charset).constData());
+    }
     for (const PostPart& p : request.parts) {
         curl_mimepart* part = curl_mime_addpart(mime);
         if (!p.name.isEmpty())
@@ -323,13 +334,13 @@ TransferResult Transfer::post(const QString& url, const PostRequest& request, co
 
     curl_slist* headers = nullptr;
     curl_mime* mime = nullptr;
-    if (request.hasJson) {
+    if (needsMultipart(request)) {
+        mime = multipartBody(c, request);
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
+    } else if (request.hasJson) {
         headers = curl_slist_append(headers, contentType("application/json", request.charset).constData());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.json.size()));
         curl_easy_setopt(c, CURLOPT_COPYPOSTFIELDS, request.json.constData());
-    } else if (needsMultipart(request)) {
-        mime = multipartBody(c, request);
-        curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
     } else {
         const QByteArray form = formBody(request);
         headers = curl_slist_append(headers,

@@ -53,9 +53,10 @@ struct PostPart {
     QByteArray data;  // a file's contents, read when the part was added
 };
 
-// A POST request body: a JSON body when `json` is set; otherwise form fields (url-encoded), or a
-// multipart body when a file or a raw text part is among the parts. `charset` names the text
-// encoding ("utf-8", or empty for the ANSI code page) and goes into the content type.
+// A POST request body: the JSON body alone when `hasJson` is set and there are no parts; form fields
+// (url-encoded); or a multipart form when a file or a raw text part is among the parts, or when a JSON
+// body goes with them (then its first part, named "json", of type application/json). `charset` names
+// the text encoding ("utf-8", or empty for the ANSI code page) and goes into the content type.
 struct PostRequest {
     QByteArray json;
     bool hasJson = false;

@@ -41,7 +41,8 @@ QString postFieldName(const QString& name);
 
 // Posts one cell as the post-data text "name=[FIELDVALUE]cell[/FIELDVALUE]": the trimmed cell is the
 // value of the field (no field when the name or the trimmed cell is empty), a "[JSONREQUEST]" block of
-// the cell is the JSON body, "[SUBMITFILE]" lines of the cell read no file. A second try follows after
+// the cell is the JSON body (sent with the field as a multipart form when the rest of the cell gives
+// one), "[SUBMITFILE]" lines of the cell read no file. A second try follows after
 // `retryPauseMs` when the first failed.
 // The answer as the cell takes it, or std::nullopt when both tries failed (an HTTP error status counts
 // as a failure) or the post was cancelled (`cancel` also ends the pause). Never raises or reports.

@@ -1,11 +1,13 @@
 #include "images/image_download.h"
 
+#include "support/active_ftps.h"
 #include "support/fifo_guard.h"
 #include "support/fixture_server.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
+#include "net/ftp_certificates.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
@@ -152,7 +154,7 @@ TEST_F(DownloadRunFixture, CacheServesRepeatsAndFailuresAreNeverWritten)
     EXPECT_EQ(server.lines(u"REQ GET /delay/300/status/404/bad.jpg"_qs).size(), 2);  // two calls, one row
     EXPECT_EQ(counters.fromCache, 1);
     EXPECT_EQ(counters.failed, 1);
-    EXPECT_EQ(r.failedAddresses, url(u"/delay/300/status/404/bad.jpg"_qs) + u"\r\n"_qs);
+    EXPECT_EQ(counters.failedAddresses.text(), url(u"/delay/300/status/404/bad.jpg"_qs) + u"\r\n"_qs);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + u"Content/Images/bad.jpg"_qs));
 
     // The next run finds the names in the cache file and fetches nothing.
@@ -260,6 +262,28 @@ TEST_F(DownloadRunFixture, SavedImagesGoToTheFtpServerUnderTheirRelativeNames)
     EXPECT_EQ(imageDownloadFtpStatus(counters, true), u"ftp   uploaded: 1   ошибка: 0");
 }
 
+TEST_F(DownloadRunFixture, FtpsInActiveModeThatStaysPassiveIsSaidOnceInTheLog)
+{
+    const QString root = dir.path() + u"ftproot"_qs;
+    const QString cert = dir.path() + u"cert.pem"_qs;
+    QDir().mkpath(root);
+    ASSERT_TRUE(runFixtureScript(u"make_cert.py"_qs, {cert, dir.path() + u"key.pem"_qs}));
+    FixtureServer ftp(u"ftp_server.py"_qs, {root, u"shop"_qs, u"pw"_qs, u"--tls"_qs, cert, dir.path() + u"key.pem"_qs});
+    ASSERT_GT(ftp.port(), 0);
+    QFile pem(cert);
+    ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(acceptFtpCertificate(u"127.0.0.1"_qs, ftp.port(), pem.readAll()));
+    settings.ftpUpload = true;
+    settings.ftp = {u"ftps://127.0.0.1[PORT]"_qs + QString::number(ftp.port()), u"shop"_qs, u"pw"_qs, false, u"/"_qs};
+    grid->setCell(3, 2, url(u"/file/a.jpg"_qs) + u","_qs + url(u"/file/b.jpg"_qs));
+    grid->setCell(3, 3, url(u"/file/c.jpg"_qs));
+    const ImageDownloadResult r = run();
+    EXPECT_EQ(counters.ftpUploaded, 3);
+    EXPECT_EQ(counters.ftpFailed, 0);
+    const QString note = activeFtpsNoteOfThisLibcurl();
+    EXPECT_EQ(r.log, note.isEmpty() ? QStringList() : QStringList{note});
+}
+
 TEST_F(DownloadRunFixture, AStopEndsTheDownloadsInProgressWithinASecondAndLeavesNoFile)
 {
     // Row 2 is done before the stop; rows 3 and 4 are one-byte-a-second images when it comes.
@@ -290,7 +314,7 @@ TEST_F(DownloadRunFixture, AStopEndsTheDownloadsInProgressWithinASecondAndLeaves
     files.sort();
     EXPECT_EQ(files, (QStringList{u"done.jpg"_qs, u"early.jpg"_qs}));
     EXPECT_EQ(counters.failed, 0);  // stopped is not failed
-    EXPECT_TRUE(r.failedAddresses.isEmpty());
+    EXPECT_TRUE(counters.failedAddresses.text().isEmpty());
 }
 
 TEST_F(DownloadRunFixture, AStopEndsAnUploadToAServerThatNeverGreets)
@@ -327,7 +351,7 @@ TEST_F(DownloadRunFixture, AnEndlessImageFailsAtTheSizeBound)
     const ImageDownloadResult r = run();
     EXPECT_EQ(grid->cell(3, 2), u"images/ok.jpg");
     EXPECT_EQ(counters.failed, 1);
-    EXPECT_EQ(r.failedAddresses, url(u"/endless/big.jpg"_qs) + u"\r\n"_qs);
+    EXPECT_EQ(counters.failedAddresses.text(), url(u"/endless/big.jpg"_qs) + u"\r\n"_qs);
     EXPECT_EQ(QDir(dir.path() + u"Content/Images"_qs).entryList(QDir::Files | QDir::Hidden), QStringList{u"ok.jpg"_qs});
 }
 

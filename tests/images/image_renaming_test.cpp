@@ -75,6 +75,36 @@ TEST_F(Renaming, MissingFilesLeaveTheCellOtherPathsStayAsTheyAre)
     EXPECT_TRUE(QFile::exists(folder + u"sub/Dom.jpg"_qs));
 }
 
+TEST_F(Renaming, CellLinesSplitAsInTheDownload)
+{
+    struct Case {
+        QString cell;
+        QString result;
+        QStringList files;
+        int renamed;
+        int notFound;
+    };
+    const QStringList renamed = {u"Boot.jpg"_qs, u"Boot_2.jpg"_qs};
+    const Case cases[] = {
+        {u"h.jpg\ni.jpg"_qs, u"Boot.jpg,Boot_2.jpg"_qs, renamed, 2, 0},
+        {u"h.jpg\ri.jpg\n"_qs, u"Boot.jpg,Boot_2.jpg"_qs, renamed, 2, 0},
+        {u"h.jpg,\r\ni.jpg"_qs, u"Boot.jpg,Boot_2.jpg"_qs, renamed, 2, 0},
+        // A CR LF pair joins the texts around it: "h.jpgi.jpg" names no file.
+        {u"h.jpg\r\ni.jpg"_qs, u""_qs, {u"h.jpg"_qs, u"i.jpg"_qs}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        file(u"h.jpg"_qs);
+        file(u"i.jpg"_qs);
+        run = {};
+        EXPECT_EQ(rename(c.cell, u"Boot"_qs), c.result) << c.cell.toStdString();
+        EXPECT_EQ(files(), c.files) << c.cell.toStdString();
+        EXPECT_EQ(run.renamed, c.renamed) << c.cell.toStdString();
+        EXPECT_EQ(run.notFound, c.notFound) << c.cell.toStdString();
+    }
+}
+
 TEST_F(Renaming, SheetRunWithSummaryUndoAndChangedMark)
 {
     RecordingHost rec;

@@ -1,6 +1,7 @@
 #include "net/ftp_certificates.h"
 #include "net/ftp_upload.h"
 
+#include "support/active_ftps.h"
 #include "support/fixture_server.h"
 #include "support/printers.h"
 #include "support/temp_config.h"
@@ -68,6 +69,41 @@ TEST(FtpRemotePaths, FoldersAndNames)
     EXPECT_EQ(ftpFolderLevels(u"/www/img/shoes"_qs),
               (QStringList{u"/"_qs, u"/www/"_qs, u"/www/img/"_qs, u"/www/img/shoes/"_qs}));
     EXPECT_EQ(ftpFolderLevels(u"a/b"_qs), (QStringList{u"a/"_qs, u"a/b/"_qs}));
+}
+
+TEST(FtpActiveMode, FtpsStaysPassiveOnlyWhereLibcurlCannotDoActiveMode)
+{
+    const QString note = u"Активный режим FTPS не работает с библиотекой libcurl %1 (нужна версия 8.0.0 или новее): "
+                         u"файлы передаются в пассивном режиме"_qs;
+    struct Case {
+        unsigned version;
+        bool passive;
+        QString note;
+    };
+    const Case cases[] = {
+        {0x074A00, false, {}},  // 7.74.0
+        {0x075600, false, {}},  // 7.86.0
+        {0x075700, true, note.arg(u"7.87.0"_qs)},
+        {0x075800, true, note.arg(u"7.88.0"_qs)},
+        {0x075801, true, note.arg(u"7.88.1"_qs)},
+        {0x080000, false, {}},
+        {0x080001, false, {}},
+        {0x080B01, false, {}},  // 8.11.1
+    };
+    const FtpAccount ftps{u"FTPS://files.shop.ru"_qs, u"shop"_qs, u"pw"_qs, false, {}};
+    FtpAccount plain = ftps;
+    plain.server = u"files.shop.ru"_qs;
+    FtpAccount passive = ftps;
+    passive.passive = true;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ftpUsesPassiveMode(ftps, c.version), c.passive) << std::hex << c.version;
+        EXPECT_EQ(ftpActiveModeNote(ftps, c.version), c.note) << std::hex << c.version;
+        // Plain FTP is active with every libcurl; passive mode asked for is no news.
+        EXPECT_FALSE(ftpUsesPassiveMode(plain, c.version)) << std::hex << c.version;
+        EXPECT_EQ(ftpActiveModeNote(plain, c.version), u"") << std::hex << c.version;
+        EXPECT_TRUE(ftpUsesPassiveMode(passive, c.version)) << std::hex << c.version;
+        EXPECT_EQ(ftpActiveModeNote(passive, c.version), u"") << std::hex << c.version;
+    }
 }
 
 struct FtpFixture : ::testing::Test {
@@ -200,14 +236,18 @@ TEST_F(FtpFixture, FtpsRefusesAnUnknownCertificateAndTakesAnAcceptedOne)
     EXPECT_TRUE(ok);
     EXPECT_EQ(remote(u"/in/a.jpg"_qs), "image bytes");
 
-    // Active mode asked for: FTPS still moves the data over a passive, encrypted connection.
+    // Active mode asked for: active where this libcurl starts TLS on an active data connection, else
+    // passive, and the connection test says so.
+    const QString note = activeFtpsNoteOfThisLibcurl();
     FtpAccount active = account(u"/"_qs, true);
     active.passive = false;
     uploadFileToFtp(image, u"b.jpg"_qs, active, ok, once);
     EXPECT_TRUE(ok);
     EXPECT_EQ(remote(u"/b.jpg"_qs), "image bytes");
-    EXPECT_TRUE(server->lines(u"CMD PORT"_qs).isEmpty());
-    EXPECT_TRUE(server->lines(u"CMD EPRT"_qs).isEmpty());
+    const qsizetype activeCommands = server->lines(u"CMD PORT"_qs).size() + server->lines(u"CMD EPRT"_qs).size();
+    EXPECT_EQ(activeCommands, note.isEmpty() ? 1 : 0);
+    EXPECT_EQ(testFtpConnection(active),
+              u"Подключение выполнено успешно!"_qs + (note.isEmpty() ? QString() : u"\r\n"_qs + note));
 
     forgetFtpCertificate(u"127.0.0.1"_qs, server->port());
     EXPECT_NE(testFtpConnection(account(u""_qs, true)), u"Подключение выполнено успешно!");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -103,9 +104,42 @@ struct PostServer : ::testing::Test {
         EXPECT_TRUE(answer.has_value());
         return QJsonDocument::fromJson(answer.value_or(QString()).toUtf8()).object();
     }
+    // What the server read of a cell's post: the media type, then each part as name[content type]=text.
+    QString received(const QString& cell)
+    {
+        Transfer t;
+        const std::optional<QString> answer = postCell(t, server.http(u"/parts"_qs), cell, settings);
+        const QJsonObject o = QJsonDocument::fromJson(answer.value_or(QString()).toUtf8()).object();
+        QStringList parts;
+        for (const QJsonValue& part : o[u"parts"_qs].toArray()) {
+            const QJsonArray a = part.toArray();
+            parts << a[0].toString() + u'[' + a[1].toString() + u"]="_qs + a[2].toString();
+        }
+        return o[u"type"_qs].toString() + u": "_qs + parts.join(u" | "_qs);
+    }
 };
 
-TEST_F(PostServer, CellIsTheFieldValueWithItsJsonBlockTrimmedAndNoLocalFile)
+TEST_F(PostServer, JsonBlockGoesWithTheRestOfTheCell)
+{
+    const QString json = u"json[application/json; charset=utf-8]="_qs;
+    const std::pair<QString, QString> cases[] = {
+        {u"before[JSONREQUEST]{\"a\": 1}[/JSONREQUEST]after"_qs,
+         u"multipart/form-data: "_qs + json + u"{\"a\": 1} | data[]=beforeafter"_qs},
+        {u"Кот\r\n[JSONREQUEST]{\"имя\": [1, 2]}[/JSONREQUEST]\r\nдом "_qs,
+         u"multipart/form-data: "_qs + json + u"{\"имя\": [1, 2]} | data[]=Кот\r\n\r\nдом"_qs},
+        {u"[TEXTDATA]raw[/TEXTDATA][JSONREQUEST]{}[/JSONREQUEST]"_qs,
+         u"multipart/form-data: "_qs + json + u"{} | [text/plain; charset=utf-8]=raw"_qs},
+        // Only a JSON block (the rest blank): the JSON body alone.
+        {u" [JSONREQUEST]{\"a\": 1}[/JSONREQUEST]\t"_qs,
+         u"application/json: [application/json; charset=utf-8]={\"a\": 1}"_qs},
+        // Only JSON: the field's value like any other text.
+        {u"{\"a\": 1}"_qs, u"application/x-www-form-urlencoded: data[]={\"a\": 1}"_qs},
+    };
+    for (const auto& [cell, expected] : cases)
+        EXPECT_EQ(received(cell), expected) << cell.toStdString();
+}
+
+TEST_F(PostServer, CellIsTheFieldValueAndNamesNoLocalFile)
 {
     const QString cell = u" строка 1\r\nстрока 2 & = + \t"_qs;
     QJsonObject o = echo(cell);
@@ -117,11 +151,6 @@ TEST_F(PostServer, CellIsTheFieldValueWithItsJsonBlockTrimmedAndNoLocalFile)
 
     EXPECT_EQ(echo(QString())[u"body"_qs].toString(), u"");  // an empty cell: no field at all
     EXPECT_EQ(echo(u" \t\u00A0 "_qs)[u"body"_qs].toString(), u"");  // nor a cell of blanks
-
-    // The JSON block of a cell is the body the script receives.
-    o = echo(u"rest [JSONREQUEST]{\"name\": \"Кот\"}[/JSONREQUEST]"_qs);
-    EXPECT_EQ(o[u"type"_qs].toString(), u"application/json; charset=utf-8");
-    EXPECT_EQ(o[u"body"_qs].toString(), u"{\"name\": \"Кот\"}");
 
     // A cell that closes its own field and names a local file sends the field, never the file.
     TempConfig dir;

@@ -264,7 +264,6 @@ void ImageDownloadWindow::start()
     status_->setText(QStringLiteral("статус"));
     ftpStatus_->setText(QStringLiteral("ftp upload status"));
     const ImageDownloadResult result = runImageDownload(model_, s, stop_, counters_, [this] { updateStatus(); });
-    failed_ = result.failedAddresses;
     updateStatus();
     startButton_->setEnabled(true);
     stopButton_->setEnabled(false);
@@ -319,7 +318,7 @@ void ImageDownloadWindow::openCacheFile()
 
 void ImageDownloadWindow::copyFailedAddresses()
 {
-    host().setClipboardText(failed_);
+    host().setClipboardText(failedAddresses());
     host().message(QStringLiteral("Информация скопирована в буфер обмена"));
 }
 

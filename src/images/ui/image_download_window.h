@@ -33,7 +33,8 @@ public:
     // The settings as the controls (and the two settings windows) hold them now.
     ImageDownloadSettings settings() const;
     bool isRunning() const { return running_; }
-    QString failedAddresses() const { return failed_; }
+    // The addresses that failed in the run going on, or else in the last one.
+    QString failedAddresses() const { return counters_.failedAddresses.text(); }
 
 public slots:
     void showWindow();
@@ -82,7 +83,6 @@ private:
     std::atomic<bool> stop_{false};
     bool running_ = false;
     ImageDownloadCounters counters_;
-    QString failed_;
 };
 
 }  // namespace korvel

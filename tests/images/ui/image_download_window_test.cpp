@@ -116,6 +116,41 @@ TEST_F(DownloadWindow, RunShowsItsStatusAndCopiesFailedAddresses)
     EXPECT_EQ(rec.messages.last(), u"Информация скопирована в буфер обмена");
 }
 
+TEST_F(DownloadWindow, LabelCopiesTheFailedAddressesOfTheRunGoingOn)
+{
+    FixtureServer server(u"web_server.py"_qs);
+    ASSERT_GT(server.port(), 0);
+    StringGrid& grid = *model.GETActiveStringGrid();
+    child<QLineEdit>(w, "Edit27")->setText(dir.path() + u"pics"_qs);
+    child<QSpinBox>(w, "SpinEdit44")->setValue(2);
+    w.show();
+    auto* label = child<ClickableLabel>(w, "Label1");
+    // Each run has a row that fails at once and a slow one that keeps the run going; the label is
+    // clicked as soon as it shows.
+    for (const QString& name : {u"first.jpg"_qs, u"second.jpg"_qs}) {
+        const QString failing = server.http(u"/status/404/"_qs + name);
+        grid.setCell(3, 2, failing);
+        grid.setCell(3, 3, server.http(u"/delay/1500/file/slow-"_qs + name));
+        bool clicked = false;
+        QString copied;
+        rec.onPump = [&] {
+            if (clicked || !w.isRunning() || !label->isVisible())
+                return;
+            clicked = true;
+            QTest::mouseClick(label, Qt::LeftButton);
+            copied = rec.clipboard;
+        };
+        QTest::mouseClick(child<QPushButton>(w, "Button39"), Qt::LeftButton);
+        rec.onPump = nullptr;
+        ASSERT_TRUE(clicked) << name.toStdString();
+        EXPECT_EQ(copied, failing + u"\r\n"_qs);
+        EXPECT_EQ(rec.messages.last(), u"Информация скопирована в буфер обмена");
+        EXPECT_EQ(grid.cell(3, 3), u"images/slow-"_qs + name);  // the run went on after the click
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(rec.clipboard, failing + u"\r\n"_qs);  // and the list stays until the next start
+    }
+}
+
 TEST_F(DownloadWindow, FolderThatCannotBeMadeAndTheCacheFile)
 {
     dir.writeFile(u"file"_qs, "x");
