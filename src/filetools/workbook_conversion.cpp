@@ -140,7 +140,7 @@ QString convertWorkbookToCsv(const QString& workbook, const WorkbookConversionSe
     if (!read.ok || read.stopped || stop) {
         writer->cancel();
         if (!read.ok)
-            host().message(QStringLiteral("Ошибка открытия XLSX файла (") + read.error + QStringLiteral(")!"));
+            host().message(workbookOpenFailureMessage(read.error));
         return {};
     }
     if (!writer->commit()) {
