@@ -8,6 +8,7 @@
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_reader.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -38,8 +39,14 @@ QString workbookCsvLine(const QStringList& cells, const WorkbookConversionSettin
 
 namespace {
 
+bool holdsValue(const QStringList& cells)
+{
+    return std::any_of(cells.begin(), cells.end(), [](const QString& cell) { return !cell.isEmpty(); });
+}
+
 // The CSV text of the rows handed in, in row order, written on as it grows. Empty lines wait for a
-// row with text: the rows after the last one with text are left out.
+// row holding a value: the rows after the last one with a value are left out. A value of blanks counts
+// here, though its line comes out empty.
 class CsvLines {
 public:
     CsvLines(SafeFileWriter& writer, const WorkbookConversionSettings& s) : writer_(writer), s_(s)
@@ -52,13 +59,12 @@ public:
     {
         emptyLines_ += row - lastRow_ - 1;
         lastRow_ = row;
-        const QString line = workbookCsvLine(cells, s_);
-        if (line.isEmpty()) {
+        if (!holdsValue(cells)) {
             ++emptyLines_;
         } else {
             for (; emptyLines_ > 0; --emptyLines_)
                 pending_ += QStringLiteral("\r\n");
-            pending_ += line + QStringLiteral("\r\n");
+            pending_ += workbookCsvLine(cells, s_) + QStringLiteral("\r\n");
         }
         if (pending_.size() >= kFlushChars)
             flush();

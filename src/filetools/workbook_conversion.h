@@ -24,10 +24,10 @@ struct WorkbookConversionProgress {
 QString workbookCsvLine(const QStringList& cells, const WorkbookConversionSettings& settings);
 
 // Converts the first worksheet of `workbook` into a CSV file under the first free name
-// (GETUnocuppiedCSVFNFromXLSXFN): one line per row up to the last row with text, each followed by
-// CR LF. Returns the file written; "" when the workbook could not be read ("Ошибка открытия XLSX
-// файла (...)!"), the file could not be written ("Не удалось сохранить файл ...") or `stop` became
-// true — then no file is left behind.
+// (GETUnocuppiedCSVFNFromXLSXFN): one line per row up to the last row holding a value (a value of
+// blanks too, which gives an empty line), each followed by CR LF. Returns the file written; "" when
+// the workbook could not be read (workbookOpenFailureMessage), the file could not be written ("Не
+// удалось сохранить файл ...") or `stop` became true — then no file is left behind.
 QString convertWorkbookToCsv(const QString& workbook, const WorkbookConversionSettings& settings,
                              const std::function<void(int)>& rowsGauge, const bool& stop);
 
