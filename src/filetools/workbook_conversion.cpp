@@ -167,6 +167,7 @@ QStringList convertWorkbooks(const QStringList& items, const WorkbookConversionS
         host().message(QStringLiteral("Добавьте хотя бы один файл для конвертации!"));
         return written;
     }
+    progress.started();
     progress.files(0);
     for (qsizetype i = 0; i < items.size() && !stop; ++i) {
         const QString path = ClearStringTails(items[i]);
@@ -174,8 +175,10 @@ QStringList convertWorkbooks(const QStringList& items, const WorkbookConversionS
         if (lower.endsWith(QStringLiteral(".xlsx")) || lower.endsWith(QStringLiteral(".xls"))) {
             progress.rows(0);
             const QString csv = convertWorkbookToCsv(path, settings, progress.rows, stop);
-            if (!csv.isEmpty())
+            if (!csv.isEmpty()) {
                 written << csv;
+                progress.written(csv);
+            }
         }
         progress.files(int(std::nearbyint(100.0 * double(i + 1) / double(items.size()))));
         host().pump();
