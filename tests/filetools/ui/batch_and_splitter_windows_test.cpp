@@ -175,6 +175,19 @@ TEST_F(BatchWindows, SplitterWindowCutsAndListsParts)
     EXPECT_EQ(activeCell(1, 3), u"Ж"_qs);  // read in the encoding the part was written in
 }
 
+// "Блоков прочитано" counts blocks of 10,000,000 characters, and the read that finds the end: a file of
+// exactly one block of two-byte characters shows 2.
+TEST_F(BatchWindows, SplitterCountsBlocksInCharacters)
+{
+    BigFileSplitWindow* form = commands->bigFileSplitter();
+    control<QLineEdit>(form, "Edit1")->setText(dir.writeFile(u"big.csv"_qs, u"Ж"_qs.toUtf8().repeated(10'000'000)));
+    control<QSpinBox>(form, "SpinEdit2")->setValue(0);  // no header: the one row is the one part
+    control<QPushButton>(form, "Button3")->click();
+    EXPECT_EQ(control<QListWidget>(form, "ListBox1")->count(), 1);
+    EXPECT_EQ(control<QLabel>(form, "Label1")->text(), u"Блоков прочитано: 2"_qs);
+    EXPECT_EQ(control<QLabel>(form, "Label5")->text(), u"Размер блока чтения: 10kk символов"_qs);
+}
+
 // Each part is listed as soon as it is written, and "остановить" clicked then ends the run after that
 // part.
 TEST_F(BatchWindows, SplitterListsPartsAsWrittenAndStopsAfterThePartInProgress)
