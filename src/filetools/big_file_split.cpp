@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -20,7 +22,8 @@ namespace korvel {
 
 namespace {
 
-constexpr qint64 kBlockBytes = 10'000'000;
+constexpr qint64 kBlockChars = 10'000'000;
+constexpr qint64 kReadBytes = 4 << 20;
 constexpr qsizetype kFlushBytes = 1 << 20;
 
 // Bytes the scan must look at: line breaks and the container.
@@ -33,6 +36,72 @@ constexpr std::array<bool, 256> kSpecial = [] {
 bool isBlankByte(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The source cut into the blocks its reading is counted in: kBlockChars characters each (UTF-16 units,
+// as the program's texts count them), or more where the block would end inside a character, between a
+// CR and its LF or among quotes. The bytes are handed on as they are; only the count needs the blocks.
+class SourceBlocks {
+public:
+    explicit SourceBlocks(bool utf8) : utf8_(utf8) {}
+
+    // How many of the `n` bytes at `p` belong to the current block: fewer than `n` when it ends there,
+    // and the next call goes on with the next block.
+    qsizetype take(const char* p, qsizetype n);
+
+private:
+    qint64 units(const char* p, qsizetype n) const;
+
+    const bool utf8_;
+    qint64 units_ = 0;  // of the current block so far
+    bool endsOnSpecial_ = false;  // its last byte is a quote, CR or LF
+};
+
+qint64 SourceBlocks::units(const char* p, qsizetype n) const
+{
+    if (!utf8_)
+        return n;
+    // Every byte but a continuation byte starts a character; a four-byte one is a surrogate pair.
+    auto unitsAt = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return std::uint8_t(((b & 0xC0) != 0x80) + (b >= 0xF0));
+    };
+    qint64 count = 0;
+    qsizetype i = 0;
+    // Runs of a fixed length, which the compiler turns into vector code; a run's count fits a byte.
+    for (constexpr int kRun = 64; i + kRun <= n; i += kRun) {
+        std::uint8_t run = 0;
+        for (int k = 0; k < kRun; ++k)
+            run += unitsAt(p[i + k]);
+        count += run;
+    }
+    for (; i < n; ++i)
+        count += unitsAt(p[i]);
+    return count;
+}
+
+qsizetype SourceBlocks::take(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    // A byte is at most one unit: the bytes still short of a full block cannot end it, and are counted
+    // in bulk.
+    for (qint64 room = kBlockChars - units_; room > 0 && i < n; room = kBlockChars - units_) {
+        const qsizetype run = qsizetype(std::min<qint64>(room, n - i));
+        units_ += units(p + i, run);
+        i += run;
+        endsOnSpecial_ = kSpecial[static_cast<unsigned char>(p[i - 1])];
+    }
+    for (; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        const bool startsCharacter = !utf8_ || (b & 0xC0) != 0x80;
+        if (startsCharacter && !endsOnSpecial_) {
+            units_ = 0;
+            return i;
+        }
+        units_ += startsCharacter ? 1 + int(utf8_ && b >= 0xF0) : 0;
+        endsOnSpecial_ = kSpecial[b];
+    }
+    return n;
 }
 
 class Cutter {
@@ -313,28 +382,39 @@ BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
         host().pump();
     };
     Cutter cutter(s, sourceUtf8, report, partWritten, stop);
-    // One block buffer for the whole run: memory stays flat and no block is allocated twice.
-    QByteArray block(kBlockBytes, Qt::Uninitialized);
+    // One read buffer for the whole run: memory stays flat and nothing is allocated twice. A block is
+    // counted as read when its first byte comes, and the read that finds the end of the file counts too.
+    QByteArray buffer(kReadBytes, Qt::Uninitialized);
+    SourceBlocks blocks(sourceUtf8);
+    bool blockStarts = true;
     bool first = true;
     bool going = true;
     while (going) {
-        const qint64 read = file.read(block.data(), kBlockBytes);
-        report(result.blocksRead + 1, -1);
+        const qint64 read = file.read(buffer.data(), kReadBytes);
         if (read <= 0) {
+            report(result.blocksRead + 1, -1);
             if (read < 0) {
                 host().message(file.errorString());
                 going = false;
             }
             break;
         }
-        const char* start = block.constData();
-        qint64 size = read;
-        if (first && sourceUtf8 && size >= 3 && block.startsWith("\xEF\xBB\xBF")) {
-            start += 3;
-            size -= 3;
+        const char* p = buffer.constData();
+        qsizetype n = qsizetype(read);
+        if (first && sourceUtf8 && n >= 3 && buffer.startsWith("\xEF\xBB\xBF")) {
+            p += 3;
+            n -= 3;
         }
         first = false;
-        going = cutter.feed(start, size) && !stop;
+        while (going && n > 0) {
+            if (blockStarts)
+                report(result.blocksRead + 1, -1);
+            const qsizetype inBlock = blocks.take(p, n);
+            blockStarts = inBlock < n;
+            going = cutter.feed(p, inBlock) && !stop;
+            p += inBlock;
+            n -= inBlock;
+        }
     }
     if (going)
         cutter.finish();

@@ -34,8 +34,10 @@ constexpr qint64 kMaxQuotedRunBytes = 16 * 1024 * 1024;
 // Cuts the file into parts of R rows behind its first H rows (trimmed). A row ends at CR, CR LF or a
 // lone LF outside double-quoted runs (a doubled quote does not close a run); line breaks are written
 // as CR LF. What remains after the last full part, when not blank, is the last part. `progress` gets
-// the blocks read and parts written after each block and part; events are pumped there and `stop`
-// polled after every block and every part: a stop keeps the parts written and writes no last part.
+// the blocks read (of 10,000,000 characters, each counted as it starts, and the read that finds the end
+// of the file) and the parts written, at each block and part; events are pumped there and `stop`
+// polled as the file is read and after every part: a stop keeps the parts written and writes no last
+// part.
 // `partWritten` gets each part's name as soon as it is written. Every part is written through a
 // temporary file. Reports a missing file, a failed open and a runaway quoted run; a part that cannot
 // be written is reported with its name and reason (and, when a file of that name was there before, that

@@ -8,6 +8,7 @@
 #include "workbook/workbook_import.h"
 #include "workbook/workbook_reader.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -38,8 +39,14 @@ QString workbookCsvLine(const QStringList& cells, const WorkbookConversionSettin
 
 namespace {
 
+bool holdsValue(const QStringList& cells)
+{
+    return std::any_of(cells.begin(), cells.end(), [](const QString& cell) { return !cell.isEmpty(); });
+}
+
 // The CSV text of the rows handed in, in row order, written on as it grows. Empty lines wait for a
-// row with text: the rows after the last one with text are left out.
+// row holding a value: the rows after the last one with a value are left out. A value of blanks counts
+// here, though its line comes out empty.
 class CsvLines {
 public:
     CsvLines(SafeFileWriter& writer, const WorkbookConversionSettings& s) : writer_(writer), s_(s)
@@ -52,13 +59,12 @@ public:
     {
         emptyLines_ += row - lastRow_ - 1;
         lastRow_ = row;
-        const QString line = workbookCsvLine(cells, s_);
-        if (line.isEmpty()) {
+        if (!holdsValue(cells)) {
             ++emptyLines_;
         } else {
             for (; emptyLines_ > 0; --emptyLines_)
                 pending_ += QStringLiteral("\r\n");
-            pending_ += line + QStringLiteral("\r\n");
+            pending_ += workbookCsvLine(cells, s_) + QStringLiteral("\r\n");
         }
         if (pending_.size() >= kFlushChars)
             flush();
@@ -140,7 +146,7 @@ QString convertWorkbookToCsv(const QString& workbook, const WorkbookConversionSe
     if (!read.ok || read.stopped || stop) {
         writer->cancel();
         if (!read.ok)
-            host().message(QStringLiteral("Ошибка открытия XLSX файла (") + read.error + QStringLiteral(")!"));
+            host().message(workbookOpenFailureMessage(read.error));
         return {};
     }
     if (!writer->commit()) {
@@ -161,6 +167,7 @@ QStringList convertWorkbooks(const QStringList& items, const WorkbookConversionS
         host().message(QStringLiteral("Добавьте хотя бы один файл для конвертации!"));
         return written;
     }
+    progress.started();
     progress.files(0);
     for (qsizetype i = 0; i < items.size() && !stop; ++i) {
         const QString path = ClearStringTails(items[i]);
@@ -168,8 +175,10 @@ QStringList convertWorkbooks(const QStringList& items, const WorkbookConversionS
         if (lower.endsWith(QStringLiteral(".xlsx")) || lower.endsWith(QStringLiteral(".xls"))) {
             progress.rows(0);
             const QString csv = convertWorkbookToCsv(path, settings, progress.rows, stop);
-            if (!csv.isEmpty())
+            if (!csv.isEmpty()) {
                 written << csv;
+                progress.written(csv);
+            }
         }
         progress.files(int(std::nearbyint(100.0 * double(i + 1) / double(items.size()))));
         host().pump();

@@ -15,8 +15,10 @@ struct WorkbookConversionSettings {
 };
 
 struct WorkbookConversionProgress {
+    std::function<void()> started = [] {};  // the list is not empty: the run begins
     std::function<void(int)> files = [](int) {};
     std::function<void(int)> rows = [](int) {};
+    std::function<void(const QString&)> written = [](const QString&) {};  // each CSV file once it is saved
 };
 
 // The CSV line of a worksheet row: its cells up to the last one that is not blank, each trimmed,
@@ -24,16 +26,17 @@ struct WorkbookConversionProgress {
 QString workbookCsvLine(const QStringList& cells, const WorkbookConversionSettings& settings);
 
 // Converts the first worksheet of `workbook` into a CSV file under the first free name
-// (GETUnocuppiedCSVFNFromXLSXFN): one line per row up to the last row with text, each followed by
-// CR LF. Returns the file written; "" when the workbook could not be read ("Ошибка открытия XLSX
-// файла (...)!"), the file could not be written ("Не удалось сохранить файл ...") or `stop` became
-// true — then no file is left behind.
+// (GETUnocuppiedCSVFNFromXLSXFN): one line per row up to the last row holding a value (a value of
+// blanks too, which gives an empty line), each followed by CR LF. Returns the file written; "" when
+// the workbook could not be read (workbookOpenFailureMessage), the file could not be written ("Не
+// удалось сохранить файл ...") or `stop` became true — then no file is left behind.
 QString convertWorkbookToCsv(const QString& workbook, const WorkbookConversionSettings& settings,
                              const std::function<void(int)>& rowsGauge, const bool& stop);
 
 // Converts every item that ends with ".xlsx" or ".xls" (any letter case) in list order until `stop`;
-// other items are skipped. Returns the files written. Events are pumped after every item and as rows
-// are read. An empty list: "Добавьте хотя бы один файл для конвертации!".
+// other items are skipped. Returns the files written, each also handed to `progress.written` as soon as
+// it is saved. Events are pumped after every item and as rows are read. An empty list: only
+// "Добавьте хотя бы один файл для конвертации!", before `progress.started`.
 QStringList convertWorkbooks(const QStringList& items, const WorkbookConversionSettings& settings,
                              const WorkbookConversionProgress& progress, const bool& stop);
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <zip.h>
+
 #include <cerrno>
 #include <iterator>
 
@@ -63,6 +65,43 @@ QString outOfMemoryText()
 QString invalidUtf8Text()
 {
     return QStringLiteral("неверная последовательность байтов UTF-8");
+}
+
+QString zipErrorText(const zip_error& error)
+{
+    const int system = zip_error_code_system(&error);
+    switch (zip_error_code_zip(&error)) {
+    case ZIP_ER_NOZIP: return QStringLiteral("файл не является книгой XLSX");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("книга XLSX повреждена");
+    case ZIP_ER_MULTIDISK: return QStringLiteral("книга разбита на несколько томов");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("книга сжата неподдерживаемым способом");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("книга защищена паролем");
+    case ZIP_ER_MEMORY: return outOfMemoryText();
+    case ZIP_ER_NOENT: return systemErrorText(ENOENT);
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        if (zip_error_system_type(&error) == ZIP_ET_SYS && system != 0)
+            return systemErrorText(system);
+        return QStringLiteral("ошибка чтения файла");
+    default: return QStringLiteral("ошибка чтения архива книги (код %1)").arg(zip_error_code_zip(&error));
+    }
+}
+
+QString xmlErrorText(QXmlStreamReader::Error error)
+{
+    switch (error) {
+    case QXmlStreamReader::PrematureEndOfDocumentError: return QStringLiteral("неожиданный конец документа");
+    case QXmlStreamReader::UnexpectedElementError: return QStringLiteral("неожиданный элемент");
+    default: return QStringLiteral("неверная разметка XML");
+    }
 }
 
 }  // namespace korvel

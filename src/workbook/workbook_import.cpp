@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace korvel {
 
@@ -127,10 +128,19 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
     {
         // One bulk update stands for the hidden grid of the import: the view repaints once at the end.
         GridUpdate update(AGrid);
-        ClearGrid(AGrid, 2, 2);
+        // The grid is cleared once the workbook has opened and given its first row, and given back as
+        // it was (its rows shared, not copied) when the reading fails after that.
+        std::optional<StringGrid> before;
+        auto clearOnce = [&] {
+            if (!before) {
+                before.emplace(AGrid);
+                ClearGrid(AGrid, 2, 2);
+            }
+        };
         result = readWorkbookRows(
             AXLSFile,
             [&](int row, const QStringList& cells, int percent) {
+                clearOnce();
                 if (AGrid.rowCount() < row + 2)
                     AGrid.setRowCount(row + 2);
                 if (AGrid.colCount() < int(cells.size()) + 2)
@@ -154,6 +164,7 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
             limits);
         try {
             if (result.ok) {
+                clearOnce();
                 // A1 to the last used cell, one spare row and column, as the grid of a loaded table.
                 // (An empty worksheet's last used cell is A1.)
                 const int usedRows = std::max(lastRow, 1), usedCols = std::max(lastCol, 1);
@@ -165,16 +176,21 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
             result = {};
             result.error = outOfMemoryText();
         }
-        if (!result.ok)
-            ClearGrid(AGrid, 2, 2);
+        if (!result.ok && before)
+            AGrid = *before;
     }
     // Hidden, not closed: the stop flag keeps its value.
     const bool stop = t_MainGaugeStop;
     h.closeProgress();
     t_MainGaugeStop = stop;
     if (!result.ok)
-        h.message(QStringLiteral("Ошибка открытия XLSX файла (") + result.error + QStringLiteral(")!"));
+        h.message(workbookOpenFailureMessage(result.error));
     return result.ok;
+}
+
+QString workbookOpenFailureMessage(const QString& reason)
+{
+    return QStringLiteral("Ошибка открытия XLSX файла (") + reason + QStringLiteral(")!");
 }
 
 QString GETUnocuppiedCSVFNFromXLSXFN(const QString& FN)

@@ -40,6 +40,8 @@ public:
     ~ZipEntryDevice() override { zip_fclose(file_); }
 
     bool isSequential() const override { return true; }
+    // True once libzip failed to unpack the entry; errorString() says why.
+    bool failed() const { return failed_; }
     int percentRead() const { return size_ > 0 ? int(std::min<std::int64_t>(100, read_ * 100 / size_)) : 0; }
 
 protected:
@@ -48,8 +50,11 @@ protected:
         if (budget_.exceeded)
             return -1;
         const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
-        if (n < 0)
+        if (n < 0) {
+            failed_ = true;
+            setErrorString(zipErrorText(*zip_file_get_error(file_)));
             return -1;
+        }
         budget_.left -= n;
         if (budget_.left < 0) {
             budget_.exceeded = true;
@@ -65,6 +70,7 @@ private:
     std::int64_t size_;
     std::int64_t read_ = 0;
     UnpackBudget& budget_;
+    bool failed_ = false;
 };
 
 struct ZipCloser {
@@ -76,16 +82,19 @@ public:
     bool open(const QString& path, std::int64_t maxUnpacked, QString& error)
     {
         budget_.left = maxUnpacked;
-        int code = 0;
-        zip_.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
-        if (!zip_) {
-            zip_error_t ze;
-            zip_error_init_with_code(&ze, code);
-            error = QString::fromLocal8Bit(zip_error_strerror(&ze));
-            zip_error_fini(&ze);
-            return false;
+        // Opened through a source, so that a failed system call keeps its errno for the message.
+        zip_error_t ze;
+        zip_error_init(&ze);
+        zip_source_t* source = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &ze);
+        if (source) {
+            zip_.reset(zip_open_from_source(source, ZIP_RDONLY, &ze));
+            if (!zip_)
+                zip_source_free(source);
         }
-        return true;
+        if (!zip_)
+            error = zipErrorText(ze);
+        zip_error_fini(&ze);
+        return bool(zip_);
     }
 
     // Part names are matched without case, as the package format has it.
@@ -108,20 +117,25 @@ public:
         }
         zip_file_t* file = zip_fopen_index(zip_.get(), zip_uint64_t(index), 0);
         if (!file) {
-            error = QString::fromLocal8Bit(zip_strerror(zip_.get()));
+            error = zipErrorText(*zip_get_error(zip_.get()));
             return nullptr;
         }
         return std::make_unique<ZipEntryDevice>(file, size, budget_);
     }
 
-    // Why a part could not be parsed: the budget, or the XML reader's own message.
-    QString failure(const QString& xmlError, const QString& part) const
+    // Why a part read from `dev` could not be parsed: the budget, the unpacking, or the XML itself.
+    QString failure(const ZipEntryDevice& dev, const QString& xmlError, const QString& part) const
     {
         if (budget_.exceeded)
             return tooLargeText();
+        if (dev.failed())
+            return dev.errorString();
         return part + QStringLiteral(": ") + xmlError;
     }
-    QString failure(const QXmlStreamReader& xml, const QString& part) const { return failure(xml.errorString(), part); }
+    QString failure(const ZipEntryDevice& dev, const QXmlStreamReader& xml, const QString& part) const
+    {
+        return failure(dev, xmlErrorText(xml.error()), part);
+    }
 
     static QString tooLargeText()
     {
@@ -184,7 +198,7 @@ QHash<QString, Relationship> readRelationships(XlsxPackage& pkg, const QString& 
         }
     }
     if (xml.hasError())
-        error = pkg.failure(xml, name);
+        error = pkg.failure(*dev, xml, name);
     return rels;
 }
 
@@ -271,7 +285,7 @@ bool readSharedStrings(XlsxPackage& pkg, const QString& part, QStringList& strin
     XmlScanner xml(dev.get());
     for (XmlScanner::Token t; (t = xml.next()) != XmlScanner::EndOfDocument;) {
         if (t == XmlScanner::Invalid) {
-            error = pkg.failure(xml.errorString(), part);
+            error = pkg.failure(*dev, xml.errorString(), part);
             return false;
         }
         if (t == XmlScanner::StartElement && xml.nameIs("si")) {
@@ -311,7 +325,7 @@ bool readDateStyles(XlsxPackage& pkg, const QString& part, std::vector<bool>& da
         }
     }
     if (xml.hasError()) {
-        error = pkg.failure(xml, part);
+        error = pkg.failure(*dev, xml, part);
         return false;
     }
     return true;
@@ -426,7 +440,7 @@ WorkbookReadResult readSheet(XlsxPackage& pkg, const QString& part, const SheetC
     bool inRow = false;
     for (XmlScanner::Token t; (t = xml.next()) != XmlScanner::EndOfDocument;) {
         if (t == XmlScanner::Invalid) {
-            result.error = pkg.failure(xml.errorString(), part);
+            result.error = pkg.failure(*dev, xml.errorString(), part);
             return result;
         }
         if (t == XmlScanner::StartElement && xml.nameIs("row")) {
@@ -535,7 +549,7 @@ WorkbookReadResult readXlsxRows(const QString& path, const WorkbookRowSink& sink
             }
         }
         if (xml.hasError()) {
-            result.error = pkg.failure(xml, workbookPart);
+            result.error = pkg.failure(*dev, xml, workbookPart);
             return result;
         }
     }

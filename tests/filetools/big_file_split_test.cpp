@@ -204,6 +204,42 @@ TEST_F(BigFileSplit, HeaderWithoutLineBreaksIsCapped)
     EXPECT_FALSE(QFile::exists(dir.path() + u"goods_Crafted_1.csv"_qs));
 }
 
+// The file is read in blocks of 10,000,000 characters of the encoding it is read in (UTF-16 units, as
+// the program counts characters), not bytes; a block does not end among quotes or line breaks, and the
+// read that finds the end of the file counts too.
+TEST_F(BigFileSplit, BlocksReadAreCountedInCharacters)
+{
+    constexpr qsizetype kBlock = 10'000'000;
+    const QByteArray zhe = u"Ж"_qs.toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool readUtf8;
+        int blocks;
+    };
+    const Case cases[] = {
+        {"one block of two-byte characters behind a BOM", "\xEF\xBB\xBF" + zhe.repeated(kBlock), true, 2},
+        {"one character more", zhe.repeated(kBlock) + "x", true, 3},
+        {"a CR LF at the block's end stays in it", QByteArray(kBlock - 1, 'x') + "\r\n" + QByteArray(kBlock, 'x'),
+         true, 3},
+        {"four-byte characters are two units each", u"😀"_qs.toUtf8().repeated(kBlock / 2) + "x", true, 3},
+        {"UTF-8 bytes read as ANSI are a character each", zhe.repeated(kBlock), false, 3},
+    };
+    for (const Case& c : cases) {
+        BigFileSplitSettings s;
+        s.fileName = dir.writeFile(u"goods.csv"_qs, c.bytes);
+        s.readUtf8 = c.readUtf8;
+        s.writeUtf8 = c.readUtf8;
+        s.headerRows = 0;
+        int shown = 0;
+        const BigFileSplitResult r = splitBigFile(s, [&](int blocks, int) { shown = blocks; }, stop);
+        EXPECT_EQ(r.blocksRead, c.blocks) << c.name;
+        EXPECT_EQ(shown, c.blocks) << c.name;
+        EXPECT_EQ(r.parts.size(), 1) << c.name;
+    }
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+}
+
 TEST(BigFilePartNames, FolderBaseAndExtension)
 {
     EXPECT_EQ(bigFilePartName(u"/d/goods.csv"_qs, 2), u"/d/goods_Crafted_2.csv"_qs);

@@ -41,7 +41,7 @@ TEST_F(WorkbookConversion, FirstSheetBesideTheWorkbookUnderAFreeName)
                                                  {}, {}, stop);
     ASSERT_EQ(written, QStringList{dir.path() + u"Prices_1.csv"_qs});
     EXPECT_EQ(dir.readFile(u"Prices_1.csv"_qs),
-              u"\uFEFF\"Имя\";\"Цена \"\"руб\"\"\"\r\n\r\n\"\";\"5\"\r\n"_qs.toUtf8());
+              u"\uFEFF\"Имя\";\"Цена \"\"руб\"\"\"\r\n\r\n\"\";\"5\"\r\n\r\n"_qs.toUtf8());
     EXPECT_TRUE(host.messages.isEmpty());
 
     WorkbookConversionSettings ansi;
@@ -49,7 +49,55 @@ TEST_F(WorkbookConversion, FirstSheetBesideTheWorkbookUnderAFreeName)
     ansi.container.clear();
     ansi.separator = u"|"_qs;
     EXPECT_EQ(convertWorkbookToCsv(book, ansi, [](int) {}, stop), dir.path() + u"Prices_2.csv"_qs);
-    EXPECT_EQ(dir.readFile(u"Prices_2.csv"_qs), encodeAnsi(u"Имя|Цена \"руб\"\r\n\r\n|5\r\n"_qs));
+    EXPECT_EQ(dir.readFile(u"Prices_2.csv"_qs), encodeAnsi(u"Имя|Цена \"руб\"\r\n\r\n|5\r\n\r\n"_qs));
+}
+
+// A row holding only blanks holds a value: it gives its line, empty, also after the last row with
+// text. Rows without any value give lines only before a row that has one.
+TEST_F(WorkbookConversion, RowsOfBlanksGiveTheirEmptyLines)
+{
+    auto row = [](int r, const QList<std::pair<const char*, QString>>& cells) {
+        QByteArray xml = "<row r=\"" + QByteArray::number(r) + "\">";
+        for (const auto& [ref, text] : cells)
+            xml += cell(ref, text);
+        return xml + "</row>";
+    };
+    struct Case {
+        const char* name;
+        QByteArray rows;
+        QByteArray csv;
+    };
+    const Case cases[] = {
+        {"a blank row last", row(1, {{"A1", u"x"_qs}}) + row(2, {{"A2", u" "_qs}}), "\"x\"\r\n\r\n"},
+        {"blank rows last, one after a gap",
+         row(1, {{"A1", u"x"_qs}}) + row(2, {{"B2", u"  "_qs}}) + row(4, {{"C4", u"\t"_qs}}),
+         "\"x\"\r\n\r\n\r\n\r\n"},
+        {"a blank row between", row(1, {{"A1", u"x"_qs}}) + row(2, {{"A2", u" "_qs}}) + row(3, {{"A3", u"y"_qs}}),
+         "\"x\"\r\n\r\n\"y\"\r\n"},
+        {"blanks only", row(1, {{"A1", u" "_qs}}), "\r\n"},
+        {"cells without a value after the text", row(1, {{"A1", u"x"_qs}}) + "<row r=\"2\"><c r=\"A2\" s=\"0\"/><c r=\"B2\"/></row>",
+         "\"x\"\r\n"},
+    };
+    WorkbookConversionSettings ansi;
+    ansi.utf8 = false;
+    for (const Case& c : cases) {
+        const QString book = dir.path() + QString::fromLatin1(c.name) + u".xlsx"_qs;
+        writeWorkbook(book, c.rows);
+        const QString csv = convertWorkbookToCsv(book, ansi, [](int) {}, stop);
+        ASSERT_FALSE(csv.isEmpty()) << c.name;
+        EXPECT_EQ(dir.readFile(csv.mid(dir.path().size())), c.csv) << c.name;
+    }
+
+    // An XLS sheet stored column by column, its rows merged before they are written.
+    workbooks::XlsStreamWriter w;
+    w.label(0, 0, u"a"_qs);
+    w.label(1, 0, u"b"_qs);
+    w.label(0, 1, u"c"_qs);
+    w.label(2, 1, u" "_qs);
+    const QString xls = dir.writeFile(u"columns.xls"_qs, workbooks::compoundFile({{u"Workbook"_qs, w.stream()}}));
+    EXPECT_EQ(convertWorkbookToCsv(xls, ansi, [](int) {}, stop), dir.path() + u"columns.csv"_qs);
+    EXPECT_EQ(dir.readFile(u"columns.csv"_qs), "\"a\";\"c\"\r\n\"b\"\r\n\r\n");
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
 }
 
 TEST_F(WorkbookConversion, FailedOrStoppedWorkbookWritesNothing)

@@ -23,8 +23,8 @@ using namespace korvel;
 
 namespace {
 
-// Writes a zip archive of the given entries (name, content) with libzip.
-void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries)
+// Writes a zip archive of the given entries (name, content) with libzip, deflated or stored as they are.
+void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries, bool stored = false)
 {
     int err = 0;
     zip_t* z = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -32,7 +32,11 @@ void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& 
     for (const auto& [name, data] : entries) {
         zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
         ASSERT_NE(src, nullptr);
-        ASSERT_GE(zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE), 0);
+        const zip_int64_t index = zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE);
+        ASSERT_GE(index, 0);
+        if (stored) {
+            ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0);
+        }
     }
     ASSERT_EQ(zip_close(z), 0);
 }
@@ -175,20 +179,40 @@ TEST_F(WorkbookFixture, StopKeepsTheRowsReadSoFar)
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(WorkbookFixture, BrokenOrMissingWorkbooksReportAndLeaveTheGridEmpty)
+// A file that is no workbook, or a broken one, leaves the grid as it was, also when the reading fails
+// after rows had come, and the message says why in Russian.
+TEST_F(WorkbookFixture, UnreadableFilesLeaveTheGridAsItWasAndSayWhyInRussian)
 {
-    const QString notZip = dir.writeFile(u"text.xlsx"_qs, "just text");
     const QString broken = dir.path() + u"broken.xlsx"_qs;
     writeZip(broken, workbookParts("<row><c><v>1</v></c>"));  // unterminated XML
-    const QString notXls = dir.writeFile(u"old.xls"_qs, "not a workbook");
-    for (const QString& file : {notZip, broken, notXls, dir.path() + u"missing.xlsx"_qs}) {
+    // Stored, so that one byte of a row can be changed: the rows before it come, then the CRC fails.
+    const QString damaged = dir.path() + u"damaged.xlsx"_qs;
+    writeZip(damaged, workbookParts("<row><c><v>1</v></c></row><row><c><v>2</v></c></row>"), true);
+    QByteArray bytes = dir.readFile(u"damaged.xlsx"_qs);
+    const qsizetype at = bytes.indexOf("<v>2</v>");
+    ASSERT_GT(at, 0);
+    bytes[at + 3] = '3';
+    dir.writeFile(u"damaged.xlsx"_qs, bytes);
+
+    const std::pair<QString, const char16_t*> cases[] = {
+        {dir.writeFile(u"goods.csv"_qs, "a;b\r\n1;2\r\n"), u"файл не является книгой XLSX"},
+        {dir.writeFile(u"text.xlsx"_qs, "just text"), u"файл не является книгой XLSX"},
+        {dir.writeFile(u"old.xls"_qs, "not a workbook"), u"файл не является книгой XLS"},
+        {dir.path() + u"missing.xlsx"_qs, u"файл не найден"},
+        {broken, u"xl/worksheets/sheet2.xml: неожиданный конец документа"},
+        {damaged, u"книга XLSX повреждена"},
+    };
+    for (const auto& [file, reason] : cases) {
         rec.messages.clear();
-        StringGrid grid(33, 33);
+        StringGrid grid(6, 4);
+        grid.setCell(2, 3, u"old"_qs);
+        grid.setCurrentCell(2, 3);
         EXPECT_FALSE(Xls_To_StringGrid(grid, file)) << file.toStdString();
-        ASSERT_EQ(rec.messages.size(), 1);
-        EXPECT_TRUE(rec.messages[0].startsWith(u"Ошибка открытия XLSX файла (")) << rec.messages[0].toStdString();
-        EXPECT_TRUE(rec.messages[0].endsWith(u")!"));
-        EXPECT_EQ(GETLastRow(grid), 0);
+        EXPECT_EQ(rec.messages, QStringList{u"Ошибка открытия XLSX файла ("_qs + QString::fromUtf16(reason) + u")!"_qs});
+        EXPECT_EQ(grid.colCount(), 6) << file.toStdString();
+        EXPECT_EQ(grid.rowCount(), 4) << file.toStdString();
+        EXPECT_EQ(grid.cell(2, 3), u"old"_qs) << file.toStdString();
+        EXPECT_EQ(grid.selection(), (GridRect{2, 3, 2, 3})) << file.toStdString();
     }
 }
 

@@ -35,15 +35,20 @@ WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(pa
 
     workbooks_ = named(new QListWidget(page), "ListBox1");
     auto* bar = named(new QToolBar(page), "ToolBar1");
+    // Icons with their hints, as in the other file tools: four captions side by side do not fit the
+    // window, and the last would hide behind the tool bar's overflow arrow.
     const QList<QToolButton*> tools = makeToolButtons(bar, {
         {"ToolButton1", QStringLiteral("добавить файлы"),
          [this] {
              const QString filter = kWorkbookFileFilter + QStringLiteral(";;CSV Files (*.csv)");
              workbooks_->addItems(host().chooseOpenFiles(QStringLiteral("добавить файлы"), filter));
-         }},
-        {"ToolButton5", QStringLiteral("вставить элементы из буфера"), [this] { pasteFileLines(workbooks_); }},
-        {"ToolButton3", QStringLiteral("очистить список"), [this] { workbooks_->clear(); }},
-        {"ToolButton4", QStringLiteral("удалить выделенный элемент"), [this] { deleteSelected(workbooks_); }},
+         },
+         QStyle::SP_FileIcon},
+        {"ToolButton5", QStringLiteral("вставить элементы из буфера"), [this] { pasteFileLines(workbooks_); },
+         QStyle::SP_FileDialogContentsView},
+        {"ToolButton3", QStringLiteral("очистить список"), [this] { workbooks_->clear(); }, QStyle::SP_TrashIcon},
+        {"ToolButton4", QStringLiteral("удалить выделенный элемент"), [this] { deleteSelected(workbooks_); },
+         QStyle::SP_DialogDiscardButton},
     });
     for (QToolButton* button : tools)
         bar->addWidget(button);
@@ -117,18 +122,21 @@ void WorkbookConversionWindow::runConversion()
     QStringList items;
     for (int i = 0; i < workbooks_->count(); ++i)
         items << workbooks_->item(i)->text();
-    run_->setEnabled(false);
-    stopButton_->setEnabled(!items.isEmpty());
-    results_->clear();
-    QApplication::processEvents();
     WorkbookConversionSettings s;
     s.separator = separator_->text();
     s.container = container_->text();
     s.utf8 = utf8_->isChecked();
     WorkbookConversionProgress progress;
+    progress.started = [this] {
+        run_->setEnabled(false);
+        stopButton_->setEnabled(true);
+        results_->clear();
+        QApplication::processEvents();
+    };
     progress.files = [this](int percent) { filesGauge_->setValue(percent); };
     progress.rows = [this](int percent) { rowsGauge_->setValue(percent); };
-    results_->addItems(convertWorkbooks(items, s, progress, t_F9Stop));
+    progress.written = [this](const QString& csv) { results_->addItem(csv); };
+    convertWorkbooks(items, s, progress, t_F9Stop);
     run_->setEnabled(true);
     stopButton_->setEnabled(false);
 }

@@ -1,6 +1,7 @@
 #include "filetools/ui/batch_window.h"
 #include "filetools/ui/big_file_split_window.h"
 #include "filetools/ui/filter_rows_settings_window.h"
+#include "filetools/ui/workbook_conversion_window.h"
 #include "mainwindow/ui/file_tools_commands.h"
 #include "mainwindow/ui/main_window.h"
 #include "storage/project_file.h"
@@ -29,6 +30,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace korvel;
 
@@ -172,6 +175,19 @@ TEST_F(BatchWindows, SplitterWindowCutsAndListsParts)
     EXPECT_EQ(activeCell(1, 3), u"Ж"_qs);  // read in the encoding the part was written in
 }
 
+// "Блоков прочитано" counts blocks of 10,000,000 characters, and the read that finds the end: a file of
+// exactly one block of two-byte characters shows 2.
+TEST_F(BatchWindows, SplitterCountsBlocksInCharacters)
+{
+    BigFileSplitWindow* form = commands->bigFileSplitter();
+    control<QLineEdit>(form, "Edit1")->setText(dir.writeFile(u"big.csv"_qs, u"Ж"_qs.toUtf8().repeated(10'000'000)));
+    control<QSpinBox>(form, "SpinEdit2")->setValue(0);  // no header: the one row is the one part
+    control<QPushButton>(form, "Button3")->click();
+    EXPECT_EQ(control<QListWidget>(form, "ListBox1")->count(), 1);
+    EXPECT_EQ(control<QLabel>(form, "Label1")->text(), u"Блоков прочитано: 2"_qs);
+    EXPECT_EQ(control<QLabel>(form, "Label5")->text(), u"Размер блока чтения: 10kk символов"_qs);
+}
+
 // Each part is listed as soon as it is written, and "остановить" clicked then ends the run after that
 // part.
 TEST_F(BatchWindows, SplitterListsPartsAsWrittenAndStopsAfterThePartInProgress)
@@ -221,6 +237,57 @@ TEST_F(BatchWindows, ConverterListsTheCsvFilesItWrote)
     EXPECT_EQ(host.messages.size(), 1);
     EXPECT_FALSE(QFile::exists(dir.path() + u"bad.csv"_qs));
     EXPECT_TRUE(window.findChild<QAction*>(u"N10"_qs)->isEnabled());
+}
+
+// Each CSV file is listed as soon as it is saved; a run on an empty list only says so and leaves the
+// last run's results listed.
+TEST_F(BatchWindows, ConverterListsEachFileAsSavedAndAnEmptyRunKeepsTheList)
+{
+    auto* form = window.findChild<QWidget*>(u"Form9"_qs);
+    ASSERT_NE(form, nullptr);
+    auto* list = control<QListWidget>(form, "ListBox1");
+    for (const QString& name : {u"a"_qs, u"b"_qs}) {
+        writeWorkbook(dir.path() + name + u".xlsx"_qs, "<row r=\"1\">" + cell("A1", name) + "</row>");
+        list->addItem(dir.path() + name + u".xlsx"_qs);
+    }
+    auto* results = control<QListWidget>(form, "ListBox2");
+    QList<int> listedAtPumps;
+    host.onPump = [&] { listedAtPumps << results->count(); };
+    auto* run = control<QPushButton>(form, "Button1");
+    run->click();
+    host.onPump = nullptr;
+    ASSERT_EQ(results->count(), 2);
+    EXPECT_EQ(results->item(0)->text(), dir.path() + u"a.csv"_qs);
+    EXPECT_TRUE(listedAtPumps.contains(1)) << "the first file was not listed before the second was converted";
+
+    list->clear();
+    run->click();
+    EXPECT_EQ(host.messages, QStringList{u"Добавьте хотя бы один файл для конвертации!"_qs});
+    EXPECT_EQ(results->count(), 2);
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(form, "Button2")->isEnabled());
+}
+
+// At the window's own size every tool button shows, "удалить выделенный элемент" too, without the
+// tool bar's overflow arrow.
+TEST_F(BatchWindows, ConverterToolButtonsFitTheWindow)
+{
+    auto* form = window.findChild<WorkbookConversionWindow*>(u"Form9"_qs);
+    ASSERT_NE(form, nullptr);
+    form->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* bar = control<QToolBar>(form, "ToolBar1");
+    for (const char* name : {"ToolButton1", "ToolButton5", "ToolButton3", "ToolButton4"})
+        EXPECT_TRUE(control<QToolButton>(form, name)->isVisible()) << name;
+    auto* overflow = bar->findChild<QToolButton*>(u"qt_toolbar_ext_button"_qs);
+    EXPECT_TRUE(overflow == nullptr || !overflow->isVisible());
+
+    auto* list = control<QListWidget>(form, "ListBox1");
+    list->addItems({u"x.xlsx"_qs, u"y.xlsx"_qs});
+    list->setCurrentRow(1);
+    QTest::mouseClick(control<QToolButton>(form, "ToolButton4"), Qt::LeftButton);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), u"x.xlsx"_qs);
 }
 
 }  // namespace

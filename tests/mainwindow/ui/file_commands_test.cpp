@@ -4,6 +4,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "workbook/csv_options.h"
 #include "workbook/sheets.h"
+#include "workbook/string_grid.h"
 
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -193,15 +194,33 @@ TEST_F(FileCommandsTest, CtrlOLoadsAndCtrlSAsksANameForANewSheet)
     EXPECT_EQ(dir.readFile(u"d.csv"_qs), "\xEF\xBB\xBF\"n\"\r\n");
 }
 
-TEST_F(FileCommandsTest, ImportOfAnUnreadableWorkbookReportsAndLeavesTheSheetUnchanged)
+// File → "Импортировать XLSX" on files that are no workbooks: the sheet keeps its size and cells, and
+// the message says why in Russian.
+TEST_F(FileCommandsTest, ImportOfAFileThatIsNoWorkbookLeavesTheSheetAsItWas)
 {
-    rec.openFiles = {dir.writeFile(u"bad.xlsx"_qs, "not a workbook")};
-    trigger("N8");
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages[0].startsWith(u"Ошибка открытия XLSX файла ("_qs));
-    EXPECT_EQ(model().count(), 1);  // the blank sheet was reused
-    EXPECT_EQ(model().data(0).HasChanges, u"0");
-    EXPECT_TRUE(window.pageControl()->updatesEnabled());
+    const std::pair<QString, const char16_t*> cases[] = {
+        {dir.writeFile(u"goods.csv"_qs, "a;b\r\n1;2\r\n"), u"файл не является книгой XLSX"},
+        {dir.writeFile(u"bad.xlsx"_qs, "not a workbook"), u"файл не является книгой XLSX"},
+    };
+    StringGrid* grid = model().grid(0);
+    const int cols = grid->colCount(), rows = grid->rowCount();
+    ASSERT_GT(cols, 2);
+    for (const auto& [file, reason] : cases) {
+        rec.messages.clear();
+        rec.openFiles = {file};
+        QMenu* fileMenu = window.menuBar()->findChild<QMenu*>(u"N1"_qs);
+        QTest::mouseClick(window.menuBar(), Qt::LeftButton, {},
+                          window.menuBar()->actionGeometry(fileMenu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu));
+        QAction* import = window.findChild<QAction*>(u"N8"_qs);
+        QTest::mouseClick(fileMenu, Qt::LeftButton, {}, fileMenu->actionGeometry(import).center());
+        EXPECT_EQ(rec.messages, QStringList{u"Ошибка открытия XLSX файла ("_qs + QString::fromUtf16(reason) + u")!"_qs});
+        EXPECT_EQ(model().count(), 1);  // the blank sheet was reused
+        EXPECT_EQ(grid->colCount(), cols);
+        EXPECT_EQ(grid->rowCount(), rows);
+        EXPECT_EQ(model().data(0).HasChanges, u"0");
+        EXPECT_TRUE(window.pageControl()->updatesEnabled());
+    }
 }
 
 }  // namespace
