@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -20,13 +21,14 @@ using namespace korvel::testing;
 
 namespace {
 
-// One step on the way to a window: a command of the main window, or a click (left or right button)
-// on a control of an open window.
+// One step on the way to a window: a command of the main window, a click (left or right button) on a
+// control of an open window, or a window that the program shows by itself.
 struct Step {
     const char* command = nullptr;
     const char* owner = nullptr;
     const char* control = nullptr;
     Qt::MouseButton button = Qt::LeftButton;
+    const char* shown = nullptr;
 };
 Step command(const char* name)
 {
@@ -36,15 +38,21 @@ Step click(const char* owner, const char* control, Qt::MouseButton button = Qt::
 {
     return {nullptr, owner, control, button};
 }
+Step shownByTheProgram(const char* window)
+{
+    return {nullptr, nullptr, nullptr, Qt::LeftButton, window};
+}
 
 // A key pressed in the open window. With `ownAction` the key must run that action of the window
 // once; without, the key closes the window. The owner's action on the same key (`ownerAction` of
-// window `owner`, the main window by default) must not run.
+// window `owner`, the main window by default) must not run. A key that `opens` a window of its own
+// gives it the keyboard; Esc there closes it and gives the keyboard back.
 struct Key {
     const char* key;
     const char* ownAction = nullptr;
     const char* ownerAction = nullptr;
     const char* owner = "Form1";
+    const char* opens = nullptr;
 };
 const Key kEsc{"Escape", nullptr, "Esc"};
 
@@ -88,6 +96,7 @@ const ToolWindow kToolWindows[] = {
     {"Form25", {command("ToolButton23")}, {kEsc}},
     {"Form27", {command("ToolButton24")}, {kEsc}},
     {"Form37", {command("ToolButton33")}, {{"F3", "F3_F37_37", "F3_F37"}, kEsc}},
+    {"Form32", {shownByTheProgram("Form32")}, {{"F1", "MakeF1", "F1"}, kEsc}},
     {"Form12", {command("ToolButton16")}, {kEsc}},
     {"Form16", {command("ToolButton16"), click("Form12", "Image41")}, {{"Escape"}}},
     {"Form14", {command("N42")}, {kEsc}},
@@ -127,7 +136,7 @@ const ToolWindow kToolWindows[] = {
      {command("ToolButton29")},
      {{"F1", "GETDOMElementDATA", "F1"},
       {"F2", "SelectNextRow", "ActionF2"},
-      {"F3", "F3_F37_28", "F3_F37"},
+      {"F3", "F3_F37_28", "F3_F37", "Form1", "Form37"},
       kEsc},
      true},
 };
@@ -157,6 +166,14 @@ private:
     QtMessageHandler previous_;
 };
 
+bool hasFocusableControl(const QWidget* w)
+{
+    const QList<QWidget*> children = w->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), [w](const QWidget* c) {
+        return c->window() == w && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus);
+    });
+}
+
 class ToolWindowFocus : public MainWindowOnDesktop, public ::testing::WithParamInterface<ToolWindow> {
 protected:
     // Takes the steps to the window as the user does; the window is then left to take the keyboard.
@@ -169,6 +186,12 @@ protected:
                 if (!a)
                     return nullptr;
                 runCommandByUser(*window, a);
+            } else if (step.shown) {
+                QWidget* w = topLevel(QLatin1String(step.shown));
+                EXPECT_NE(w, nullptr) << step.shown;
+                if (!w)
+                    return nullptr;
+                w->show();
             } else {
                 QWidget* owner = topLevel(QLatin1String(step.owner));
                 EXPECT_TRUE(owner && owner->isVisible()) << step.owner;
@@ -207,8 +230,10 @@ TEST_P(ToolWindowFocus, TakesTheKeyboardAndGivesItBackToItsOpener)
     EXPECT_TRUE(waitFor([w] { return activeTopLevel() == w; }))
         << t.name << " did not take the keyboard; active: "
         << (activeTopLevel() ? activeTopLevel()->objectName().toStdString() : std::string("none"));
-    EXPECT_TRUE(waitFor([w] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == w; }))
-        << t.name << ": no control of it has the focus";
+    if (hasFocusableControl(w)) {
+        EXPECT_TRUE(waitFor([w] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == w; }))
+            << t.name << ": no control of it has the focus";
+    }
     EXPECT_GE(w->frameGeometry().top(), 0) << t.name << " opens with its title bar above the screen";
 
     for (const Key& k : t.keys) {
@@ -237,6 +262,14 @@ TEST_P(ToolWindowFocus, TakesTheKeyboardAndGivesItBackToItsOpener)
         if (owner) {
             EXPECT_EQ(owner->count(), 0) << t.name << " " << k.key << ": " << k.owner << " took it";
         }
+        if (k.opens) {
+            QWidget* opened = topLevel(QLatin1String(k.opens));
+            ASSERT_TRUE(opened && waitFor([opened] { return activeTopLevel() == opened; }))
+                << k.key << " in " << t.name << ": " << k.opens << " does not have the keyboard";
+            typeKeys(QStringLiteral("Escape"));
+            EXPECT_TRUE(waitFor([opened, w] { return !opened->isVisible() && activeTopLevel() == w; }))
+                << "closing " << k.opens << " did not give the keyboard back to " << t.name;
+        }
     }
     EXPECT_TRUE(log.lines.filter(QStringLiteral("Ambiguous")).isEmpty()) << log.lines.join(u'\n').toStdString();
 
@@ -249,6 +282,11 @@ TEST_P(ToolWindowFocus, TakesTheKeyboardAndGivesItBackToItsOpener)
         typeKeys(QStringLiteral("Escape"));
         EXPECT_TRUE(waitFor([back] { return !back->isVisible(); }, 2000))
             << "Esc after closing " << t.name << " did not close " << back->objectName().toStdString();
+    } else {
+        // Back in the main window its own keys work again: F3 runs its viewer command.
+        QSignalSpy f3(window->commands().action(u"F3_F37"_qs), &QAction::triggered);
+        typeKeys(QStringLiteral("F3"));
+        EXPECT_TRUE(waitFor([&f3] { return f3.count() == 1; }, 2000)) << "F3 after closing " << t.name;
     }
 }
 

@@ -58,10 +58,27 @@ protected:
             if (auto* w = qobject_cast<QWidget*>(watched); w && isToolWindow(w))
                 hidden(w);
             return false;
+        case QEvent::WindowActivate:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
+                lastActive_ = w;
+                if (w == toActivate_)
+                    toActivate_ = nullptr;
+            }
+            return false;
+        case QEvent::WinIdChange:
+            // A window whose contents need another kind of surface (the browser's) gets a new native
+            // window after its first show; the request made for the old one is lost with it.
+            if (watched == toActivate_ && toActivate_->internalWinId() && toActivate_->isVisible())
+                activateSoon(toActivate_);
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            // Input inside a page of the browser goes to objects that are not widgets.
             if (auto* w = qobject_cast<QWidget*>(watched))
                 lastInput_ = w->window();
+            else if (QWidget* active = QApplication::activeWindow())
+                lastInput_ = active;
             return false;
         case QEvent::ContextMenu:
             // The event reaches the main window when no control under the pointer took it: only Qt's
@@ -90,7 +107,13 @@ private:
     {
         if (QWidget* opener = openerFor(w))
             w->setProperty(kOpener, QVariant::fromValue(QPointer<QWidget>(opener)));
-        // After the show: the window manager is asked once the window is mapped.
+        toActivate_ = w;
+        activateSoon(w);
+    }
+
+    // Asked after the events at hand: a window being shown is mapped by then, one being hidden gone.
+    static void activateSoon(QWidget* w)
+    {
         QTimer::singleShot(0, w, [w] {
             if (QWidget* modal = QApplication::activeModalWidget(); w->isVisible() && (!modal || modal == w)) {
                 w->raise();
@@ -99,21 +122,21 @@ private:
         });
     }
 
-    // Only a window that has the keyboard (or took the user's last key or click) hands it on.
-    void hidden(QWidget* w) const
+    // Only the window that had the keyboard last hands it on (Qt may have let go of it already).
+    void hidden(QWidget* w)
     {
-        if (QApplication::activeWindow() != w && lastInput_ != w)
+        if (toActivate_ == w)
+            toActivate_ = nullptr;
+        if (lastActive_ != w)
             return;
-        QWidget* next = successorOf(w);
-        if (!next)
-            return;
-        QTimer::singleShot(50, next, [next] {
-            if (next->isVisible())
-                next->activateWindow();
-        });
+        if (QWidget* next = successorOf(w))
+            activateSoon(next);
     }
 
     QPointer<QWidget> lastInput_;
+    QPointer<QWidget> lastActive_;
+    // The tool window shown last, until it has the keyboard.
+    QPointer<QWidget> toActivate_;
 };
 
 }  // namespace
