@@ -1,6 +1,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
+#include "workbook/ui/own_child.h"
 
 #include "desktop.h"
 #include "main_window_fixture.h"
@@ -10,8 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -195,7 +198,7 @@ protected:
             } else {
                 QWidget* owner = topLevel(QLatin1String(step.owner));
                 EXPECT_TRUE(owner && owner->isVisible()) << step.owner;
-                QWidget* control = owner ? owner->findChild<QWidget*>(QLatin1String(step.control)) : nullptr;
+                QWidget* control = owner ? ownChild<QWidget>(*owner, QLatin1String(step.control)) : nullptr;
                 EXPECT_NE(control, nullptr) << step.owner << "." << step.control;
                 if (!control)
                     return nullptr;
@@ -292,5 +295,49 @@ TEST_P(ToolWindowFocus, TakesTheKeyboardAndGivesItBackToItsOpener)
 
 INSTANTIATE_TEST_SUITE_P(AllToolWindows, ToolWindowFocus, ::testing::ValuesIn(kToolWindows),
                          [](const ::testing::TestParamInfo<ToolWindow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using ModalDialogFocus = MainWindowOnDesktop;
+
+// The options dialog of the merge's load (Ctrl held on "Загрузить") runs a loop of its own: it is
+// checked from a timer that fires inside that loop.
+TEST_F(ModalDialogFocus, TheLoadOptionsDialogGivesTheKeyboardBackToTheMerge)
+{
+    rec.openFiles = {config.writeFile(u"added.csv"_qs, "a;b\r\n1;2\r\n")};
+    runCommandByUser(*window, window->commands().action(u"CSV5"_qs));
+    QWidget* merge = topLevel(u"Form41"_qs);
+    ASSERT_TRUE(merge && waitFor([merge] { return activeTopLevel() == merge; }));
+    QWidget* dialog = topLevel(u"Form39"_qs);
+    ASSERT_NE(dialog, nullptr);
+
+    // Ctrl is held until the click has been taken (the dialog shows).
+    bool ctrlDown = true;
+    bool dialogHadTheKeyboard = false;
+    QTimer inDialog;
+    QObject::connect(&inDialog, &QTimer::timeout, [&] {
+        if (!dialog->isVisible())
+            return;
+        if (std::exchange(ctrlDown, false))
+            xdotool({u"keyup"_qs, u"ctrl"_qs});
+        if (activeTopLevel() != dialog)
+            return;
+        inDialog.stop();
+        dialogHadTheKeyboard = true;
+        typeKeys(u"Escape"_qs);
+    });
+    inDialog.start(100);
+    xdotool({u"keydown"_qs, u"ctrl"_qs});
+    clickWidget(ownChild<QWidget>(*merge, u"Button2"_qs));
+    EXPECT_TRUE(waitFor([&] { return dialogHadTheKeyboard && !dialog->isVisible(); }, 8000))
+        << "the dialog did not take the keyboard or did not close on Esc";
+    if (ctrlDown)
+        xdotool({u"keyup"_qs, u"ctrl"_qs});
+    EXPECT_TRUE(waitFor([merge] { return activeTopLevel() == merge; }))
+        << "closing the dialog gave the keyboard to "
+        << (activeTopLevel() ? activeTopLevel()->objectName().toStdString() : std::string("none"));
+}
 
 }  // namespace
