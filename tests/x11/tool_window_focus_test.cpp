@@ -1,6 +1,8 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
+#include "mainwindow/ui/qt_host.h"
+#include "workbook/host.h"
 #include "workbook/ui/own_child.h"
 
 #include "desktop.h"
@@ -338,6 +340,29 @@ TEST_F(ModalDialogFocus, TheLoadOptionsDialogGivesTheKeyboardBackToTheMerge)
     EXPECT_TRUE(waitFor([merge] { return activeTopLevel() == merge; }))
         << "closing the dialog gave the keyboard to "
         << (activeTopLevel() ? activeTopLevel()->objectName().toStdString() : std::string("none"));
+}
+
+}  // namespace
+
+namespace {
+
+using ProgressWindowFocus = MainWindowOnDesktop;
+
+// The progress window of a long run takes the keyboard, so that Esc stops the run at once.
+TEST_F(ProgressWindowFocus, TakesTheKeyboardAndEscStopsTheRun)
+{
+    QtHost qtHost(window.get());
+    setHost(&qtHost);
+    host().showProgress();
+    QWidget* progress = topLevel(u"Form7"_qs);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(waitFor([progress] { return activeTopLevel() == progress; })) << "the progress window has no keyboard";
+    ASSERT_FALSE(t_MainGaugeStop);
+    typeKeys(u"Escape"_qs);
+    EXPECT_TRUE(waitFor([progress] { return !progress->isVisible(); }, 2000));
+    EXPECT_TRUE(t_MainGaugeStop);
+    EXPECT_TRUE(waitFor([this] { return activeTopLevel() == window.get(); }));
+    setHost(&rec);
 }
 
 }  // namespace
