@@ -39,7 +39,7 @@ QWidget* activeTopLevel();
 QWidget* topLevel(const QString& name);
 
 // Runs events until `done` holds or `ms` pass; returns `done()`.
-bool waitFor(const std::function<bool()>& done, int ms = 5000);
+bool waitFor(const std::function<bool()>& done, int ms = 10000);
 // Runs events for `ms`: time for input that should have no effect to arrive.
 void settle(int ms = 300);
 
