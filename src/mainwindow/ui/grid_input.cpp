@@ -18,6 +18,7 @@
 #include "workbook/sheets.h"
 #include "workbook/ui/grid_model.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -63,6 +64,15 @@ QHeaderView* headerOfViewport(QObject* object)
     return header && header->viewport() == object ? header : nullptr;
 }
 
+// The keys of the window's own shortcuts.
+QList<QKeySequence> windowKeys(const QWidget& window)
+{
+    QList<QKeySequence> keys;
+    for (const QAction* action : window.actions())
+        keys += action->shortcuts();
+    return keys;
+}
+
 bool isArrow(int key)
 {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
@@ -103,6 +113,8 @@ void GridInput::attach(SheetView* view)
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
     view->cellEditor()->installEventFilter(this);
+    // The window's keys come before any control's: the editor's own bindings of them go.
+    view->cellEditor()->releaseKeys(windowKeys(commands_.window()));
     stopHeaderSelection(table);
     for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()}) {
         header->setSectionsMovable(true);
