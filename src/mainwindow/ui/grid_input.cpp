@@ -26,6 +26,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <utility>
+
 namespace korvel {
 
 namespace {
@@ -129,6 +131,10 @@ void GridInput::attach(SheetView* view)
     });
     attachFrozenRows(view);
     connect(view->model(), &GridModel::fixedRowsChanged, this, [this, view] { attachFrozenRows(view); });
+    connect(table, &QAbstractItemView::pressed, this, [this] {
+        if (std::exchange(sortOnPress_, false))
+            sortClick();
+    });
     connect(view, &SheetView::cellSelected, this, [this, view](int col, int row) { cellSelected(view, col, row); });
     connect(view, &SheetView::currentCellShown, this,
             [this, view](int col, int row) { currentCellShown(view, col, row); });
@@ -293,6 +299,7 @@ bool GridInput::cellPress(SheetView* view, QMouseEvent* event)
     const QModelIndex index = table->indexAt(event->position().toPoint());
     const Qt::KeyboardModifiers mods = event->modifiers() & kModifiers;
     const bool ctrl = mods & Qt::ControlModifier;
+    sortOnPress_ = false;
     table->viewport()->update();
     if (event->button() == Qt::RightButton && !ctrl) {
         const GridRect s = grid.selection();
@@ -315,11 +322,21 @@ bool GridInput::cellPress(SheetView* view, QMouseEvent* event)
         return true;
     }
     if (mods & Qt::ShiftModifier) {
-        if (mainGridHooks().sortClick)
-            mainGridHooks().sortClick();
-        return !index.isValid();
+        if (!index.isValid()) {
+            sortClick();
+            return true;
+        }
+        // The view's own press makes the cell current first; its pressed() then places the panel there.
+        sortOnPress_ = true;
+        return false;
     }
     return true;
+}
+
+void GridInput::sortClick()
+{
+    if (mainGridHooks().sortClick)
+        mainGridHooks().sortClick();
 }
 
 bool GridInput::headerPress(SheetView* view, QHeaderView* header, QMouseEvent* event)
