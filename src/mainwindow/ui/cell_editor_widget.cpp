@@ -1,5 +1,9 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 
+#include <QSet>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
 namespace korvel {
 
 CellEditorWidget::CellEditorWidget(QWidget* parent) : QsciScintilla(parent)
@@ -40,6 +44,22 @@ bool CellEditorWidget::isEditorEnabled() const
 void CellEditorWidget::setEditorEnabled(bool enabled)
 {
     setEnabled(enabled);
+}
+
+void CellEditorWidget::releaseKeys(const QList<QKeySequence>& keys)
+{
+    QSet<int> released;
+    for (const QKeySequence& key : keys) {
+        if (!key.isEmpty())
+            released.insert(key[0].toCombined());
+    }
+    // A key the editor binds claims the key press before any shortcut of the window sees it.
+    for (QsciCommand* command : standardCommands()->commands()) {
+        if (released.contains(command->key()))
+            command->setKey(0);
+        if (released.contains(command->alternateKey()))
+            command->setAlternateKey(0);
+    }
 }
 
 }  // namespace korvel

@@ -2,6 +2,8 @@
 
 #include "workbook/cell_editor.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <Qsci/qsciscintilla.h>
 
 namespace korvel {
@@ -17,6 +19,10 @@ public:
     void setEditorText(const QString& text) override;
     bool isEditorEnabled() const override;
     void setEditorEnabled(bool enabled) override;
+
+    // Drops the editor's own bindings of `keys` (QScintilla's Ctrl+D duplicates the line, Esc cancels),
+    // so that the window's shortcuts on those keys run while the editor has the focus.
+    void releaseKeys(const QList<QKeySequence>& keys);
 
 signals:
     void userEdited(const QString& text);

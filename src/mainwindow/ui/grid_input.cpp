@@ -18,12 +18,15 @@
 #include "workbook/sheets.h"
 #include "workbook/ui/grid_model.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
+
+#include <utility>
 
 namespace korvel {
 
@@ -61,6 +64,15 @@ QHeaderView* headerOfViewport(QObject* object)
 {
     auto* header = qobject_cast<QHeaderView*>(object->parent());
     return header && header->viewport() == object ? header : nullptr;
+}
+
+// The keys of the window's own shortcuts.
+QList<QKeySequence> windowKeys(const QWidget& window)
+{
+    QList<QKeySequence> keys;
+    for (const QAction* action : window.actions())
+        keys += action->shortcuts();
+    return keys;
 }
 
 bool isArrow(int key)
@@ -103,6 +115,8 @@ void GridInput::attach(SheetView* view)
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
     view->cellEditor()->installEventFilter(this);
+    // The window's keys come before any control's: the editor's own bindings of them go.
+    view->cellEditor()->releaseKeys(windowKeys(commands_.window()));
     stopHeaderSelection(table);
     for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()}) {
         header->setSectionsMovable(true);
@@ -117,6 +131,10 @@ void GridInput::attach(SheetView* view)
     });
     attachFrozenRows(view);
     connect(view->model(), &GridModel::fixedRowsChanged, this, [this, view] { attachFrozenRows(view); });
+    connect(table, &QAbstractItemView::pressed, this, [this] {
+        if (std::exchange(sortOnPress_, false))
+            sortClick();
+    });
     connect(view, &SheetView::cellSelected, this, [this, view](int col, int row) { cellSelected(view, col, row); });
     connect(view, &SheetView::currentCellShown, this,
             [this, view](int col, int row) { currentCellShown(view, col, row); });
@@ -281,6 +299,7 @@ bool GridInput::cellPress(SheetView* view, QMouseEvent* event)
     const QModelIndex index = table->indexAt(event->position().toPoint());
     const Qt::KeyboardModifiers mods = event->modifiers() & kModifiers;
     const bool ctrl = mods & Qt::ControlModifier;
+    sortOnPress_ = false;
     table->viewport()->update();
     if (event->button() == Qt::RightButton && !ctrl) {
         const GridRect s = grid.selection();
@@ -303,11 +322,21 @@ bool GridInput::cellPress(SheetView* view, QMouseEvent* event)
         return true;
     }
     if (mods & Qt::ShiftModifier) {
-        if (mainGridHooks().sortClick)
-            mainGridHooks().sortClick();
-        return !index.isValid();
+        if (!index.isValid()) {
+            sortClick();
+            return true;
+        }
+        // The view's own press makes the cell current first; its pressed() then places the panel there.
+        sortOnPress_ = true;
+        return false;
     }
     return true;
+}
+
+void GridInput::sortClick()
+{
+    if (mainGridHooks().sortClick)
+        mainGridHooks().sortClick();
 }
 
 bool GridInput::headerPress(SheetView* view, QHeaderView* header, QMouseEvent* event)

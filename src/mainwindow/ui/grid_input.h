@@ -32,6 +32,8 @@ private:
     bool gridKey(SheetView* view, QKeyEvent* event);
     bool editorKey(SheetView* view, QKeyEvent* event);
     bool cellPress(SheetView* view, QMouseEvent* event);
+    // Ctrl+Shift+click: the sort panel placed at the current cell, or the sort button clicked.
+    void sortClick();
     bool headerPress(SheetView* view, QHeaderView* header, QMouseEvent* event);
     void attachFrozenRows(SheetView* view);
     bool wheel(SheetView* view, QWheelEvent* event);
@@ -44,6 +46,8 @@ private:
     void scroll(SheetView* view, Qt::Orientation orientation, int step, bool toEdge = false);
 
     GridCommands& commands_;
+    // A Ctrl+Shift press on a cell waits for the view to make that cell current.
+    bool sortOnPress_ = false;
 };
 
 }  // namespace korvel

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -119,6 +120,28 @@ void SheetGridView::updateGeometries()
 {
     QTableView::updateGeometries();
     placeFrozenView();
+}
+
+void SheetGridView::keyPressEvent(QKeyEvent* event)
+{
+    // The grid moves its current cell by the arrows, Home, End, Page Up and Page Down. The view's
+    // other keys are not the program's: the type-ahead search that jumps to a cell starting with the
+    // typed character (Space, the keypad operators), Space and Ctrl+Space changing the selection, Tab
+    // moving the current cell. They go on unhandled.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        QTableView::keyPressEvent(event);
+        return;
+    default:
+        event->ignore();
+    }
 }
 
 bool SheetGridView::eventFilter(QObject* watched, QEvent* event)

@@ -9,7 +9,7 @@ class FrozenRowsView;
 // The grid view of a sheet. Its first frozenRowCount() model rows (grid rows 1 .. count) can be frozen:
 // they then stay in view at the top, under the column numbers, on a FrozenRowsView while the other
 // rows scroll beneath it. Positions on the frozen band mean the frozen rows, and a current cell below
-// the band is never left hidden under it.
+// the band is never left hidden under it. Of the view's own keys only its navigation is kept.
 class SheetGridView final : public QTableView {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void updateGeometries() override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
