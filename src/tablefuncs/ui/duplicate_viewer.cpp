@@ -3,6 +3,7 @@
 #include "tablefuncs/ui/duplicate_viewer_options_window.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/sheets.h"
 
 #include <QHBoxLayout>
@@ -59,8 +60,8 @@ DuplicateViewer::DuplicateViewer(Sheets& model, DuplicateViewerOptionsWindow& op
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    connect(groupList_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-    connect(rowList_, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
+    onListClick(groupList_, [this] { ListBox1Click(); });
+    onListClick(rowList_, [this] { ListBox2Click(); });
     rowList_->installEventFilter(this);
     installEventFilter(this);
     if (parent)
