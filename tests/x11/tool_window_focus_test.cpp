@@ -7,6 +7,7 @@
 
 #include "desktop.h"
 #include "main_window_fixture.h"
+#include "sample_sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ struct ToolWindow {
     std::vector<Step> open;
     std::vector<Key> keys;  // a closing key last
     bool browser = false;
+    void (*fill)(MainWindow&) = nullptr;  // the sheet the way to the window needs
 };
 
 void PrintTo(const ToolWindow& t, std::ostream* out)
@@ -87,7 +89,12 @@ const ToolWindow kToolWindows[] = {
     {"Form64", {command("CSV5"), click("Form41", "ToolButton3")}, {{"Escape", nullptr, "Esc", "Form41"}}},
     {"Form26", {command("ToolButton25")}, {kEsc}},
     {"Form11", {command("ToolButton6")}, {kEsc}},
-    {"Form51", {command("ToolButton6"), click("Form11", "Label60")}, {{"Escape", nullptr, "Esc", "Form11"}}},
+    {"Form51", {command("N50"), click("Form11", "Label60")}, {{"Escape", nullptr, "Esc", "Form11"}}},
+    {"Form44",
+     {command("N50"), click("Form11", "RadioButton3"), click("Form11", "Button1"), click("Form11", "Label55")},
+     {{"Escape", nullptr, "Esc", "Form11"}},
+     false,
+     fillDuplicateKeys},
     {"Form22", {command("ToolButton28")}, {kEsc}},
     {"Form23", {command("ToolButton7")}, {kEsc}},
     {"Form24", {command("ToolButton21")}, {kEsc}},
@@ -184,6 +191,8 @@ protected:
     // Takes the steps to the window as the user does; the window is then left to take the keyboard.
     QWidget* open(const ToolWindow& t)
     {
+        if (t.fill)
+            t.fill(*window);
         for (const Step& step : t.open) {
             if (step.command) {
                 QAction* a = window->commands().action(QLatin1String(step.command));

@@ -10,6 +10,7 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/window_placement.h"
 
@@ -209,7 +210,7 @@ QWidget* CsvFileManagerWindow::buildPane(int index)
     layout->addLayout(fileButtons);
     layout->addLayout(saveRow);
 
-    connect(p.places, &QListWidget::itemClicked, this, [this, index] { refreshPane(index); });
+    onListClick(p.places, [this, index] { refreshPane(index); });
     connect(refreshButton, &QPushButton::clicked, this, [this, index] { refreshPane(index); });
     connect(addPlaceButton, &QPushButton::clicked, this, [this, index] { addPlace(index); });
     connect(removePlaceButton, &QPushButton::clicked, this, [this, index] { removePlace(index); });

@@ -10,6 +10,7 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/window_placement.h"
 
@@ -167,7 +168,7 @@ ImageViewerWindow::ImageViewerWindow(Sheets& model, QWidget* parent)
 
     connect(reload, &QToolButton::clicked, this, &ImageViewerWindow::LoadItemsToLB1);
     connect(folderButton, &QPushButton::clicked, this, &ImageViewerWindow::chooseFolder);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { entryClicked(list_->row(item)); });
+    onListClick(list_, [this] { entryClicked(list_->currentRow()); });
     connect(list_, &QListWidget::itemDoubleClicked, this, &ImageViewerWindow::openSelected);
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ImageViewerWindow::scrolled);
     connect(column_, &QSpinBox::valueChanged, this, [this] {

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/cell_editor.h"
 #include "workbook/host.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -99,12 +100,12 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
     found_ = new QListWidget(this);
     found_->setObjectName(QStringLiteral("ListBox1"));
     found_->setItemDelegate(new FoundTermDelegate(results_, found_));
-    connect(found_, &QListWidget::itemClicked, this, &MultiSearchWindow::ListBox1Click);
+    onListClick(found_, [this] { ListBox1Click(); });
     foundLabel_ = new QLabel(QStringLiteral("Найдено"), this);
     foundLabel_->setObjectName(QStringLiteral("Label1"));
     rows_ = new QListWidget(this);
     rows_->setObjectName(QStringLiteral("ListBox2"));
-    connect(rows_, &QListWidget::itemClicked, this, &MultiSearchWindow::ListBox2Click);
+    onListClick(rows_, [this] { ListBox2Click(); });
     rowsLabel_ = new QLabel(QStringLiteral("Найдено"), this);
     rowsLabel_->setObjectName(QStringLiteral("Label2"));
 

@@ -2,6 +2,7 @@
 
 #include "workbook/highlight_state.h"
 #include "workbook/ui/clickable_label.h"
+#include "workbook/ui/list_click.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"
@@ -141,8 +142,8 @@ NavigationWindow::NavigationWindow(MainWindow* window)
     layout->addWidget(splitter, 1);
     layout->addWidget(panel);
 
-    connect(tabs_, &QListWidget::clicked, this, [this](const QModelIndex& i) { tabClicked(i.row()); });
-    connect(columns_, &QListWidget::clicked, this, [this](const QModelIndex& i) { columnClicked(i.row()); });
+    onListClick(tabs_, [this] { tabClicked(tabs_->currentRow()); });
+    onListClick(columns_, [this] { columnClicked(columns_->currentRow()); });
     closeOnEsc(this, QStringLiteral("Action1"));
 }
 

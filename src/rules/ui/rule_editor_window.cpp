@@ -9,6 +9,7 @@
 #include "workbook/host.h"
 #include "workbook/numbers.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -185,8 +186,7 @@ QWidget* RuleEditorWindow::buildStepLogView()
     panel10_ = named(new QWidget, QStringLiteral("Panel10"));
     listBox2_ = named(new QListWidget, QStringLiteral("ListBox2"));
     auto* ready = named(new QPushButton(QStringLiteral("готово")), QStringLiteral("Button2"));
-    connect(listBox2_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { showStep(listBox2_->row(item)); });
+    onListClick(listBox2_, [this] { showStep(listBox2_->currentRow()); });
     connect(ready, &QPushButton::clicked, this, [this] { ExitExtendedReplaceLoggingMode(); });
     auto* layout = new QVBoxLayout(panel10_);
     layout->setContentsMargins(0, 0, 0, 0);

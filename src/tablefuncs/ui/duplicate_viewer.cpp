@@ -3,6 +3,8 @@
 #include "tablefuncs/ui/duplicate_viewer_options_window.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/ui/list_click.h"
+#include "workbook/ui/window_placement.h"
 #include "workbook/sheets.h"
 
 #include <QHBoxLayout>
@@ -19,6 +21,10 @@ namespace korvel {
 namespace {
 
 constexpr int kExtraTextRole = Qt::UserRole + 1;
+// Between the page's controls and the viewer below them.
+constexpr int kGapBelowControls = 6;
+// The rows of the lists that the window keeps in sight besides the page's controls.
+constexpr int kListRowsInSight = 5;
 
 // Draws a listed row: its number, and the information text beside it in maroon.
 class RowItemDelegate final : public QStyledItemDelegate {
@@ -59,26 +65,46 @@ DuplicateViewer::DuplicateViewer(Sheets& model, DuplicateViewerOptionsWindow& op
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    connect(groupList_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-    connect(rowList_, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
+    onListClick(groupList_, [this] { ListBox1Click(); });
+    onListClick(rowList_, [this] { ListBox2Click(); });
     rowList_->installEventFilter(this);
     installEventFilter(this);
-    if (parent)
+    if (parent) {
         parent->installEventFilter(this);
+        controls_ = parent->findChild<QWidget*>(QStringLiteral("TabSheet7Controls"));
+    }
+    if (controls_)
+        controls_->installEventFilter(this);
 }
 
 void DuplicateViewer::fitToPage()
 {
-    // Right-aligned on its page, over the page's height: from 12 pixels right of the key-columns
-    // field to the page's right edge, both lists sharing that width.
+    // Right-aligned on its page, from 12 pixels right of the key-columns field to the page's right
+    // edge, both lists sharing that width; below the page's controls, so that it covers none of them.
     QWidget* page = parentWidget();
     const QWidget* key = page ? page->findChild<QWidget*>(QStringLiteral("Edit14")) : nullptr;
-    if (!page || !key)
+    if (!page || !key || !controls_)
         return;
     const int keyLeft = key->mapTo(page, QPoint(0, 0)).x();
     const int width = std::max(0, page->width() - key->width() - keyLeft - 12);
-    setGeometry(page->width() - width, 0, width, page->height());
+    const int top = controls_->geometry().bottom() + 1 + kGapBelowControls;
+    setGeometry(page->width() - width, top, width, std::max(0, page->height() - top));
     raise();
+    keepRoomOnPage();
+}
+
+void DuplicateViewer::keepRoomOnPage()
+{
+    // The window opens lower than the page's controls need: while the viewer shows, it keeps the page
+    // tall enough for them and for a few rows of the lists.
+    QWidget* window = this->window();
+    const int pageHeight = controls_->y() + controls_->sizeHint().height() + kGapBelowControls +
+                           kListRowsInSight * fontMetrics().lineSpacing() + 2 * groupList_->frameWidth();
+    const int height = window->height() - parentWidget()->height() + pageHeight;
+    if (window->minimumHeight() == height)
+        return;
+    window->setMinimumHeight(height);
+    keepOnScreen(window);
 }
 
 StringGrid* DuplicateViewer::duplicatesGrid() const
@@ -164,9 +190,11 @@ void DuplicateViewer::writeNote()
 
 bool DuplicateViewer::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == parentWidget() && event->type() == QEvent::Resize) ||
+    if (((watched == parentWidget() || watched == controls_) && event->type() == QEvent::Resize && isVisible()) ||
         (watched == this && event->type() == QEvent::Show))
         fitToPage();
+    if (watched == this && event->type() == QEvent::Hide)
+        window()->setMinimumHeight(0);
     if (watched == rowList_ && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
         writeNote();

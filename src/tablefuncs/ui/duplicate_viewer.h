@@ -27,7 +27,7 @@ public:
     // ListBox1Click, ListBox2Click, and Space on ListBox2.
     void ListBox1Click();
     void ListBox2Click();
-    // Takes the place on its page that the page's size and the key-columns field leave it.
+    // Takes the place on its page that the page's size, its controls and the key-columns field leave it.
     void fitToPage();
     void writeNote();
 
@@ -36,11 +36,13 @@ protected:
 
 private:
     StringGrid* duplicatesGrid() const;
+    void keepRoomOnPage();
 
     Sheets& model_;
     DuplicateViewerOptionsWindow& options_;
     QListWidget* groupList_;
     QListWidget* rowList_;
+    QWidget* controls_ = nullptr;  // the page's controls, above the viewer
     DuplicateGroups DupsData;
     int sheet_ = -1;
 };

@@ -5,6 +5,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/window_placement.h"
 
@@ -171,10 +172,8 @@ ManualMatchingWindow::ManualMatchingWindow(Sheets& model, const StringGrid& adde
     connect(fillAdded, &QPushButton::clicked, this, &ManualMatchingWindow::fillAddedTitles);
     connect(fillMain, &QPushButton::clicked, this, &ManualMatchingWindow::fillMainTitles);
     connect(addButton_, &QPushButton::clicked, this, [this] { addData(); });
-    connect(mainList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { rankFor(mainList_->row(item)); });
-    connect(addedList_, &QListWidget::itemClicked, this,
-            [this] { setResult(result_->text(), QColor(Qt::gray)); });
+    onListClick(mainList_, [this] { rankFor(mainList_->currentRow()); });
+    onListClick(addedList_, [this] { setResult(result_->text(), QColor(Qt::gray)); });
     connect(addedColumn_, &QSpinBox::valueChanged, this, [this] { showHeader(false); });
     connect(mainColumn_, &QSpinBox::valueChanged, this, [this] { showHeader(true); });
 }

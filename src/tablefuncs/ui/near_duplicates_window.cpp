@@ -3,6 +3,7 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/ui/near_dup_keep_list_window.h"
@@ -138,14 +139,12 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
         form53_->raise();
         form53_->activateWindow();
     });
-    connect(titlesList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        selectTitle(titlesList_->row(item));
-    });
+    onListClick(titlesList_, [this] { selectTitle(titlesList_->currentRow()); });
     connect(titlesList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         selectRowInSheet(titles_.row(titlesList_->row(item)));
     });
-    connect(candidatesList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int k = candidatesList_->row(item);
+    onListClick(candidatesList_, [this] {
+        const int k = candidatesList_->currentRow();
         if (current_ >= 0 && k >= 0)
             DrawCompareWords(titles_.title(current_), candidates_[std::size_t(k)].title);
     });

@@ -269,12 +269,9 @@ void buildDuplicatePage(QTabWidget* pages)
     results->addWidget(more);
     results->addStretch();
     layout->addLayout(results);
-    layout->addStretch();
-    // The window puts the duplicate viewer beside the controls.
-    auto* row = new QHBoxLayout;
-    row->setObjectName(QStringLiteral("TabSheet7Row"));
-    row->addWidget(columns, 1);
-    p7.layout->addLayout(row, 1);
+    // The window puts the duplicate viewer below the controls.
+    p7.layout->addWidget(columns);
+    p7.layout->addStretch();
 }
 
 void buildColumnPages(QTabWidget* pages)

@@ -3,6 +3,7 @@
 #include "workbook/highlight_state.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/own_child.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/cell_text_functions.h"
@@ -202,9 +203,10 @@ void TableFunctionsWindow::connectPages()
             [this] { insertIntoTemplate(QStringLiteral("{CELL()}")); });
     connect(control<ClickableLabel>("Label41"), &ClickableLabel::clicked, this,
             [this] { insertIntoTemplate(QStringLiteral("{}")); });
-    connect(control<QListWidget>("ListBox3"), &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    auto* generated = control<QListWidget>("ListBox3");
+    onListClick(generated, [this, generated] {
         StringGrid* grid = model_.GETActiveStringGrid();
-        const int row = item->text().toInt();
+        const int row = generated->currentItem()->text().toInt();
         if (grid && row >= 1 && row < grid->rowCount())
             SelectSGRow(*grid, row, model_.editor(model_.t_ActiveDataEntryIndex()));
     });

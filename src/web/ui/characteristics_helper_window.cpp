@@ -7,6 +7,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/web_pages.h"
 
 #include <QAction>
@@ -99,11 +100,10 @@ CharacteristicsHelperWindow::CharacteristicsHelperWindow(Sheets& model, QWidget*
     buildActions();
 
     connect(edit1_, &QLineEdit::textEdited, this, &CharacteristicsHelperWindow::findInPageRequested);
-    connect(listBox1_, &QListWidget::itemClicked, this, &CharacteristicsHelperWindow::searchSelectedCharacteristic);
+    onListClick(listBox1_, [this] { searchSelectedCharacteristic(); });
     connect(listBox1_, &QListWidget::itemDoubleClicked, this,
             &CharacteristicsHelperWindow::searchSelectedCharacteristic);
-    connect(listBox2_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { memo1_->setPlainText(item->text()); });
+    onListClick(listBox2_, [this] { memo1_->setPlainText(listBox2_->currentItem()->text()); });
     connect(listBox2_, &QListWidget::itemDoubleClicked, this, &CharacteristicsHelperWindow::openListedRow);
     connect(form63_, &CharacteristicsAutoFillWindow::filled, this, [this](const QString& report) {
         memo1_->setPlainText(report);

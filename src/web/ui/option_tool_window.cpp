@@ -12,6 +12,7 @@
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 
@@ -241,8 +242,7 @@ void OptionToolWindow::connectControls()
         checkValidity();
         LoadeditCelltext2();
     });
-    connect(listBox5_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { followGrid(listBox5_->row(item)); });
+    onListClick(listBox5_, [this] { followGrid(listBox5_->currentRow()); });
     connect(form6_, &OptionValuesWindow::addRequested, this, &OptionToolWindow::addChosenValue);
     connect(form6_, &OptionValuesWindow::deleteRequested, this, &OptionToolWindow::deleteChosenValue);
     connect(form6_, &OptionValuesWindow::replaceRequested, this, &OptionToolWindow::replaceChosenValue);

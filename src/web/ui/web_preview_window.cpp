@@ -21,6 +21,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/own_child.h"
 #include "workbook/ui/window_placement.h"
@@ -251,7 +252,7 @@ void WebPreviewWindow::buildControls()
     layout->addWidget(buildAttributePanel());
     layout->addLayout(middle, 1);
 
-    connect(links_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { NavigateF30CH1(item->text()); });
+    onListClick(links_, [this] { NavigateF30CH1(links_->currentItem()->text()); });
     connect(editorButton_, &QToolButton::clicked, this, [this] {
         editorPanel_->setVisible(!editorPanel_->isVisible());
         editorButton_->setChecked(editorPanel_->isVisible());

@@ -2,6 +2,7 @@
 
 #include "workbook/grid_hooks.h"
 #include "support/fifo_guard.h"
+#include "support/item_click.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -70,7 +71,7 @@ TEST_F(Viewer, ListsFollowsTheGridAndSelectsCells)
     w->SelectF37LB1Item(*grid, 2, 2);  // another column: the list stays
     EXPECT_TRUE(list->selectedItems().isEmpty());
 
-    emit list->itemClicked(list->item(0));
+    clickItem(list, 0);
     EXPECT_EQ(grid->col(), 3);
     EXPECT_EQ(grid->row(), 2);
     EXPECT_TRUE(mainGridState().CanWeDoSelectCellPROc);
@@ -127,7 +128,7 @@ TEST_F(Viewer, FifoNamedLikeAPictureBlocksNeitherThumbnailsNorTheLargePicture)
     ASSERT_TRUE(waitFor([&] { return w->thumbnail(0) && w->thumbnail(1); }));
     EXPECT_FALSE(w->thumbnail(0)->usable);
     EXPECT_TRUE(w->thumbnail(1)->usable);
-    emit list->itemClicked(list->item(0));  // draws the large picture on this thread
+    clickItem(list, 0);  // draws the large picture on this thread
     EXPECT_EQ(grid->row(), 2);
     EXPECT_LT(clock.elapsed(), 4000);
 }

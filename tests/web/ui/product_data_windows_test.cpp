@@ -12,6 +12,7 @@
 #include "workbook/ui/own_child.h"
 
 #include "support/recording_host.h"
+#include "support/item_click.h"
 #include "support/temp_config.h"
 
 #include <gtest/gtest.h>
@@ -160,14 +161,13 @@ TEST_F(ProductDataTest, CharacteristicClickFindsItInThePage)
     openHelper();
     QSignalSpy finds(&form58, &CharacteristicsHelperWindow::findInPageRequested);
     QListWidget* characteristics = child<QListWidget>(form58, "ListBox1");
-    characteristics->setCurrentRow(1);
-    emit characteristics->itemClicked(characteristics->item(1));
-    emit characteristics->itemClicked(characteristics->item(1));
+    clickItem(characteristics, 1);
+    clickItem(characteristics, 1);
     ASSERT_EQ(finds.size(), 2);
     EXPECT_EQ(finds[0][0].toString(), u"мощн");
     EXPECT_EQ(finds[1][0].toString(), u"мощн");
     EXPECT_EQ(child<QLineEdit>(form58, "Edit1")->text(), u"мощн");
-    emit characteristics->itemClicked(characteristics->item(1));
+    clickItem(characteristics, 1);
     EXPECT_EQ(finds.last()[0].toString(), u"вт");
 }
 

@@ -12,6 +12,7 @@
 #include "fake_browser.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/item_click.h"
 #include "support/window_controls.h"
 
 #include <gtest/gtest.h>
@@ -240,9 +241,8 @@ TEST_F(PreviewLinksTest, TheHelpersSearchAndAutoFillReadThePreviewsPage)
     fake->html = u"<div id=\"section-characteristics\"><dl class=\"g\"><dt>Вес</dt><dd>1 кг</dd></dl></div>"_qs;
     openHelper();
     QListWidget* list = characteristics();
-    list->setCurrentRow(0);
     fake->finds.clear();
-    emit list->itemClicked(list->item(0));
+    clickItem(list, 0);
     EXPECT_EQ(fake->finds, QStringList{u"-масса"_qs});
 
     control<QToolButton>(form58, "ToolButton9")->click();
