@@ -112,6 +112,8 @@ const ToolWindow kToolWindows[] = {
     {"Form12", {command("ToolButton16")}, {kEsc}},
     {"Form16", {command("ToolButton16"), click("Form12", "Image41")}, {{"Escape"}}},
     {"Form14", {command("N42")}, {kEsc}},
+    {"Form15", {command("N42"), click("Form14", "ToolButton1")}, {{"Escape", nullptr, "Esc", "Form14"}}},
+    {"Form67", {click("Form1", "ToolButton17", Qt::RightButton)}, {kEsc}},
     {"Form40", {command("ToolButton55")}, {kEsc}},
     {"Form46", {command("ToolButton67")}, {kEsc}},
     {"Form56", {command("ToolButton70")}, {kEsc}},

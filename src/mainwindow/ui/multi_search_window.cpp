@@ -7,6 +7,7 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/cell_editor.h"
 #include "workbook/host.h"
+#include "workbook/ui/escape_closes.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/window_placement.h"
 
@@ -65,6 +66,7 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
 {
     setObjectName(QStringLiteral("Form67"));
     centreOnOwnerWhenShown(this);
+    closeOnEscape(this, "Esc");
     setWindowTitle(QStringLiteral("Мульти поиск"));
     resize(611, 307);
 
@@ -192,10 +194,16 @@ void MultiSearchWindow::ListBox2Click()
     if (!SG || !view)
         return;
     const int index = model.GETActiveDataIndex();
-    if (!SelectMultiSearchRow(*SG, model.editor(index), index, results_, row))
-        return;
     QTableView* table = view->gridView();
     const int top = topRow(table), visible = visibleRowCount(table);
+    // Only the top row moves: the view's own scroll to the new current cell (the row's last column)
+    // would take the data columns out of sight.
+    const bool autoScroll = table->hasAutoScroll();
+    table->setAutoScroll(false);
+    const bool selected = SelectMultiSearchRow(*SG, model.editor(index), index, results_, row);
+    table->setAutoScroll(autoScroll);
+    if (!selected)
+        return;
     int newTop = top;
     if (row > top + visible - 2)
         newTop = row - visible + 2;

@@ -9,6 +9,7 @@
 #include "workbook/cell_editor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +30,6 @@ const QString kSearchHint = QStringLiteral(
     "вхождения\r\nCtrl+стрелка влево - выбор предыдущего столбца для поиска в нем\r\nCtrl+стрелка вправо - выбор "
     "следующего столбца для поиска в нем");
 
-// Runs its command when the right mouse button is released over the watched button.
 }  // namespace
 
 SearchPanel::SearchPanel(MainWindow& window)
@@ -163,12 +163,23 @@ void SearchPanel::Button4Click()
 
 void SearchPanel::Button3Click()
 {
-    bar_->hide();
+    hidePanel();
 }
 
 void SearchPanel::Button17Click()
 {
     multiSearch_->showWindow();
+    hidePanel();
+}
+
+void SearchPanel::hidePanel()
+{
+    // The keyboard goes back to the grid; left to Qt it would pass to the next control, the cell
+    // editor, and the next key would edit the cell.
+    if (isAncestorOf(QApplication::focusWidget())) {
+        if (SheetView* view = window_.activeSheetView())
+            view->gridView()->setFocus();
+    }
     bar_->hide();
 }
 
@@ -188,7 +199,10 @@ void SearchPanel::CtrlDExecute()
 
 void SearchPanel::ToolButton17Click()
 {
-    bar_->setVisible(!bar_->isVisible());
+    if (bar_->isVisible())
+        hidePanel();
+    else
+        bar_->show();
 }
 
 void SearchPanel::stepColumn(int step)

@@ -42,6 +42,8 @@ protected:
 
 private:
     void buildControls();
+    // Hides the panel; the keyboard it had goes to the grid.
+    void hidePanel();
     // Runs one search on the active sheet and shows its outcome.
     void search(TableSearchResult (*run)(StringGrid&, CellEditor*, const TableSearchSettings&, TableSearchHit&));
     // Ctrl+Right / Ctrl+Left in the search text: the search column one step right or left.

@@ -4,11 +4,21 @@
 #include "workbook/ui/clickable_label.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QLabel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace korvel {
+
+namespace {
+
+// Pixels between the window's frame and the edges of the grid's cells.
+constexpr int kGridGap = 8;
+
+}  // namespace
 
 TableInfoWindow::TableInfoWindow(MainWindow* window) : QWidget(window, Qt::Tool), window_(window)
 {
@@ -28,6 +38,22 @@ TableInfoWindow::TableInfoWindow(MainWindow* window) : QWidget(window, Qt::Tool)
     connect(refresh, &ClickableLabel::clicked, this, &TableInfoWindow::GETActiveTableInfo);
     closeOnEsc(this, QStringLiteral("EscAction"));
     resize(220, 120);
+    fitCaption(this);
+    placeWhenShown(this, [this] { return besideGrid(); });
+}
+
+QRect TableInfoWindow::besideGrid() const
+{
+    QRect frame = expectedFrame(this);
+    const SheetView* view = window_->activeSheetView();
+    if (!view)
+        return frame;
+    // The bottom right corner of the cells: clear of the menus, tool bars, the cell editor and the
+    // grid's scroll bars, over the rows the user looks at least.
+    const QWidget* cells = view->gridView()->viewport();
+    const QPoint corner = cells->mapToGlobal(QPoint(cells->width(), cells->height()));
+    frame.moveBottomRight(corner - QPoint(kGridGap, kGridGap));
+    return frame;
 }
 
 void TableInfoWindow::GETActiveTableInfo()

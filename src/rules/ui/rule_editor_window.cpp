@@ -279,6 +279,7 @@ QWidget* RuleEditorWindow::buildBottomArea()
     layout->addWidget(panel6_);
     layout->addWidget(panel4_);
     layout->addWidget(panel7_, 1);
+    panel3_->installEventFilter(this);
     return panel3_;
 }
 
@@ -420,11 +421,11 @@ void RuleEditorWindow::openForSet(int set, const QString& rules)
     t_F16_ReplaceCodeSource = set;
     memo_->setProgramText(rules);
     if (isVisible()) {
-        // The pane now holds exactly the set's rules.
+        // The pane now holds exactly the set's rules; the editor comes to the front with them.
         t_Memo1HasChanges = false;
-        return;
+    } else {
+        show();
     }
-    show();
     raise();
     activateWindow();
 }
@@ -451,9 +452,8 @@ void RuleEditorWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void RuleEditorWindow::resizeEvent(QResizeEvent* event)
+void RuleEditorWindow::splitBottomArea()
 {
-    QWidget::resizeEvent(event);
     const int width = roundToInt((panel3_->width() - panel4_->width()) / 2.0);
     panel6_->setFixedWidth(std::max(0, width));
 }
@@ -729,6 +729,12 @@ QAction* RuleEditorWindow::windowActionFor(const QKeyEvent* key) const
 
 bool RuleEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The bottom area's own resize, not the window's: the window's first one comes before its
+    // layout has given the bottom area a width.
+    if (watched == panel3_ && event->type() == QEvent::Resize) {
+        splitBottomArea();
+        return false;
+    }
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);

@@ -29,8 +29,9 @@ class RuleEditorWindow : public QWidget {
 public:
     explicit RuleEditorWindow(SearchReplaceWindow* searchReplace, QWidget* parent = nullptr);
 
-    // Opens the editor on a set's rules. When the window is shown and holds unsaved edits, asks
-    // "Применить внесенные изменения?" first and writes them to the set they came from on Yes.
+    // Opens the editor on a set's rules, or brings it to the front with them when it is shown. When
+    // the window is shown and holds unsaved edits, asks "Применить внесенные изменения?" first and
+    // writes them to the set they came from on Yes.
     void openForSet(int set, const QString& rules);
 
     int t_F16_ReplaceCodeSource = 0;
@@ -57,7 +58,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,6 +72,8 @@ private:
     QMenu* sampleMenu(const QString& name, RuleTextPane* pane);
     void popupUnder(QMenu* menu, QWidget* button);
 
+    // The test source takes half the bottom area beside the narrow tool bar; the result the rest.
+    void splitBottomArea();
     void rulesEdited();
     void sourceEdited();
     void runTest(const QString& rules);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace korvel {
 
@@ -51,11 +53,11 @@ void moveFrame(QWidget* w, const QPoint& corner, const QMargins& margins)
     w->move(corner);
 }
 
-// Places a window at each of its showings and keeps its frame on the screen while the window
-// manager frames it.
+// Places a window at each of its showings (with `place`, when given), again once the window manager
+// has framed it, and keeps its frame on the screen meanwhile.
 class ShowPlacement final : public QObject {
 public:
-    ShowPlacement(QWidget* window, bool centre) : QObject(window), centre_(centre)
+    ShowPlacement(QWidget* window, std::function<void(QWidget*)> place) : QObject(window), place_(std::move(place))
     {
         window->installEventFilter(this);
     }
@@ -68,8 +70,8 @@ protected:
         case QEvent::Show:
             if (event->spontaneous())
                 break;
-            if (centre_)
-                centreOnOwner(w);
+            if (place_)
+                place_(w);
             margins_ = drawnMargins(w);
             shown_.start();
             // The window's own placement runs in its show event, after this filter.
@@ -85,8 +87,8 @@ protected:
                 if (drawn != margins_) {
                     // The frame has come: the place is taken again with its real size.
                     margins_ = drawn;
-                    if (centre_)
-                        centreOnOwner(w);
+                    if (place_)
+                        place_(w);
                 }
                 keepOnScreen(w);
             }
@@ -98,7 +100,7 @@ protected:
 
 private:
     static constexpr qint64 kSettleMs = 2000;
-    bool centre_;
+    std::function<void(QWidget*)> place_;
     QMargins margins_;
     QElapsedTimer shown_;
 };
@@ -173,12 +175,29 @@ void keepOnScreen(QWidget* window)
 
 void centreOnOwnerWhenShown(QWidget* window)
 {
-    new ShowPlacement(window, true);
+    new ShowPlacement(window, &centreOnOwner);
 }
 
 void keepOnScreenWhenShown(QWidget* window)
 {
-    new ShowPlacement(window, false);
+    new ShowPlacement(window, {});
+}
+
+void placeWhenShown(QWidget* window, std::function<QRect()> frame)
+{
+    new ShowPlacement(window, [frame = std::move(frame)](QWidget* w) { placeFrame(w, frame()); });
+}
+
+void fitCaption(QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // Title bars draw the caption in a bold font beside the window's icon and three buttons, each
+    // about as wide as the bar is high.
+    const int button = 2 * metrics.height();
+    const int width = metrics.horizontalAdvance(window->windowTitle()) + 4 * button;
+    window->setMinimumWidth(std::max(window->minimumWidth(), width));
 }
 
 }  // namespace korvel

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QtCore/qnamespace.h>
 
+#include <functional>
+
 class QWidget;
 
 namespace korvel {
@@ -41,5 +43,11 @@ void keepOnScreen(QWidget* window);
 // manager draws the frame only after the window is shown.
 void centreOnOwnerWhenShown(QWidget* window);
 void keepOnScreenWhenShown(QWidget* window);
+// Gives `window` the frame `frame()` returns (moved inside the work area) at every showing, taken
+// again once the window manager has drawn the frame.
+void placeWhenShown(QWidget* window, std::function<QRect()> frame);
+
+// Widens `window` so that a title bar shows its whole caption.
+void fitCaption(QWidget* window);
 
 }  // namespace korvel
