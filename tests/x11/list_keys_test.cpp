@@ -54,6 +54,8 @@ void clickItem(QListWidget* list, int row)
 {
     list->scrollToItem(list->item(row));
     clickWidgetAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+    // What the click shows is read after it has arrived, however busy the machine is.
+    EXPECT_TRUE(waitFor([list, row] { return list->currentRow() == row; })) << "the click on item " << row;
     settle(150);
 }
 
