@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -87,8 +88,14 @@ int buttonNumber(Qt::MouseButton button)
 
 void clickAt(const QPoint& global, Qt::MouseButton button)
 {
+    const QString number = QString::number(buttonNumber(button));
+    // "mousemove --sync" waits for a motion, which never comes when the pointer is there already.
+    if (QCursor::pos() == global) {
+        xdotool({QStringLiteral("click"), number});
+        return;
+    }
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-             QString::number(global.y()), QStringLiteral("click"), QString::number(buttonNumber(button))});
+             QString::number(global.y()), QStringLiteral("click"), number});
 }
 
 void clickWidget(const QWidget* widget, Qt::MouseButton button)
