@@ -1,6 +1,5 @@
 #include "web/ui/option_tool_window.h"
 
-#include "web/ui/option_tool_settings_window.h"
 #include "web/ui/option_values_window.h"
 #include "web/ui/product_list_delegate.h"
 #include "workbook/cell_editor.h"
@@ -66,8 +65,7 @@ QString quoted(const QString& text)
 OptionToolWindow::OptionToolWindow(Sheets& model, QWidget* parent)
     : QWidget(parent, Qt::Tool),
       model_(model),
-      form6_(new OptionValuesWindow(this)),
-      form4_(new OptionToolSettingsWindow(this))
+      form6_(new OptionValuesWindow(this))
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Работа с опциями товаров"));
@@ -234,7 +232,7 @@ void OptionToolWindow::connectControls()
     connect(listBox1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const int i = listBox1_->row(item);
         if (i >= 0 && i < t_F29_LB1Data.size())
-            emit attributePageRequested(form4_->addressPrefix() + t_F29_LB1Data[i]);
+            emit attributePageRequested(t_F29_LB1Data[i]);
     });
     connect(listBox2_, &QListWidget::itemDoubleClicked, this, [this] {
         loadColumnValues();

@@ -258,8 +258,8 @@ TEST_F(PreviewLinksTest, AttributeButtonsReadTheAdminPageIntoTheOptionTool)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(panelButton->isChecked());
     QTest::mouseClick(panelButton, Qt::RightButton);
-    EXPECT_TRUE(form29.settingsWindow()->isVisible());
-    form29.settingsWindow()->close();
+    EXPECT_TRUE(preview->optionToolSettings()->isVisible());
+    preview->optionToolSettings()->close();
 
     control<QSpinBox>(form29, "SpinEdit1")->setValue(2);
     fake->html =
@@ -289,8 +289,8 @@ TEST_F(PreviewLinksTest, AttributeButtonsReadTheAdminPageIntoTheOptionTool)
 
 TEST_F(PreviewLinksTest, AdminPagesOpenInThePreviewAndThePageTextIsCopied)
 {
-    control<QLineEdit>(*form29.settingsWindow(), "Edit1")->setText(u" https://admin.shop.example/models "_qs);
-    control<QLineEdit>(*form29.settingsWindow(), "Edit2")->setText(u"https://admin.shop.example"_qs);
+    control<QLineEdit>(*preview->optionToolSettings(), "Edit1")->setText(u" https://admin.shop.example/models "_qs);
+    control<QLineEdit>(*preview->optionToolSettings(), "Edit2")->setText(u"https://admin.shop.example"_qs);
     control<QToolButton>(*preview, "ToolButton6")->click();
     QTest::mouseClick(control<ClickableLabel>(*preview, "Panel17"), Qt::LeftButton);
     ASSERT_EQ(fake->loads.size(), 1);
