@@ -4,6 +4,7 @@
 
 #include "desktop.h"
 #include "main_window_fixture.h"
+#include "user_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,6 @@ using namespace korvel;
 using namespace korvel::testing;
 
 namespace {
-
-// One step on the way to a window: a command of the main window, or a click (left or right button)
-// on a control of an open window.
-struct Step {
-    const char* command = nullptr;
-    const char* owner = nullptr;
-    const char* control = nullptr;
-    Qt::MouseButton button = Qt::LeftButton;
-};
-Step command(const char* name)
-{
-    return {name};
-}
-Step click(const char* owner, const char* control, Qt::MouseButton button = Qt::LeftButton)
-{
-    return {nullptr, owner, control, button};
-}
 
 // A key pressed in the open window. With `ownAction` the key must run that action of the window
 // once; without, the key closes the window. The owner's action on the same key (`ownerAction` of
@@ -160,30 +144,7 @@ private:
 class ToolWindowFocus : public MainWindowOnDesktop, public ::testing::WithParamInterface<ToolWindow> {
 protected:
     // Takes the steps to the window as the user does; the window is then left to take the keyboard.
-    QWidget* open(const ToolWindow& t)
-    {
-        for (const Step& step : t.open) {
-            if (step.command) {
-                QAction* a = window->commands().action(QLatin1String(step.command));
-                EXPECT_TRUE(a && a->isEnabled()) << step.command;
-                if (!a)
-                    return nullptr;
-                runCommandByUser(*window, a);
-            } else {
-                QWidget* owner = topLevel(QLatin1String(step.owner));
-                EXPECT_TRUE(owner && owner->isVisible()) << step.owner;
-                QWidget* control = owner ? owner->findChild<QWidget*>(QLatin1String(step.control)) : nullptr;
-                EXPECT_NE(control, nullptr) << step.owner << "." << step.control;
-                if (!control)
-                    return nullptr;
-                clickWidget(control, step.button);
-            }
-            settle(150);
-        }
-        QWidget* w = topLevel(QLatin1String(t.name));
-        EXPECT_TRUE(waitFor([w] { return w && w->isVisible(); })) << t.name << " did not open";
-        return w;
-    }
+    QWidget* open(const ToolWindow& t) { return openByUser(*window, t.open, t.name); }
 
     // The window that opened `t`: the owner of the last click on the way, else the main window.
     QWidget* opener(const ToolWindow& t)

@@ -13,6 +13,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include "tablefuncs/table_run.h"
 
@@ -71,21 +72,28 @@ OptionToolWindow::OptionToolWindow(Sheets& model, QWidget* parent)
     setWindowTitle(QStringLiteral("Работа с опциями товаров"));
     closeOnEscape(this, "Action1");
     auto* layout = new QVBoxLayout(this);
+    // Narrow margins: the rule shortcuts' line just fits the window's 435 pixels.
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildTop());
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(buildLists());
     splitter->addWidget(buildRules());
     layout->addWidget(splitter, 1);
     resize(435, 556);
-    move(23, 100);
+    placeFrameWhenFirstShown(this, [this] { return QRect(QPoint(23, 100), expectedFrame(this).size()); });
     connectControls();
 }
 
 QWidget* OptionToolWindow::buildTop()
 {
     auto* top = new QWidget(this);
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The two result lines above the controls, so that the bar fits the window's width.
+    auto* bar = new QVBoxLayout(top);
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto* results = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
+    bar->addLayout(results);
+    bar->addLayout(row);
     label7_ = named(new QLabel(QStringLiteral("Валидность столбца"), top), "Label7");
     label1_ = named(new QLabel(QStringLiteral("Найдено"), top), "Label1");
     auto* help = named(new QToolButton(top), "Image1");
@@ -99,8 +107,9 @@ QWidget* OptionToolWindow::buildTop()
     auto* assign = named(new QPushButton(QStringLiteral(">"), top), "Button2");
     for (QPushButton* button : {get, del, assign})
         button->setMaximumWidth(48);
-    row->addWidget(label7_);
-    row->addWidget(label1_, 1);
+    results->addWidget(label7_);
+    results->addWidget(label1_, 1);
+    row->addStretch();
     row->addWidget(help);
     row->addWidget(spinEdit1_);
     row->addWidget(get);
@@ -194,6 +203,7 @@ QWidget* OptionToolWindow::buildRules()
     synEdit1_ = named(new QsciScintilla(panel), "SynEdit1");
     setupHtmlEditor(synEdit1_, 2);
     auto* shortcuts = new QHBoxLayout;
+    shortcuts->setSpacing(4);
     const std::pair<const char*, const char*> labels[] = {{"Label2", "+|"},
                                                           {"Label3", "Точная замена"},
                                                           {"Label4", "Оставить только числа и точки"},

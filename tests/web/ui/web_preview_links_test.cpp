@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -101,13 +102,17 @@ protected:
 
 TEST_F(PreviewLinksTest, AfterburnerOpensTheHelperBesideThePreviewAndClosesWithIt)
 {
+    // Room for the helper on the preview's left.
+    preview->move(preview->screen()->availableGeometry().left() + 300, preview->y());
     openHelper();
     ASSERT_TRUE(form58.isVisible());
     EXPECT_TRUE(mainGridState().t_UseEmptyPropsAfterBurner);
+    // Frames side by side, title bars and borders included.
     const QRect frame = preview->frameGeometry();
-    EXPECT_EQ(form58.geometry().left(), frame.left() - form58.width());
-    EXPECT_EQ(form58.geometry().top(), frame.top());
-    EXPECT_EQ(form58.height(), frame.height());
+    const QRect helper = form58.frameGeometry();
+    EXPECT_EQ(helper.right() + 1, frame.left());
+    EXPECT_EQ(helper.top(), frame.top());
+    EXPECT_EQ(helper.height(), frame.height());
 
     preview->close();
     EXPECT_FALSE(form58.isVisible());
