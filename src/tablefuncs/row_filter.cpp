@@ -181,7 +181,7 @@ int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bo
 }
 
 std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings, const bool& stop,
-                                const std::function<void(int)>& gauge)
+                                const RowFilterGauge& gauge)
 {
     const StringGrid* active = model.GETActiveStringGrid();
     if (!active || GETLastRow(*active) == 0)
@@ -193,10 +193,14 @@ std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings
     }
     int removed = 0;
     QString abandoned;
+    if (gauge.show)
+        gauge.show();
     model.changeActiveSheetIf([&](StringGrid& SG) {
-        removed = filterRowsOnGrid(SG, settings, stop, gauge, &abandoned);
+        removed = filterRowsOnGrid(SG, settings, stop, gauge.set, &abandoned);
         return removed > 0;
     });
+    if (gauge.hide)
+        gauge.hide();
     QString text = QStringLiteral("Удалено - ") + QString::number(removed);
     if (!abandoned.isEmpty())
         text += QStringLiteral("\r\nФильтр остановлен: ") + abandoned;

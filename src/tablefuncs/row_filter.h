@@ -44,12 +44,20 @@ bool rowFilterLacksEntries(const RowFilterSettings& settings);
 int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bool& stop,
                      const std::function<void(int)>& gauge, QString* abandoned = nullptr);
 
+// The window's progress bar during a run: shown when the rows start, set at every 100th row, hidden
+// before the count is reported.
+struct RowFilterGauge {
+    std::function<void()> show;
+    std::function<void(int)> set;
+    std::function<void()> hide;
+};
+
 // The filter over the active sheet of `model` inside the change frame (undo snapshot, editor off and
 // reloaded, the sheet marked changed when a row went). Loads both title-comparison rule lists from
 // the settings. Reports "Сначала заполните текстовое поле" when entries are needed and missing, and
 // "Удалено - " with the count after a run. std::nullopt when nothing ran (no sheet, an empty sheet,
 // missing entries).
 std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings, const bool& stop,
-                                const std::function<void(int)>& gauge);
+                                const RowFilterGauge& gauge);
 
 }  // namespace korvel

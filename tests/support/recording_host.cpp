@@ -24,6 +24,8 @@ Host::Answer RecordingHost::nextAnswer(Answer fallback)
 void RecordingHost::message(const QString& text)
 {
     messages << text;
+    if (onMessage)
+        onMessage();
 }
 
 bool RecordingHost::confirm(const QString& text)

@@ -26,6 +26,8 @@ public:
     int stopAfterPumps = -1;
     // Runs at each pump, after it is counted: a click arriving while a run lets events through.
     std::function<void()> onPump;
+    // Runs at each message, after it is kept: what the windows show while the message box is up.
+    std::function<void()> onMessage;
     bool progressVisible = false;
     int progressValue = 0;
     int progressShows = 0;

@@ -174,7 +174,8 @@ TEST_F(RowFilter, AStopKeepsTheUntestedRows)
     load(cells);  // data rows 2..301
     stop = true;  // seen at row 100
     int lastGauge = -1;
-    EXPECT_EQ(runRowFilter(model, settings(RowFilterMode::NotEmpty), stop, [&](int p) { lastGauge = p; }), 98);
+    EXPECT_EQ(runRowFilter(model, settings(RowFilterMode::NotEmpty), stop, {.set = [&](int p) { lastGauge = p; }}),
+              98);
     EXPECT_EQ(lastGauge, 33);
     EXPECT_EQ(GETLastRow(grid()), 301 - 98);
     EXPECT_EQ(grid().cell(1, 2), u"r100");

@@ -8,6 +8,7 @@
 #include "desktop.h"
 #include "main_window_fixture.h"
 #include "sample_sheets.h"
+#include "user_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -26,28 +27,6 @@ using namespace korvel;
 using namespace korvel::testing;
 
 namespace {
-
-// One step on the way to a window: a command of the main window, a click (left or right button) on a
-// control of an open window, or a window that the program shows by itself.
-struct Step {
-    const char* command = nullptr;
-    const char* owner = nullptr;
-    const char* control = nullptr;
-    Qt::MouseButton button = Qt::LeftButton;
-    const char* shown = nullptr;
-};
-Step command(const char* name)
-{
-    return {name};
-}
-Step click(const char* owner, const char* control, Qt::MouseButton button = Qt::LeftButton)
-{
-    return {nullptr, owner, control, button};
-}
-Step shownByTheProgram(const char* window)
-{
-    return {nullptr, nullptr, nullptr, Qt::LeftButton, window};
-}
 
 // A key pressed in the open window. With `ownAction` the key must run that action of the window
 // once; without, the key closes the window. The owner's action on the same key (`ownerAction` of
@@ -195,33 +174,7 @@ protected:
     {
         if (t.fill)
             t.fill(*window);
-        for (const Step& step : t.open) {
-            if (step.command) {
-                QAction* a = window->commands().action(QLatin1String(step.command));
-                EXPECT_TRUE(a && a->isEnabled()) << step.command;
-                if (!a)
-                    return nullptr;
-                runCommandByUser(*window, a);
-            } else if (step.shown) {
-                QWidget* w = topLevel(QLatin1String(step.shown));
-                EXPECT_NE(w, nullptr) << step.shown;
-                if (!w)
-                    return nullptr;
-                w->show();
-            } else {
-                QWidget* owner = topLevel(QLatin1String(step.owner));
-                EXPECT_TRUE(owner && owner->isVisible()) << step.owner;
-                QWidget* control = owner ? ownChild<QWidget>(*owner, QLatin1String(step.control)) : nullptr;
-                EXPECT_NE(control, nullptr) << step.owner << "." << step.control;
-                if (!control)
-                    return nullptr;
-                clickWidget(control, step.button);
-            }
-            settle(150);
-        }
-        QWidget* w = topLevel(QLatin1String(t.name));
-        EXPECT_TRUE(waitFor([w] { return w && w->isVisible(); })) << t.name << " did not open";
-        return w;
+        return openByUser(*window, t.open, t.name);
     }
 
     // The window that opened `t`: the owner of the last click on the way, else the main window.

@@ -337,10 +337,12 @@ void addItems(QWidget* target, CommandRegistry& registry, const Names& names)
     }
 }
 
+// A tool bar named `name`, titled `title` (the user sees the title where Qt lists tool bars).
 template <typename Names>
-QToolBar* makeToolBar(QMainWindow& window, CommandRegistry& registry, const QString& name, const Names& names)
+QToolBar* makeToolBar(QMainWindow& window, CommandRegistry& registry, const QString& name, const QString& title,
+                      const Names& names)
 {
-    auto* bar = new QToolBar(name, &window);
+    auto* bar = new QToolBar(title, &window);
     bar->setObjectName(name);
     bar->setMovable(false);
     bar->setFloatable(false);
@@ -408,9 +410,11 @@ void buildMainWindowLayout(QMainWindow& window, CommandRegistry& registry)
         registry.addMenu(menu);
     }
 
-    QToolBar* bar1 = makeToolBar(window, registry, QStringLiteral("ToolBar1"), kToolBar1Layout);
+    QToolBar* bar1 = makeToolBar(window, registry, QStringLiteral("ToolBar1"), QStringLiteral("Файлы и инструменты"),
+                                 kToolBar1Layout);
     window.addToolBarBreak();
-    QToolBar* bar2 = makeToolBar(window, registry, QStringLiteral("ToolBar2"), kToolBar2Layout);
+    QToolBar* bar2 = makeToolBar(window, registry, QStringLiteral("ToolBar2"), QStringLiteral("Команды таблицы"),
+                                 kToolBar2Layout);
     bar2->setIconSize(QSize(20, 20));
 
     // The table functions drop down from their button; the counts open from theirs.

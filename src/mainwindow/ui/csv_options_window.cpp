@@ -30,6 +30,7 @@ CsvOptionsWindow::CsvOptionsWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral(" Опции загрузки/сохранения CSV"));
+    centreOnOwnerWhenShown(this);
     buildControls();
     storeOptions();
     bindSettings();
@@ -125,8 +126,6 @@ void CsvOptionsWindow::storeOptions()
 
 void CsvOptionsWindow::showWindow()
 {
-    if (!isVisible())
-        centreOnOwner(this);
     show();
     raise();
     activateWindow();

@@ -6,14 +6,16 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -115,26 +117,39 @@ NavigationWindow::NavigationWindow(MainWindow* window)
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
+    // A compass in three columns (W/2 and H/2 share the middle), in a smaller type, so that it fits
+    // the window's 173 pixels.
+    QFont small = panel->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    panel->setFont(small);
     auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setContentsMargins(2, 4, 2, 4);
+    grid->setHorizontalSpacing(4);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(4);
     struct Target {
         const char* caption;
         int mode, row, col;
     };
-    const Target targets[] = {{"Верх-лево", 1, 0, 0}, {"Верх", 2, 0, 1}, {"Верх-право", 3, 0, 3},
-                              {"Лево", 4, 1, 0},      {"W/2", 5, 1, 1},  {"H/2", 6, 1, 2},
-                              {"Право", 7, 1, 3},     {"Низ-лево", 8, 2, 0}, {"Низ", 9, 2, 1},
-                              {"Низ-право", 10, 2, 3}};
+    const Target targets[] = {{"Верх-лево", 1, 0, 0}, {"Верх", 2, 0, 1},      {"Верх-право", 3, 0, 2},
+                              {"Лево", 4, 1, 0},      {"W/2", 5, 1, 1},       {"H/2", 6, 1, 1},
+                              {"Право", 7, 1, 2},     {"Низ-лево", 8, 2, 0},  {"Низ", 9, 2, 1},
+                              {"Низ-право", 10, 2, 2}};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     for (const Target& t : targets) {
         auto* label = new ClickableLabel(QString::fromUtf8(t.caption), panel);
         label->setObjectName(QStringLiteral("Label%1").arg(t.mode));
-        grid->addWidget(label, t.row, t.col);
+        if (t.row == 1 && t.col == 1)
+            middle->addWidget(label);
+        else
+            grid->addWidget(label, t.row, t.col, alignments[t.col]);
         connect(label, &ClickableLabel::clicked, this, [this, mode = t.mode] { NavigateTable(mode); });
     }
+    grid->addLayout(middle, 1, 1, Qt::AlignHCenter);
     auto* sideBySide = new ClickableLabel(QStringLiteral("Расположить окна рядом"), panel);
     sideBySide->setObjectName(QStringLiteral("Label11"));
     sideBySide->setStyleSheet(QStringLiteral("color: navy;"));
-    grid->addWidget(sideBySide, 3, 0, 1, 4);
+    grid->addWidget(sideBySide, 3, 0, 1, 3);
     connect(sideBySide, &ClickableLabel::clicked, this, &NavigationWindow::placeWindowsSideBySide);
 
     auto* layout = new QVBoxLayout(this);
@@ -186,19 +201,17 @@ void NavigationWindow::NavigateTable(int NavigateMode)
 
 void NavigationWindow::placeWindowsSideBySide()
 {
-    QScreen* screen = window_->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
     window_->showNormal();
-    // Positions and sizes below are of the frames; resize() takes the inner size.
-    const QSize mainFrame = window_->frameGeometry().size() - window_->size();
-    const QSize ownFrame = frameGeometry().size() - size();
-    const int ownWidth = frameGeometry().width();
-    window_->move(area.topLeft());
-    window_->resize(area.width() - ownWidth - mainFrame.width(), area.height() - mainFrame.height());
-    move(area.left() + area.width() - ownWidth, area.top());
-    resize(width(), area.height() - ownFrame.height());
+    // Both as high as the work area: this window at its right edge, the main window in the rest.
+    placeFrameBy(this, [this] {
+        const QRect area = workArea(window_);
+        const int width = expectedFrame(this).width();
+        return QRect(area.left() + area.width() - width, area.top(), width, area.height());
+    });
+    placeFrameBy(window_, [this] {
+        const QRect area = workArea(window_);
+        return QRect(area.left(), area.top(), area.width() - expectedFrame(this).width(), area.height());
+    });
 }
 
 void NavigationWindow::showEvent(QShowEvent* event)
@@ -215,11 +228,12 @@ void NavigationWindow::shown()
     UPDateTablesTabsData();
     if (t_F40_WindowPosWasSet)
         return;
-    if (QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.left() + area.width() - frameGeometry().width() - 20, area.top());
-        resize(width(), area.height() - 20 - (frameGeometry().height() - height()));
-    }
+    // At the top of the work area, 20 pixels from its right edge and 20 pixels shorter than it.
+    placeFrameBy(this, [this] {
+        const QRect area = workArea(this);
+        const int width = expectedFrame(this).width();
+        return QRect(area.left() + area.width() - width - 20, area.top(), width, area.height() - 20);
+    });
     t_F40_WindowPosWasSet = true;
 }
 

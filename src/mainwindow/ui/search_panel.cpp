@@ -38,7 +38,7 @@ SearchPanel::SearchPanel(MainWindow& window)
     setObjectName(QStringLiteral("Panel2"));
     buildControls();
     // The panel is a strip of its own under the main tool bar.
-    bar_ = new QToolBar(QStringLiteral("Panel2"), &window_);
+    bar_ = new QToolBar(QStringLiteral("Поиск"), &window_);
     bar_->setObjectName(QStringLiteral("Panel2Bar"));
     if (QToolBar* grid = ownChild<QToolBar>(window_, QStringLiteral("ToolBar2"))) {
         window_.insertToolBar(grid, bar_);

@@ -75,11 +75,14 @@ void HeaderTransferWindow::fill()
     const StringGrid* active = model_.GETActiveStringGrid();
     fillHeaders(mainHeaders_, active ? *active : StringGrid());
     fillHeaders(addedHeaders_, added_);
-    if (const QScreen* s = screen()) {
-        const QRect desktop = s->geometry();
-        resize(desktop.width() - 100, height());
-        move(desktop.left(), y());
-    }
+    // At the left edge of the screen, as wide inside as the screen less 100 pixels.
+    placeFrameBy(this, [this] {
+        const QRect desktop = screen()->geometry();
+        QRect frame = expectedFrame(this);
+        frame.setWidth(desktop.width() - 100 + frame.width() - width());
+        frame.moveLeft(desktop.left());
+        return frame;
+    });
     show();
     raise();
 }

@@ -104,12 +104,18 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     auto* markButton = named(new QPushButton(QStringLiteral("Отметить дубли"), this), "Button3");
     latinOnly_ = named(new QCheckBox(QStringLiteral("Только слова из латиницы и цифр"), this), "CheckBox1");
 
+    // Two lines of controls, so that they fit the window's 812 pixels: the run, then the filter and
+    // the marking.
     auto* controls = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{column_, headerRows_, loadButton_, settings, gradeButton_})
         controls->addWidget(w);
     controls->addWidget(gauge_, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{stopButton_, markColumn_, markButton})
-        controls->addWidget(w);
+    controls->addWidget(stopButton_);
+    auto* options = new QHBoxLayout;
+    options->addWidget(latinOnly_);
+    options->addStretch();
+    options->addWidget(markColumn_);
+    options->addWidget(markButton);
     // The two halves share the width equally, as the left panel takes half of the window.
     auto* left = new QVBoxLayout;
     left->addWidget(groupsList_);
@@ -124,7 +130,7 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     halves->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
-    layout->addWidget(latinOnly_);
+    layout->addLayout(options);
     layout->addLayout(halves, 1);
 
     connect(loadButton_, &QPushButton::clicked, this, &NearDuplicatesWindow::load);

@@ -175,10 +175,14 @@ std::optional<int> RowFilterWindow::run()
     running_ = true;
     stop_ = false;
     runButton_->setEnabled(false);
-    gauge_->setValue(0);
-    gauge_->show();
-    const std::optional<int> removed = runRowFilter(model_, s, stop_, [this](int p) { gauge_->setValue(p); });
-    gauge_->hide();
+    RowFilterGauge gauge;
+    gauge.show = [this] {
+        gauge_->setValue(0);
+        gauge_->show();
+    };
+    gauge.set = [this](int p) { gauge_->setValue(p); };
+    gauge.hide = [this] { gauge_->hide(); };
+    const std::optional<int> removed = runRowFilter(model_, s, stop_, gauge);
     runButton_->setEnabled(true);
     running_ = false;
     return removed;

@@ -9,6 +9,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,8 +164,16 @@ void CharacteristicsHelperWindow::buildActions()
 
 void CharacteristicsHelperWindow::showBesidePreview(const QWidget& preview)
 {
-    const QRect frame = preview.frameGeometry();
-    setGeometry(frame.left() - width(), frame.top(), width(), frame.height());
+    // Directly left of the preview's frame, with its top and height.
+    placeFrameBy(this, [this, preview = QPointer<const QWidget>(&preview)] {
+        QRect frame = expectedFrame(this);
+        if (preview) {
+            const QRect beside = preview->frameGeometry();
+            frame.moveTopRight(QPoint(beside.left() - 1, beside.top()));
+            frame.setHeight(beside.height());
+        }
+        return frame;
+    });
     show();
 }
 

@@ -1,6 +1,5 @@
 #include "web/ui/option_tool_window.h"
 
-#include "web/ui/option_tool_settings_window.h"
 #include "web/ui/option_values_window.h"
 #include "web/ui/product_list_delegate.h"
 #include "workbook/cell_editor.h"
@@ -15,6 +14,7 @@
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_placement.h"
 
 #include "tablefuncs/table_run.h"
 
@@ -67,28 +67,34 @@ QString quoted(const QString& text)
 OptionToolWindow::OptionToolWindow(Sheets& model, QWidget* parent)
     : QWidget(parent, Qt::Tool),
       model_(model),
-      form6_(new OptionValuesWindow(this)),
-      form4_(new OptionToolSettingsWindow(this))
+      form6_(new OptionValuesWindow(this))
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Работа с опциями товаров"));
     closeOnEscape(this, "Action1");
     auto* layout = new QVBoxLayout(this);
+    // Narrow margins: the rule shortcuts' line just fits the window's 435 pixels.
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildTop());
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(buildLists());
     splitter->addWidget(buildRules());
     layout->addWidget(splitter, 1);
     resize(435, 556);
-    move(23, 100);
+    placeFrameWhenFirstShown(this, [this] { return QRect(QPoint(23, 100), expectedFrame(this).size()); });
     connectControls();
 }
 
 QWidget* OptionToolWindow::buildTop()
 {
     auto* top = new QWidget(this);
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The two result lines above the controls, so that the bar fits the window's width.
+    auto* bar = new QVBoxLayout(top);
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto* results = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
+    bar->addLayout(results);
+    bar->addLayout(row);
     label7_ = named(new QLabel(QStringLiteral("Валидность столбца"), top), "Label7");
     label1_ = named(new QLabel(QStringLiteral("Найдено"), top), "Label1");
     auto* help = named(new QToolButton(top), "Image1");
@@ -102,8 +108,9 @@ QWidget* OptionToolWindow::buildTop()
     auto* assign = named(new QPushButton(QStringLiteral(">"), top), "Button2");
     for (QPushButton* button : {get, del, assign})
         button->setMaximumWidth(48);
-    row->addWidget(label7_);
-    row->addWidget(label1_, 1);
+    results->addWidget(label7_);
+    results->addWidget(label1_, 1);
+    row->addStretch();
     row->addWidget(help);
     row->addWidget(spinEdit1_);
     row->addWidget(get);
@@ -197,6 +204,7 @@ QWidget* OptionToolWindow::buildRules()
     synEdit1_ = named(new QsciScintilla(panel), "SynEdit1");
     setupHtmlEditor(synEdit1_, 2);
     auto* shortcuts = new QHBoxLayout;
+    shortcuts->setSpacing(4);
     const std::pair<const char*, const char*> labels[] = {{"Label2", "+|"},
                                                           {"Label3", "Точная замена"},
                                                           {"Label4", "Оставить только числа и точки"},
@@ -235,7 +243,7 @@ void OptionToolWindow::connectControls()
     connect(listBox1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const int i = listBox1_->row(item);
         if (i >= 0 && i < t_F29_LB1Data.size())
-            emit attributePageRequested(form4_->addressPrefix() + t_F29_LB1Data[i]);
+            emit attributePageRequested(t_F29_LB1Data[i]);
     });
     connect(listBox2_, &QListWidget::itemDoubleClicked, this, [this] {
         loadColumnValues();

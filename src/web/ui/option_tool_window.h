@@ -14,7 +14,6 @@ class QsciScintilla;
 
 namespace korvel {
 
-class OptionToolSettingsWindow;
 class OptionValuesWindow;
 class Sheets;
 class StringGrid;
@@ -22,14 +21,14 @@ class StringGrid;
 // "Работа с опциями товаров" (Form29): the table's column headings beside the attribute names of the
 // shop's admin panel, and the values of one column checked against the attribute's allowed values.
 // The tool works on the sheet its columns were listed from (by sheet index); it owns the window of
-// values that did not pass (Form6) and its settings window (Form4).
+// values that did not pass (Form6). Its settings window (Form4) belongs to the web preview, which
+// shows it and reads its addresses.
 class OptionToolWindow : public QWidget {
     Q_OBJECT
 public:
     explicit OptionToolWindow(Sheets& model, QWidget* parent = nullptr);
 
     OptionValuesWindow* valuesWindow() const { return form6_; }
-    OptionToolSettingsWindow* settingsWindow() const { return form4_; }
 
     // The web preview's "Получить атрибуты" (append false) and "+ Добавить атрибуты" (append true):
     // shows the window, reads the attribute table of the admin page `html` into the attribute list
@@ -55,8 +54,8 @@ public:
     void runRules();
 
 signals:
-    // The web preview should load `address` (Form4's prefix and an attribute's link).
-    void attributePageRequested(const QString& address);
+    // The web preview should load the admin page of an attribute: `link` after Form4's prefix.
+    void attributePageRequested(const QString& link);
     // The main grid should show column `col` from its top row / cell (col, row).
     void gridColumnShown(int col);
     void gridCellShown(int col, int row);
@@ -105,7 +104,6 @@ private:
     QsciScintilla* synEdit1_;
     QPushButton* button8_;
     OptionValuesWindow* form6_;
-    OptionToolSettingsWindow* form4_;
 };
 
 }  // namespace korvel

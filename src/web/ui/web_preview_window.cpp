@@ -85,7 +85,8 @@ QAction* windowAction(QWidget* window, const char* name, const QKeySequence& key
 
 WebPreviewWindow::WebPreviewWindow(Sheets& model, BrowserFactory factory, QWidget* parent)
     : QWidget(parent, kOwnedLargeWindow), model_(model), factory_(std::move(factory)),
-      form61_(new ImageColumnWindow(this)), form59_(new ThumbnailSettingsWindow(this))
+      form61_(new ImageColumnWindow(this)), form59_(new ThumbnailSettingsWindow(this)),
+      form4_(new OptionToolSettingsWindow(this))
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(kCaption);
@@ -318,7 +319,7 @@ QWidget* WebPreviewWindow::buildAttributePanel()
     attributePanel_->hide();
 
     connect(models, &ClickableLabel::clicked, this, [this] {
-        const QString address = form29_ ? ClearStringTails(form29_->settingsWindow()->modelListAddress()) : QString();
+        const QString address = ClearStringTails(form4_->modelListAddress());
         if (browser_ && !address.isEmpty())
             browser_->load(QUrl::fromUserInput(address));
     });
@@ -349,8 +350,10 @@ void WebPreviewWindow::linkProductTools(CharacteristicsHelperWindow* form58, Opt
             [self] { return self ? self->GETChromium1HTMLSourceV() : QString(); },
             [self] { return self && self->browser_ ? self->browser_->url().toString() : QString(); });
     }
-    if (form29)
-        connect(form29, &OptionToolWindow::attributePageRequested, this, &WebPreviewWindow::showAddress);
+    if (form29) {
+        connect(form29, &OptionToolWindow::attributePageRequested, this,
+                [this](const QString& link) { showAddress(form4_->addressPrefix() + link); });
+    }
 }
 
 bool WebPreviewWindow::helperIsOn() const
@@ -417,10 +420,8 @@ bool WebPreviewWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == attributeButton_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        if (form29_) {
-            form29_->settingsWindow()->show();
-            form29_->settingsWindow()->raise();
-        }
+        form4_->show();
+        form4_->raise();
         return true;
     }
     if (watched == findText_ && event->type() == QEvent::KeyPress) {

@@ -23,6 +23,7 @@ namespace korvel {
 
 class CharacteristicsHelperWindow;
 class ImageColumnWindow;
+class OptionToolSettingsWindow;
 class OptionToolWindow;
 class Sheets;
 class StringGrid;
@@ -35,6 +36,8 @@ public:
 
     // The browser; null before the first show.
     BrowserView* browser() const { return browser_; }
+    // The option tool's settings (Form4): the addresses of the shop's admin panel.
+    OptionToolSettingsWindow* optionToolSettings() const { return form4_; }
 
     // Makes the preview the page of the characteristics helper and of the option tool: their requests
     // come here and the page's values go to them. Done once by the main window.
@@ -141,6 +144,7 @@ private:
     QWidget* attributePanel_ = nullptr;        // Panel15
     ImageColumnWindow* form61_;
     ThumbnailSettingsWindow* form59_;
+    OptionToolSettingsWindow* form4_;
     QPointer<CharacteristicsHelperWindow> form58_;
     QPointer<OptionToolWindow> form29_;
 

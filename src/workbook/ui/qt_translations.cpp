@@ -6,16 +6,19 @@
 
 namespace korvel {
 
-QTranslator* installRussianQtTranslations(QCoreApplication& app)
+QList<QTranslator*> installRussianQtTranslations(QCoreApplication& app)
 {
-    auto* translator = new QTranslator(&app);
-    // "qt_ru" gathers the catalogues of the Qt modules (qtbase_ru above all).
-    if (!translator->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        || !QCoreApplication::installTranslator(translator)) {
-        delete translator;
-        return nullptr;
+    // "qt_ru" gathers the catalogues of the Qt modules (qtbase_ru above all) but not the browser's.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QList<QTranslator*> installed;
+    for (const QString& catalogue : {QStringLiteral("qt_ru"), QStringLiteral("qtwebengine_ru")}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(catalogue, folder) && QCoreApplication::installTranslator(translator))
+            installed << translator;
+        else
+            delete translator;
     }
-    return translator;
+    return installed;
 }
 
 }  // namespace korvel

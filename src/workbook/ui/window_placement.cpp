@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMargins>
@@ -11,7 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <utility>
+#include <functional>
 
 namespace korvel {
 
@@ -31,14 +32,17 @@ const QWidget* ownerOf(const QWidget* w)
     return w->parentWidget() ? w->parentWidget()->window() : nullptr;
 }
 
-// The frame `w` has or will have: before the window manager draws it, as large as the owner's.
+// The frame `w` has or will have: before the window manager draws it, as large as the owner's
+// (unless the owner is maximised or full screen, which leaves out its borders).
 QMargins expectedMargins(const QWidget* w)
 {
     const QMargins drawn = drawnMargins(w);
     if (!drawn.isNull())
         return drawn;
     const QWidget* owner = ownerOf(w);
-    return owner && owner->isVisible() ? drawnMargins(owner) : drawn;
+    const bool ownerFramedAsUsual =
+        owner && owner->isVisible() && !(owner->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    return ownerFramedAsUsual ? drawnMargins(owner) : drawn;
 }
 
 // Moves the frame's top-left corner to `corner`.
@@ -53,11 +57,89 @@ void moveFrame(QWidget* w, const QPoint& corner, const QMargins& margins)
     w->move(corner);
 }
 
-// Places a window at each of its showings (with `place`, when given), again once the window manager
-// has framed it, and keeps its frame on the screen meanwhile.
+// `frame` given to `window`, moved inside the work area first.
+void applyFrame(QWidget* window, const QRect& frame)
+{
+    const QMargins margins = expectedMargins(window);
+    const QRect inside = frameInside(frame, workAreaAt(window, frame.center()));
+    const QSize inner = inside.marginsRemoved(margins).size();
+    if (inner != window->size())
+        window->resize(inner);
+    moveFrame(window, inside.topLeft(), margins);
+}
+
+// How long after a placement or a showing the window manager may still change the window's frame,
+// and how long it may take to frame a new window (a busy program may not look for a while).
+constexpr qint64 kSettleMs = 2000;
+constexpr qint64 kFramingMs = 10000;
+
+// Places a window again when the window manager draws or changes its frame soon after a placement
+// (it frames a new window, or gives back the borders of a window that leaves the maximised state):
+// until then the placement could only guess the frame's size. A frame drawn around a window that
+// stays where it is comes without a move, so the frame is also looked at on a timer.
+class Replacement final : public QObject {
+public:
+    static void arm(QWidget* window, std::function<QRect()> frame)
+    {
+        // Found by name: without a meta-object of its own, a cast would take any child for one.
+        auto* r = static_cast<Replacement*>(window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+        if (!r)
+            r = new Replacement(window);
+        r->frame_ = std::move(frame);
+        r->margins_ = drawnMargins(window);
+        r->since_.start();
+        r->timer_.start();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            check();
+        return false;
+    }
+
+private:
+    explicit Replacement(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(kName);
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, &Replacement::check);
+        window->installEventFilter(this);
+    }
+
+    void check()
+    {
+        const qint64 wait = margins_.isNull() ? kFramingMs : kSettleMs;
+        if (!since_.isValid() || since_.elapsed() > wait) {
+            since_.invalidate();
+            timer_.stop();
+            return;
+        }
+        const QMargins drawn = drawnMargins(window_);
+        if (drawn == margins_)
+            return;
+        margins_ = drawn;
+        since_.start();
+        // The user's maximising is left alone.
+        if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            applyFrame(window_, frame_());
+    }
+
+    static constexpr QLatin1StringView kName{"korvelReplacement"};
+
+    QWidget* window_;
+    std::function<QRect()> frame_;
+    QMargins margins_;
+    QElapsedTimer since_;
+    QTimer timer_;
+};
+
+// Centres a window on its owner at each of its showings, or only keeps it there, and keeps its frame
+// on the screen while the window manager frames it.
 class ShowPlacement final : public QObject {
 public:
-    ShowPlacement(QWidget* window, std::function<void(QWidget*)> place) : QObject(window), place_(std::move(place))
+    ShowPlacement(QWidget* window, bool centre) : QObject(window), centre_(centre)
     {
         window->installEventFilter(this);
     }
@@ -70,9 +152,8 @@ protected:
         case QEvent::Show:
             if (event->spontaneous())
                 break;
-            if (place_)
-                place_(w);
-            margins_ = drawnMargins(w);
+            if (centre_)
+                centreOnOwner(w);
             shown_.start();
             // The window's own placement runs in its show event, after this filter.
             QTimer::singleShot(0, this, [window = QPointer<QWidget>(w)] {
@@ -82,16 +163,8 @@ protected:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (shown_.isValid() && shown_.elapsed() < kSettleMs && w->isVisible()) {
-                const QMargins drawn = drawnMargins(w);
-                if (drawn != margins_) {
-                    // The frame has come: the place is taken again with its real size.
-                    margins_ = drawn;
-                    if (place_)
-                        place_(w);
-                }
+            if (shown_.isValid() && shown_.elapsed() < kSettleMs && w->isVisible())
                 keepOnScreen(w);
-            }
             break;
         default: break;
         }
@@ -99,10 +172,35 @@ protected:
     }
 
 private:
-    static constexpr qint64 kSettleMs = 2000;
-    std::function<void(QWidget*)> place_;
-    QMargins margins_;
+    bool centre_;
     QElapsedTimer shown_;
+};
+
+// Places a window by a frame at its first showing (`once`: then leaves it to the user) or at each.
+class ShowFramePlacement final : public QObject {
+public:
+    ShowFramePlacement(QWidget* window, std::function<QRect()> frame, bool once)
+        : QObject(window), frame_(std::move(frame)), once_(once)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            placeFrameBy(static_cast<QWidget*>(watched), frame_);
+            if (once_) {
+                static_cast<QWidget*>(watched)->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<QRect()> frame_;
+    bool once_;
 };
 
 }  // namespace
@@ -120,6 +218,16 @@ QRect workAreaAt(const QWidget* window, const QPoint& point)
 QRect workArea(const QWidget* window)
 {
     return workAreaAt(window, window->frameGeometry().center());
+}
+
+void widenForCaption(QWidget* window)
+{
+    // The window's icon and three buttons beside the caption.
+    constexpr int kTitleBarButtons = 4 * 24;
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarButtons;
+    window->setMinimumWidth(std::max(window->minimumWidth(), needed));
 }
 
 QRect expectedFrame(const QWidget* window)
@@ -140,26 +248,23 @@ QRect frameInside(QRect frame, const QRect& area)
 
 void placeFrame(QWidget* window, const QRect& frame)
 {
-    const QMargins margins = expectedMargins(window);
-    const QRect inside = frameInside(frame, workAreaAt(window, frame.center()));
-    const QSize inner = inside.marginsRemoved(margins).size();
-    if (inner != window->size())
-        window->resize(inner);
-    moveFrame(window, inside.topLeft(), margins);
+    placeFrameBy(window, [frame] { return frame; });
+}
+
+void placeFrameBy(QWidget* window, std::function<QRect()> frame)
+{
+    applyFrame(window, frame());
+    Replacement::arm(window, std::move(frame));
 }
 
 void centreOnOwner(QWidget* window)
 {
-    const QMargins margins = expectedMargins(window);
-    QRect frame = QRect(QPoint(0, 0), window->size()).marginsAdded(margins);
-    if (const QWidget* owner = ownerOf(window); owner && owner->isVisible())
-        frame.moveCenter(owner->frameGeometry().center());
-    else
-        frame.moveCenter(workArea(window).center());
-    const QRect inside = frameInside(frame, workAreaAt(window, frame.center()));
-    if (inside.size() != frame.size())
-        window->resize(inside.marginsRemoved(margins).size());
-    moveFrame(window, inside.topLeft(), margins);
+    placeFrameBy(window, [window] {
+        QRect frame = expectedFrame(window);
+        const QWidget* owner = ownerOf(window);
+        frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : workArea(window).center());
+        return frame;
+    });
 }
 
 void keepOnScreen(QWidget* window)
@@ -173,31 +278,24 @@ void keepOnScreen(QWidget* window)
     moveFrame(window, inside.topLeft(), drawnMargins(window));
 }
 
+void placeFrameWhenFirstShown(QWidget* window, std::function<QRect()> frame)
+{
+    new ShowFramePlacement(window, std::move(frame), true);
+}
+
 void centreOnOwnerWhenShown(QWidget* window)
 {
-    new ShowPlacement(window, &centreOnOwner);
+    new ShowPlacement(window, true);
 }
 
 void keepOnScreenWhenShown(QWidget* window)
 {
-    new ShowPlacement(window, {});
+    new ShowPlacement(window, false);
 }
 
 void placeWhenShown(QWidget* window, std::function<QRect()> frame)
 {
-    new ShowPlacement(window, [frame = std::move(frame)](QWidget* w) { placeFrame(w, frame()); });
-}
-
-void fitCaption(QWidget* window)
-{
-    QFont bold = window->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    // Title bars draw the caption in a bold font beside the window's icon and three buttons, each
-    // about as wide as the bar is high.
-    const int button = 2 * metrics.height();
-    const int width = metrics.horizontalAdvance(window->windowTitle()) + 4 * button;
-    window->setMinimumWidth(std::max(window->minimumWidth(), width));
+    new ShowFramePlacement(window, std::move(frame), false);
 }
 
 }  // namespace korvel

@@ -24,6 +24,10 @@ QRect workAreaAt(const QWidget* window, const QPoint& point);
 // The work area of the screen that shows `window`.
 QRect workArea(const QWidget* window);
 
+// Makes `window` at least as wide as its whole caption needs in the title bar (the caption in bold
+// type and the title bar's buttons), for a small window whose controls are narrower than its caption.
+void widenForCaption(QWidget* window);
+
 // The frame of `window`: before the window manager has drawn it, the inside with the owner's margins.
 QRect expectedFrame(const QWidget* window);
 
@@ -31,10 +35,15 @@ QRect expectedFrame(const QWidget* window);
 QRect frameInside(QRect frame, const QRect& area);
 
 // Gives `window` the frame `frame`, moved inside the work area first, so that its title bar is
-// never above the top of the screen.
+// never above the top of the screen. A frame the window manager draws or changes soon after (a new
+// window's, or a maximised one's going back to normal) makes it take the frame again: until then
+// the size of the title bar and borders was a guess.
 void placeFrame(QWidget* window, const QRect& frame);
+// The same with the frame that `frame` works out, asked again when the window manager's frame comes
+// (for a frame that depends on the window's own title bar and borders, from expectedFrame()).
+void placeFrameBy(QWidget* window, std::function<QRect()> frame);
 // Moves `window` to the middle of the window that owns it (its parent's window), inside the work
-// area; inside the work area only without an owner.
+// area; inside the work area only without an owner. Centred again when its frame comes.
 void centreOnOwner(QWidget* window);
 // Moves `window` back inside the work area when its frame reaches out of it.
 void keepOnScreen(QWidget* window);
@@ -43,11 +52,11 @@ void keepOnScreen(QWidget* window);
 // manager draws the frame only after the window is shown.
 void centreOnOwnerWhenShown(QWidget* window);
 void keepOnScreenWhenShown(QWidget* window);
+// Places `window` by `frame` when it is shown the first time (at its design position); later
+// showings keep it where the user left it.
+void placeFrameWhenFirstShown(QWidget* window, std::function<QRect()> frame);
 // Gives `window` the frame `frame()` returns (moved inside the work area) at every showing, taken
 // again once the window manager has drawn the frame.
 void placeWhenShown(QWidget* window, std::function<QRect()> frame);
-
-// Widens `window` so that a title bar shows its whole caption.
-void fitCaption(QWidget* window);
 
 }  // namespace korvel

@@ -17,10 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -115,6 +117,22 @@ TEST_F(CommandTable, CaptionsAndHintsAsWritten)
     EXPECT_TRUE(
         action("ToolButton60")->toolTip().startsWith(u"Открыть справку по KORVEL\n\nПодсказки по управлению:\n"_qs));
     EXPECT_TRUE(action("ToolButton60")->toolTip().endsWith(u"нажимайте стрелки с зажатым Shift+Ctrl"_qs));
+}
+
+// A tool bar's or dock's title shows where Qt lists them and on a floating bar: it is Russian, or
+// there is none, in every window of the program.
+TEST_F(CommandTable, ToolBarAndDockTitlesAreRussianOrNone)
+{
+    static const QRegularExpression latin(u"[A-Za-z]"_qs);
+    int bars = 0;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!qobject_cast<QToolBar*>(w) && !qobject_cast<QDockWidget*>(w))
+            continue;
+        ++bars;
+        EXPECT_FALSE(w->windowTitle().contains(latin)) << w->objectName().toStdString() << ": \""
+                                                        << w->windowTitle().toStdString() << '"';
+    }
+    EXPECT_GE(bars, 4);
 }
 
 TEST_F(CommandTable, ToolBarsAndMenusInTheirOrder)

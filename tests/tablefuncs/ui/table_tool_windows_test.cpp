@@ -129,8 +129,13 @@ TEST_F(TableToolsTest, RowFilterDeletesRowsAndTakesDoubleClickedColumns)
     QTest::mouseClick(child<QWidget>(form26, "Label1"), Qt::LeftButton);  // adds a "re:" line
     EXPECT_EQ(child<QPlainTextEdit>(form26, "Memo3")->toPlainText(), u"red\nre:");
     child<QPlainTextEdit>(form26, "Memo3")->setPlainText(u"red\nre:^gr"_qs);
+    // The count shows with the progress bar gone.
+    bool gaugeUnderMessage = true;
+    host.onMessage = [&] { gaugeUnderMessage = child<QProgressBar>(form26, "Gauge1")->isVisible(); };
     click(form26, "Button21");
+    host.onMessage = nullptr;
     EXPECT_EQ(host.messages.last(), u"Удалено - 3");
+    EXPECT_FALSE(gaugeUnderMessage);
     EXPECT_EQ(column(2, 2, 5), (QStringList{u"blue"_qs, u""_qs, u""_qs, u""_qs}));
     EXPECT_TRUE(marked());
     EXPECT_TRUE(child<QPushButton>(form26, "Button21")->isEnabled());

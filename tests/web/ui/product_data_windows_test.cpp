@@ -106,7 +106,10 @@ TEST_F(ProductDataTest, WindowsAndTagsAreRegistered)
     EXPECT_EQ(form58.autoFillWindow()->objectName(), u"Form63");
     EXPECT_EQ(form29.windowTitle(), u"Работа с опциями товаров");
     EXPECT_EQ(form29.valuesWindow()->objectName(), u"Form6");
-    EXPECT_EQ(form29.settingsWindow()->objectName(), u"Form4");
+    // The settings of the option tool belong to the web preview, which shows them.
+    const QWidget* form4 = window.findChild<QWidget*>(u"Form4"_qs);
+    ASSERT_NE(form4, nullptr);
+    EXPECT_EQ(form4->parentWidget()->objectName(), u"Form30");
     for (const char* tag : {"F4_EDIT1", "F4_EDIT2", "F63_SYNEDIT1", "F63_SYNEDIT2"})
         EXPECT_NE(settingsRegistry().find(QLatin1String(tag)), nullptr) << tag;
     // The synonym rules are stored as they stand.

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -102,13 +103,17 @@ protected:
 
 TEST_F(PreviewLinksTest, AfterburnerOpensTheHelperBesideThePreviewAndClosesWithIt)
 {
+    // Room for the helper on the preview's left.
+    preview->move(preview->screen()->availableGeometry().left() + 300, preview->y());
     openHelper();
     ASSERT_TRUE(form58.isVisible());
     EXPECT_TRUE(mainGridState().t_UseEmptyPropsAfterBurner);
+    // Frames side by side, title bars and borders included.
     const QRect frame = preview->frameGeometry();
-    EXPECT_EQ(form58.geometry().left(), frame.left() - form58.width());
-    EXPECT_EQ(form58.geometry().top(), frame.top());
-    EXPECT_EQ(form58.height(), frame.height());
+    const QRect helper = form58.frameGeometry();
+    EXPECT_EQ(helper.right() + 1, frame.left());
+    EXPECT_EQ(helper.top(), frame.top());
+    EXPECT_EQ(helper.height(), frame.height());
 
     preview->close();
     EXPECT_FALSE(form58.isVisible());
@@ -258,8 +263,8 @@ TEST_F(PreviewLinksTest, AttributeButtonsReadTheAdminPageIntoTheOptionTool)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(panelButton->isChecked());
     QTest::mouseClick(panelButton, Qt::RightButton);
-    EXPECT_TRUE(form29.settingsWindow()->isVisible());
-    form29.settingsWindow()->close();
+    EXPECT_TRUE(preview->optionToolSettings()->isVisible());
+    preview->optionToolSettings()->close();
 
     control<QSpinBox>(form29, "SpinEdit1")->setValue(2);
     fake->html =
@@ -289,8 +294,8 @@ TEST_F(PreviewLinksTest, AttributeButtonsReadTheAdminPageIntoTheOptionTool)
 
 TEST_F(PreviewLinksTest, AdminPagesOpenInThePreviewAndThePageTextIsCopied)
 {
-    control<QLineEdit>(*form29.settingsWindow(), "Edit1")->setText(u" https://admin.shop.example/models "_qs);
-    control<QLineEdit>(*form29.settingsWindow(), "Edit2")->setText(u"https://admin.shop.example"_qs);
+    control<QLineEdit>(*preview->optionToolSettings(), "Edit1")->setText(u" https://admin.shop.example/models "_qs);
+    control<QLineEdit>(*preview->optionToolSettings(), "Edit2")->setText(u"https://admin.shop.example"_qs);
     control<QToolButton>(*preview, "ToolButton6")->click();
     QTest::mouseClick(control<ClickableLabel>(*preview, "Panel17"), Qt::LeftButton);
     ASSERT_EQ(fake->loads.size(), 1);

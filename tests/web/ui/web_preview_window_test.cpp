@@ -3,6 +3,7 @@
 #include "storage/settings_registry.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
+#include "workbook/ui/own_child.h"
 
 #include "fake_browser.h"
 #include "browser_test_support.h"
@@ -43,10 +44,13 @@ protected:
         ASSERT_NE(fake, nullptr);
     }
 
+    // A control of the preview itself, not of its small windows (which reuse names such as "Edit1").
     template <typename T>
     T* control(const char* name)
     {
-        return child<T>(*window, name);
+        T* w = ownChild<T>(*window, QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
     }
     StringGrid& grid() { return *model.GETActiveStringGrid(); }
     void select(int col, int row) { grid().setCurrentCell(col, row); }

@@ -1,0 +1,50 @@
+#pragma once
+
+// The way a user opens a window: commands of the main window and clicks on controls of open windows,
+// all through the X server.
+
+#include <QRect>
+#include <QtCore/qnamespace.h>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace korvel {
+class MainWindow;
+}
+
+namespace korvel::testing {
+
+// One step on the way to a window: a command of the main window, a click (left or right button) on a
+// control of an open window, or a window that the program shows by itself.
+struct Step {
+    const char* command = nullptr;
+    const char* owner = nullptr;
+    const char* control = nullptr;
+    Qt::MouseButton button = Qt::LeftButton;
+    const char* shown = nullptr;
+};
+inline Step command(const char* name)
+{
+    return {name};
+}
+inline Step click(const char* owner, const char* control, Qt::MouseButton button = Qt::LeftButton)
+{
+    return {nullptr, owner, control, button};
+}
+inline Step shownByTheProgram(const char* window)
+{
+    return {nullptr, nullptr, nullptr, Qt::LeftButton, window};
+}
+
+// Runs events until `look` has given the same valid rectangle a few times in a row (a window may
+// still be placed, or framed by the window manager, just after it shows); returns the last look.
+QRect steadyRect(const std::function<QRect()>& look);
+
+// Takes `steps` as the user does (a click only once its window has stopped moving) and returns the
+// window `name` when it shows; null, with a failed expectation, when a step or the window is missing.
+QWidget* openByUser(MainWindow& window, const std::vector<Step>& steps, const char* name);
+
+}  // namespace korvel::testing

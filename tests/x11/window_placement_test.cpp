@@ -1,0 +1,303 @@
+#include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_session.h"
+#include "mainwindow/ui/sheet_view.h"
+
+#include "desktop.h"
+#include "main_window_fixture.h"
+#include "support/printers.h"
+#include "user_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
+
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+using namespace korvel;
+using namespace korvel::testing;
+
+// Where the windows open on a real desktop. A frame is the window as the window manager draws it
+// (title bar and borders included), read from the X server; the sizes and places expected are the
+// windows' own numbers, written out here.
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The numbers of an X property of `window`, or of the root window when it is empty
+// ("_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 21, 4", "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...");
+// empty when the property is unset.
+QList<qulonglong> property(const QString& window, const QString& name)
+{
+    const QStringList args = window.isEmpty() ? QStringList{u"-root"_qs, name} : QStringList{u"-id"_qs, window, name};
+    const QString out = run(u"xprop"_qs, args);
+    static const QRegularExpression start(u" = | # "_qs);
+    const int equals = out.indexOf(start);
+    QList<qulonglong> numbers;
+    if (equals < 0)
+        return numbers;
+    static const QRegularExpression number(u"0x[0-9a-fA-F]+|\\d+"_qs);
+    for (const auto& m : number.globalMatch(out.mid(equals + 1)))
+        numbers << m.captured().toULongLong(nullptr, 0);
+    return numbers;
+}
+
+// The inside of `w` as the X server has it, in screen coordinates.
+QRect drawnClient(const QWidget* w)
+{
+    const QString out = run(u"xwininfo"_qs, {u"-id"_qs, QString::number(w->internalWinId())});
+    const auto field = [&out](const char* name) {
+        const QRegularExpression re(QLatin1String(name) + u":\\s+(-?\\d+)"_qs);
+        return re.match(out).captured(1).toInt();
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
+// The frame the window manager drew around `w` (its inside when it drew none yet).
+QRect drawnFrame(const QWidget* w)
+{
+    const QList<qulonglong> e = property(QString::number(w->internalWinId()), u"_NET_FRAME_EXTENTS"_qs);
+    const QRect inside = drawnClient(w);
+    if (e.size() != 4)
+        return inside;
+    return inside.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+}
+
+// The frame of `w` once the window manager has drawn it and it has stopped moving.
+QRect settledFrame(const QWidget* w)
+{
+    return steadyRect([w] {
+        const QRect frame = drawnFrame(w);
+        return frame == drawnClient(w) ? QRect() : frame;
+    });
+}
+
+// The work area (the screen without panels).
+QRect workArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+std::string text(const QRect& r)
+{
+    return ::testing::PrintToString(r);
+}
+
+// `inner` lies in the middle of `outer` (to the pixel that an odd difference leaves).
+void expectCentredIn(const QRect& inner, const QRect& outer)
+{
+    const int dx = (inner.left() - outer.left()) - (outer.right() - inner.right());
+    const int dy = (inner.top() - outer.top()) - (outer.bottom() - inner.bottom());
+    EXPECT_TRUE(std::abs(dx) <= 1 && std::abs(dy) <= 1)
+        << text(inner) << " is not centred in " << text(outer);
+}
+
+// Whether the window manager has room for the whole caption of `w` in a frame `frameWidth` wide:
+// its title font (8 point sans bold), the window's icon and three buttons.
+bool captionFits(const QWidget* w, int frameWidth)
+{
+    QFont font(u"sans"_qs);
+    font.setPointSize(8);
+    font.setBold(true);
+    return frameWidth >= QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 4 * 22;
+}
+
+// What a check sees of an opened window.
+struct Opened {
+    QWidget* window;
+    QRect frame;
+    QSize client;
+    QRect work;
+    QRect mainFrame;
+    std::function<QRect(const char*)> frameOf;  // the frame of another open window
+};
+
+struct Placement {
+    const char* name;
+    std::vector<Step> open;
+    std::function<void(const Opened&)> check;
+    bool browser = false;
+};
+
+void PrintTo(const Placement& p, std::ostream* out)
+{
+    *out << p.name;
+}
+
+const Placement kPlacements[] = {
+    {"Form40", {command("ToolButton55")},
+     [](const Opened& o) {
+         // At the top of the work area, 20 pixels from its right edge, 20 pixels shorter than it.
+         EXPECT_EQ(o.client.width(), 173);
+         EXPECT_EQ(o.frame.top(), o.work.top());
+         EXPECT_EQ(o.frame.left(), o.work.left() + o.work.width() - o.frame.width() - 20);
+         EXPECT_EQ(o.frame.height(), o.work.height() - 20);
+     }},
+    {"Form3", {command("CSV2")}, [](const Opened& o) { expectCentredIn(o.frame, o.mainFrame); }},
+    {"Form52", {command("N116")},
+     [](const Opened& o) {
+         EXPECT_EQ(o.client, QSize(812, 473));
+         expectCentredIn(o.frame, o.mainFrame);
+     }},
+    {"Form64", {command("CSV5"), click("Form41", "ToolButton3")},
+     [](const Opened& o) {
+         // At the left edge of the screen, as wide as the screen less 100 pixels inside.
+         EXPECT_EQ(o.frame.left(), o.window->screen()->geometry().left());
+         EXPECT_EQ(o.client.width(), o.window->screen()->geometry().width() - 100);
+     }},
+    {"Form30", {command("ToolButton31")},
+     [](const Opened& o) {
+         // 700 x 500 in the bottom-right corner of the work area.
+         const QPoint corner = o.work.bottomRight() + QPoint(1, 1);
+         EXPECT_EQ(o.frame, QRect(corner - QPoint(700, 500), QSize(700, 500)));
+     },
+     true},
+    {"Form28", {command("ToolButton29")},
+     [](const Opened& o) {
+         // The whole width of the work area, 600 high, on its bottom edge.
+         EXPECT_EQ(o.frame, QRect(o.work.left(), o.work.top() + o.work.height() - 600, o.work.width(), 600));
+     },
+     true},
+    {"Form58", {command("ToolButton31"), click("Form30", "Button12")},
+     [](const Opened& o) {
+         // Beside the preview, on its left, as high as it.
+         const QRect preview = o.frameOf("Form30");
+         EXPECT_EQ(o.client.width(), 234);
+         EXPECT_EQ(o.frame.top(), preview.top());
+         EXPECT_EQ(o.frame.height(), preview.height());
+         EXPECT_EQ(o.frame.right() + 1, preview.left());
+     },
+     true},
+    {"Form29", {command("ToolButton31"), click("Form30", "ToolButton6"), click("Form30", "Panel19")},
+     [](const Opened& o) {
+         EXPECT_EQ(o.client, QSize(435, 556));
+         EXPECT_EQ(o.frame.topLeft(), QPoint(23, 100));
+     },
+     true},
+    {"Form61", {command("ToolButton31"), click("Form30", "ToolButton3")},
+     [](const Opened& o) {
+         EXPECT_TRUE(captionFits(o.window, o.frame.width())) << o.frame.width();
+         expectCentredIn(o.frame, o.frameOf("Form30"));
+     },
+     true},
+    {"Form59", {command("ToolButton31"), click("Form30", "Button1", Qt::RightButton)},
+     [](const Opened& o) {
+         EXPECT_TRUE(captionFits(o.window, o.frame.width())) << o.frame.width();
+         expectCentredIn(o.frame, o.frameOf("Form30"));
+     },
+     true},
+};
+
+class WindowPlacement : public MainWindowOnDesktop {
+protected:
+    // The program starts with its main window maximised.
+    void SetUp() override
+    {
+        MainWindowOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
+        window->showMaximized();
+        ASSERT_TRUE(waitFor([this] { return drawnFrame(window.get()) == workArea(); }))
+            << "the main window was not maximised: " << text(drawnFrame(window.get()));
+        settle(200);
+    }
+
+    // Takes the steps to a window as the user does; the window is then left to place itself.
+    QWidget* open(const std::vector<Step>& steps, const char* name) { return openByUser(*window, steps, name); }
+
+    // The frame of the open window `name`.
+    static QRect frameOf(const char* name)
+    {
+        QWidget* w = topLevel(QLatin1String(name));
+        return w && w->isVisible() ? drawnFrame(w) : QRect();
+    }
+};
+
+class WindowPlacements : public WindowPlacement, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(WindowPlacements, OpensAtItsPlaceAndSizeInsideTheWorkArea)
+{
+    const Placement& p = GetParam();
+    if (p.browser && !t_ChromiumModuleIsOnline())
+        GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+    const QRect mainFrame = settledFrame(window.get());
+    QWidget* w = open(p.open, p.name);
+    ASSERT_NE(w, nullptr);
+    const QRect frame = settledFrame(w);
+    const QRect work = workArea();
+    EXPECT_TRUE(work.contains(frame)) << p.name << " " << text(frame) << " reaches out of the work area "
+                                      << text(work);
+    p.check({w, frame, drawnClient(w).size(), work, mainFrame, &WindowPlacement::frameOf});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowPlacements, ::testing::ValuesIn(kPlacements),
+                         [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+
+// "Расположить окна рядом": the main window on the left of the work area, the navigation window on
+// its right, both as high as the work area.
+TEST_F(WindowPlacement, SideBySidePutsBothFramesInTheWorkArea)
+{
+    QWidget* form40 = open({command("ToolButton55")}, "Form40");
+    ASSERT_NE(form40, nullptr);
+    settledFrame(form40);
+    QWidget* label = form40->findChild<QWidget*>(u"Label11"_qs);
+    ASSERT_NE(label, nullptr);
+    clickWidget(label);
+    settle(300);
+    const QRect work = workArea();
+    const QRect own = settledFrame(form40);
+    const QRect main = settledFrame(window.get());
+    EXPECT_EQ(own, QRect(work.left() + work.width() - own.width(), work.top(), own.width(), work.height()));
+    EXPECT_EQ(main, QRect(work.left(), work.top(), work.width() - own.width(), work.height()));
+}
+
+// The X windows of the program's top levels from the bottom of the stack to its top.
+QList<qulonglong> stackingOrder()
+{
+    return property(QString(), u"_NET_CLIENT_LIST_STACKING"_qs);
+}
+
+// The attribute tool's settings, opened from the preview, stay above the main window while the user
+// works in the grid.
+TEST_F(WindowPlacement, OptionToolSettingsStayAboveTheMainWindowAfterAClickInTheGrid)
+{
+    if (!t_ChromiumModuleIsOnline())
+        GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+    QWidget* form4 = open({command("ToolButton31"), click("Form30", "ToolButton6", Qt::RightButton)}, "Form4");
+    ASSERT_NE(form4, nullptr);
+    settledFrame(form4);
+    SheetView* sheet = window->activeSheetView();
+    ASSERT_NE(sheet, nullptr);
+    QTableView* grid = sheet->gridView();
+    // A cell near the grid's top-left corner, where no other window covers it.
+    const QRect cell = grid->visualRect(grid->model()->index(2, 2));
+    const QPoint at = grid->viewport()->mapToGlobal(cell.center());
+    ASSERT_EQ(QApplication::widgetAt(at) ? QApplication::widgetAt(at)->window() : nullptr, window.get());
+    clickAt(at);
+    settle(500);
+    ASSERT_TRUE(form4->isVisible());
+    const QList<qulonglong> order = stackingOrder();
+    const qsizetype settings = order.indexOf(qulonglong(form4->internalWinId()));
+    const qsizetype main = order.indexOf(qulonglong(window->internalWinId()));
+    ASSERT_GE(settings, 0);
+    ASSERT_GE(main, 0);
+    EXPECT_GT(settings, main) << "Form4 went behind the main window";
+}
+
+}  // namespace
