@@ -302,7 +302,7 @@ QWidget* RuleEditorWindow::buildTreePanel()
     tree_->setHeaderHidden(true);
     tree_->setIndentation(19);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(tree_, &QTreeWidget::itemClicked, this, [this] { treeNodeClicked(); });
+    onListClick(tree_, [this] { treeNodeClicked(); });
 
     auto* menu = named(new QMenu(tree_), QStringLiteral("PopupMenu5"));
     menu->addAction(QStringLiteral("свернуть все узлы"), tree_, &QTreeWidget::collapseAll);

@@ -262,8 +262,14 @@ TEST_F(RuleEditor, JsonTreeSelectsNodesInTheSourceAndHidesOnTest)
     QTreeWidgetItem* a = tree->topLevelItem(0)->child(0);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(0), u"{ a }");
-    tree->setCurrentItem(a);
-    emit tree->itemClicked(a, 0);
+    // A click on a node, and Down from the root to it, select the node's text in the source.
+    tree->expandAll();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(a).center());
+    EXPECT_EQ(source->selectedText(), u"a");
+    source->selectCharacters(0, 0);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), a);
     EXPECT_EQ(source->selectedText(), u"a");
     editor.testAllRules();
     EXPECT_FALSE(editor.treeShown());
