@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -18,13 +19,27 @@ namespace korvel {
 
 namespace {
 
+// The platform's own account of `w`'s window, once it is made. A widget learns of its frame only
+// with a move, so after a window manager that framed the window without moving its inside, the
+// widget's frame stays null while the platform's is right.
+const QWindow* madeWindow(const QWidget* w)
+{
+    const QWindow* handle = w->windowHandle();
+    return handle && handle->handle() ? handle : nullptr;
+}
+
 // The title bar and borders around `w` as the window manager has drawn them; null before it has.
 QMargins drawnMargins(const QWidget* w)
 {
-    const QRect frame = w->frameGeometry();
-    const QRect inner = w->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    const QWindow* made = madeWindow(w);
+    return made ? made->frameMargins() : QMargins();
+}
+
+// The frame of `w` as it is now (its inside before the window manager has framed it).
+QRect currentFrame(const QWidget* w)
+{
+    const QWindow* made = madeWindow(w);
+    return made ? made->frameGeometry() : w->geometry();
 }
 
 const QWidget* ownerOf(const QWidget* w)
@@ -45,16 +60,18 @@ QMargins expectedMargins(const QWidget* w)
     return ownerFramedAsUsual ? drawnMargins(owner) : drawn;
 }
 
-// Moves the frame's top-left corner to `corner`.
+// Moves the frame's top-left corner to `corner`; `margins` are the frame's, drawn or expected.
 void moveFrame(QWidget* w, const QPoint& corner, const QMargins& margins)
 {
-    if (w->testAttribute(Qt::WA_WState_Created) && drawnMargins(w).isNull()) {
-        // Made but not framed yet (a window placing itself as it is shown): the position is taken
-        // as that of the inside, so the frame's part is added here.
-        w->move(corner + QPoint(margins.left(), margins.top()));
+    if (!w->testAttribute(Qt::WA_WState_Created)) {
+        // Not made yet: Qt takes the position as the frame's.
+        w->move(corner);
         return;
     }
-    w->move(corner);
+    // Qt places a made window's inside by the frame the widget knows of, which may lag behind the
+    // platform's (or be null before the window manager framed it): the difference is made up here.
+    const QPoint known = w->geometry().topLeft() - w->frameGeometry().topLeft();
+    w->move(corner + QPoint(margins.left(), margins.top()) - known);
 }
 
 // `frame` given to `window`, moved inside the work area first.
@@ -217,7 +234,7 @@ QRect workAreaAt(const QWidget* window, const QPoint& point)
 
 QRect workArea(const QWidget* window)
 {
-    return workAreaAt(window, window->frameGeometry().center());
+    return workAreaAt(window, currentFrame(window).center());
 }
 
 void widenForCaption(QWidget* window)
@@ -262,14 +279,14 @@ void centreOnOwner(QWidget* window)
     placeFrameBy(window, [window] {
         QRect frame = expectedFrame(window);
         const QWidget* owner = ownerOf(window);
-        frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : workArea(window).center());
+        frame.moveCenter(owner && owner->isVisible() ? currentFrame(owner).center() : workArea(window).center());
         return frame;
     });
 }
 
 void keepOnScreen(QWidget* window)
 {
-    const QRect frame = window->frameGeometry();
+    const QRect frame = currentFrame(window);
     const QRect inside = frameInside(frame, workAreaAt(window, frame.center()));
     if (inside == frame)
         return;
