@@ -19,27 +19,19 @@ namespace korvel {
 
 namespace {
 
-// The platform's own account of `w`'s window, once it is made. A widget learns of its frame only
-// with a move, so after a window manager that framed the window without moving its inside, the
-// widget's frame stays null while the platform's is right.
-const QWindow* madeWindow(const QWidget* w)
-{
-    const QWindow* handle = w->windowHandle();
-    return handle && handle->handle() ? handle : nullptr;
-}
-
 // The title bar and borders around `w` as the window manager has drawn them; null before it has.
+// They are the platform's: a widget learns of its frame only with a move, so after a window manager
+// that framed the window without moving its inside, the widget's own frame stays null.
 QMargins drawnMargins(const QWidget* w)
 {
-    const QWindow* made = madeWindow(w);
-    return made ? made->frameMargins() : QMargins();
+    const QWindow* handle = w->windowHandle();
+    return handle && handle->handle() ? handle->frameMargins() : QMargins();
 }
 
 // The frame of `w` as it is now (its inside before the window manager has framed it).
 QRect currentFrame(const QWidget* w)
 {
-    const QWindow* made = madeWindow(w);
-    return made ? made->frameGeometry() : w->geometry();
+    return w->geometry().marginsAdded(drawnMargins(w));
 }
 
 const QWidget* ownerOf(const QWidget* w)
@@ -63,11 +55,10 @@ QMargins expectedMargins(const QWidget* w)
 // Moves the frame's top-left corner to `corner`; `margins` are the frame's, drawn or expected.
 void moveFrame(QWidget* w, const QPoint& corner, const QMargins& margins)
 {
-    if (!w->testAttribute(Qt::WA_WState_Created)) {
-        // Not made yet: Qt takes the position as the frame's.
-        w->move(corner);
-        return;
-    }
+    // A window is made first: Qt hands the position of one not made yet to the window manager as that
+    // of its inside, and the window would show displaced by its title bar until placed again.
+    if (!w->testAttribute(Qt::WA_WState_Created))
+        w->winId();
     // Qt places a made window's inside by the frame the widget knows of, which may lag behind the
     // platform's (or be null before the window manager framed it): the difference is made up here.
     const QPoint known = w->geometry().topLeft() - w->frameGeometry().topLeft();
@@ -96,14 +87,15 @@ constexpr qint64 kFramingMs = 10000;
 // stays where it is comes without a move, so the frame is also looked at on a timer.
 class Replacement final : public QObject {
 public:
-    static void arm(QWidget* window, std::function<QRect()> frame)
+    // `placedBy`: the title bar and borders the window had drawn when it was placed.
+    static void arm(QWidget* window, std::function<QRect()> frame, const QMargins& placedBy)
     {
         // Found by name: without a meta-object of its own, a cast would take any child for one.
         auto* r = static_cast<Replacement*>(window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
         if (!r)
             r = new Replacement(window);
         r->frame_ = std::move(frame);
-        r->margins_ = drawnMargins(window);
+        r->margins_ = placedBy;
         r->since_.start();
         r->timer_.start();
     }
@@ -270,8 +262,10 @@ void placeFrame(QWidget* window, const QRect& frame)
 
 void placeFrameBy(QWidget* window, std::function<QRect()> frame)
 {
+    // Margins from before the placement: a window it makes gets its frame as a new one.
+    const QMargins placedBy = drawnMargins(window);
     applyFrame(window, frame());
-    Replacement::arm(window, std::move(frame));
+    Replacement::arm(window, std::move(frame), placedBy);
 }
 
 void centreOnOwner(QWidget* window)
