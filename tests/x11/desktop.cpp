@@ -136,16 +136,6 @@ QWidget* topLevel(const QString& name)
     return hidden;
 }
 
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return done();
-}
-
 void settle(int ms)
 {
     QDeadlineTimer deadline(ms);

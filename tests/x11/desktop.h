@@ -4,13 +4,13 @@
 // whatever window the window manager gave the keyboard or shows under the pointer, and the window the
 // window manager holds active. Nothing here activates or focuses a window itself.
 
+#include "support/wait_for.h"
+
 #include <QKeySequence>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QtGui/qwindowdefs.h>
-
-#include <functional>
 
 class QAction;
 class QWidget;
@@ -38,8 +38,6 @@ QWidget* activeTopLevel();
 // The program's visible top-level window of that object name.
 QWidget* topLevel(const QString& name);
 
-// Runs events until `done` holds or `ms` pass; returns `done()`.
-bool waitFor(const std::function<bool()>& done, int ms = 10000);
 // Runs events for `ms`: time for input that should have no effect to arrive.
 void settle(int ms = 300);
 

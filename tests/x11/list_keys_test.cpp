@@ -8,6 +8,7 @@
 #include "desktop.h"
 #include "main_window_fixture.h"
 #include "sample_sheets.h"
+#include "user_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ QListWidget* list(const char* window, const char* name)
 
 void clickItem(QListWidget* list, int row)
 {
+    // A user clicks a window that has stopped moving (a new one is placed again once it is framed).
+    QWidget* window = list->window();
+    steadyRect([window] { return window->frameGeometry(); });
     list->scrollToItem(list->item(row));
     clickWidgetAt(list->viewport(), list->visualItemRect(list->item(row)).center());
     // What the click shows is read after it has arrived, however busy the machine is.
