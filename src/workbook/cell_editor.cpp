@@ -33,4 +33,18 @@ void enableeditcelltext(CellEditor* SE, const StringGrid& SG)
     SE->setEditorEnabled(true);
 }
 
+void followeditcelltext(CellEditor* SE, const StringGrid& SG)
+{
+    if (!SE || !SE->isEditorEnabled())
+        return;
+    if (SG.col() < 1 || SG.row() < 1) {
+        disableeditcelltext(SE);
+        return;
+    }
+    // An editor already on the cell's text keeps its caret and its undo history.
+    const QString shown = SE->editorText();
+    if (!(SG.cellView(SG.col(), SG.row()) == QStringView(shown)))
+        SE->setEditorText(SG.cell(SG.col(), SG.row()));
+}
+
 }  // namespace korvel

@@ -25,5 +25,9 @@ void disableeditcelltext(CellEditor* SE);
 void loadeditcelltext(CellEditor* SE, const StringGrid& SG);
 // loadeditcelltext, then enables SE.
 void enableeditcelltext(CellEditor* SE, const StringGrid& SG);
+// After SG changed under an editor in use (a load, the end of a bulk change): SE shows the current
+// cell's text again, its own undo history emptied, or is disabled and emptied when there is no current
+// data cell. A disabled SE is left as it is: whoever disabled it enables it.
+void followeditcelltext(CellEditor* SE, const StringGrid& SG);
 
 }  // namespace korvel

@@ -58,6 +58,9 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
             [this] { takeRangeFromView(true); });
     connect(model_, &GridModel::selectionSet, this, [this] { showGridSelection(); });
     connect(model_, &GridModel::fixedRowsChanged, this, [this] { view_->setFrozenRowCount(grid_.fixedRows() - 1); });
+    // Every way a sheet is filled (loads, imports, pastes, undo, the tools) ends a bulk change: the
+    // editor then shows what the current cell now holds, so that typing in it edits that text.
+    connect(model_, &GridModel::changedInBulk, this, [this] { followeditcelltext(editor_, grid_); });
     connect(editor_, &CellEditorWidget::userEdited, this, [this](const QString& t) { writeEditedCell(t); });
 }
 

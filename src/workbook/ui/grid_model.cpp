@@ -66,6 +66,7 @@ void GridModel::gridChanged()
         fixedRows_ = grid_.fixedRows();
         emit fixedRowsChanged();
     }
+    emit changedInBulk();
 }
 
 void GridModel::gridSelectionChanged()

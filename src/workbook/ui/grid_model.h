@@ -30,6 +30,8 @@ signals:
     void selectionSet();
     // The grid's fixed row count changed; views freeze its rows below the column numbers.
     void fixedRowsChanged();
+    // Sizes or many cells changed at once (a load, the end of a bulk update); the model has caught up.
+    void changedInBulk();
 
 private:
     void gridCellChanged(int col, int row) override;
