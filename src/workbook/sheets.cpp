@@ -1,6 +1,7 @@
 #include "workbook/sheets.h"
 
 #include "workbook/cell_editor.h"
+#include "workbook/grid_hooks.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 
@@ -121,6 +122,7 @@ int Sheets::CreateBlankSheet()
     const int tab = int(tabs_.size()) - 1;
     activeDataEntryIndex_ = index;
     activeTab_ = tab;
+    takeActiveCell();
     if (observer_) {
         observer_->sheetCreated(index, tab);
         observer_->activeTabChanged(tab, index);
@@ -152,8 +154,19 @@ void Sheets::activateTab(int tab)
 {
     activeTab_ = tab;
     activeDataEntryIndex_ = GETActiveDataIndex();
-    if (observer_ && tab >= 0)
+    takeActiveCell();
+    if (observer_ && tab >= 0) {
         observer_->activeTabChanged(tab, activeDataEntryIndex_);
+        observer_->repaintRequested(activeDataEntryIndex_);
+    }
+}
+
+void Sheets::takeActiveCell()
+{
+    const StringGrid* active = GETActiveStringGrid();
+    MainGridState& state = mainGridState();
+    state.t_ActiveRow = active ? active->row() : 0;
+    state.t_ActiveColumn = active ? active->col() : 0;
 }
 
 bool Sheets::PageControl1Change(int tab)

@@ -158,7 +158,11 @@ private:
         std::vector<bool> selectedRows;
     };
 
+    // Makes the tab active and its sheet's current cell the active row and column.
     void activateTab(int tab);
+    // t_ActiveRow and t_ActiveColumn := the active grid's current cell, so that the current-cell marks
+    // and every reader of them follow the sheet shown.
+    void takeActiveCell();
     bool validIndex(int index) const { return index >= 0 && index < count(); }
 
     std::vector<Sheet> sheets_;

@@ -1,5 +1,6 @@
 #include "workbook/cell_editor.h"
 #include "workbook/colour_overlay.h"
+#include "workbook/grid_hooks.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
@@ -16,11 +17,16 @@ namespace {
 class FakeEditor final : public CellEditor {
 public:
     QString editorText() const override { return text; }
-    void setEditorText(const QString& t) override { text = t; }
+    void setEditorText(const QString& t) override
+    {
+        text = t;
+        ++sets;
+    }
     bool isEditorEnabled() const override { return enabled; }
     void setEditorEnabled(bool e) override { enabled = e; }
     QString text;
     bool enabled = false;
+    int sets = 0;  // each set from code also empties the editor's own undo history
 };
 
 // Plays the window: keeps an editor per sheet and records what the model told it.
@@ -207,6 +213,58 @@ TEST_F(SheetModel, ChangeFrameAndUndo)
     grid.setCell(1, 1, u"typed"_qs);
     EXPECT_FALSE(model.ToolButton14Click());
     EXPECT_EQ(grid.cell(1, 1), u"typed");
+}
+
+// After a grid changed under its editor, an editor in use shows the current cell's text again; with no
+// current data cell it is disabled; a disabled one (a change still under way) is left alone.
+TEST(FollowEditCellText, TheEditorInUseFollowsTheCurrentCell)
+{
+    struct Case {
+        const char* name;
+        bool enabled;
+        int col, row;
+        const char* shown;
+        bool enabledAfter;
+        const char* shownAfter;
+        int sets;
+    };
+    const Case cases[] = {
+        {"stale text", true, 1, 1, "old", true, "q1", 1},
+        {"text already shown", true, 1, 1, "q1", true, "q1", 0},
+        {"no current cell", true, -1, -1, "old", false, "", 1},
+        {"current cell on the numbers", true, 0, 1, "old", false, "", 1},
+        {"disabled", false, 1, 1, "", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        StringGrid grid(3, 3);
+        grid.setCell(1, 1, u"q1"_qs);
+        grid.setCurrentCell(c.col, c.row);
+        FakeEditor editor;
+        editor.enabled = c.enabled;
+        editor.text = QString::fromUtf8(c.shown);
+        followeditcelltext(&editor, grid);
+        EXPECT_EQ(editor.enabled, c.enabledAfter) << c.name;
+        EXPECT_EQ(editor.text, QString::fromUtf8(c.shownAfter)) << c.name;
+        EXPECT_EQ(editor.sets, c.sets) << c.name;
+    }
+}
+
+// The active row and column (the current-cell marks) are the current cell of the sheet shown after a
+// switch, a close and a new sheet.
+TEST_F(SheetModel, ActiveCellFollowsTheActiveSheet)
+{
+    open(2);
+    model.grid(0)->setCurrentCell(2, 3);
+    model.grid(1)->setCurrentCell(4, 5);
+    const auto active = [] { return std::pair(mainGridState().t_ActiveColumn, mainGridState().t_ActiveRow); };
+    model.PageControl1Change(0);
+    EXPECT_EQ(active(), std::pair(2, 3));
+    model.PageControl1Change(1);
+    EXPECT_EQ(active(), std::pair(4, 5));
+    ASSERT_TRUE(model.ToolButton10Click());
+    EXPECT_EQ(active(), std::pair(2, 3)) << "after closing the active sheet";
+    model.CreateBlankSheet();
+    EXPECT_LT(active().second, 1) << "a new sheet has no current cell";
 }
 
 TEST_F(SheetModel, UndoButtonFollowsTheActiveSheet)
