@@ -315,7 +315,9 @@ bool GridInput::cellPress(SheetView* view, QMouseEvent* event)
     if (!ctrl)
         return false;
     if (index.isValid() && !(mods & Qt::ShiftModifier)) {
-        table->setCurrentIndex(index);
+        // The press makes the cell current as a plain click does; Ctrl only adds the row mark.
+        if (auto* grid = qobject_cast<SheetGridView*>(table))
+            grid->moveCurrentTo(index);
         if (PeripheryCommands* periphery = peripheryOf(commands_.window()))
             periphery->rowMarks()->toggleRowMark(index.row() + 1);
         mainGridState().t_MakeSGInvalidate = true;

@@ -42,17 +42,36 @@ void SheetGridView::setSelectionStart(const QModelIndex& index)
     const QModelIndex current = currentIndex();
     const bool autoScroll = hasAutoScroll();
     setAutoScroll(false);
-    settingStart_ = true;
+    command_ = QItemSelectionModel::NoUpdate;
     setCurrentIndex(index);
-    settingStart_ = false;
+    command_.reset();
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     setAutoScroll(autoScroll);
+}
+
+void SheetGridView::moveCurrentTo(const QModelIndex& index)
+{
+    // With Ctrl or Shift held the view would extend the selection from its old start and keep that start.
+    command_ = QItemSelectionModel::ClearAndSelect;
+    setCurrentIndex(index);
+    command_.reset();
 }
 
 QItemSelectionModel::SelectionFlags SheetGridView::selectionCommand(const QModelIndex& index,
                                                                     const QEvent* event) const
 {
-    return settingStart_ ? QItemSelectionModel::NoUpdate : QTableView::selectionCommand(index, event);
+    return command_ ? *command_ : QTableView::selectionCommand(index, event);
+}
+
+void SheetGridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    // The number headers always show the grid's own order: a row or column dragged by its number is
+    // moved in the grid and its section put back. Qt still counts the header as moved then and would
+    // select one range per row or column; a selection here is one block.
+    const QModelIndex first = indexAt({std::min(rect.left(), rect.right()), std::min(rect.top(), rect.bottom())});
+    const QModelIndex last = indexAt({std::max(rect.left(), rect.right()), std::max(rect.top(), rect.bottom())});
+    if (selectionModel() && first.isValid() && last.isValid())
+        selectionModel()->select(QItemSelection(first, last), command);
 }
 
 int SheetGridView::shownFrozenRows() const

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <optional>
+
 namespace korvel {
 
 class FrozenRowsView;
@@ -27,6 +29,9 @@ public:
     // Makes `index` the cell that Shift moves and Shift+clicks stretch the selection from, as a
     // selection set by the program puts its anchor there; neither the selection nor the current cell changes.
     void setSelectionStart(const QModelIndex& index);
+    // Makes `index` the current cell, the only one selected and the start of the next Shift move or
+    // Shift+click, as a plain click does, whatever modifiers are held.
+    void moveCurrentTo(const QModelIndex& index);
 
     QModelIndex indexAt(const QPoint& point) const override;
     QRect visualRect(const QModelIndex& index) const override;
@@ -35,6 +40,7 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     void updateGeometries() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,7 +51,8 @@ private:
     void placeFrozenView();
 
     int frozenRows_ = 0;
-    bool settingStart_ = false;
+    // The selection command the next setCurrentIndex() takes in place of the one the modifiers give.
+    std::optional<QItemSelectionModel::SelectionFlags> command_;
     FrozenRowsView* frozen_ = nullptr;
 };
 
