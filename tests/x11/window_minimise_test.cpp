@@ -117,6 +117,22 @@ TEST_F(WindowMinimise, PreviewIsMinimisedAloneAndToolButton31RestoresIt)
         << "the preview stayed on the screen without the main window";
 }
 
+// The multi-search window, a normal window of its own, is minimised by itself; the right click on its
+// tool button brings it back.
+TEST_F(WindowMinimise, MultiSearchComesBackFromItsToolButton)
+{
+    const std::vector<Step> open{click("Form1", "ToolButton17", Qt::RightButton)};
+    QWidget* form67 = openByUser(*window, open, "Form67");
+    ASSERT_NE(form67, nullptr);
+    minimise(form67);
+    ASSERT_TRUE(waitFor([form67] { return !shown(form67); })) << "the window was not minimised";
+    EXPECT_TRUE(shown(window.get()));
+
+    ASSERT_EQ(openByUser(*window, open, "Form67"), form67);
+    EXPECT_TRUE(waitFor([form67] { return shown(form67) && activeTopLevel() == form67; }))
+        << "the tool button did not bring the window back";
+}
+
 // A window that may not be minimised asks the window manager for no minimise button.
 TEST_F(WindowMinimise, NotesOfferNoMinimiseButton)
 {
