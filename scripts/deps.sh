@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev  # libssl: the FTPS certificate is read in the TLS handshake
   qt6-webengine-dev
   libzip-dev
+  libxcb1-dev  # window hints under X11 that Qt does not offer (a tool window minimised by itself)
   libgif-dev  # GIF writing for the image re-encoding (Qt reads GIF but has no writer)
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/qt_host.h"
 #include "rules/ui/rule_editor_window.h"
 #include "rules/ui/search_replace_window.h"
 
@@ -9,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -97,5 +102,80 @@ TEST_F(RuleEditorOnDesktop, SecondPencilBringsTheEditorForwardWithThatSet)
     EXPECT_EQ(form16->t_F16_ReplaceCodeSource, 3);
     EXPECT_EQ(form16->findChild<QsciScintilla*>(QStringLiteral("Memo1"))->text(), QStringLiteral("груша|яблоко"));
 }
+
+// The program's own question boxes for the length of a test.
+class QuestionBoxes {
+public:
+    explicit QuestionBoxes(QWidget* mainWindow) : boxes_(mainWindow), previous_(&host()) { setHost(&boxes_); }
+    ~QuestionBoxes() { setHost(previous_); }
+
+private:
+    QtHost boxes_;
+    Host* previous_;
+};
+
+// Clicks `button` of the first question box that shows, once it has the keyboard.
+void answerQuestionBy(QMessageBox::StandardButton button)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, button] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible() && activeTopLevel() == box) {
+                timer->stop();
+                timer->deleteLater();
+                clickWidget(box->button(button));
+                return;
+            }
+        }
+    });
+    timer->start(100);
+}
+
+struct SecondPencil {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    QString editorShows;  // after the answer
+    QString setHolds;     // after Ctrl+Enter
+};
+void PrintTo(const SecondPencil& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+class SecondPencilWithChangedRules : public RuleEditorOnDesktop, public ::testing::WithParamInterface<SecondPencil> {};
+
+// A ✎ of the set being edited, with the rules changed, asks to apply them; after the answer the
+// editor comes to the front with what the set then holds, and Ctrl+Enter writes that back.
+TEST_P(SecondPencilWithChangedRules, ShowsWhatTheSetHoldsAfterTheQuestion)
+{
+    const SecondPencil& p = GetParam();
+    QuestionBoxes questions(window.get());
+    SearchReplaceWindow* form12 = openSearchReplace();
+    ASSERT_NE(form12, nullptr);
+    form12->ruleMemo(1)->setPlainText(QStringLiteral("a|b"));
+    clickPencil(form12, 1);
+    ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open";
+    auto* rules = editor()->findChild<QsciScintilla*>(QStringLiteral("Memo1"));
+    xdotool({u"key"_qs, u"Return"_qs, u"q"_qs, u"bar"_qs, u"Q"_qs});
+    ASSERT_TRUE(waitFor([rules] { return rules->text() == u"a|b\r\nq|Q"; })) << rules->text().toStdString();
+
+    clickSetTab(form12, 1);
+    settle(200);
+    answerQuestionBy(p.answer);
+    clickPencil(form12, 1);
+    EXPECT_TRUE(waitFor([this, rules, &p] { return editorActive() && rules->text() == p.editorShows; }))
+        << "Form16 shows \"" << rules->text().toStdString() << "\", active: "
+        << (activeTopLevel() ? activeTopLevel()->objectName().toStdString() : std::string("none"));
+
+    typeKeys(u"ctrl+Return"_qs);
+    EXPECT_TRUE(waitFor([this] { return !editor()->isVisible(); }));
+    EXPECT_EQ(form12->ruleMemo(1)->toPlainText(), p.setHolds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SecondPencilWithChangedRules,
+                         ::testing::Values(SecondPencil{"Yes", QMessageBox::Yes, u"a|b\r\nq|Q"_qs, u"a|b\nq|Q"_qs},
+                                           SecondPencil{"No", QMessageBox::No, u"a|b"_qs, u"a|b"_qs}),
+                         [](const ::testing::TestParamInfo<SecondPencil>& info) { return std::string(info.param.name); });
 
 }  // namespace

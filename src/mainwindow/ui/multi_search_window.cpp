@@ -139,6 +139,8 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
 
 void MultiSearchWindow::showWindow()
 {
+    // A normal window, minimised by itself, comes back as it was.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

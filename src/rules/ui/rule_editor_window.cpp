@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -414,12 +415,13 @@ void RuleEditorWindow::popupUnder(QMenu* menu, QWidget* button)
     menu->popup(button->mapToGlobal(QPoint(0, button->height() + 1)));
 }
 
-void RuleEditorWindow::openForSet(int set, const QString& rules)
+void RuleEditorWindow::openForSet(int set)
 {
     if (isVisible() && t_Memo1HasChanges && host().confirm(kApplyQuestion))
         SaveRData();
     t_F16_ReplaceCodeSource = set;
-    memo_->setProgramText(rules);
+    const QPlainTextEdit* memo = searchReplace_ ? searchReplace_->ruleMemo(set) : nullptr;
+    memo_->setProgramText(memo ? memo->toPlainText() : QString());
     if (isVisible()) {
         // The pane now holds exactly the set's rules; the editor comes to the front with them.
         t_Memo1HasChanges = false;

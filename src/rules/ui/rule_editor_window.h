@@ -31,8 +31,9 @@ public:
 
     // Opens the editor on a set's rules, or brings it to the front with them when it is shown. When
     // the window is shown and holds unsaved edits, asks "Применить внесенные изменения?" first and
-    // writes them to the set they came from on Yes.
-    void openForSet(int set, const QString& rules);
+    // writes them to the set they came from on Yes; the rules are read from the set after that
+    // answer, so that they hold what was just written.
+    void openForSet(int set);
 
     int t_F16_ReplaceCodeSource = 0;
     bool t_Memo1HasChanges = false;

@@ -154,8 +154,7 @@ QWidget* SearchReplaceWindow::buildSet(int set)
     image->setText(QStringLiteral("✎"));
     image->setToolTip(set == 1 ? QStringLiteral("Открыть редактор поиск-замены")
                                : QStringLiteral("открыть редактор поиск-замены"));
-    connect(image, &QToolButton::clicked, this,
-            [this, set] { emit editorRequested(set, ruleMemo(set)->toPlainText()); });
+    connect(image, &QToolButton::clicked, this, [this, set] { emit editorRequested(set); });
 
     c.memo = named(new QPlainTextEdit(page), n.memo);
     c.memo->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -45,8 +45,8 @@ public:
     void stop() { t_Stop12 = true; }
 
 signals:
-    // An editor image was clicked: open the rule-list editor on the set with these rules.
-    void editorRequested(int set, const QString& rules);
+    // An editor image was clicked: open the rule-list editor on the set.
+    void editorRequested(int set);
 
 private:
     struct SetControls {

@@ -22,6 +22,7 @@
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/list_click.h"
+#include "workbook/ui/minimise_alone.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/own_child.h"
 #include "workbook/ui/window_placement.h"
@@ -90,6 +91,7 @@ WebPreviewWindow::WebPreviewWindow(Sheets& model, BrowserFactory factory, QWidge
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(kCaption);
+    minimiseAlone(this);
     mainGridState().t_UseEmptyPropsAfterBurner = false;
     buildControls();
 

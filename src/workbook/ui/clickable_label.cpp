@@ -9,6 +9,13 @@ ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(te
     setCursor(Qt::PointingHandCursor);
 }
 
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+}
+
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

@@ -4,7 +4,8 @@
 
 namespace korvel {
 
-// A label that acts as a link: a hand cursor and clicked() on a left-button release over it.
+// A label that acts as a link: a hand cursor and clicked() on a left-button release over it. The
+// left-button press is the link's too: it does not reach the window behind the label.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ signals:
     void clicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

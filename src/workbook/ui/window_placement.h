@@ -15,9 +15,11 @@ namespace korvel {
 
 // The large windows of the main window (web preview, image picker, table merge, file manager, the
 // rule windows, notes ...): kept above the main window, which owns them, while the user works in the
-// grid, and still minimised and maximised like a main window.
+// grid, and maximised like a main window. They offer no minimise button: a window manager minimises
+// a window with the one it belongs to, and the program would leave the screen. The web preview,
+// which may be minimised, is minimised alone (minimise_alone.h).
 inline constexpr Qt::WindowFlags kOwnedLargeWindow = Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                     Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+                                                     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
 // The work area (the screen without panels) that holds `point`, else that of `window`'s screen.
 QRect workAreaAt(const QWidget* window, const QPoint& point);

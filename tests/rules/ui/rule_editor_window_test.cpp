@@ -46,7 +46,7 @@ protected:
     void open(int set, const QString& rules)
     {
         form12.ruleMemo(set)->setPlainText(rules);
-        editor.openForSet(set, rules);
+        editor.openForSet(set);
     }
     void caretAt(RuleTextPane* p, int pos) { p->selectCharacters(pos, 0); }
 
@@ -149,7 +149,7 @@ TEST_F(RuleEditor, CloseAsksOnlyAfterEditsAndYesWritesBack)
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(host.questions.isEmpty());
 
-    editor.openForSet(3, QStringLiteral("a|b"));
+    editor.openForSet(3);
     QTest::keyClick(memo, Qt::Key_F3);
     EXPECT_TRUE(editor.t_Memo1HasChanges);
     host.answers.push_back(Host::Answer::Yes);
