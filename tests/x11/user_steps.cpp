@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
 namespace korvel::testing {
@@ -39,6 +41,19 @@ QWidget* openByUser(MainWindow& window, const std::vector<Step>& steps, const ch
             if (!a)
                 return nullptr;
             runCommandByUser(window, a);
+        } else if (step.menuItem) {
+            QMenu* menu = nullptr;
+            EXPECT_TRUE(waitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+                << "no menu is open for " << step.menuItem;
+            QAction* item = nullptr;
+            for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+                item = a->objectName() == QLatin1String(step.menuItem) ? a : item;
+            EXPECT_NE(item, nullptr) << "the open menu has no " << step.menuItem;
+            if (!item)
+                return nullptr;
+            clickWidgetAt(menu, menu->actionGeometry(item).center());
+        } else if (step.keys) {
+            typeKeys(QLatin1String(step.keys));
         } else if (step.shown) {
             QWidget* w = topLevel(QLatin1String(step.shown));
             EXPECT_NE(w, nullptr) << step.shown;
