@@ -351,7 +351,8 @@ QString bigFilePartName(const QString& FN, int k)
 
 BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
                                 const std::function<void(int blocks, int parts)>& progress, const bool& stop,
-                                const std::function<void(const QString& part)>& partWritten)
+                                const std::function<void(const QString& part)>& partWritten,
+                                const std::function<void()>& started)
 {
     BigFileSplitResult result;
     BigFileSplitSettings s = settings;
@@ -364,6 +365,8 @@ BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
         host().message(QStringLiteral("Файла ") + s.fileName + QStringLiteral(" не существует!"));
         return result;
     }
+    if (started)
+        started();
     s.rowsPerPart = std::max(1, s.rowsPerPart);
     const bool sourceUtf8 = s.readUtf8 && TryReadUTF8(s.fileName);
     // Files far bigger than memory are what this tool is for: no size limit.

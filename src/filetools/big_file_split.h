@@ -38,13 +38,15 @@ constexpr qint64 kMaxQuotedRunBytes = 16 * 1024 * 1024;
 // of the file) and the parts written, at each block and part; events are pumped there and `stop`
 // polled as the file is read and after every part: a stop keeps the parts written and writes no last
 // part.
-// `partWritten` gets each part's name as soon as it is written. Every part is written through a
+// `started` runs once the file is found, before anything is read; `partWritten` gets each part's name
+// as soon as it is written. Every part is written through a
 // temporary file. Reports a missing file, a failed open and a runaway quoted run; a part that cannot
 // be written is reported with its name and reason (and, when a file of that name was there before, that
 // it is left from an earlier run) and the run goes on. The source's encoding is told from its start
 // (TryReadUTF8), whatever its size.
 BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
                                 const std::function<void(int blocks, int parts)>& progress, const bool& stop,
-                                const std::function<void(const QString& part)>& partWritten = {});
+                                const std::function<void(const QString& part)>& partWritten = {},
+                                const std::function<void()>& started = {});
 
 }  // namespace korvel

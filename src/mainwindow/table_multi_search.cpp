@@ -93,17 +93,17 @@ RowDeletion DeleteMultiSearchRows(StringGrid& SG, int sheet, MultiSearchResults&
                 drop[std::size_t(r)] = any = true;
         }
     }
+    // The results are emptied after the message: the found-term list shows them until then.
     if (!any) {
         // Nothing to delete: the sheet and its undo copy stay as they are.
-        results = MultiSearchResults{};
         host().message(QStringLiteral("Удалено: 0"));
+        results = MultiSearchResults{};
         return deletion;
     }
 
     ClearSGSelection(SG);
     if (beforeWrite && !beforeWrite())
         return deletion;
-    results = MultiSearchResults{};
     deletion.wrote = true;
     {
         GridUpdate update(SG);
@@ -114,6 +114,7 @@ RowDeletion DeleteMultiSearchRows(StringGrid& SG, int sheet, MultiSearchResults&
     }
     host().message(deletion.failed ? kRowDeletionFailed
                                    : QStringLiteral("Удалено: ") + QString::number(deletion.removed));
+    results = MultiSearchResults{};
     return deletion;
 }
 

@@ -73,7 +73,8 @@ struct RowDeletion {
 // Otherwise: clears the selection, runs `beforeWrite` (the caller takes the undo snapshot and disables
 // the cell editor there; false stops here, nothing deleted), closes up the kept rows, renumbers column 0
 // and shows "Удалено: " with the count, or kRowDeletionFailed when the compaction failed part-way.
-// Results of `sheet` are emptied unless the snapshot failed.
+// Results of `sheet` are emptied after the message (the found-term list shows them while it is up),
+// unless the snapshot failed.
 RowDeletion DeleteMultiSearchRows(StringGrid& SG, int sheet, MultiSearchResults& results,
                                   const std::function<bool()>& beforeWrite);
 

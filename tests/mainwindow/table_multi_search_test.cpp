@@ -100,6 +100,9 @@ TEST(MultiSearch, DeletesTheFoundRowsAfterTheSnapshot)
     ASSERT_TRUE(MultiSearchInTable(g, 0, s, results));
 
     StringGrid snapshot;
+    // While "Удалено" is shown the found-term list still draws the counts of its terms.
+    qsizetype termsAtMessage = -1;
+    recorder.onMessage = [&] { termsAtMessage = results.t_SRData.size(); };
     const RowDeletion deletion = DeleteMultiSearchRows(g, 0, results, [&] {
         snapshot = g;
         return true;
@@ -108,6 +111,7 @@ TEST(MultiSearch, DeletesTheFoundRowsAfterTheSnapshot)
     EXPECT_FALSE(deletion.failed);
     EXPECT_EQ(deletion.removed, 2);
     EXPECT_EQ(recorder.messages, QStringList{u"Удалено: 2"_qs});
+    EXPECT_EQ(termsAtMessage, 2);
     EXPECT_TRUE(results.t_SRData.isEmpty());
     EXPECT_TRUE(g.selection().isEmpty());
 

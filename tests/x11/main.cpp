@@ -1,3 +1,5 @@
+#include "workbook/ui/qt_translations.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Qt's own texts in Russian, as the program has them.
+    korvel::installRussianQtTranslations(app);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -93,7 +94,14 @@ TEST_F(RuleEditorOnDesktop, SecondPencilBringsTheEditorForwardWithThatSet)
     ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open";
     settle(200);
 
-    // Back in the search-replace window (the editor covers part of it), the ✎ of set 3.
+    // Back in the search-replace window, the ✎ of set 3. Both windows open over the grid: the editor,
+    // which covers the other, is moved aside first, to the right edge of the screen.
+    RuleEditorWindow* opened = editor();
+    const QRect frame = opened->frameGeometry();
+    const QRect screen = opened->screen()->availableGeometry();
+    xdotool({QStringLiteral("windowmove"), QString::number(opened->internalWinId()),
+             QString::number(screen.right() + 1 - frame.width()), QString::number(frame.top())});
+    settle(300);
     clickSetTab(form12, 3);
     settle(200);
     clickPencil(form12, 3);

@@ -10,7 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace korvel::testing {
 
@@ -30,30 +36,67 @@ QRect steadyRect(const std::function<QRect()>& look)
     return last;
 }
 
+namespace {
+
+// Clicks the item `name` of the next menu that opens, from a timer: a menu may run an event loop of
+// its own (a tool button's instant menu does). The flag tells when the item was clicked.
+std::shared_ptr<bool> clickItemOfNextMenu(const char* name)
+{
+    auto clicked = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    const QDeadlineTimer deadline(10000);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* item = nullptr;
+        for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+            item = a->objectName() == QLatin1String(name) ? a : item;
+        if (item) {
+            clickWidgetAt(menu, menu->actionGeometry(item).center());
+            *clicked = true;
+        }
+        if (item || deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(50);
+    return clicked;
+}
+
+}  // namespace
+
 QWidget* openByUser(MainWindow& window, const std::vector<Step>& steps, const char* name)
 {
-    for (const Step& step : steps) {
-        if (step.command) {
-            QAction* a = window.commands().action(QLatin1String(step.command));
-            EXPECT_TRUE(a && a->isEnabled()) << step.command;
+    std::shared_ptr<bool> itemClicked;
+    for (auto step = steps.begin(); step != steps.end(); ++step) {
+        if (std::next(step) != steps.end() && std::next(step)->menuItem)
+            itemClicked = clickItemOfNextMenu(std::next(step)->menuItem);
+        if (step->command) {
+            QAction* a = window.commands().action(QLatin1String(step->command));
+            EXPECT_TRUE(a && a->isEnabled()) << step->command;
             if (!a)
                 return nullptr;
             runCommandByUser(window, a);
-        } else if (step.shown) {
-            QWidget* w = topLevel(QLatin1String(step.shown));
-            EXPECT_NE(w, nullptr) << step.shown;
+        } else if (step->menuItem) {
+            EXPECT_TRUE(itemClicked && waitFor([itemClicked] { return *itemClicked; }))
+                << "no open menu showed " << step->menuItem;
+        } else if (step->keys) {
+            typeKeys(QLatin1String(step->keys));
+        } else if (step->shown) {
+            QWidget* w = topLevel(QLatin1String(step->shown));
+            EXPECT_NE(w, nullptr) << step->shown;
             if (!w)
                 return nullptr;
             w->show();
         } else {
-            QWidget* owner = topLevel(QLatin1String(step.owner));
-            EXPECT_TRUE(owner && owner->isVisible()) << step.owner;
-            QWidget* control = owner ? ownChild<QWidget>(*owner, QLatin1String(step.control)) : nullptr;
-            EXPECT_NE(control, nullptr) << step.owner << "." << step.control;
+            QWidget* owner = topLevel(QLatin1String(step->owner));
+            EXPECT_TRUE(owner && owner->isVisible()) << step->owner;
+            QWidget* control = owner ? ownChild<QWidget>(*owner, QLatin1String(step->control)) : nullptr;
+            EXPECT_NE(control, nullptr) << step->owner << "." << step->control;
             if (!control)
                 return nullptr;
             steadyRect([owner] { return owner->frameGeometry(); });
-            clickWidget(control, step.button);
+            clickWidget(control, step->button);
         }
         settle(150);
     }

@@ -18,13 +18,16 @@ class MainWindow;
 namespace korvel::testing {
 
 // One step on the way to a window: a command of the main window, a click (left or right button) on a
-// control of an open window, or a window that the program shows by itself.
+// control of an open window, a click on an item of the menu that is open, keys pressed in the active
+// window, or a window that the program shows by itself.
 struct Step {
     const char* command = nullptr;
     const char* owner = nullptr;
     const char* control = nullptr;
     Qt::MouseButton button = Qt::LeftButton;
     const char* shown = nullptr;
+    const char* menuItem = nullptr;
+    const char* keys = nullptr;
 };
 inline Step command(const char* name)
 {
@@ -37,6 +40,16 @@ inline Step click(const char* owner, const char* control, Qt::MouseButton button
 inline Step shownByTheProgram(const char* window)
 {
     return {nullptr, nullptr, nullptr, Qt::LeftButton, window};
+}
+// `name`: the item's object name.
+inline Step menuItem(const char* name)
+{
+    return {nullptr, nullptr, nullptr, Qt::LeftButton, nullptr, name};
+}
+// `keys` as xdotool names them ("Return", "ctrl+d").
+inline Step keys(const char* keys)
+{
+    return {nullptr, nullptr, nullptr, Qt::LeftButton, nullptr, nullptr, keys};
 }
 
 // Runs events until `look` has given the same valid rectangle a few times in a row (a window may

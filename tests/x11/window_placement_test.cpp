@@ -108,14 +108,16 @@ void expectCentredIn(const QRect& inner, const QRect& outer)
         << text(inner) << " is not centred in " << text(outer);
 }
 
-// Whether the window manager has room for the whole caption of `w` in a frame `frameWidth` wide:
-// its title font (8 point sans bold), the window's icon and three buttons.
-bool captionFits(const QWidget* w, int frameWidth)
+// Whether openbox shows the whole caption of `w` in its frame `frame`: the caption (its title font
+// is as wide as the window's own in bold) and, beside it, the window's icon, three buttons and the
+// margins, six times the title bar's height in all (measured: " Опции загрузки/сохранения CSV" is
+// whole from a frame 332 pixels wide with a title bar of 20, cut at 322).
+bool captionFits(const QWidget* w, const QRect& frame)
 {
-    QFont font(u"sans"_qs);
-    font.setPointSize(8);
-    font.setBold(true);
-    return frameWidth >= QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 4 * 22;
+    QFont bold = w->font();
+    bold.setBold(true);
+    const int titleBar = drawnClient(w).top() - frame.top();
+    return frame.width() >= QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 6 * titleBar;
 }
 
 // What a check sees of an opened window.
@@ -126,6 +128,7 @@ struct Opened {
     QRect work;
     QRect mainFrame;
     std::function<QRect(const char*)> frameOf;  // the frame of another open window
+    MainWindow* main;
 };
 
 struct Placement {
@@ -140,6 +143,30 @@ void PrintTo(const Placement& p, std::ostream* out)
     *out << p.name;
 }
 
+QRect globalRect(const QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// Over the cells of the grid: no other control of the main window (menu, tool bars, cell editor)
+// lies under the frame.
+void expectOverTheCellsOnly(const Opened& o)
+{
+    const QWidget* cells = o.main->activeSheetView()->gridView()->viewport();
+    for (const QWidget* w : o.main->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != o.main || w == cells || w->isAncestorOf(cells) || cells->isAncestorOf(w))
+            continue;
+        EXPECT_FALSE(globalRect(w).intersects(o.frame))
+            << o.window->objectName().toStdString() << " " << text(o.frame) << " covers "
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+}
+
+void expectWholeCaption(const Opened& o)
+{
+    EXPECT_TRUE(captionFits(o.window, o.frame)) << o.frame.width();
+}
+
 const Placement kPlacements[] = {
     {"Form40", {command("ToolButton55")},
      [](const Opened& o) {
@@ -149,7 +176,23 @@ const Placement kPlacements[] = {
          EXPECT_EQ(o.frame.left(), o.work.left() + o.work.width() - o.frame.width() - 20);
          EXPECT_EQ(o.frame.height(), o.work.height() - 20);
      }},
-    {"Form3", {command("CSV2")}, [](const Opened& o) { expectCentredIn(o.frame, o.mainFrame); }},
+    {"Form3", {command("CSV2")},
+     [](const Opened& o) {
+         expectCentredIn(o.frame, o.mainFrame);
+         expectWholeCaption(o);
+     }},
+    // Windows whose captions are longer than their controls are wide.
+    {"Form19", {command("ToolButton18"), click("Form17", "Image24")}, expectWholeCaption},
+    {"Form26", {command("ToolButton25")}, expectWholeCaption},
+    {"Form39", {shownByTheProgram("Form39")}, expectWholeCaption},
+    {"Form51", {command("N50"), click("Form11", "Label60")}, expectWholeCaption},
+    {"Form65", {command("ToolButton32"), click("Form35", "ToolButton4"), menuItem("FILTERROWS1")}, expectWholeCaption},
+    // Windows without a place of their own open over the grid.
+    {"Form56", {command("ToolButton70")}, expectOverTheCellsOnly},
+    {"Form57", {command("ToolButton72")}, expectOverTheCellsOnly},
+    {"Form45", {click("Form1", "ToolButton58", Qt::RightButton)}, expectOverTheCellsOnly},
+    {"Form12", {command("ToolButton16")}, expectOverTheCellsOnly},
+    {"Form14", {command("N42")}, expectOverTheCellsOnly},
     {"Form52", {command("N116")},
      [](const Opened& o) {
          EXPECT_EQ(o.client, QSize(812, 473));
@@ -192,13 +235,13 @@ const Placement kPlacements[] = {
      true},
     {"Form61", {command("ToolButton31"), click("Form30", "ToolButton3")},
      [](const Opened& o) {
-         EXPECT_TRUE(captionFits(o.window, o.frame.width())) << o.frame.width();
+         expectWholeCaption(o);
          expectCentredIn(o.frame, o.frameOf("Form30"));
      },
      true},
     {"Form59", {command("ToolButton31"), click("Form30", "Button1", Qt::RightButton)},
      [](const Opened& o) {
-         EXPECT_TRUE(captionFits(o.window, o.frame.width())) << o.frame.width();
+         expectWholeCaption(o);
          expectCentredIn(o.frame, o.frameOf("Form30"));
      },
      true},
@@ -243,7 +286,7 @@ TEST_P(WindowPlacements, OpensAtItsPlaceAndSizeInsideTheWorkArea)
     const QRect work = workArea();
     EXPECT_TRUE(work.contains(frame)) << p.name << " " << text(frame) << " reaches out of the work area "
                                       << text(work);
-    p.check({w, frame, drawnClient(w).size(), work, mainFrame, &WindowPlacement::frameOf});
+    p.check({w, frame, drawnClient(w).size(), work, mainFrame, &WindowPlacement::frameOf, window.get()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowPlacements, ::testing::ValuesIn(kPlacements),

@@ -135,14 +135,10 @@ void BigFileSplitWindow::showWindow()
 void BigFileSplitWindow::runSplit()
 {
     t_StopCutting = false;
-    run_->setEnabled(false);
-    stopButton_->setEnabled(true);
-    parts_->clear();
     BigFileSplitSettings s;
     s.fileName = file_->text();
     s.readUtf8 = readUtf8_->isChecked();
     s.writeUtf8 = writeUtf8_->isChecked();
-    partsEncoding_ = s.writeUtf8 ? 3 : 2;
     s.headerRows = headerRows_->value();
     s.rowsPerPart = rowsPerPart_->value();
     splitBigFile(
@@ -151,7 +147,14 @@ void BigFileSplitWindow::runSplit()
             blocks_->setText(QStringLiteral("Блоков прочитано: ") + QString::number(blocks));
             files_->setText(QStringLiteral("Файлов создано: ") + QString::number(files));
         },
-        t_StopCutting, [this](const QString& part) { parts_->addItem(part); });
+        t_StopCutting, [this](const QString& part) { parts_->addItem(part); },
+        [this, writeUtf8 = s.writeUtf8] {
+            // A start refused (no such file) leaves the last run's list as it was.
+            run_->setEnabled(false);
+            stopButton_->setEnabled(true);
+            parts_->clear();
+            partsEncoding_ = writeUtf8 ? 3 : 2;
+        });
     run_->setEnabled(true);
     stopButton_->setEnabled(false);
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/ui/fill_palette_window.h"
 #include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/cell_editor.h"
 
@@ -31,6 +32,8 @@ FillCommands::FillCommands(MainWindow& window)
     : QObject(&window), window_(window), palette_(new FillPaletteWindow(&window)), map_(new FillMapWindow(&window))
 {
     setObjectName(QStringLiteral("FillCommands"));
+    centreOverGridWhenShown(palette_, window);
+    centreOverGridWhenShown(map_, window);
     connect(palette_, &FillPaletteWindow::fillChanged, this, &FillCommands::RePaintCurrentSG);
     connect(map_, &FillMapWindow::mapRequested, this,
             [this] { map_->Button1Click(window_.sheetModel().GETActiveStringGrid()); });

@@ -23,6 +23,7 @@
 #include "workbook/host.h"
 #include "workbook/ui/window_keys.h"
 #include "workbook/ui/window_manners.h"
+#include "workbook/ui/window_placement.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -62,6 +63,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     // The main window's keys stay live in its tool windows; a tool window's own keys win there.
     installActiveWindowKeys();
     installWindowManners();
+    installWholeCaptions();
     // The commands and their controls first; each controller then binds the commands of its area.
     commands_ = new CommandRegistry(*this);
     declareMainWindowCommands(*commands_, t_ChromiumModuleIsOnline());

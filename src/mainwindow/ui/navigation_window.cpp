@@ -100,6 +100,7 @@ NavigationWindow::NavigationWindow(MainWindow* window)
     setObjectName(QStringLiteral("Form40"));
     setWindowTitle(QStringLiteral("Навигация по таблицам"));
     resize(173, 453);
+    keepOwnWidth(this);  // the width is the window's own, too narrow for its whole caption
 
     tabs_->setMinimumHeight(60);
     auto* splitter = new QSplitter(Qt::Vertical, this);

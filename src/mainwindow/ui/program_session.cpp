@@ -135,8 +135,11 @@ bool ProgramSession::eventFilter(QObject* watched, QEvent* event)
             closeConfirmed_ = false;  // shown again: its next close asks again
             if (!shown_) {
                 shown_ = true;
-                startUpdateCheck();
-                QTimer::singleShot(0, this, &ProgramSession::runStartUp);
+                // The start-up loading first; the update check, and its question, once it has ended.
+                QTimer::singleShot(0, this, [this] {
+                    runStartUp();
+                    startUpdateCheck();
+                });
             }
         } else if (event->type() == QEvent::Close) {
             // One closing asks once and writes the project once, however many close events the

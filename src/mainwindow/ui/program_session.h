@@ -18,7 +18,8 @@ class MainWindow;
 bool t_ChromiumModuleIsOnline();
 
 // The main window's life from its first show to its close: the start-up loading (options file,
-// project file, command-line file, a blank sheet), the update check on show and every 900000 ms,
+// project file, command-line file, a blank sheet), the update check once that loading has ended and
+// every 900000 ms,
 // the save questions at close and then the project and options files. It serves the project file
 // the window's sheets (ProjectSheets) while it lives.
 class ProgramSession : public QObject {

@@ -2,6 +2,7 @@
 #include "mainwindow/ui/command_registry.h"
 
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "rules/ui/automator_window.h"
 #include "rules/ui/rule_editor_window.h"
 #include "rules/ui/search_replace_window.h"
@@ -19,6 +20,8 @@ RuleCommands::RuleCommands(MainWindow& window)
       form14_(new AutomatorWindow(form12_, &window))
 {
     setObjectName(QStringLiteral("RuleCommands"));
+    centreOverGridWhenShown(form12_, window);
+    centreOverGridWhenShown(form14_, window);
     connect(form12_, &SearchReplaceWindow::editorRequested, form16_, &RuleEditorWindow::openForSet);
     window.commands().bind(QStringLiteral("ToolButton16"), [this] { showSearchReplace(); });
     window.commands().bind(QStringLiteral("N42"), [this] { showAutomator(); });

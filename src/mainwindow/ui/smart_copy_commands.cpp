@@ -3,6 +3,7 @@
 #include "mainwindow/smart_copy.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/smart_copy_window.h"
 #include "workbook/host.h"
@@ -15,6 +16,8 @@ namespace korvel {
 SmartCopyCommands::SmartCopyCommands(MainWindow* window, QObject* parent)
     : QObject(parent), window_(window), window45_(new SmartCopyWindow(window))
 {
+    // Clear of its own tool button, which shows and closes it.
+    centreOverGridWhenShown(window45_, *window);
     button_ = window->commands().bind(QStringLiteral("ToolButton58"), [this] { ToolButton58Click(); });
     window->commands().bindRightButton(QStringLiteral("ToolButton58"), [this] { toggleSettings(); });
 }

@@ -38,7 +38,6 @@ TableInfoWindow::TableInfoWindow(MainWindow* window) : QWidget(window, Qt::Tool)
     connect(refresh, &ClickableLabel::clicked, this, &TableInfoWindow::GETActiveTableInfo);
     closeOnEsc(this, QStringLiteral("EscAction"));
     resize(220, 120);
-    widenForCaption(this);
     placeWhenShown(this, [this] { return besideGrid(); });
 }
 

@@ -345,10 +345,17 @@ void buildGeneratorPages(QTabWidget* pages)
     auto* skip = check(p15.widget, "CheckBox11", QStringLiteral("Пропуск невалидных"), true);
     skip->setToolTip(QStringLiteral("Не производить в строке запись данных, если хотя бы один {CELL(N)} имеет пустое значение"));
     p15.row({label(p15.widget, "Label39", QStringLiteral("Шаблон генерации текста")), cellMacro, randomMacro,
-             check(p15.widget, "CheckBox9", QStringLiteral("Перезаписывать не пустые ячейки"), false), skip,
              helpLabel(p15.widget, "Label42", QStringLiteral("Справка"), QStringLiteral("help/table-functions/descriptions"))});
+    // The check boxes under the template, beside the list: the page stays as narrow as the window.
+    auto* options = new QHBoxLayout;
+    options->addWidget(check(p15.widget, "CheckBox9", QStringLiteral("Перезаписывать не пустые ячейки"), false));
+    options->addWidget(skip);
+    options->addStretch();
+    auto* editing = new QVBoxLayout;
+    editing->addWidget(templ, 1);
+    editing->addLayout(options);
     auto* body = new QHBoxLayout;
-    body->addWidget(templ, 1);
+    body->addLayout(editing, 1);
     auto* invalid = new QVBoxLayout;
     invalid->addWidget(label(p15.widget, "Label62", QStringLiteral("0")));
     auto* rows = named(new QListWidget(p15.widget), "ListBox3");

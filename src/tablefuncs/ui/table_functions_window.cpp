@@ -83,12 +83,13 @@ TableFunctionsWindow::TableFunctionsWindow(Sheets& model, TitleCompareSettingsWi
     viewer_ = new DuplicateViewer(model_, *form44_, page7);
     viewer_->hide();  // it places itself on the page when shown
     auto* layout = new QVBoxLayout(this);
-    // The window opens at its own client size, 1008 x 176, even where the controls would ask for more;
-    // the user enlarges it.
+    // The user may make the window smaller than its controls ask for.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(ownChild<QWidget>(*this, QStringLiteral("Panel2")));
     layout->addWidget(pages_, 1);
-    resize(1008, 176);
+    // It opens at its own client size, 1008 x 176, made larger where a page's controls need more room
+    // (Qt's controls are taller than those the size was made for): every page shows every control whole.
+    resize(QSize(1008, 176).expandedTo(minimumSizeHint()));
 
     closeOnEscape(this, "Esc");
 

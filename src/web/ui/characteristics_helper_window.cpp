@@ -44,6 +44,7 @@ CharacteristicsHelperWindow::CharacteristicsHelperWindow(Sheets& model, QWidget*
 {
     setObjectName(QStringLiteral("Form58"));
     setWindowTitle(QStringLiteral("Props Afterburner"));
+    keepOwnWidth(this);  // beside the preview at its own width, a little narrow for its whole caption
 
     listBox2_ = new QListWidget(this);
     listBox2_->setObjectName(QStringLiteral("ListBox2"));

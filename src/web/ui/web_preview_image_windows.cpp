@@ -20,7 +20,6 @@ QSpinBox* buildSettingsWindow(QWidget* window, const char* objectName, const QSt
     window->setObjectName(QLatin1String(objectName));
     centreOnOwnerWhenShown(window);
     window->setWindowTitle(caption);
-    widenForCaption(window);
     auto* spin = new QSpinBox(window);
     spin->setObjectName(QStringLiteral("SpinEdit1"));
     auto* help = new QPushButton(QStringLiteral("Справка"), window);

@@ -4,7 +4,39 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <utility>
+
 namespace korvel {
+
+namespace {
+
+// The context menu of every QScintilla editor (Undo, Redo, Cut, Copy, Paste, Delete, Select All):
+// QScintilla comes with no Russian catalogue, so its items get the words of Qt's own text fields.
+class ScintillaMenuTranslator final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "QsciScintilla") != 0)
+            return {};
+        for (const auto& [english, russian] : kItems) {
+            if (qstrcmp(sourceText, english) == 0)
+                return QString::fromUtf8(russian);
+        }
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    static constexpr std::pair<const char*, const char*> kItems[] = {
+        {"&Undo", "&Отменить действие"}, {"&Redo", "&Повторить действие"}, {"Cu&t", "&Вырезать"},
+        {"&Copy", "&Копировать"},        {"&Paste", "В&ставить"},          {"Delete", "Удалить"},
+        {"Select All", "Выделить всё"},
+    };
+};
+
+}  // namespace
 
 QList<QTranslator*> installRussianQtTranslations(QCoreApplication& app)
 {
@@ -18,6 +50,11 @@ QList<QTranslator*> installRussianQtTranslations(QCoreApplication& app)
         else
             delete translator;
     }
+    auto* editors = new ScintillaMenuTranslator(&app);
+    if (QCoreApplication::installTranslator(editors))
+        installed << editors;
+    else
+        delete editors;
     return installed;
 }
 

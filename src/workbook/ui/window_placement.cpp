@@ -1,5 +1,6 @@
 #include "workbook/ui/window_placement.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -212,6 +214,29 @@ private:
     bool once_;
 };
 
+constexpr char kOwnWidth[] = "korvelOwnWidth";
+
+// Widens each window with a title bar for its caption when it is shown, before its own placement
+// (the application's filters come before the window's).
+class WholeCaptions final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        const bool titled = w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
+                            !(w->windowFlags() & Qt::FramelessWindowHint);
+        if (titled && !w->property(kOwnWidth).toBool())
+            widenForCaption(w);
+        return false;
+    }
+};
+
 }  // namespace
 
 QRect workAreaAt(const QWidget* window, const QPoint& point)
@@ -231,12 +256,30 @@ QRect workArea(const QWidget* window)
 
 void widenForCaption(QWidget* window)
 {
-    // The window's icon and three buttons beside the caption.
-    constexpr int kTitleBarButtons = 4 * 24;
+    // The window's icon, its three buttons and the margins around a centred caption.
+    constexpr int kTitleBarFurniture = 130;
     QFont bold = window->font();
     bold.setBold(true);
-    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarButtons;
-    window->setMinimumWidth(std::max(window->minimumWidth(), needed));
+    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarFurniture;
+    const QMargins margins = expectedMargins(window);
+    const int room = workArea(window).width() - margins.left() - margins.right();
+    const int wanted = std::min(needed, room);
+    if (window->width() < wanted)
+        window->resize(wanted, window->height());
+}
+
+void installWholeCaptions()
+{
+    static QPointer<WholeCaptions> installed;
+    if (installed || !qApp)
+        return;
+    installed = new WholeCaptions(qApp);
+    qApp->installEventFilter(installed);
+}
+
+void keepOwnWidth(QWidget* window)
+{
+    window->setProperty(kOwnWidth, true);
 }
 
 QRect expectedFrame(const QWidget* window)

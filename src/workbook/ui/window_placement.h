@@ -26,9 +26,15 @@ QRect workAreaAt(const QWidget* window, const QPoint& point);
 // The work area of the screen that shows `window`.
 QRect workArea(const QWidget* window);
 
-// Makes `window` at least as wide as its whole caption needs in the title bar (the caption in bold
-// type and the title bar's buttons), for a small window whose controls are narrower than its caption.
+// Makes `window` as wide as its whole caption needs in the title bar (the caption in bold type, the
+// window's icon and buttons and the room around them), where the work area allows; the user may make it
+// narrower again.
 void widenForCaption(QWidget* window);
+// Every window of the program with a title bar is widened for its caption at each showing, before it
+// is placed, unless it keeps its own width. Installed on the application once; later calls do nothing.
+void installWholeCaptions();
+// `window` keeps the width it is given (its description fixes it), whatever its caption needs.
+void keepOwnWidth(QWidget* window);
 
 // The frame of `window`: before the window manager has drawn it, the inside with the owner's margins.
 QRect expectedFrame(const QWidget* window);

@@ -175,6 +175,31 @@ TEST_F(BatchWindows, SplitterWindowCutsAndListsParts)
     EXPECT_EQ(activeCell(1, 3), u"Ж"_qs);  // read in the encoding the part was written in
 }
 
+// A start refused because the file is missing leaves the last run as it was: its parts listed, its
+// counters, and the encoding its parts are opened in.
+TEST_F(BatchWindows, SplitterRefusingAMissingFileKeepsTheLastRun)
+{
+    BigFileSplitWindow* form = commands->bigFileSplitter();
+    auto* file = control<QLineEdit>(form, "Edit1");
+    file->setText(dir.writeFile(u"big.csv"_qs, u"h\r\n1\r\nЖ\r\n3\r\n"_qs.toUtf8()));
+    control<QSpinBox>(form, "SpinEdit1")->setValue(2);
+    control<QRadioButton>(form, "RadioButton3")->setChecked(true);  // parts in ANSI
+    control<QPushButton>(form, "Button3")->click();
+    auto* parts = control<QListWidget>(form, "ListBox1");
+    ASSERT_EQ(parts->count(), 2);
+
+    const QString missing = dir.path() + u"gone.csv"_qs;
+    file->setText(missing);
+    control<QRadioButton>(form, "RadioButton4")->setChecked(true);
+    control<QPushButton>(form, "Button3")->click();
+    EXPECT_EQ(host.messages, QStringList{u"Файла "_qs + missing + u" не существует!"_qs});
+    EXPECT_EQ(parts->count(), 2);
+    EXPECT_EQ(control<QLabel>(form, "Label7")->text(), u"Файлов создано: 2"_qs);
+    parts->setCurrentRow(0);
+    control<QPushButton>(form, "Button5")->click();
+    EXPECT_EQ(activeCell(1, 3), u"Ж"_qs);
+}
+
 // "Блоков прочитано" counts blocks of 10,000,000 characters, and the read that finds the end: a file of
 // exactly one block of two-byte characters shows 2.
 TEST_F(BatchWindows, SplitterCountsBlocksInCharacters)

@@ -11,6 +11,7 @@
 #include "support/fixture_server.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include "support/printers.h"
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 using namespace korvel;
 
@@ -121,6 +123,31 @@ TEST_F(Session, FirstStartIsSilentAndOpensABlankSheet)
     EXPECT_TRUE(projectWritten());
     EXPECT_EQ(QFile(dir.path() + u"projcache.cproj"_qs).permissions() & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
+}
+
+// The update check starts once the start-up loading has ended: its question never comes over the
+// loading's progress window, even when the answer would be quick.
+TEST_F(Session, TheUpdateQuestionComesAfterTheStartUpLoading)
+{
+    FixtureServer server(u"web_server.py"_qs);
+    ASSERT_GT(server.port(), 0);
+    dir.writeFile(u"update.ini"_qs, (u"address="_qs + server.http(u"/file/2099"_qs) + u"\n"_qs).toUtf8());
+    // A file large enough that its loading shows its progress.
+    Program p(dir.writeFile(u"cmd.csv"_qs, QByteArray("a;b\r\n").repeated(200000)));
+    bool pumped = false;
+    rec.onPump = [&] {
+        // The loading lets events through: time for an answer to arrive and its question to be asked.
+        if (!std::exchange(pumped, true))
+            waitFor([this] { return !rec.questions.isEmpty(); }, 3000);
+    };
+    p.window.show();
+    QCoreApplication::processEvents();  // the first show starts the loading from the event loop
+    ASSERT_TRUE(p.session->startUpDone());
+    rec.onPump = nullptr;
+    ASSERT_TRUE(pumped) << "the loading let no events through";
+    EXPECT_TRUE(rec.questions.isEmpty()) << "asked during the loading";
+    EXPECT_TRUE(waitFor([this] { return !rec.questions.isEmpty(); }));
+    EXPECT_EQ(rec.questions, QStringList{u"Вышла новая версия (2099)! Хотите ли вы обновить программу?"_qs});
 }
 
 TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)

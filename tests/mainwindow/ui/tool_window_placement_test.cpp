@@ -95,13 +95,14 @@ TEST_F(ToolWindowPlacement, WindowsCentredOnTheMainWindowOpenThere)
     EXPECT_GE(centred, 6) << "too few windows had room to be checked in the middle";
 }
 
-TEST_F(ToolWindowPlacement, TableFunctionsWindowHasItsClientSizeWhereTheScreenHoldsIt)
+// 1008 wide, and at least 176 high: taller where its pages need it (the desktop tests look at them).
+TEST_F(ToolWindowPlacement, TableFunctionsWindowHasItsClientWidthWhereTheScreenHoldsIt)
 {
     QWidget* form11 = open("ToolButton6", "Form11");
     ASSERT_NE(form11, nullptr);
-    const QSize wanted(1008, 176);
     const QSize room = area().size() - (form11->frameGeometry().size() - form11->size());
-    EXPECT_EQ(form11->size(), wanted.boundedTo(room).expandedTo(form11->minimumSize()));
+    EXPECT_EQ(form11->width(), std::min(1008, room.width()));
+    EXPECT_GE(form11->height(), std::min(176, room.height()));
     EXPECT_TRUE(onScreen(form11->frameGeometry()));
 }
 
