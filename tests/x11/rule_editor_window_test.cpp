@@ -59,6 +59,17 @@ protected:
     {
         return qobject_cast<RuleEditorWindow*>(topLevel(QStringLiteral("Form16")));
     }
+    // Both windows open over the grid and the editor covers the other: the user moves the editor
+    // aside, to the right edge of the screen, to reach the search-replace window.
+    void moveEditorAside()
+    {
+        RuleEditorWindow* opened = editor();
+        const QRect frame = opened->frameGeometry();
+        const QRect screen = opened->screen()->availableGeometry();
+        xdotool({QStringLiteral("windowmove"), QString::number(opened->internalWinId()),
+                 QString::number(screen.right() + 1 - frame.width()), QString::number(frame.top())});
+        settle(300);
+    }
     bool editorActive()
     {
         RuleEditorWindow* form16 = editor();
@@ -94,14 +105,8 @@ TEST_F(RuleEditorOnDesktop, SecondPencilBringsTheEditorForwardWithThatSet)
     ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open";
     settle(200);
 
-    // Back in the search-replace window, the ✎ of set 3. Both windows open over the grid: the editor,
-    // which covers the other, is moved aside first, to the right edge of the screen.
-    RuleEditorWindow* opened = editor();
-    const QRect frame = opened->frameGeometry();
-    const QRect screen = opened->screen()->availableGeometry();
-    xdotool({QStringLiteral("windowmove"), QString::number(opened->internalWinId()),
-             QString::number(screen.right() + 1 - frame.width()), QString::number(frame.top())});
-    settle(300);
+    // Back in the search-replace window, the ✎ of set 3.
+    moveEditorAside();
     clickSetTab(form12, 3);
     settle(200);
     clickPencil(form12, 3);
@@ -168,6 +173,7 @@ TEST_P(SecondPencilWithChangedRules, ShowsWhatTheSetHoldsAfterTheQuestion)
     xdotool({u"key"_qs, u"Return"_qs, u"q"_qs, u"bar"_qs, u"Q"_qs});
     ASSERT_TRUE(waitFor([rules] { return rules->text() == u"a|b\r\nq|Q"; })) << rules->text().toStdString();
 
+    moveEditorAside();
     clickSetTab(form12, 1);
     settle(200);
     answerQuestionBy(p.answer);
