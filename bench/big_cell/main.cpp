@@ -4,7 +4,9 @@
 // - a click on the big cell until the cell editor shows it ("click to shown");
 // - one key typed at the end of the text in the cell editor, and one typed on the grid (which adds
 //   it at the end of the current cell), until the cell holds the new text and the window is drawn.
-// Each sheet is a CSV file loaded by the program; the big cell is one line of product description.
+// Each sheet is a CSV file loaded by the program; its big cell is one line, either of product
+// description (words that repeat) or of an image written into the description as base64 data,
+// which never repeats.
 //
 //   build/bench/bench_big_cell [SIZE_KB ...] [--times N]
 //   (defaults: 100 1000 5000 --times 3; each figure is the fastest of N runs)
@@ -44,7 +46,19 @@ constexpr int kBigCol = 3, kBigRow = 3;
 const char* const kWords[] = {"Тёплая", "куртка", "с", "капюшоном,", "размер", "<b>цвет</b>", "чёрный;", "ткань",
                               "мембрана", "Outdoor", "Pro", "<li>", "</li>", "утеплитель", "100", "г/м²."};
 
-// One line of about `chars` characters of an HTML product description.
+// One line of `chars` characters: an image in base64 inside an HTML tag.
+QString imageData(qsizetype chars)
+{
+    static const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    bench::Lcg rng;
+    QString text = QStringLiteral("<img src=\"data:image/jpeg;base64,");
+    text.reserve(chars);
+    while (text.size() < chars - 2)
+        text += QLatin1Char(kBase64[rng.next() % 64]);
+    return text + QStringLiteral("\">");
+}
+
+// One line of `chars` characters of an HTML product description.
 QString description(qsizetype chars)
 {
     bench::Lcg rng;
@@ -214,14 +228,19 @@ int main(int argc, char** argv)
     std::printf("%-14s %12.3f %14.3f %12.3f %12.3f\n", "ordinary", base.clickBeside, base.clickToShown,
                 base.editorKey, base.gridKey);
     for (int kb : sizesKb) {
-        const QString big = description(qsizetype(kb) * 1000);
-        Figures f;
-        if (!measure(window, writeSheet(folder.path(), QStringLiteral("big_%1.csv").arg(kb), big), big, times, f))
-            return 1;
-        std::printf("%-14s %12.3f %14.3f %12.3f %12.3f\n", qPrintable(QStringLiteral("%1 KB").arg(kb)), f.clickBeside,
-                    f.clickToShown, f.editorKey, f.gridKey);
-        std::fflush(stdout);
+        for (const bool image : {false, true}) {
+            const qsizetype chars = qsizetype(kb) * 1000;
+            const QString big = image ? imageData(chars) : description(chars);
+            const QString name = QStringLiteral("%1 KB %2").arg(kb).arg(image ? u"image" : u"text");
+            Figures f;
+            if (!measure(window, writeSheet(folder.path(), name + QStringLiteral(".csv"), big), big, times, f))
+                return 1;
+            std::printf("%-14s %12.3f %14.3f %12.3f %12.3f\n", qPrintable(name), f.clickBeside, f.clickToShown,
+                        f.editorKey, f.gridKey);
+            std::fflush(stdout);
+        }
     }
+    std::printf("peak memory %.0f MB\n", double(bench::peakRssKb()) / 1024);
     setHost(nullptr);
     return 0;
 }
