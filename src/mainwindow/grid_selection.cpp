@@ -73,10 +73,13 @@ QString LongestColumnText(const StringGrid& SG, int col)
 {
     const int last = std::min(getlastcellinrow(SG, col), 10);
     QString longest;
+    qsizetype longestSize = 0;
     for (int row = 1; row <= last; ++row) {
         const CellText text = SG.cellView(col, row);
-        if (text.size() > longest.size())
-            longest = text.toString();
+        if (text.size() > longestSize) {
+            longestSize = text.size();
+            longest = text.left(kWidthDecidingLength).toString();
+        }
     }
     return longest;
 }

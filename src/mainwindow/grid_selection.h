@@ -26,7 +26,11 @@ int NextNotEmptyRowInColumn(const StringGrid& SG, int col, int row);
 // as it is when it has fewer lines). Returns the chosen line; false when the current column is not 2.
 bool MakeSelectSEString(StringGrid& SG, const QString& editorText, int caretLine, QString& chosen);
 
-// The longest text (first of equal lengths) of rows 1 to min(last filled row, 10) of `col`.
+// A column is at most 500 pixels wide and a character at least one: no more of a text decides the
+// width that AutoColumnWidth gives it.
+inline constexpr qsizetype kWidthDecidingLength = 1024;
+// The longest text (first of equal lengths) of rows 1 to min(last filled row, 10) of `col`, cut to
+// its first kWidthDecidingLength characters.
 QString LongestColumnText(const StringGrid& SG, int col);
 // A column width from a text width in pixels: + 10, scaled, limited to 30 .. 500.
 int AutoColumnWidth(int textWidth, double scale = 1.0);

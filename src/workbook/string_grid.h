@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -74,6 +75,13 @@ public:
         QVarLengthArray<char16_t, 1024> units(size_);
         widen(units.data());
         return f(QStringView(units.data(), size_));
+    }
+    // The first `n` characters (the whole text when it is shorter), held as this one is.
+    CellText left(qsizetype n) const
+    {
+        CellText head = *this;
+        head.size_ = std::clamp<qsizetype>(n, 0, size_);
+        return head;
     }
     QString toString() const;
     // The text as UTF-16: a one-byte cell is widened into `scratch`, whose memory a loop reuses.

@@ -231,6 +231,9 @@ TEST(AutoWidth, LongestOfFirstTenRowsWithinLimits)
     g.setCell(1, 11, QString(50, u'y'));
     EXPECT_EQ(LongestColumnText(g, 1), QString(10, u'x'));
     EXPECT_EQ(LongestColumnText(g, 2), u"");
+    // Of a cell of megabytes only the start is measured: its width in pixels would overflow.
+    g.setCell(2, 2, QStringLiteral("Тёплая куртка ").repeated(400000));
+    EXPECT_EQ(LongestColumnText(g, 2), g.cell(2, 2).left(1024));
     EXPECT_EQ(AutoColumnWidth(0), 30);
     EXPECT_EQ(AutoColumnWidth(600), 500);
     EXPECT_EQ(AutoColumnWidth(100), 110);

@@ -1,10 +1,64 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 
+#include <QEvent>
 #include <QSet>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <cstring>
+#include <utility>
+
 namespace korvel {
+
+namespace {
+
+// From this many bytes of text on, the text is laid out from pieces.
+constexpr long kLongText = 64 * 1024;
+// Position cache entries while the text is long: room for the pieces of megabytes of text that
+// never repeats; and Scintilla's own number for short texts.
+constexpr long kLongTextPieces = 1L << 19;
+constexpr long kShortTextPieces = 1024;
+// A word longer than this (in bytes) is wider than the editor can be: after its first this many
+// bytes it is cut in pieces of kPieceBytes, which with their last character (up to 4 bytes) stay
+// shorter than the 30 bytes of the longest run that Scintilla caches.
+constexpr int kLongWord = 1024;
+constexpr int kPieceBytes = 26;
+
+// The two styles that pieces take in turn; both look as the text's own style 0.
+constexpr char kPieceStyles[] = {1, 2};
+
+bool isSpace(char byte)
+{
+    return byte == ' ' || byte == '\t';
+}
+
+// The styles of `bytes` (UTF-8, from the start of a word or of a space) in pieces. A piece is a
+// word with the spaces after it, so that a style changes only where a wrapping line may break
+// anyway, before a word; a word longer than kLongWord is cut further, at characters. `before` is
+// the style of the byte before.
+QByteArray pieceStyles(QByteArrayView bytes, char before)
+{
+    QByteArray styles(bytes.size(), before);
+    char style = before;
+    qsizetype piece = 0, limit = 0;
+    bool inWord = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes[i];
+        const bool wordStart = !isSpace(byte) && !inWord;
+        inWord = !isSpace(byte);
+        const bool characterStart = (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        if (wordStart || (inWord && characterStart && piece >= limit)) {
+            style = style == kPieceStyles[0] ? kPieceStyles[1] : kPieceStyles[0];
+            limit = wordStart ? kLongWord : kPieceBytes;
+            piece = 0;
+        }
+        styles[i] = style;
+        ++piece;
+    }
+    return styles;
+}
+
+}  // namespace
 
 CellEditorWidget::CellEditorWidget(QWidget* parent) : QsciScintilla(parent)
 {
@@ -21,6 +75,100 @@ CellEditorWidget::CellEditorWidget(QWidget* parent) : QsciScintilla(parent)
         if (!settingFromCode_)
             emit userEdited(text());
     });
+    SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &CellEditorWidget::styleText);
+}
+
+void CellEditorWidget::changeEvent(QEvent* event)
+{
+    QsciScintilla::changeEvent(event);
+    // QScintilla gives style 0 the widget's font and colours, greyed while disabled.
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+        matchPieceStyles();
+        break;
+    default:
+        break;
+    }
+}
+
+void CellEditorWidget::matchPieceStyles()
+{
+    static constexpr std::pair<unsigned int, unsigned int> kAttributes[] = {
+        {SCI_STYLEGETSIZEFRACTIONAL, SCI_STYLESETSIZEFRACTIONAL},
+        {SCI_STYLEGETWEIGHT, SCI_STYLESETWEIGHT},
+        {SCI_STYLEGETITALIC, SCI_STYLESETITALIC},
+        {SCI_STYLEGETUNDERLINE, SCI_STYLESETUNDERLINE},
+        {SCI_STYLEGETFORE, SCI_STYLESETFORE},
+        {SCI_STYLEGETBACK, SCI_STYLESETBACK},
+        {SCI_STYLEGETEOLFILLED, SCI_STYLESETEOLFILLED},
+        {SCI_STYLEGETCHARACTERSET, SCI_STYLESETCHARACTERSET},
+        {SCI_STYLEGETCASE, SCI_STYLESETCASE},
+        {SCI_STYLEGETVISIBLE, SCI_STYLESETVISIBLE},
+        {SCI_STYLEGETCHANGEABLE, SCI_STYLESETCHANGEABLE},
+        {SCI_STYLEGETHOTSPOT, SCI_STYLESETHOTSPOT},
+    };
+    const QByteArray font = styleFont(0);
+    // A style set, even to what it was, makes Scintilla measure the text anew: only changes are set.
+    for (const char style : kPieceStyles) {
+        for (const auto& [get, set] : kAttributes) {
+            const long value = SendScintilla(get, 0L);
+            if (SendScintilla(get, style) != value)
+                SendScintilla(set, style, value);
+        }
+        if (styleFont(style) != font)
+            SendScintilla(SCI_STYLESETFONT, style, font.constData());
+    }
+}
+
+QByteArray CellEditorWidget::styleFont(int style) const
+{
+    // Scintilla copies the name without asking for room (and cannot be asked its length): a font
+    // family's name is a few dozen bytes.
+    char name[1024] = {};
+    SendScintilla(SCI_STYLEGETFONT, style, static_cast<void*>(name));
+    return QByteArray(name, qsizetype(strnlen(name, sizeof name - 1)));
+}
+
+bool CellEditorWidget::extendsText(const QByteArray& bytes) const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0 || length > bytes.size())
+        return false;
+    const auto* current = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return std::memcmp(current, bytes.constData(), std::size_t(length)) == 0;
+}
+
+bool CellEditorWidget::isLongText() const
+{
+    return SendScintilla(SCI_GETLENGTH) >= kLongText;
+}
+
+void CellEditorWidget::styleText(int end)
+{
+    long start = SendScintilla(SCI_GETENDSTYLED);
+    if (end <= start)
+        return;
+    const bool pieces = isLongText();
+    const long cacheSize = pieces ? kLongTextPieces : kShortTextPieces;
+    if (SendScintilla(SCI_GETPOSITIONCACHE) != cacheSize)
+        SendScintilla(SCI_SETPOSITIONCACHE, cacheSize);
+    if (!pieces) {
+        SendScintilla(SCI_STARTSTYLING, start);
+        SendScintilla(SCI_SETSTYLING, end - start, 0L);
+        return;
+    }
+    matchPieceStyles();
+    // The pieces of a word are counted from its start.
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    while (start > 0 && !isSpace(text[start - 1]))
+        --start;
+    const char before = start > 0 ? char(SendScintilla(SCI_GETSTYLEAT, start - 1)) : char(0);
+    const QByteArray styles = pieceStyles(QByteArrayView(text + start, end - start), before);
+    SendScintilla(SCI_STARTSTYLING, start);
+    SendScintilla(SCI_SETSTYLINGEX, styles.size(), styles.constData());
 }
 
 QString CellEditorWidget::editorText() const
@@ -31,7 +179,24 @@ QString CellEditorWidget::editorText() const
 void CellEditorWidget::setEditorText(const QString& text)
 {
     settingFromCode_ = true;
-    setText(text);
+    const QByteArray bytes = text.toUtf8();
+    const bool longText = bytes.size() >= kLongText;
+    if (longText && extendsText(bytes)) {
+        // A key typed on the grid adds to the end: the text before it keeps its measured pieces.
+        const long length = SendScintilla(SCI_GETLENGTH);
+        SendScintilla(SCI_APPENDTEXT, bytes.size() - length, bytes.constData() + length);
+        SendScintilla(SCI_SETEMPTYSELECTION, 0);
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
+    } else if (longText) {
+        // A wrapping editor lays out a new line at once, before it is styled: a long one is laid
+        // out only once it has its pieces.
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        SendScintilla(SCI_SETTEXT, bytes.constData());
+        SendScintilla(SCI_COLOURISE, 0, -1);
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
+    } else {
+        SendScintilla(SCI_SETTEXT, bytes.constData());
+    }
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     settingFromCode_ = false;
 }

@@ -10,6 +10,11 @@ namespace korvel {
 
 // The cell editor above a sheet's grid. Text set from code (setEditorText) emits nothing; every
 // change the user makes emits userEdited with the whole text.
+//
+// Scintilla lays out a line whole, and a cell is often one line: each layout of a line of megabytes
+// would take seconds. A long text is therefore styled in pieces, a word with its spaces or a few bytes
+// of a word wider than the editor (all the styles look alike), which Scintilla measures once and
+// keeps in its position cache: a new layout after an edit measures only the pieces that changed.
 class CellEditorWidget : public QsciScintilla, public CellEditor {
     Q_OBJECT
 public:
@@ -27,7 +32,20 @@ public:
 signals:
     void userEdited(const QString& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Styles the text from where it is styled up to `end` (Scintilla asks before it lays out).
+    void styleText(int end);
+    // Gives the styles of the pieces the look of the text's own style.
+    void matchPieceStyles();
+    // The font name of a style.
+    QByteArray styleFont(int style) const;
+    bool isLongText() const;
+    // Whether the editor's text is the start of `bytes` (UTF-8) and not empty.
+    bool extendsText(const QByteArray& bytes) const;
+
     bool settingFromCode_ = false;
 };
 

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -52,6 +54,30 @@ void caption(QPainter* p, const QRect& section, QPoint at, const QString& text, 
     p->setPen(color);
     p->drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
     p->restore();
+}
+
+// The start of a cell's display text that draws in `rect` as the whole text does: every line that
+// can show (a partly shown one too) and one more, so that the style still sees what follows, each
+// cut far beyond the right edge (a character is at least a pixel wide), past where the style elides.
+// Lines end at U+2028, which the delegate makes of the cell's line breaks.
+QString shownText(const QString& text, const QRect& rect, const QFontMetrics& metrics)
+{
+    const qsizetype lineLength = 2 * qsizetype(rect.width()) + 16;
+    if (text.size() <= lineLength)
+        return text;
+    int lines = rect.height() / std::max(metrics.lineSpacing(), 1) + 2;
+    QString shown;
+    for (qsizetype start = 0; lines > 0 && start < text.size(); --lines) {
+        const QStringView line = QStringView(text).mid(start, lineLength + 1);
+        const qsizetype end = line.indexOf(QChar::LineSeparator);
+        if (end < 0) {
+            shown += line.left(lineLength);
+            break;
+        }
+        shown += line.left(end + 1);
+        start += end + 1;
+    }
+    return shown;
 }
 
 // The current-cell markers: the active grid's current cell as last taken by a cell selection.
@@ -94,6 +120,13 @@ void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (!paintOverlay(painter, option, index))
         QStyledItemDelegate::paint(painter, option, index);
     paintLayers(painter, option.rect, index);
+}
+
+void SheetCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->rect.isValid())
+        option->text = shownText(option->text, option->rect, option->fontMetrics);
 }
 
 bool SheetCellDelegate::paintOverlay(QPainter* painter, const QStyleOptionViewItem& option,

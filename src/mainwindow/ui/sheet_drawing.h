@@ -20,6 +20,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // The style lays out all of a cell's text each time it draws the cell: the text is cut to what the
+    // cell's rectangle can show, so that a cell of megabytes draws as fast as a short one.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     // The overlay fill of a cell, with its text; false when the cell has no fill to show.
     bool paintOverlay(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -26,9 +26,12 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
-    return grid_.cell(gridCol(index), gridRow(index));
+    const CellText text = grid_.cellView(gridCol(index), gridRow(index));
+    if (role == Qt::DisplayRole)
+        return text.left(kShownLength).toString();
+    if (role == Qt::EditRole)
+        return text.toString();
+    return {};
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

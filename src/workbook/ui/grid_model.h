@@ -8,7 +8,9 @@ namespace korvel {
 
 // Shows a StringGrid in a QTableView: model cell (r, c) is grid cell (c + 1, r + 1); the headers show
 // row 0 and column 0. The model keeps its own copy of the sizes and catches up on gridChanged(), so
-// data() never reads past the grid.
+// data() never reads past the grid. The display text of a cell is its start, at most kShownLength
+// characters, so that drawing a cell of megabytes copies no more than a cell can show; the edit
+// text is the whole cell.
 class GridModel final : public QAbstractTableModel, private GridObserver {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // More than the widest column shows of a line, however narrow its characters.
+    static constexpr qsizetype kShownLength = 16384;
 
     static int gridCol(const QModelIndex& index) { return index.column() + 1; }
     static int gridRow(const QModelIndex& index) { return index.row() + 1; }

@@ -2,7 +2,9 @@
 #include "workbook/highlight_state.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/sheet_drawing.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "workbook/ui/grid_model.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
@@ -14,7 +16,12 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QProxyStyle>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+
+#include <algorithm>
 
 using namespace korvel;
 
@@ -114,6 +121,94 @@ TEST_F(SheetDrawing, ColumnFrameRowMarksAndFillStatistics)
     EXPECT_EQ(headerPixel(cols, QPoint(cols->sectionViewportPosition(0) + 31, cols->height() / 2)), QColor(0, 255, 0));
     fill->hideStatistics();
     EXPECT_NE(headerPixel(cols, QPoint(cols->sectionViewportPosition(0) + 31, cols->height() / 2)), QColor(0, 255, 0));
+}
+
+// Keeps the length of the longest text it is asked to draw in a cell.
+class TextLengthStyle final : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_ItemViewItem)
+            longest = std::max(longest, qstyleoption_cast<const QStyleOptionViewItem*>(option)->text.size());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable qsizetype longest = 0;
+};
+
+// A view set up as a sheet's grid is, without its headers, with columns 40, 150 and 600 pixels wide.
+void setUpGridView(QTableView& view, QAbstractItemModel* model, QStyle* style)
+{
+    view.setStyle(style);
+    view.setModel(model);
+    view.setWordWrap(false);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
+    view.verticalHeader()->hide();
+    view.horizontalHeader()->hide();
+    const int widths[] = {40, 150, 600};
+    for (int c = 0; c < 3; ++c)
+        view.setColumnWidth(c, widths[c]);
+    view.resize(900, 700);
+    view.show();
+}
+
+TEST(SheetCellText, DrawsLongCellsFromTheirStartAsTheWholeTextWouldShow)
+{
+    highlightState() = HighlightState{};
+    mainGridState().t_ActiveRow = mainGridState().t_ActiveColumn = 0;
+    const QString words = QStringLiteral("Куртка зимняя с капюшоном, размер 48 ").repeated(100);
+    const QStringList texts{
+        QString(),
+        QStringLiteral("Чайник"),
+        words,
+        QString(3000, u'x'),
+        words + QStringLiteral("\nвторая строка"),
+        QStringLiteral("коротко\n") + words,
+        QStringLiteral("строка\n").repeated(10),
+        QStringLiteral("\nпосле пустой первой строки"),
+        QStringLiteral("один\r\nдва"),
+        QStringLiteral("tab\there ") + words,
+        QStringLiteral("и\u0306").repeated(2000),         // й with a combining mark
+        QStringLiteral("שלום עולם ").repeated(300),     // right to left
+        words.repeated(12),                             // beyond the model's display text
+        words + u'\n',
+        QStringLiteral("\n\n\n\nx") + words,
+        QStringLiteral("ab\n").repeated(400),
+        QStringLiteral("а") + QChar(QChar::LineSeparator) + words,
+    };
+    QStandardItemModel whole(int(texts.size()), 3);
+    StringGrid grid(4, int(texts.size()) + 1);
+    for (int r = 0; r < texts.size(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            whole.setItem(r, c, new QStandardItem(texts[r]));
+            grid.setCell(c + 1, r + 1, texts[r]);
+        }
+    }
+    GridModel model(grid);
+    TextLengthStyle plainStyle, sheetStyle;
+    QTableView plain, sheet;
+    setUpGridView(plain, &whole, &plainStyle);
+    setUpGridView(sheet, &model, &sheetStyle);
+    sheet.setItemDelegate(sheetCellDelegate());
+
+    const QImage expected = plain.viewport()->grab().toImage();
+    const QImage drawn = sheet.viewport()->grab().toImage();
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (int r = 0; r < texts.size(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QRect cell = sheet.visualRect(model.index(r, c));
+            EXPECT_EQ(drawn.copy(cell), expected.copy(cell)) << "row " << r << ", column " << c;
+        }
+    }
+    EXPECT_LE(sheetStyle.longest, 3000) << "the style laid out more than the cells show";
+
+    // A cell of megabytes draws from its start alone.
+    grid.setCell(2, 1, QStringLiteral("Описание товара ").repeated(300000));
+    sheetStyle.longest = 0;
+    (void)sheet.viewport()->grab();
+    EXPECT_GT(sheetStyle.longest, 0);
+    EXPECT_LE(sheetStyle.longest, 3000);
 }
 
 }  // namespace
