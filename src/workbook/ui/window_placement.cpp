@@ -105,6 +105,10 @@ protected:
     {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             check();
+        // A closed window loses its frame with its native window: placed again, it would be made
+        // again, and a platform may take a window made for the active one. Its next showing places it.
+        if (event->type() == QEvent::Hide)
+            stop();
         return false;
     }
 
@@ -121,8 +125,7 @@ private:
     {
         const qint64 wait = margins_.isNull() ? kFramingMs : kSettleMs;
         if (!since_.isValid() || since_.elapsed() > wait) {
-            since_.invalidate();
-            timer_.stop();
+            stop();
             return;
         }
         const QMargins drawn = drawnMargins(window_);
@@ -133,6 +136,12 @@ private:
         // The user's maximising is left alone.
         if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             applyFrame(window_, frame_());
+    }
+
+    void stop()
+    {
+        since_.invalidate();
+        timer_.stop();
     }
 
     static constexpr QLatin1StringView kName{"korvelReplacement"};
