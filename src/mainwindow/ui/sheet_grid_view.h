@@ -37,9 +37,12 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     void updateGeometries() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The view's own move of the current cell by a navigation key.
+    void moveCurrentCell(QKeyEvent* event);
     // Height of the first `rows` rows.
     int rowsHeight(int rows) const;
     void placeFrozenView();
