@@ -105,8 +105,9 @@ protected:
     {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             check();
-        // A closed window loses its frame with its native window: placed again, it would be made
-        // again, and a platform may take a window made for the active one. Its next showing places it.
+        // A closed window loses its frame with its native window: placing it would make a native
+        // window for a hidden one, which the offscreen platform takes for an activation. Its next
+        // showing places it.
         if (event->type() == QEvent::Hide)
             stop();
         return false;
