@@ -66,6 +66,7 @@ const ToolWindow kToolWindows[] = {
     {"Form10", {command("CSV1GB1")}, {kEsc}},
     {"Form41", {command("CSV5")}, {kEsc}},
     {"Form64", {command("CSV5"), click("Form41", "ToolButton3")}, {{"Escape", nullptr, "Esc", "Form41"}}},
+    {"Form49", {command("CSV5"), click("Form41", "Button5")}, {{"Escape", nullptr, "Esc", "Form41"}}},
     {"Form26", {command("ToolButton25")}, {kEsc}},
     {"Form11", {command("ToolButton6")}, {kEsc}},
     {"Form51", {command("N50"), click("Form11", "Label60")}, {{"Escape", nullptr, "Esc", "Form11"}}},

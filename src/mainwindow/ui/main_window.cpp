@@ -137,7 +137,8 @@ void MainWindow::sheetClosed(int index)
     SheetView* view = sheetView(index);
     if (!view)
         return;
-    if (view->cellEditor()->hasFocus())
+    // The keyboard leaves the sheet before its controls go; the sheet that becomes active takes it.
+    if (view->isAncestorOf(focusWidget()))
         pages_->setFocus();
     settingTab_ = true;
     pages_->removeTab(pages_->indexOf(view));
@@ -152,7 +153,19 @@ void MainWindow::activeTabChanged(int tab, int)
     settingTab_ = true;
     pages_->setCurrentIndex(tab);
     settingTab_ = false;
+    keyboardToActiveGrid();
     emit sheetsChanged();
+}
+
+// The grid's keys work without a click on it first: the active sheet's grid takes the keyboard when
+// it was on none of the window's controls yet, on the tab bar or on a sheet no longer shown.
+void MainWindow::keyboardToActiveGrid()
+{
+    SheetView* view = activeSheetView();
+    QWidget* focus = focusWidget();
+    const bool onSheets = !focus || focus == pages_ || pages_->isAncestorOf(focus);
+    if (view && onSheets && !view->isAncestorOf(focus))
+        view->gridView()->setFocus();
 }
 
 void MainWindow::captionChanged(int index, const QString& caption)

@@ -65,6 +65,7 @@ private:
 
     void bindSheetCommands();
     void tabActivatedByUser(int tab);
+    void keyboardToActiveGrid();
     void newSheet();
     void closeSheet();
     void undo();

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/qt_host.h"
 
 #include "mainwindow/ui/progress_window.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,52 +25,28 @@ void QtHost::setParentWindow(QWidget* parentWindow)
 
 QWidget* QtHost::dialogOwner() const
 {
-    QWidget* active = QApplication::activeWindow();
-    if (active && active->isVisible() && active != progress_ && active->windowType() != Qt::Popup)
-        return active;
+    QWidget* current = keyboardWindow();
+    if (current && current->isVisible() && current != progress_ && current->windowType() != Qt::Popup)
+        return current;
     return parent_;
 }
 
-namespace {
-
-// Runs a dialog owned by `owner` and gives `owner` back the keyboard afterwards: window managers
-// hand the focus of a closed dialog to a main window, not to a tool window that asked.
-template <typename Dialog>
-auto ownedBy(QWidget* owner, Dialog dialog)
-{
-    const QPointer<QWidget> asked(owner);
-    auto result = dialog(owner);
-    if (asked && asked->isVisible() && asked->parentWidget()) {
-        asked->raise();
-        asked->activateWindow();
-    }
-    return result;
-}
-
-}  // namespace
-
 void QtHost::message(const QString& text)
 {
-    ownedBy(dialogOwner(),
-            [&](QWidget* owner) { return QMessageBox::information(owner, QStringLiteral("KORVEL"), text); });
+    QMessageBox::information(dialogOwner(), QStringLiteral("KORVEL"), text);
 }
 
 bool QtHost::confirm(const QString& text)
 {
-    return ownedBy(dialogOwner(),
-                   [&](QWidget* owner) {
-                       return QMessageBox::question(owner, QStringLiteral("Подтверждение"), text,
-                                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-                   })
-           == QMessageBox::Yes;
+    return QMessageBox::question(dialogOwner(), QStringLiteral("Подтверждение"), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 Host::Answer QtHost::ask(const QString& text)
 {
-    const auto answer = ownedBy(dialogOwner(), [&](QWidget* owner) {
-        return QMessageBox::question(owner, QStringLiteral("Подтверждение"), text,
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-    });
+    const auto answer = QMessageBox::question(dialogOwner(), QStringLiteral("Подтверждение"), text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Cancel);
     switch (answer) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
@@ -125,27 +102,22 @@ void QtHost::setClipboardText(const QString& text)
 
 QString QtHost::chooseOpenFile(const QString& caption, const QString& filter)
 {
-    return ownedBy(dialogOwner(),
-                   [&](QWidget* owner) { return QFileDialog::getOpenFileName(owner, caption, QString(), filter); });
+    return QFileDialog::getOpenFileName(dialogOwner(), caption, QString(), filter);
 }
 
 QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filter)
 {
-    return ownedBy(dialogOwner(),
-                   [&](QWidget* owner) { return QFileDialog::getOpenFileNames(owner, caption, QString(), filter); });
+    return QFileDialog::getOpenFileNames(dialogOwner(), caption, QString(), filter);
 }
 
 QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName)
 {
-    return ownedBy(dialogOwner(), [&](QWidget* owner) {
-        return QFileDialog::getSaveFileName(owner, caption, suggestedName, filter);
-    });
+    return QFileDialog::getSaveFileName(dialogOwner(), caption, suggestedName, filter);
 }
 
 QString QtHost::chooseFolder(const QString& caption, const QString& startFolder)
 {
-    return ownedBy(dialogOwner(),
-                   [&](QWidget* owner) { return QFileDialog::getExistingDirectory(owner, caption, startFolder); });
+    return QFileDialog::getExistingDirectory(dialogOwner(), caption, startFolder);
 }
 
 }  // namespace korvel

@@ -36,8 +36,9 @@ public:
     ProgressWindow* progressWindow();
 
 private:
-    // The window a message or a chooser belongs to: the active window of the program (a tool window
-    // that asked), so that the user comes back to it when the dialog closes; else the main window.
+    // The window a message or a chooser belongs to: the one the user works in (a tool window that
+    // asked, or one being opened), which gets the keyboard back when the dialog closes; else the main
+    // window.
     QWidget* dialogOwner() const;
 
     QPointer<QWidget> parent_;

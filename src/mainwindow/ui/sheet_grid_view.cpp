@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -141,6 +142,19 @@ void SheetGridView::updateGeometries()
     placeFrozenView();
 }
 
+void SheetGridView::focusInEvent(QFocusEvent* event)
+{
+    // Without a current cell the view makes its first cell current when it takes the keyboard (unless
+    // by a click): a cell selection by no one, which would run the selection's work (the web preview
+    // loads the cell, the cell editor opens). The user's first key or click chooses the cell instead.
+    if (!currentIndex().isValid()) {
+        QFocusEvent choosingNoCell(event->type(), Qt::MouseFocusReason);
+        QTableView::focusInEvent(&choosingNoCell);
+        return;
+    }
+    QTableView::focusInEvent(event);
+}
+
 void SheetGridView::keyPressEvent(QKeyEvent* event)
 {
     // The grid moves its current cell by the arrows, Home, End, Page Up and Page Down. The view's
@@ -156,10 +170,31 @@ void SheetGridView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        QTableView::keyPressEvent(event);
+        moveCurrentCell(event);
         return;
     default:
         event->ignore();
+    }
+}
+
+void SheetGridView::moveCurrentCell(QKeyEvent* event)
+{
+    if (currentIndex().isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    // A grid without a current cell moves from its first cell, as one just made does; the first cell
+    // is current only when the key leaves it there.
+    const QModelIndex first = model()->index(0, 0);
+    {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
+    QTableView::keyPressEvent(event);
+    if (currentIndex() == first) {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->clearCurrentIndex();
+        viewport()->update();
     }
 }
 

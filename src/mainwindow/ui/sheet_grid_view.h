@@ -43,9 +43,12 @@ protected:
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     void updateGeometries() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The view's own move of the current cell by a navigation key.
+    void moveCurrentCell(QKeyEvent* event);
     // Height of the first `rows` rows.
     int rowsHeight(int rows) const;
     void placeFrozenView();

@@ -5,6 +5,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/escape_closes.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/window_placement.h"
@@ -109,6 +110,7 @@ ManualMatchingWindow::ManualMatchingWindow(Sheets& model, const StringGrid& adde
 {
     setObjectName(QStringLiteral("Form49"));
     setWindowTitle(QStringLiteral("Ручное сопоставление товаров"));
+    closeOnEscape(this, "Esc");
 
     addedColumn_ = spin(this, "SpinEdit1", 1);
     addedHeader_ = spin(this, "SpinEdit3", 0);

@@ -7,6 +7,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -49,18 +51,18 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ShortcutOverride)
             return passToOwnKey(static_cast<QKeyEvent*>(event));
         if (event->type() != QEvent::Shortcut)
             return false;
         const auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (!shortcut->isAmbiguous())
-            return false;
         QWidget* active = QApplication::activeWindow();
         if (!active)
             return false;
+        if (!shortcut->isAmbiguous())
+            return isEscapeOfAnotherWindow(watched, shortcut->key(), active);
         QAction* action = nullptr;
         QShortcut* own = nullptr;
         // Only a single claim of the active window settles the tie; two of its own stay a fault
@@ -75,6 +77,26 @@ protected:
     }
 
 private:
+    // Esc closes the window it is pressed in: the Esc of the window that owns the active one (live
+    // there while a tool window of it is active) is dropped, so that it never closes the window
+    // behind.
+    static bool isEscapeOfAnotherWindow(QObject* receiver, const QKeySequence& key, const QWidget* active)
+    {
+        if (key != QKeySequence(Qt::Key_Escape))
+            return false;
+        QList<QObject*> holders;
+        if (auto* action = qobject_cast<QAction*>(receiver))
+            holders = action->associatedObjects();
+        else if (auto* shortcut = qobject_cast<QShortcut*>(receiver))
+            holders = {shortcut->parent()};
+        else
+            return false;
+        return std::none_of(holders.begin(), holders.end(), [active](const QObject* o) {
+            const auto* w = qobject_cast<const QWidget*>(o);
+            return w && w->window() == active;
+        });
+    }
+
     // The number of the active window's own live claims on `key`; the first of them in `action` or
     // `shortcut`.
     static int claims(QWidget* active, const QKeySequence& key, QAction** action, QShortcut** shortcut)

@@ -28,8 +28,8 @@ QWidget* openerOf(const QWidget* w)
     return w->property(kOpener).value<QPointer<QWidget>>();
 }
 
-// The window to give the keyboard to when `w` goes: the nearest visible one on its chain of openers,
-// else the window it belongs to.
+// The window to give the keyboard to when `w` goes: the nearest visible one on its chain of openers
+// (through dialogs and messages that have closed meanwhile), else the window it belongs to.
 QWidget* successorOf(const QWidget* w)
 {
     for (QWidget* o = openerOf(w); o; o = openerOf(o)) {
@@ -46,6 +46,15 @@ class WindowManners final : public QObject {
 public:
     using QObject::QObject;
 
+    // The window the program is giving the keyboard to, when it asked after the user's last key or
+    // click: the window the user works in even before the window manager has made it active.
+    QWidget* givenKeyboard(const QWidget* except = nullptr) const
+    {
+        if (wanted_ && wanted_ != except && wanted_->isVisible() && wantedAt_ > inputAt_)
+            return wanted_;
+        return nullptr;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -59,17 +68,14 @@ protected:
                 hidden(w);
             return false;
         case QEvent::WindowActivate:
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
-                lastActive_ = w;
-                if (w == toActivate_)
-                    toActivate_ = nullptr;
-            }
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+                activated(w);
             return false;
         case QEvent::WinIdChange:
             // A window whose contents need another kind of surface (the browser's) gets a new native
             // window after its first show; the request made for the old one is lost with it.
-            if (watched == toActivate_ && toActivate_->internalWinId() && toActivate_->isVisible())
-                activateSoon(toActivate_);
+            if (watched == wanted_ && wanted_->internalWinId() && wanted_->isVisible())
+                askSoon(wanted_);
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::ShortcutOverride:
@@ -79,6 +85,7 @@ protected:
                 lastInput_ = w->window();
             else if (QWidget* active = QApplication::activeWindow())
                 lastInput_ = active;
+            inputAt_ = ++clock_;
             return false;
         case QEvent::ContextMenu:
             // The event reaches the main window when no control under the pointer took it: only Qt's
@@ -93,10 +100,13 @@ protected:
     }
 
 private:
-    // The window the user last pressed a key or a mouse button in: the one that opened a window shown
-    // in answer, even before the window manager's word that it is active has arrived.
+    // The window the user is in, other than `w`: the one given the keyboard since the user's last
+    // key or click; else the window of that key or click, even before the window manager's word that
+    // it is active has arrived; else the active one.
     QWidget* openerFor(const QWidget* w) const
     {
+        if (QWidget* given = givenKeyboard(w))
+            return given;
         if (lastInput_ && lastInput_ != w && lastInput_->isVisible() && !lastInput_->inherits("QMenu"))
             return lastInput_;
         QWidget* active = QApplication::activeWindow();
@@ -107,48 +117,84 @@ private:
     {
         if (QWidget* opener = openerFor(w))
             w->setProperty(kOpener, QVariant::fromValue(QPointer<QWidget>(opener)));
-        toActivate_ = w;
-        activateSoon(w);
+        giveKeyboard(w);
+    }
+
+    // Only the window that has the keyboard, or is being given it, hands it on; a window still waiting
+    // for it (shown behind a modal one that now closes) keeps its turn.
+    void hidden(QWidget* w)
+    {
+        if (w != lastActive_ && w != wanted_)
+            return;
+        if (wanted_ && wanted_ != w && wanted_->isVisible())
+            askSoon(wanted_);
+        else if (QWidget* next = successorOf(w))
+            giveKeyboard(next);
+        else
+            wanted_ = nullptr;
+    }
+
+    void activated(QWidget* w)
+    {
+        lastActive_ = w;
+        // Done; or the user has gone to another window since the program asked.
+        if (w == wanted_ || inputAt_ > wantedAt_)
+            wanted_ = nullptr;
+    }
+
+    // The program's latest request for the keyboard: an earlier one still on its way is dropped.
+    void giveKeyboard(QWidget* w)
+    {
+        wanted_ = w;
+        wantedAt_ = ++clock_;
+        askSoon(w);
     }
 
     // Asked after the events at hand: a window being shown is mapped by then, one being hidden gone.
-    static void activateSoon(QWidget* w)
+    // While a modal window is up the request waits for it to close.
+    void askSoon(QWidget* w)
     {
-        QTimer::singleShot(0, w, [w] {
-            if (QWidget* modal = QApplication::activeModalWidget(); w->isVisible() && (!modal || modal == w)) {
-                w->raise();
-                w->activateWindow();
-            }
+        QTimer::singleShot(0, w, [this, w] {
+            if (w != wanted_ || !w->isVisible())
+                return;
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w)
+                return;
+            w->raise();
+            w->activateWindow();
         });
-    }
-
-    // Only the window that had the keyboard last hands it on (Qt may have let go of it already).
-    void hidden(QWidget* w)
-    {
-        if (toActivate_ == w)
-            toActivate_ = nullptr;
-        if (lastActive_ != w)
-            return;
-        if (QWidget* next = successorOf(w))
-            activateSoon(next);
     }
 
     QPointer<QWidget> lastInput_;
     QPointer<QWidget> lastActive_;
-    // The tool window shown last, until it has the keyboard.
-    QPointer<QWidget> toActivate_;
+    // The window the program asked to give the keyboard to, until it has it.
+    QPointer<QWidget> wanted_;
+    // The order of the user's input and of the program's requests.
+    quint64 clock_ = 0;
+    quint64 inputAt_ = 0;
+    quint64 wantedAt_ = 0;
 };
+
+QPointer<WindowManners>& installed()
+{
+    static QPointer<WindowManners> manners;
+    return manners;
+}
 
 }  // namespace
 
 void installWindowManners()
 {
-    static QPointer<WindowManners> installed;
-    if (installed || !qApp)
+    if (installed() || !qApp)
         return;
-    installed = new WindowManners(qApp);
-    installed->setObjectName(QStringLiteral("WindowManners"));
-    qApp->installEventFilter(installed);
+    installed() = new WindowManners(qApp);
+    installed()->setObjectName(QStringLiteral("WindowManners"));
+    qApp->installEventFilter(installed());
+}
+
+QWidget* keyboardWindow()
+{
+    QWidget* given = installed() ? installed()->givenKeyboard() : nullptr;
+    return given ? given : QApplication::activeWindow();
 }
 
 }  // namespace korvel

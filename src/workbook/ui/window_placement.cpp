@@ -107,6 +107,11 @@ protected:
     {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             check();
+        // A closed window loses its frame with its native window: placing it would make a native
+        // window for a hidden one, which the offscreen platform takes for an activation. Its next
+        // showing places it.
+        if (event->type() == QEvent::Hide)
+            stop();
         return false;
     }
 
@@ -123,8 +128,7 @@ private:
     {
         const qint64 wait = margins_.isNull() ? kFramingMs : kSettleMs;
         if (!since_.isValid() || since_.elapsed() > wait) {
-            since_.invalidate();
-            timer_.stop();
+            stop();
             return;
         }
         const QMargins drawn = drawnMargins(window_);
@@ -135,6 +139,12 @@ private:
         // The user's maximising is left alone.
         if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             applyFrame(window_, frame_());
+    }
+
+    void stop()
+    {
+        since_.invalidate();
+        timer_.stop();
     }
 
     static constexpr QLatin1StringView kName{"korvelReplacement"};

@@ -61,6 +61,27 @@ TEST_F(SheetTabs, NewAndCloseButtons)
     EXPECT_EQ(pages->tabText(0), u"Unnamed.csv");
 }
 
+// The active sheet's grid has the keyboard at start-up and after a new sheet or a closed tab, with no
+// cell chosen for the user (that would run the cell selection's work, and enable the editor): the
+// first arrow key moves on from the first cell.
+TEST_F(SheetTabs, TheActiveGridTakesTheKeyboardWithoutChoosingACell)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const char* button : {"", "ToolButton8", "ToolButton10"}) {
+        if (*button)
+            click(button);
+        SheetView* view = window.activeSheetView();
+        EXPECT_EQ(window.focusWidget(), view->gridView()) << button;
+        EXPECT_EQ(view->grid().col(), -1) << button;
+        EXPECT_FALSE(view->cellEditor()->isEnabled()) << button;
+    }
+    SheetView* view = window.activeSheetView();
+    QTest::keyClick(view->gridView(), Qt::Key_Right);
+    EXPECT_EQ(view->grid().col(), 2);
+    EXPECT_EQ(view->grid().row(), 1);
+    EXPECT_TRUE(view->cellEditor()->isEnabled());
+}
+
 TEST_F(SheetTabs, TypingMarksTheSheetChangedAndClosingAsks)
 {
     SheetView* view = window.activeSheetView();

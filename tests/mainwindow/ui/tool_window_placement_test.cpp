@@ -1,6 +1,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/qt_host.h"
+#include "workbook/ui/window_manners.h"
 
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -172,6 +173,7 @@ TEST_F(ToolWindowPlacement, FolderChoosersStartAtTheTypedFolder)
 
 TEST(QtHostDialogs, BelongToTheToolWindowThatAskedAndGiveItTheKeyboardBack)
 {
+    installWindowManners();
     QWidget main;
     main.show();
     QWidget tool(&main, Qt::Tool);

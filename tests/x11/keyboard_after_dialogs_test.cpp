@@ -1,0 +1,270 @@
+#include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_session.h"
+#include "mainwindow/ui/qt_host.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "rules/ui/search_replace_window.h"
+#include "workbook/host.h"
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+#include "workbook/ui/own_child.h"
+
+#include "desktop.h"
+#include "main_window_fixture.h"
+#include "user_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+std::string nameOf(const QWidget* w)
+{
+    return w ? w->objectName().toStdString() + " (" + w->metaObject()->className() + ")" : std::string("none");
+}
+
+// What the user does in modal windows, whose event loops run inside the command that opened them: a
+// timer takes each step once its window has the keyboard.
+class ModalSteps {
+public:
+    struct Step {
+        std::function<QWidget*()> window;
+        std::function<void(QWidget*)> act;
+    };
+
+    explicit ModalSteps(std::vector<Step> steps) : steps_(std::move(steps))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { next(); });
+        timer_.start(100);
+        since_.start();
+    }
+    bool done() const { return taken_ == steps_.size(); }
+    // Where the steps stopped, for a failure message.
+    std::size_t taken() const { return taken_; }
+
+private:
+    void next()
+    {
+        if (done()) {
+            timer_.stop();
+            return;
+        }
+        const Step& step = steps_[taken_];
+        QWidget* w = step.window();
+        if (!w || !w->isVisible() || activeTopLevel() != w) {
+            // A modal window that never gets the keyboard would hold the test: it is closed, and the
+            // steps stop there.
+            if (since_.hasExpired(15000)) {
+                timer_.stop();
+                if (QWidget* stuck = QApplication::activeModalWidget())
+                    stuck->close();
+            }
+            return;
+        }
+        ++taken_;
+        since_.start();
+        step.act(w);
+    }
+
+    std::vector<Step> steps_;
+    std::size_t taken_ = 0;
+    QTimer timer_;
+    QElapsedTimer since_;
+};
+
+template <typename T>
+QWidget* modal()
+{
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// The real host: dialogs and the progress window of the program.
+class KeyboardAfterDialogs : public MainWindowOnDesktop {
+protected:
+    void SetUp() override
+    {
+        MainWindowOnDesktop::SetUp();
+        qtHost.emplace(window.get());
+        setHost(&*qtHost);
+    }
+    void TearDown() override
+    {
+        setHost(&rec);
+        // Its progress window belongs to the main window.
+        qtHost.reset();
+        MainWindowOnDesktop::TearDown();
+    }
+
+    QStringList mainCells()
+    {
+        const StringGrid& grid = window->activeSheetView()->grid();
+        QStringList cells;
+        for (int row = 1; row < grid.rowCount(); ++row) {
+            for (int col = 1; col < grid.colCount(); ++col)
+                cells << grid.cell(col, row);
+        }
+        return cells;
+    }
+    bool mainSheetChanged()
+    {
+        Sheets& sheets = window->sheetModel();
+        return sheets.data(sheets.GETActiveDataIndex()).HasChanges == u"1";
+    }
+
+    std::optional<QtHost> qtHost;
+};
+
+struct LoadWay {
+    const char* name;
+    bool ctrl;  // Ctrl held on "Загрузить": the load options dialog comes after the file dialog
+};
+
+void PrintTo(const LoadWay& w, std::ostream* out)
+{
+    *out << w.name;
+}
+
+class MergeLoad : public KeyboardAfterDialogs, public ::testing::WithParamInterface<LoadWay> {};
+
+// A table loaded into the merge window through the real file dialog (and the load options dialog),
+// under the progress window that belongs to the main window: the keyboard ends in the merge window,
+// and the next key changes no cell of the main sheet.
+TEST_P(MergeLoad, GivesTheKeyboardBackToTheMergeWindow)
+{
+    QByteArray csv = "key;title\r\n";
+    for (int i = 0; i < 20000; ++i)
+        csv += QByteArray::number(i) + ";product " + QByteArray::number(i) + "\r\n";
+    const QString file = config.writeFile(u"added.csv"_qs, csv);
+    runCommandByUser(*window, window->commands().action(u"CSV5"_qs));
+    QWidget* merge = topLevel(u"Form41"_qs);
+    ASSERT_TRUE(merge && waitFor([merge] { return activeTopLevel() == merge; }));
+    const QStringList before = mainCells();
+
+    bool ctrlDown = GetParam().ctrl;
+    std::vector<ModalSteps::Step> steps{{modal<QFileDialog>, [&](QWidget*) {
+                                             if (std::exchange(ctrlDown, false))
+                                                 xdotool({u"keyup"_qs, u"ctrl"_qs});
+                                             xdotool({u"type"_qs, file});
+                                             typeKeys(u"Return"_qs);
+                                         }}};
+    if (GetParam().ctrl)
+        steps.push_back({[] { return topLevel(u"Form39"_qs); }, [](QWidget*) { typeKeys(u"Escape"_qs); }});
+    ModalSteps user(std::move(steps));
+    if (ctrlDown)
+        xdotool({u"keydown"_qs, u"ctrl"_qs});
+    clickWidget(ownChild<QWidget>(*merge, u"Button2"_qs));
+    const bool taken = waitFor([&user] { return user.done(); }, 20000);
+    if (ctrlDown)
+        xdotool({u"keyup"_qs, u"ctrl"_qs});
+    ASSERT_TRUE(taken) << "stopped before step " << user.taken() + 1 << "; active: " << nameOf(activeTopLevel());
+
+    EXPECT_TRUE(waitFor([merge] { return activeTopLevel() == merge; }, 5000))
+        << "the keyboard went to " << nameOf(activeTopLevel());
+    settle(500);
+    typeKeys(u"x"_qs);
+    settle(300);
+    EXPECT_EQ(activeTopLevel(), merge) << "active: " << nameOf(activeTopLevel());
+    EXPECT_EQ(mainCells(), before) << "the key changed the main sheet";
+    EXPECT_FALSE(mainSheetChanged());
+}
+
+const LoadWay kLoadWays[] = {{"Click", false}, {"CtrlClick", true}};
+
+INSTANTIATE_TEST_SUITE_P(Ways, MergeLoad, ::testing::ValuesIn(kLoadWays),
+                         [](const ::testing::TestParamInfo<LoadWay>& info) { return std::string(info.param.name); });
+
+// The auto-fill settings opened for a key column of another sheet first say so; after the message
+// the settings window has the keyboard, and Esc closes it, not the helper behind.
+TEST_F(KeyboardAfterDialogs, AWindowThatOpensWithAMessageHasTheKeyboardAfterIt)
+{
+    if (!t_ChromiumModuleIsOnline())
+        GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+    // Sheet 1 holds the key column; sheet 2 is active when the settings open.
+    window->activeSheetView()->grid().setCurrentCell(1, 2);
+    QWidget* helper = openByUser(*window, {command("ToolButton31"), click("Form30", "Button12")}, "Form58");
+    ASSERT_NE(helper, nullptr);
+    ASSERT_TRUE(waitFor([helper] { return activeTopLevel() == helper; }));
+    clickWidget(ownChild<QWidget>(*helper, u"ToolButton3"_qs));
+    settle(200);
+    runCommandByUser(*window, window->commands().action(u"ToolButton8"_qs));
+    ASSERT_EQ(window->sheetModel().activeTab(), 1) << "no second sheet";
+    settle(300);
+
+    ModalSteps user({{modal<QMessageBox>, [](QWidget*) { typeKeys(u"Return"_qs); }}});
+    clickWidget(ownChild<QWidget>(*helper, u"ToolButton9"_qs), Qt::RightButton);
+    ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
+        << "the message did not get the keyboard; active: " << nameOf(activeTopLevel());
+
+    QWidget* settings = topLevel(u"Form63"_qs);
+    ASSERT_TRUE(settings && settings->isVisible());
+    EXPECT_TRUE(waitFor([settings] { return activeTopLevel() == settings; }, 5000))
+        << "the keyboard went to " << nameOf(activeTopLevel());
+    typeKeys(u"Escape"_qs);
+    EXPECT_TRUE(waitFor([settings] { return !settings->isVisible(); }, 5000));
+    settle(300);
+    EXPECT_TRUE(helper->isVisible()) << "Esc closed the helper";
+}
+
+struct Answer {
+    const char* name;
+    QMessageBox::StandardButton button;
+};
+
+void PrintTo(const Answer& a, std::ostream* out)
+{
+    *out << a.name;
+}
+
+class RuleEditorCloseQuestion : public KeyboardAfterDialogs, public ::testing::WithParamInterface<Answer> {};
+
+// Esc in the rule-list editor with changed rules asks whether to apply them; whatever the answer,
+// the keyboard goes back to the search-replace window that opened the editor, to the set's rules
+// after "Да".
+TEST_P(RuleEditorCloseQuestion, GivesTheKeyboardBackToTheSearchReplaceWindow)
+{
+    QWidget* form12 = openByUser(*window, {command("ToolButton16")}, "Form12");
+    ASSERT_NE(form12, nullptr);
+    QWidget* editor = openByUser(*window, {click("Form12", "Image41")}, "Form16");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitFor([editor] { return activeTopLevel() == editor; }));
+    typeKeys(u"q"_qs);
+    settle(200);
+
+    ModalSteps user({{modal<QMessageBox>, [this](QWidget* box) {
+                          clickWidget(static_cast<QMessageBox*>(box)->button(GetParam().button));
+                      }}});
+    typeKeys(u"Escape"_qs);
+    ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
+        << "the question did not get the keyboard; active: " << nameOf(activeTopLevel());
+    ASSERT_TRUE(waitFor([editor] { return !editor->isVisible(); }, 5000));
+
+    EXPECT_TRUE(waitFor([form12] { return activeTopLevel() == form12; }, 5000))
+        << "the keyboard went to " << nameOf(activeTopLevel());
+    if (GetParam().button == QMessageBox::Yes) {
+        QWidget* rules = static_cast<SearchReplaceWindow*>(form12)->ruleMemo(1);
+        EXPECT_TRUE(waitFor([rules] { return QApplication::focusWidget() == rules; }, 5000))
+            << "focus on " << nameOf(QApplication::focusWidget());
+    }
+}
+
+const Answer kAnswers[] = {{"Yes", QMessageBox::Yes}, {"No", QMessageBox::No}};
+
+INSTANTIATE_TEST_SUITE_P(Answers, RuleEditorCloseQuestion, ::testing::ValuesIn(kAnswers),
+                         [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+}  // namespace
