@@ -47,7 +47,7 @@ void answerFileDialog(QTimer& timer, const QString& path)
 
 using CellEditorAfterLoad = MainWindowOnDesktop;
 
-// The cell editor has the keyboard when Ctrl+O opens a second file: the new sheet's editor shows its
+// The cell editor has the keyboard when Ctrl+O opens a second file: the new sheet's editor follows its
 // current cell, and typing into it edits that cell, undoably, instead of overwriting it.
 TEST_F(CellEditorAfterLoad, ShowsTheCurrentCellAndEditsItUndoably)
 {
@@ -71,11 +71,19 @@ TEST_F(CellEditorAfterLoad, ShowsTheCurrentCellAndEditsItUndoably)
     StringGrid& grid = sheet->grid();
     CellEditorWidget* editor = sheet->cellEditor();
     ASSERT_EQ(grid.cell(1, 1), u"q1");
-    EXPECT_EQ(editor->text(), grid.cell(grid.col(), grid.row())) << "the editor does not show the current cell";
-    EXPECT_EQ(grid.col(), 1);
-    EXPECT_EQ(grid.row(), 1);
-    ASSERT_TRUE(editor->isEnabled());
+    // A load leaves no current cell: the editor is then disabled and empty, so a key typed now
+    // writes no cell.
+    ASSERT_EQ(grid.col(), -1);
+    EXPECT_FALSE(editor->isEnabled());
+    EXPECT_EQ(editor->text(), u"");
+    typeKeys(QStringLiteral("Z"));
+    settle();
+    EXPECT_EQ(grid.cell(1, 1), u"q1");
+    EXPECT_EQ(grid.cell(2, 1), u"b");
 
+    clickCell(*window, 1, 1);
+    ASSERT_TRUE(waitFor([editor] { return editor->isEnabled() && editor->text() == u"q1"; }))
+        << "the editor does not show the clicked cell";
     // Clicked below its one line, the caret goes to the end of the text.
     clickWidget(editor);
     ASSERT_TRUE(waitFor([editor] { return QApplication::focusWidget() == editor; }));
