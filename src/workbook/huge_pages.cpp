@@ -2,11 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <new>
 #include <string>
+#include <utility>
 
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
@@ -41,43 +42,47 @@ char* bytesAt(void* p, std::size_t offset)
 // Nanoseconds the last pages filled as small pages [0] and as a huge page [1] took, smoothed; 0 before
 // the first.
 std::atomic<std::int64_t> fillNanos[2];
-std::atomic<unsigned> pagesFilled{0};
 
-// Whether the next page is filled as a huge page: so when that was not slower lately, and the other way
-// every 32nd page, to follow a change.
-bool nextPageHuge()
+// Whether the pages of the next region are filled as huge pages: so while that is not slower than small
+// pages were when last filled. Each kind is thus tried once, and again when the other one gets slower.
+bool nextRegionHuge()
 {
-    const bool hugeFaster = fillNanos[1].load(std::memory_order_relaxed) <= fillNanos[0].load(std::memory_order_relaxed);
-    const bool other = pagesFilled.fetch_add(1, std::memory_order_relaxed) % 32 == 31;
-    return hugeFaster != other;
+    return fillNanos[1].load(std::memory_order_relaxed) <= fillNanos[0].load(std::memory_order_relaxed);
 }
 
-// kHugePageSize bytes mapped on their own from a huge page's boundary; nullptr when there is no memory.
-void* mapPage()
+// `size` bytes mapped on their own from a huge page's boundary; nullptr when there is no memory.
+void* mapAligned(std::size_t size)
 {
     // Mapped a huge page longer, then cut to start at a boundary.
-    void* mapped = mmap(nullptr, 2 * kHugePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped = mmap(nullptr, size + kHugePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     const std::size_t head = roundUp(std::uintptr_t(mapped), kHugePageSize) - std::uintptr_t(mapped);
     if (head > 0)
         munmap(mapped, head);
     if (head < kHugePageSize)
-        munmap(bytesAt(mapped, head + kHugePageSize), kHugePageSize - head);
+        munmap(bytesAt(mapped, head + size), kHugePageSize - head);
     return bytesAt(mapped, head);
 }
 
-// Fills a page from mapPage() as one huge page or as small pages, and counts the time it took.
+// Processor time of the calling thread: the time a fill takes without the time other threads ran.
+std::int64_t threadNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Fills a page of a region of its kind, and counts the time it took.
 void fillPage(void* page, bool huge)
 {
-    madvise(page, kHugePageSize, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = threadNanos();
     if (madvise(page, kHugePageSize, MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
         // A kernel before 5.14: filled by touching each page.
         for (std::size_t i = 0; i < kHugePageSize; i += systemPageSize())
             static_cast<volatile char*>(page)[i] = 0;
     }
-    const std::int64_t nanos = std::chrono::nanoseconds(std::chrono::steady_clock::now() - start).count();
+    const std::int64_t nanos = threadNanos() - start;
     std::atomic<std::int64_t>& average = fillNanos[huge ? 1 : 0];
     const std::int64_t before = average.load(std::memory_order_relaxed);
     average.store(before == 0 ? nanos : (7 * before + nanos) / 8, std::memory_order_relaxed);
@@ -128,10 +133,11 @@ void* HugePageArena::cut(std::size_t size)
     }
     if (!page_ || used_ + size > kHugePageSize) {
         leavePage(false);
-        void* memory = mapPage();
-        if (!memory)
+        if (spareCount_ == 0 && !mapRegion())
             return nullptr;
-        fillPage(memory, nextPageHuge());
+        void* memory = std::exchange(spare_, bytesAt(spare_, kHugePageSize));
+        --spareCount_;
+        fillPage(memory, regionHuge_);
         page_ = new (memory) Page;
         used_ = roundUp(sizeof(Page), kAlign);
         ASAN_POISON_MEMORY_REGION(bytesAt(page_, used_), kHugePageSize - used_);
@@ -142,6 +148,26 @@ void* HugePageArena::cut(std::size_t size)
     ASAN_UNPOISON_MEMORY_REGION(block, size);
     last_ = block;
     return block;
+}
+
+bool HugePageArena::mapRegion()
+{
+    // The pages are mapped several at a time: while other threads fill theirs, each change of the
+    // process's mappings waits for them.
+    spare_ = static_cast<char*>(mapAligned(kRegionPages * kHugePageSize));
+    if (!spare_)
+        return false;
+    spareCount_ = kRegionPages;
+    regionHuge_ = nextRegionHuge();
+    madvise(spare_, kRegionPages * kHugePageSize, regionHuge_ ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+    return true;
+}
+
+HugePageArena::~HugePageArena()
+{
+    leavePage(true);
+    if (spareCount_ > 0)
+        unmap(spare_, spareCount_ * kHugePageSize);
 }
 
 void HugePageArena::uncutLast(void* block)

@@ -20,18 +20,18 @@ bool hugePagesOffered();
 bool hugePagesOfferedBy(std::string_view setting);
 
 // Memory for many small blocks made one after another on one thread (the rows of a load), cut from
-// pages of kHugePageSize of its own, each filled when it is mapped: as one huge page or as small pages,
-// whichever filled faster lately. A page goes back to the system once every block cut from it has been
-// freed (on any thread) and the arena has moved on from it; the arena's last page keeps only the part
-// in use. Not cut here: the first kHugePageSize bytes asked for, blocks of more than kMaxBlock bytes,
-// and any block where huge pages are not used.
+// pages of kHugePageSize of its own, each filled as it is taken into use: as one huge page or as small
+// pages, whichever filled faster lately. A page goes back to the system once every block cut from it has
+// been freed (on any thread) and the arena has moved on from it; the arena's last page keeps only the
+// part in use. Not cut here: the first kHugePageSize bytes asked for, blocks of more than kMaxBlock
+// bytes, and any block where huge pages are not used.
 class HugePageArena {
 public:
     static constexpr std::size_t kMaxBlock = 64 * 1024;
 
     // Cuts blocks where `use` (normally where the kernel offers huge pages), else never.
     explicit HugePageArena(bool use = hugePagesOffered()) : use_(use) {}
-    ~HugePageArena() { leavePage(true); }
+    ~HugePageArena();
     HugePageArena(const HugePageArena&) = delete;
     HugePageArena& operator=(const HugePageArena&) = delete;
 
@@ -46,11 +46,18 @@ public:
 private:
     struct Page;
 
+    static constexpr std::size_t kRegionPages = 8;
+
+    // Maps the next kRegionPages pages, of one kind; false when there is no memory.
+    bool mapRegion();
     // Lets go of the page being cut; with `trim` its unused end goes back to the system.
     void leavePage(bool trim) noexcept;
 
     bool use_;
     std::size_t declined_ = 0;  // bytes asked for before the first page
+    char* spare_ = nullptr;     // the pages mapped and not yet taken into use
+    std::size_t spareCount_ = 0;
+    bool regionHuge_ = false;   // whether they are filled as huge pages
     Page* page_ = nullptr;
     std::size_t used_ = 0;  // bytes of page_ cut so far, its header included
     void* last_ = nullptr;  // the block cut last

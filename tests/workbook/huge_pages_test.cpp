@@ -78,6 +78,7 @@ TEST(HugePageArena, APageGoesBackWithItsLastBlock)
     const char* lastEnd = blocks.back() + kBlock;
     EXPECT_TRUE(mapped(lastEnd - 1));
     EXPECT_FALSE(mapped(reinterpret_cast<const char*>(hugePageOf(lastEnd) + kHugePageSize - 1)));
+    EXPECT_FALSE(mapped(reinterpret_cast<const char*>(hugePageOf(lastEnd) + kHugePageSize)));  // never used
 
     const std::vector<std::size_t>& firstPage = pages.begin()->second;
     const std::size_t survivor = firstPage[firstPage.size() / 2];
