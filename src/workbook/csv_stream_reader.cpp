@@ -319,13 +319,13 @@ int countRowEnds(const Units& text, const QString& container)
     return rows;
 }
 
-// A run of whole rows of the file, decoded into `buffer` and parsed on a thread of its own.
+// A run of whole rows of the file, decoded and parsed on a thread of its own.
 struct FilePiece {
-    FilePiece(const unsigned char* first, std::size_t length, Units& buffer) : begin(first), size(length), text(buffer) {}
+    FilePiece(const unsigned char* first, std::size_t length) : begin(first), size(length) {}
 
     const unsigned char* begin;
     std::size_t size;
-    Units& text;
+    Units text;
     int rowEnds = 0;
     bool valid = true;
     ParsedRows rows;
@@ -335,10 +335,6 @@ struct FilePiece {
 // an invalid sequence.
 bool decodePiece(FilePiece& piece, bool utf8, bool clean)
 {
-    piece.text.clear();
-    // The buffer serves the next pieces, of about the same length, too: it grows with room to spare.
-    if (piece.text.capacity() < piece.size)
-        piece.text.reserve(piece.size + piece.size / 8);
     piece.text.resize(piece.size);
     const unsigned char* p = piece.begin;
     const unsigned char* const end = p + piece.size;
@@ -390,9 +386,8 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
     ByteCutFinder cuts(Container, start);
     ParallelCutFinder parallelCuts(Container, start);
     std::vector<FilePiece> batch;
-    // Each thread decodes into a buffer of its own, kept from piece to piece, and cuts its rows from pages
-    // of its own, huge where that pays: fresh memory is what a big load spends most on.
-    std::vector<Units> buffers(threads);
+    // Each thread cuts its rows from pages of its own, huge where that pays: fresh memory is what a big
+    // load spends most on.
     std::vector<HugePageArena> arenas(threads);
     parser.cutRowsFrom(&arenas[0]);
     host().setProgress(0);
@@ -413,12 +408,12 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
         if (threads == 1) {
             limit = std::min(scanEnd, limit + blockBytes);
             if (const std::size_t cut = cuts.scan(bytes, limit); cut > start) {
-                batch.emplace_back(bytes + start, cut - start, buffers[0]);
+                batch.emplace_back(bytes + start, cut - start);
                 start = cut;
             }
         } else {
             for (const ParallelCutFinder::Cut& cut : parallelCuts.scan(bytes, scanEnd, threads, blockBytes)) {
-                batch.emplace_back(bytes + start, cut.at - start, buffers[batch.size()]);
+                batch.emplace_back(bytes + start, cut.at - start);
                 batch.back().rowEnds = cut.rowEnds;
                 start = cut.at;
             }
@@ -455,6 +450,7 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
                 CsvGridParser pieceParser(Separator, Container, firstRows[k]);
                 pieceParser.cutRowsFrom(&arenas[k]);
                 pieceParser.parse(textOf(piece.text), false, 0);
+                Units().swap(piece.text);
                 piece.rows = pieceParser.takeRows();
             });
             if (!std::all_of(batch.begin(), batch.end(), [](const FilePiece& piece) { return piece.valid; }))
@@ -480,7 +476,7 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
         }
     }
 
-    FilePiece tail(bytes + start, size - start, buffers[0]);
+    FilePiece tail(bytes + start, size - start);
     if (!decodePiece(tail, utf8, false) || (tail.text.empty() && parser.parsed() == 0))
         return giveUp();
     if (!tail.text.empty() && tail.text.back() != u'\n')
