@@ -431,6 +431,10 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
             // Without line breaks to mend, the row ends counted in the bytes are those of the text, and
             // each piece is decoded and parsed in one go; otherwise they are counted in the mended text.
             const bool clean = !parallelCuts.loneBreaks();
+            // The text buffers are taken here, from this thread's heap, which has them back for the next
+            // batch; taken on the workers, they would stay spread over the heaps of threads gone.
+            for (FilePiece& piece : batch)
+                piece.text.reserve(piece.size);
             if (!clean) {
                 runInParallel(batch.size(), [&](std::size_t k) {
                     FilePiece& piece = batch[k];
