@@ -1,7 +1,6 @@
 #include "workbook/huge_pages.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <fstream>
@@ -76,12 +75,11 @@ std::int64_t threadNanos()
 // Fills a page of a region of its kind, and counts the time it took.
 void fillPage(void* page, bool huge)
 {
+    // Touched page by page rather than filled by madvise(MADV_POPULATE_WRITE), which holds the lock on
+    // the process's mappings meanwhile: other threads changing theirs would wait.
     const std::int64_t start = threadNanos();
-    if (madvise(page, kHugePageSize, MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
-        // A kernel before 5.14: filled by touching each page.
-        for (std::size_t i = 0; i < kHugePageSize; i += systemPageSize())
-            static_cast<volatile char*>(page)[i] = 0;
-    }
+    for (std::size_t i = 0; i < kHugePageSize; i += systemPageSize())
+        static_cast<volatile char*>(page)[i] = 0;
     const std::int64_t nanos = threadNanos() - start;
     std::atomic<std::int64_t>& average = fillNanos[huge ? 1 : 0];
     const std::int64_t before = average.load(std::memory_order_relaxed);
@@ -133,6 +131,9 @@ void* HugePageArena::cut(std::size_t size)
     }
     if (!page_ || used_ + size > kHugePageSize) {
         leavePage(false);
+        // A region of the kind that has got slower gives up its pages not yet used.
+        if (spareCount_ > 0 && regionHuge_ != nextRegionHuge())
+            dropSpare();
         if (spareCount_ == 0 && !mapRegion())
             return nullptr;
         void* memory = std::exchange(spare_, bytesAt(spare_, kHugePageSize));
@@ -154,20 +155,28 @@ bool HugePageArena::mapRegion()
 {
     // The pages are mapped several at a time: while other threads fill theirs, each change of the
     // process's mappings waits for them.
-    spare_ = static_cast<char*>(mapAligned(kRegionPages * kHugePageSize));
+    // A kind not timed yet is tried on one page: each thread of a load tries it at once.
+    regionHuge_ = nextRegionHuge();
+    const std::size_t pages = fillNanos[regionHuge_ ? 1 : 0].load(std::memory_order_relaxed) > 0 ? kRegionPages : 1;
+    spare_ = static_cast<char*>(mapAligned(pages * kHugePageSize));
     if (!spare_)
         return false;
-    spareCount_ = kRegionPages;
-    regionHuge_ = nextRegionHuge();
-    madvise(spare_, kRegionPages * kHugePageSize, regionHuge_ ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+    spareCount_ = pages;
+    madvise(spare_, pages * kHugePageSize, regionHuge_ ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     return true;
 }
 
 HugePageArena::~HugePageArena()
 {
     leavePage(true);
+    dropSpare();
+}
+
+void HugePageArena::dropSpare() noexcept
+{
     if (spareCount_ > 0)
         unmap(spare_, spareCount_ * kHugePageSize);
+    spareCount_ = 0;
 }
 
 void HugePageArena::uncutLast(void* block)

@@ -48,8 +48,10 @@ private:
 
     static constexpr std::size_t kRegionPages = 8;
 
-    // Maps the next kRegionPages pages, of one kind; false when there is no memory.
+    // Maps the next pages, of one kind; false when there is no memory.
     bool mapRegion();
+    // Unmaps the pages mapped and not taken into use.
+    void dropSpare() noexcept;
     // Lets go of the page being cut; with `trim` its unused end goes back to the system.
     void leavePage(bool trim) noexcept;
 
