@@ -153,9 +153,9 @@ void* HugePageArena::cut(std::size_t size)
 
 bool HugePageArena::mapRegion()
 {
-    // The pages are mapped several at a time: while other threads fill theirs, each change of the
-    // process's mappings waits for them.
-    // A kind not timed yet is tried on one page: each thread of a load tries it at once.
+    // The pages are mapped several at a time: each change of the process's mappings waits for the
+    // faults of other threads. A kind not timed yet is tried on one page, as each thread of a load may
+    // try it at once.
     regionHuge_ = nextRegionHuge();
     const std::size_t pages = fillNanos[regionHuge_ ? 1 : 0].load(std::memory_order_relaxed) > 0 ? kRegionPages : 1;
     spare_ = static_cast<char*>(mapAligned(pages * kHugePageSize));
