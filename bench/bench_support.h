@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <fstream>
 #include <string>
 
@@ -38,6 +39,21 @@ inline double cpuSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
+
+// Processor time of all the process's threads, split into user and system (kernel) seconds: fresh
+// memory shows in the system part.
+struct CpuSplit {
+    double user = 0, system = 0;
+
+    static CpuSplit now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+    }
+    CpuSplit operator-(const CpuSplit& earlier) const { return {user - earlier.user, system - earlier.system}; }
+};
 
 // The process's peak resident memory in KiB (VmHWM); -1 when it cannot be read.
 inline long peakRssKb()

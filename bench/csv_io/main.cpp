@@ -35,9 +35,10 @@ using namespace korvel;
 
 namespace {
 
-long statusKb(const char* field)
+// A field of /proc/self/status (or of another file of its form) in KiB.
+long statusKb(const char* field, const char* file = "/proc/self/status")
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status(file);
     std::string line;
     const std::string prefix = std::string(field) + ":";
     while (std::getline(status, line)) {
@@ -68,8 +69,9 @@ bool sameFiles(const QString& a, const QString& b)
 
 struct Figures {
     double load = 0, save = 0;
-    double loadCpu = 0, saveCpu = 0;
+    bench::CpuSplit loadCpu, saveCpu;
     double loadedTimes = 0, peakTimes = 0;
+    double hugeMb = 0;
     bool equal = false;
 };
 
@@ -85,26 +87,27 @@ Figures run(const QString& input, const QString& output, double fileMb, int thre
     Figures f;
     QElapsedTimer timer;
     timer.start();
-    double cpu = bench::cpuSeconds();
+    bench::CpuSplit cpu = bench::CpuSplit::now();
     if (!LoadCSVFileToStringGrid(input, 3, QStringLiteral(";"), QStringLiteral("\""), grid)) {
         std::fprintf(stderr, "the load failed\n");
         std::exit(1);
     }
     f.load = double(timer.nsecsElapsed()) / 1e9;
-    f.loadCpu = bench::cpuSeconds() - cpu;
+    f.loadCpu = bench::CpuSplit::now() - cpu;
     f.peakTimes = (double(statusKb("VmHWM")) / 1024.0 - baseMb) / fileMb;
     f.loadedTimes = (double(statusKb("VmRSS")) / 1024.0 - baseMb) / fileMb;
+    f.hugeMb = double(statusKb("AnonHugePages", "/proc/self/smaps_rollup")) / 1024.0;
 
     // Each run saves a new file: replacing the last run's would add the release of its pages.
     QFile::remove(output);
     timer.restart();
-    cpu = bench::cpuSeconds();
+    cpu = bench::CpuSplit::now();
     if (!SaveCSVFileFromStringGrid(output, 3, QStringLiteral(";"), QStringLiteral("\""), false, grid, true)) {
         std::fprintf(stderr, "the save failed\n");
         std::exit(1);
     }
     f.save = double(timer.nsecsElapsed()) / 1e9;
-    f.saveCpu = bench::cpuSeconds() - cpu;
+    f.saveCpu = bench::CpuSplit::now() - cpu;
     std::printf("  rows %d, columns %d\n", GETLastRow(grid), GETLastColumn(grid));
     f.equal = sameFiles(input, output);
     return f;
@@ -138,9 +141,11 @@ int main(int argc, char* argv[])
     for (const int threads : threadCounts) {
         std::printf("%d thread(s):\n", threads);
         const Figures f = run(input, output, mb, threads);
-        std::printf("  load: %.2f s (%.2f s processor), %.0f MiB/s; peak memory %.2f x file, %.2f x file once "
-                    "loaded\n", f.load, f.loadCpu, mb / f.load, f.peakTimes, f.loadedTimes);
-        std::printf("  save: %.2f s (%.2f s processor), %.0f MiB/s\n", f.save, f.saveCpu, mb / f.save);
+        std::printf("  load: %.2f s (processor %.2f s user, %.2f s system), %.0f MiB/s; peak memory %.2f x file, "
+                    "%.2f x file once loaded (%.0f MiB in huge pages)\n", f.load, f.loadCpu.user, f.loadCpu.system,
+                    mb / f.load, f.peakTimes, f.loadedTimes, f.hugeMb);
+        std::printf("  save: %.2f s (processor %.2f s user, %.2f s system), %.0f MiB/s\n", f.save, f.saveCpu.user,
+                    f.saveCpu.system, mb / f.save);
         std::printf("  saved file %s the input\n", f.equal ? "equals" : "DIFFERS FROM");
         allEqual = allEqual && f.equal;
     }

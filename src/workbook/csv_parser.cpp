@@ -107,7 +107,7 @@ void CsvGridParser::RowWriter::flush()
         return;
     lastFlushed_ = std::max(lastFlushed_, row_);
     // An exact-size copy: the reused buffers' spare capacity stays here.
-    StringGrid::RowData cells(QStringView(text_.data(), qsizetype(text_.size())), ends_.data(), ends_.size());
+    StringGrid::RowData cells(QStringView(text_.data(), qsizetype(text_.size())), ends_.data(), ends_.size(), arena_);
     if (grid_)
         grid_->setRowData(row_, std::move(cells));
     else

@@ -57,6 +57,8 @@ public:
     bool parse(QStringView piece, bool last, qsizetype total);
     // Hands the last row to the grid and numbers the rows that the text did not reach.
     void finish();
+    // The rows parsed from now on are cut by `arena` (one parser at a time uses it); null: the heap.
+    void cutRowsFrom(HugePageArena* arena) { rows_.cutFrom(arena); }
 
     // Collecting parser: the rows of the piece parsed (with last false).
     ParsedRows takeRows();
@@ -82,6 +84,7 @@ private:
         // The highest row handed over so far (0 before the first).
         int lastFlushed() const { return lastFlushed_; }
         void setLastFlushed(int row) { lastFlushed_ = std::max(lastFlushed_, row); }
+        void cutFrom(HugePageArena* arena) { arena_ = arena; }
 
     private:
         void append(QStringView value) { text_.append(value.utf16(), std::size_t(value.size())); }
@@ -96,6 +99,7 @@ private:
         const QString doubled_;
         std::u16string text_;
         std::vector<std::uint32_t> ends_;
+        HugePageArena* arena_ = nullptr;
         int row_ = -1;
         int lastFlushed_ = 0;
     };

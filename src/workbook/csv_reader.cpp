@@ -6,6 +6,7 @@
 #include "workbook/error_texts.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/huge_pages.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/user_file.h"
@@ -246,6 +247,8 @@ bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator
     host().setProgress(0);
     host().showProgress();
     CsvGridParser parser(SG, Separator, Container);
+    HugePageArena arena;
+    parser.cutRowsFrom(&arena);
     GridUpdate update(SG);
     const bool complete = parser.parse(Str, true, Str.size());
     parser.finish();

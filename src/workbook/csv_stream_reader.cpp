@@ -3,6 +3,7 @@
 #include "workbook/csv_parser.h"
 #include "workbook/encoding.h"
 #include "workbook/host.h"
+#include "workbook/huge_pages.h"
 #include "workbook/parallel.h"
 #include "workbook/string_grid.h"
 #include "workbook/user_file.h"
@@ -385,6 +386,10 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
     ByteCutFinder cuts(Container, start);
     ParallelCutFinder parallelCuts(Container, start);
     std::vector<FilePiece> batch;
+    // Each thread cuts its rows from pages of its own, huge where that pays: fresh memory is what a big
+    // load spends most on.
+    std::vector<HugePageArena> arenas(threads);
+    parser.cutRowsFrom(&arenas[0]);
     host().setProgress(0);
     host().showProgress();
     GridUpdate update(SG);
@@ -426,6 +431,10 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
             // Without line breaks to mend, the row ends counted in the bytes are those of the text, and
             // each piece is decoded and parsed in one go; otherwise they are counted in the mended text.
             const bool clean = !parallelCuts.loneBreaks();
+            // The text buffers are taken here, from this thread's heap, which has them back for the next
+            // batch; taken on the workers, they would stay spread over the heaps of threads gone.
+            for (FilePiece& piece : batch)
+                piece.text.reserve(piece.size);
             if (!clean) {
                 runInParallel(batch.size(), [&](std::size_t k) {
                     FilePiece& piece = batch[k];
@@ -443,6 +452,7 @@ StreamedLoad streamMappedFile(const unsigned char* bytes, std::size_t size, bool
                 if (!piece.valid)
                     return;
                 CsvGridParser pieceParser(Separator, Container, firstRows[k]);
+                pieceParser.cutRowsFrom(&arenas[k]);
                 pieceParser.parse(textOf(piece.text), false, 0);
                 Units().swap(piece.text);
                 piece.rows = pieceParser.takeRows();
@@ -522,6 +532,8 @@ StreamedLoad streamCsvFileToGrid(const QString& FN, int EncodingIndex, const QSt
     bool first = true, anyText = false;
 
     CsvGridParser parser(SG, Separator, Container);
+    HugePageArena arena;
+    parser.cutRowsFrom(&arena);
     RowCutFinder cuts(Separator, Container);
     host().setProgress(0);
     host().showProgress();

@@ -1,6 +1,7 @@
 #include "workbook/string_grid.h"
 
 #include "workbook/cp1251_text.h"
+#include "workbook/huge_pages.h"
 #include "workbook/latin1_text.h"
 #include "workbook/parallel.h"
 
@@ -48,9 +49,12 @@ Form formFor(QStringView text)
 // UTF-16, else one (Latin-1 or Windows-1251). Offsets count units, that is characters, in any form.
 struct StringGrid::RowData::Block {
     std::atomic<int> refs{1};
-    std::uint32_t cells = 0, cellCap = 0;
+    std::uint32_t cells = 0;
+    // Whether the block was cut by a HugePageArena shares a word with the room for cells, and the form
+    // one with the room for text: the header of every row stays 20 bytes.
+    std::uint32_t cellCap : 31 = 0;
+    std::uint32_t inArena : 1 = 0;
     std::uint32_t units = 0;
-    // The form shares a word with the room for text: the header of every row stays 20 bytes.
     std::uint32_t unitCap : 30 = 0;
     std::uint32_t form : 2 = 0;
 
@@ -60,17 +64,36 @@ struct StringGrid::RowData::Block {
     Form textForm() const { return Form(form); }
     std::size_t unitSize() const { return textForm() == Form::Utf16 ? sizeof(char16_t) : 1; }
 
-    static Block* make(std::size_t cellCap, std::size_t unitCap, Form form)
+    static std::size_t bytesFor(std::size_t cellCap, std::size_t unitCap, Form form)
     {
-        if (cellCap > UINT32_MAX || unitCap >= (1u << 30))
-            throw std::bad_alloc();
         const std::size_t unitSize = form == Form::Utf16 ? sizeof(char16_t) : 1;
-        void* memory = ::operator new(sizeof(Block) + cellCap * sizeof(std::uint32_t) + unitCap * unitSize);
-        Block* b = new (memory) Block;
+        return sizeof(Block) + cellCap * sizeof(std::uint32_t) + unitCap * unitSize;
+    }
+
+    // Cut by `arena` when it takes the block, else from the heap.
+    static Block* make(std::size_t cellCap, std::size_t unitCap, Form form, HugePageArena* arena = nullptr)
+    {
+        if (cellCap >= (1u << 31) || unitCap >= (1u << 30))
+            throw std::bad_alloc();
+        const std::size_t size = bytesFor(cellCap, unitCap, form);
+        void* cut = arena ? arena->cut(size) : nullptr;
+        Block* b = new (cut ? cut : ::operator new(size)) Block;
         b->cellCap = std::uint32_t(cellCap);
+        b->inArena = cut != nullptr;
         b->unitCap = std::uint32_t(unitCap);
         b->form = std::uint32_t(form);
         return b;
+    }
+
+    static void destroy(Block* b) noexcept
+    {
+        const std::size_t size = bytesFor(b->cellCap, b->unitCap, b->textForm());
+        const bool inArena = b->inArena;
+        b->~Block();
+        if (inArena)
+            HugePageArena::free(b, size);
+        else
+            ::operator delete(b);
     }
 
     // Writes `text` at unit `at`; false, with the block's text spoilt, when the form cannot hold it.
@@ -140,17 +163,22 @@ struct StringGrid::RowData::Block {
     }
 };
 
-StringGrid::RowData::RowData(QStringView text, const std::uint32_t* ends, std::size_t count)
+StringGrid::RowData::RowData(QStringView text, const std::uint32_t* ends, std::size_t count, HugePageArena* arena)
 {
     if (count == 0)
         return;
     const std::uint32_t units = std::uint32_t(std::min<qsizetype>(ends[count - 1], text.size()));
     const QStringView stored = text.first(units);
     Form form = isLatin1(stored) ? Form::Latin1 : Form::Cp1251;
-    block_ = Block::make(count, units, form);
+    block_ = Block::make(count, units, form, arena);
     if (!block_->store(0, stored)) {
-        release();
-        block_ = Block::make(count, units, Form::Utf16);
+        // Neither one-byte form holds the text. A block just cut goes back unused, and the wide one
+        // takes its place.
+        if (block_->inArena)
+            arena->uncutLast(std::exchange(block_, nullptr));
+        else
+            release();
+        block_ = Block::make(count, units, Form::Utf16, arena);
         block_->store(0, stored);
     }
     block_->cells = std::uint32_t(count);
@@ -183,10 +211,8 @@ StringGrid::RowData& StringGrid::RowData::operator=(RowData&& other) noexcept
 
 void StringGrid::RowData::release() noexcept
 {
-    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        block_->~Block();
-        ::operator delete(block_);
-    }
+    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Block::destroy(block_);
     block_ = nullptr;
 }
 

@@ -14,6 +14,8 @@
 
 namespace korvel {
 
+class HugePageArena;
+
 // A rectangle of cell indexes; (-1, -1, -1, -1) means nothing is selected.
 struct GridRect {
     int Left = -1;
@@ -125,8 +127,9 @@ public:
     public:
         RowData() = default;
         // `count` cells from `text`, cell i ending at ends[i]; stored one byte a character when the
-        // text is all Latin-1.
-        RowData(QStringView text, const std::uint32_t* ends, std::size_t count);
+        // text is all Latin-1 or all Windows-1251. The block is cut by `arena` when given and it takes
+        // the block (the rows of a big load), else taken from the heap.
+        RowData(QStringView text, const std::uint32_t* ends, std::size_t count, HugePageArena* arena = nullptr);
         RowData(const RowData& other) noexcept;
         RowData(RowData&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
         RowData& operator=(const RowData& other) noexcept;

@@ -145,6 +145,59 @@ TEST(CsvStreamReader, ARowTooWideEndsTheLoad)
     QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
 }
 
+// A file big enough for the loader to cut its rows from pages of their own: every row reads as written,
+// held in any of the three forms or too long for a page's share, and a copy of the grid (as the undo
+// keeps) holds its rows after the loaded grid has been written and is gone.
+TEST(CsvStreamReader, RowsOfABigLoadReadAsWrittenAndOutliveTheGrid)
+{
+    TempConfig dir;
+    std::vector<QStringList> rows;
+    QByteArray bytes;
+    for (int r = 0; bytes.size() < (14 << 20); ++r) {
+        const QString n = QString::number(r);
+        QStringList cells;
+        switch (r % 4) {
+        case 0:
+            cells = {u"Crème brûlée "_qs + n, u"Sony WH-1000XM"_qs + n, u"ü"_qs.repeated(r % 300)};
+            break;
+        case 1:
+            cells = {u"Кабель "_qs + n, QString(), u"Ёмкость для хранения, объём "_qs + n + u" л"_qs};
+            break;
+        case 2:  // neither Latin-1 nor Windows-1251: UTF-16
+            cells = {u"Размер 30 × 40 → "_qs + n, u"x"_qs.repeated(r % 500)};
+            break;
+        default:
+            cells = {n, r % 400 == 3 ? u"Длинное описание "_qs.repeated(5000) : u"z"_qs};
+            break;
+        }
+        bytes += cells.join(u';').toUtf8() + "\r\n";
+        rows.push_back(cells);
+    }
+    const QString file = dir.writeFile(u"rows.csv"_qs, bytes);
+    auto readsAsWritten = [&rows](const StringGrid& g) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (qsizetype c = 0; c < rows[r].size(); ++c) {
+                if (g.cell(int(c) + 1, int(r) + 1) != rows[r][c])
+                    return testing::AssertionFailure() << "row " << r + 1 << ", column " << c + 1;
+            }
+        }
+        return testing::AssertionSuccess();
+    };
+    for (const int threads : {1, 2}) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        StringGrid g;
+        ClearGrid(g, 33, 33);
+        ASSERT_EQ(streamCsvFileToGrid(file, 3, u";"_qs, u"\""_qs, g, 1 << 20), StreamedLoad::Done) << threads;
+        EXPECT_TRUE(readsAsWritten(g)) << threads;
+        const StringGrid copy(g);
+        for (int r = 1; r < g.rowCount(); r += 2)
+            g.setCell(1, r, u"changed"_qs);
+        g = StringGrid();
+        EXPECT_TRUE(readsAsWritten(copy)) << threads;
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+}
+
 TEST(CsvStreamReader, StopsFromTheProgressWindow)
 {
     RecordingHost host;
