@@ -282,7 +282,7 @@ bool GridInput::editorKey(SheetView* view, QKeyEvent* event)
         int line = 0, index = 0;
         editor->getCursorPosition(&line, &index);
         QString chosen;
-        if (MakeSelectSEString(view->grid(), editor->text(), line, chosen)) {
+        if (MakeSelectSEString(view->grid(), editor->editorText(), line, chosen)) {
             editor->setEditorText(chosen);
             Sheets& model = commands_.window().sheetModel();
             model.markChanged(model.indexOfGrid(&view->grid()));
