@@ -406,12 +406,7 @@ void GridInput::currentCellShown(SheetView* view, int col, int row)
         return;
     state.t_ActiveRow = row;
     state.t_ActiveColumn = col;
-    QTableView* table = view->gridView();
-    table->viewport()->update();
-    table->horizontalHeader()->viewport()->update();
-    table->verticalHeader()->viewport()->update();
-    for (QWidget* child : table->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        child->update();  // the frozen rows
+    view->repaintCurrentCellMarks();
 }
 
 void GridInput::cellSelected(SheetView* view, int col, int row)
