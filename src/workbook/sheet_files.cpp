@@ -40,6 +40,7 @@ bool loadInto(int index, const QString& FN, const CsvOptions& o)
         return false;
     const bool loaded = LoadCSVFileToStringGrid(FN, o.loadEncoding, o.loadSeparator, o.loadContainer, *grid);
     model.ResetUndoButtonState(index);
+    model.sheetLoaded(index);
     return loaded;
 }
 
@@ -138,10 +139,13 @@ bool importWorkbookIntoSheet(const QString& file)
 {
     const int index = sheetForNextFile();
     StringGrid* grid = sheets().grid(index);
-    if (!grid || !Xls_To_StringGrid(*grid, file))
+    if (!grid)
         return false;
-    sheets().markChanged(index);
-    return true;
+    const bool imported = Xls_To_StringGrid(*grid, file);
+    sheets().sheetLoaded(index);
+    if (imported)
+        sheets().markChanged(index);
+    return imported;
 }
 
 }  // namespace korvel

@@ -161,6 +161,14 @@ void Sheets::activateTab(int tab)
     }
 }
 
+void Sheets::sheetLoaded(int index)
+{
+    if (index == activeDataEntryIndex_)
+        takeActiveCell();
+    if (observer_)
+        observer_->sheetLoaded(index);
+}
+
 void Sheets::takeActiveCell()
 {
     const StringGrid* active = GETActiveStringGrid();

@@ -48,6 +48,9 @@ public:
     virtual void undoButtonEnabled(bool enabled) = 0;
     // The sheet's look changed without a cell change (its colour overlay).
     virtual void repaintRequested(int index) = 0;
+    // A file was loaded into the sheet: the view shows the grid's current cell (none once a load has
+    // cleared the selection with the cells) and the current-cell marks follow.
+    virtual void sheetLoaded(int index) = 0;
 };
 
 class Sheets {
@@ -135,6 +138,11 @@ public:
     // True while a run works on the sheet; ToolButton10Click refuses to close it and
     // ToolButton14Click to undo it.
     bool isBusy(int index) const;
+
+    // After a load or import into sheet `index` (the active one), which clears the grid's selection
+    // unless it failed early: the active row and column and the window's view follow the grid's
+    // current cell, so that none of them keeps the cell current before the load.
+    void sheetLoaded(int index);
 
     // Binds sheet `index` to a file: FileName, caption, HasChanges "0" and the mark cleared.
     void bindFile(int index, const QString& FN);

@@ -1,6 +1,8 @@
 #include "workbook/csv_options.h"
+#include "workbook/grid_hooks.h"
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
+#include "workbook/string_grid.h"
 
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -178,6 +180,35 @@ TEST_F(SheetFiles, WorkbookImportReusesABlankSheetAndLeavesItChangedWithoutAName
     // The changed sheet is not reused.
     ASSERT_TRUE(importWorkbookIntoSheet(book));
     EXPECT_EQ(model.count(), 2);
+}
+
+// A load or an import clears the sheet's selection: the active row and column (the current-cell marks)
+// no longer name the cell current before it. An import that fails gives the grid back, current cell
+// and all.
+TEST_F(SheetFiles, ActiveCellFollowsTheGridAfterALoadOrAnImport)
+{
+    const QString book = dir.path() + u"book.xlsx"_qs;
+    writeWorkbook(book, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    const struct {
+        const char* name;
+        std::function<bool()> load;
+        bool loaded;
+    } cases[] = {
+        {"CSV file", [this] { return loadFileIntoSheet(csv(u"a.csv"_qs, "a;b\r\n")); }, true},
+        {"workbook", [&book] { return importWorkbookIntoSheet(book); }, true},
+        {"no workbook", [this] { return importWorkbookIntoSheet(csv(u"bad.xlsx"_qs, "not a workbook")); }, false},
+    };
+    for (const auto& c : cases) {
+        StringGrid& grid = *model.grid(model.CreateBlankSheet());
+        grid.setCurrentCell(2, 3);
+        mainGridState().t_ActiveColumn = 2;  // as the click on the cell left them
+        mainGridState().t_ActiveRow = 3;
+        EXPECT_EQ(c.load(), c.loaded) << c.name;
+        EXPECT_EQ(mainGridState().t_ActiveColumn, grid.col()) << c.name;
+        EXPECT_EQ(mainGridState().t_ActiveRow, grid.row()) << c.name;
+        EXPECT_EQ(grid.row() >= 1, !c.loaded) << c.name;
+    }
+    mainGridState() = MainGridState{};
 }
 
 }  // namespace

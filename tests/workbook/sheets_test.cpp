@@ -46,6 +46,7 @@ public:
     void changedMarkChanged(int index, bool changed) override { marks[index] = changed; }
     void undoButtonEnabled(bool enabled) override { undoEnabled = enabled; }
     void repaintRequested(int) override { ++repaints; }
+    void sheetLoaded(int) override {}
 
     std::map<int, std::unique_ptr<FakeEditor>> editors;
     std::map<int, QString> captions;

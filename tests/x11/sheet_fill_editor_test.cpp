@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 using namespace korvel;
@@ -95,6 +100,78 @@ TEST_F(CellEditorAfterLoad, ShowsTheCurrentCellAndEditsItUndoably)
     settle();
     EXPECT_EQ(grid.cell(1, 1), u"q1") << "the editor's undo did not give the loaded text back";
     EXPECT_EQ(editor->text(), u"q1");
+}
+
+// The pixels of the current-cell mark's green on the screen in the number cell of grid row or
+// column `number` (the row numbers when `orientation` is vertical).
+int markPixels(QTableView* table, Qt::Orientation orientation, int number)
+{
+    QHeaderView* header = orientation == Qt::Vertical ? table->verticalHeader() : table->horizontalHeader();
+    const int at = header->sectionViewportPosition(number - 1), size = header->sectionSize(number - 1);
+    const QRect section = orientation == Qt::Vertical ? QRect(0, at, header->viewport()->width(), size)
+                                                      : QRect(at, 0, size, header->viewport()->height());
+    const QPoint topLeft = header->viewport()->mapToGlobal(section.topLeft());
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, topLeft.x(), topLeft.y(), section.width(), section.height())
+                             .toImage();
+    int pixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            pixels += shown.pixelColor(x, y) == QColor(0, 128, 0) ? 1 : 0;
+    return pixels;
+}
+
+using CurrentCellAfterLoad = MainWindowOnDesktop;
+
+// A file opened into a blank sheet after a click on one of its cells, with the grid or the cell editor
+// holding the keyboard, leaves no current cell: the grid, its view, the marks on the row and column
+// numbers and the cell editor agree on it.
+TEST_F(CurrentCellAfterLoad, TheReusedBlankSheetKeepsNoMarksOfTheCellClickedBefore)
+{
+    ProgramHost programHost(window.get());
+    const QString file = config.writeFile(QStringLiteral("table.csv"), "a;b;c\r\nd;e;f\r\ng;h;i\r\n");
+    for (const bool editorFocused : {false, true}) {
+        SCOPED_TRACE(editorFocused ? "the cell editor has the keyboard" : "the grid has the keyboard");
+        if (editorFocused) {
+            runCommandByUser(*window, window->findChild<QAction*>(QStringLiteral("ToolButton8")));
+            ASSERT_TRUE(waitFor([this] { return window->pageControl()->count() == 2; }));
+        }
+        const int tabs = window->pageControl()->count();
+        SheetView* sheet = window->activeSheetView();
+        QTableView* table = sheet->gridView();
+        CellEditorWidget* editor = sheet->cellEditor();
+        clickCell(*window, 2, 3);
+        ASSERT_TRUE(waitFor([table] {
+            return markPixels(table, Qt::Vertical, 3) > 0 && markPixels(table, Qt::Horizontal, 2) > 0;
+        })) << "the clicked cell shows no marks to begin with";
+        if (editorFocused) {
+            clickWidget(editor);
+            ASSERT_TRUE(waitFor([editor] { return QApplication::focusWidget() == editor; }));
+        }
+
+        QTimer dialog;
+        answerFileDialog(dialog, file);
+        typeKeys(QStringLiteral("ctrl+o"));
+        const StringGrid& grid = sheet->grid();
+        ASSERT_TRUE(waitFor([&grid, &dialog] { return grid.cell(1, 1) == u"a" && !dialog.isActive(); }, 20000))
+            << "the file did not open into the blank sheet";
+        ASSERT_EQ(window->pageControl()->count(), tabs);
+        ASSERT_TRUE(waitFor([this] { return activeTopLevel() == window.get(); }));
+        settle();
+
+        EXPECT_LT(grid.row(), 1) << "a load leaves no current cell";
+        EXPECT_FALSE(table->currentIndex().isValid()) << "the view keeps the cell clicked before";
+        EXPECT_EQ(markPixels(table, Qt::Vertical, 3), 0) << "row 3 is still marked";
+        EXPECT_EQ(markPixels(table, Qt::Horizontal, 2), 0) << "column 2 is still marked";
+        EXPECT_FALSE(editor->isEnabled());
+
+        // A click makes a cell current again, marks and all.
+        clickCell(*window, 3, 2);
+        EXPECT_TRUE(waitFor([table] {
+            return markPixels(table, Qt::Vertical, 2) > 0 && markPixels(table, Qt::Horizontal, 3) > 0;
+        }));
+        EXPECT_EQ(editor->text(), u"f");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 
+#include "mainwindow/ui/scintilla_text.h"
+
 #include <QEvent>
 #include <QSet>
 #include <Qsci/qscicommand.h>
@@ -73,7 +75,7 @@ CellEditorWidget::CellEditorWidget(QWidget* parent) : QsciScintilla(parent)
     setIndentationsUseTabs(false);
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (!settingFromCode_)
-            emit userEdited(text());
+            emit userEdited(editorText());
     });
     SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &CellEditorWidget::styleText);
@@ -173,7 +175,7 @@ void CellEditorWidget::styleText(int end)
 
 QString CellEditorWidget::editorText() const
 {
-    return text();
+    return scintillaText(*this);
 }
 
 void CellEditorWidget::setEditorText(const QString& text)
@@ -191,11 +193,11 @@ void CellEditorWidget::setEditorText(const QString& text)
         // A wrapping editor lays out a new line at once, before it is styled: a long one is laid
         // out only once it has its pieces.
         SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
-        SendScintilla(SCI_SETTEXT, bytes.constData());
+        setScintillaText(*this, bytes);
         SendScintilla(SCI_COLOURISE, 0, -1);
         SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
     } else {
-        SendScintilla(SCI_SETTEXT, bytes.constData());
+        setScintillaText(*this, bytes);
     }
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     settingFromCode_ = false;

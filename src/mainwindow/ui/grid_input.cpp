@@ -282,7 +282,7 @@ bool GridInput::editorKey(SheetView* view, QKeyEvent* event)
         int line = 0, index = 0;
         editor->getCursorPosition(&line, &index);
         QString chosen;
-        if (MakeSelectSEString(view->grid(), editor->text(), line, chosen)) {
+        if (MakeSelectSEString(view->grid(), editor->editorText(), line, chosen)) {
             editor->setEditorText(chosen);
             Sheets& model = commands_.window().sheetModel();
             model.markChanged(model.indexOfGrid(&view->grid()));
@@ -406,12 +406,7 @@ void GridInput::currentCellShown(SheetView* view, int col, int row)
         return;
     state.t_ActiveRow = row;
     state.t_ActiveColumn = col;
-    QTableView* table = view->gridView();
-    table->viewport()->update();
-    table->horizontalHeader()->viewport()->update();
-    table->verticalHeader()->viewport()->update();
-    for (QWidget* child : table->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        child->update();  // the frozen rows
+    view->repaintCurrentCellMarks();
 }
 
 void GridInput::cellSelected(SheetView* view, int col, int row)

@@ -192,6 +192,12 @@ void MainWindow::repaintRequested(int index)
         view->gridView()->viewport()->update();
 }
 
+void MainWindow::sheetLoaded(int index)
+{
+    if (SheetView* view = sheetView(index))
+        view->showGridCurrentCell();
+}
+
 void MainWindow::tabActivatedByUser(int tab)
 {
     if (settingTab_ || tab < 0)

@@ -62,6 +62,7 @@ private:
     void changedMarkChanged(int index, bool changed) override;
     void undoButtonEnabled(bool enabled) override;
     void repaintRequested(int index) override;
+    void sheetLoaded(int index) override;
 
     void bindSheetCommands();
     void tabActivatedByUser(int tab);

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/quick_paste_window.h"
+#include "mainwindow/ui/scintilla_text.h"
 #include "mainwindow/ui/sheet_view.h"
 
 #include <QAction>
@@ -90,9 +91,9 @@ void QuickPasteCommands::PasteQuickPastes(int ElementIndexToPaste)
     if (!view)
         return;
     CellEditorWidget* editor = view->cellEditor();
-    const std::optional<QString> text = pastes_.quickPasteText(ElementIndexToPaste, editor->selectedText());
+    const std::optional<QString> text = pastes_.quickPasteText(ElementIndexToPaste, scintillaSelectedText(*editor));
     if (text)
-        editor->replaceSelectedText(*text);
+        replaceScintillaSelection(*editor, *text);
 }
 
 void QuickPasteCommands::PopupMenu3Popup()

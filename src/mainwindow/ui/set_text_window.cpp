@@ -1,6 +1,7 @@
 #include "mainwindow/ui/set_text_window.h"
 
 #include "mainwindow/sheet_edit_commands.h"
+#include "mainwindow/ui/scintilla_text.h"
 #include "workbook/ui/escape_closes.h"
 
 #include <QAction>
@@ -49,7 +50,7 @@ SetTextWindow::SetTextWindow(QWidget* parent)
 
 void SetTextWindow::showWithText(const QString& text)
 {
-    editor_->setText(text);
+    setScintillaText(*editor_, text.toUtf8());
     editor_->selectAll();
     editor_->setFocus();
     exec();
@@ -57,7 +58,7 @@ void SetTextWindow::showWithText(const QString& text)
 
 void SetTextWindow::Button1Click()
 {
-    setTextIntoSelection(withCrLf(editor_->text()));
+    setTextIntoSelection(withCrLf(scintillaText(*editor_)));
     accept();
 }
 

@@ -30,7 +30,8 @@ public:
     // selection set by the program puts its anchor there; neither the selection nor the current cell changes.
     void setSelectionStart(const QModelIndex& index);
     // Makes `index` the current cell, the only one selected and the start of the next Shift move or
-    // Shift+click, as a plain click does, whatever modifiers are held.
+    // Shift+click, as a plain click does, whatever modifiers are held. An invalid index leaves no
+    // current cell and nothing selected.
     void moveCurrentTo(const QModelIndex& index);
 
     QModelIndex indexAt(const QPoint& point) const override;

@@ -127,6 +127,30 @@ void SheetView::showGridSelection()
         emit currentCellShown(grid_.col(), grid_.row());
 }
 
+void SheetView::showGridCurrentCell()
+{
+    // Only here does the view drop a current cell that the grid no longer has: an undo clears the
+    // selection for a moment and sets it again, and a current cell set again scrolls the view to it.
+    // Told it has none, the view no longer makes its first cell current when it takes the focus.
+    if (grid_.col() >= 1 && grid_.row() >= 1) {
+        showGridSelection();
+    } else if (view_->currentIndex().isValid()) {
+        syncing_ = true;
+        view_->moveCurrentTo(QModelIndex());
+        syncing_ = false;
+    }
+    repaintCurrentCellMarks();
+}
+
+void SheetView::repaintCurrentCellMarks()
+{
+    view_->viewport()->update();
+    view_->horizontalHeader()->viewport()->update();
+    view_->verticalHeader()->viewport()->update();
+    for (QWidget* child : view_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->update();  // the frozen rows
+}
+
 void SheetView::writeEditedCell(const QString& text)
 {
     const int col = grid_.col(), row = grid_.row();

@@ -25,6 +25,12 @@ public:
     QSplitter* splitter() const { return splitter_; }
     GridModel* model() const { return model_; }
 
+    // The view takes the grid's current cell, or drops its own when the grid has none (after a load),
+    // and repaints the current-cell marks.
+    void showGridCurrentCell();
+    // Repaints the cells, the frozen rows and the row and column numbers, which show the marks.
+    void repaintCurrentCellMarks();
+
 signals:
     // The user moved the current cell with the mouse or the keyboard.
     void cellSelected(int col, int row);

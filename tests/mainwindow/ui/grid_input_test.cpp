@@ -209,6 +209,55 @@ TEST_F(GridWindow, EnterOnASelectionOpensTheSetTextWindow)
     EXPECT_EQ(grid().row(), 5);
 }
 
+// A CSV file may carry a NUL character inside a cell: the editors that take the cell's text keep it
+// whole, before and after it, and give it back whole.
+TEST_F(GridWindow, EditorsKeepACellWithANulWhole)
+{
+    const QString nul(QChar(u'\0'));
+    const QString shortText = u"ab"_qs + nul + u"cd"_qs;
+    const QString longText = u"слово "_qs.repeated(8000) + nul + u"конец"_qs.repeated(4000);
+    // What a cell holds against what it should, told by length: the long text has 68,001 characters.
+    auto holds = [&](int col, int row, const QString& expected) {
+        const QString cell = grid().cell(col, row);
+        EXPECT_TRUE(cell == expected) << "cell of " << cell.size() << " characters, " << expected.size() << " expected";
+    };
+    int col = 2;
+    for (const QString& text : {shortText, longText}) {
+        grid().setCell(col, 2, text);
+        click(col, 2);
+        CellEditorWidget* editor = sheet->cellEditor();
+        EXPECT_TRUE(editor->editorText() == text);
+        key(view, Qt::Key_Y, u"y"_qs);  // typed on the grid, into the editor
+        ASSERT_TRUE(editor->hasFocus());
+        key(editor, Qt::Key_Z, u"z"_qs);
+        holds(col, 2, text + u"yz"_qs);
+        key(editor, Qt::Key_Home, QString(), Qt::ControlModifier);
+        key(editor, Qt::Key_X, u"x"_qs);
+        holds(col, 2, u"x"_qs + text + u"yz"_qs);
+        ++col;
+    }
+
+    // Enter on a selection shows the current cell in the set-text window, which fills the selection.
+    grid().setCell(3, 4, shortText);
+    click(2, 4);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(3, 4));
+    SetTextWindow* form = window.gridCommands()->setTextWindow();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!form->isVisible())
+            return;
+        poll.stop();
+        key(form->editor(), Qt::Key_End, QString(), Qt::ControlModifier);
+        key(form->editor(), Qt::Key_Z, u"z"_qs);
+        form->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    poll.start(10);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    holds(2, 4, shortText + u"z"_qs);
+    holds(3, 4, shortText + u"z"_qs);
+}
+
 TEST_F(GridWindow, RightPressMovesOnlyASingleCellSelection)
 {
     grid().setSelection({1, 1, 3, 3});

@@ -74,6 +74,19 @@ TEST_F(QuickPasteWindow, DefaultListWrapsTheSelection)
     EXPECT_EQ(view->grid().cell(1, 1), u"<b></b><b>Цена</b> со скидкой");
 }
 
+TEST_F(QuickPasteWindow, WrapsASelectionHoldingANulWhole)
+{
+    const QString text = u"ab"_qs + QChar(u'\0') + u"cd"_qs;
+    view->grid().setCell(1, 2, text);
+    view->gridView()->setCurrentIndex(view->gridView()->model()->index(1, 0));
+    editor->setFocus();
+    editor->selectAll();
+    ctrl(1);
+    EXPECT_EQ(view->grid().cell(1, 2), u"<b>"_qs + text + u"</b>"_qs);
+    QTest::keyClick(editor, Qt::Key_X);  // the caret is after the paste
+    EXPECT_EQ(view->grid().cell(1, 2), u"<b>"_qs + text + u"</b>x"_qs);
+}
+
 TEST_F(QuickPasteWindow, ListChangesTakeEffectAtOnce)
 {
     list->setText(u"a\r\n\r\nb{br}c"_qs);
