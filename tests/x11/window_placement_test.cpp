@@ -167,15 +167,25 @@ void expectWholeCaption(const Opened& o)
     EXPECT_TRUE(captionFits(o.window, o.frame)) << o.frame.width();
 }
 
+// At the top of the work area, 20 pixels from its right edge, 20 pixels shorter than it.
+void expectNavigationPlace(const Opened& o)
+{
+    EXPECT_EQ(o.client.width(), 173);
+    EXPECT_EQ(o.frame.top(), o.work.top());
+    EXPECT_EQ(o.frame.left(), o.work.left() + o.work.width() - o.frame.width() - 20);
+    EXPECT_EQ(o.frame.height(), o.work.height() - 20);
+}
+
+// At the bottom of the work area, 27 pixels from its left and bottom edges, 53 pixels narrower than it.
+void expectMergePlace(const Opened& o)
+{
+    EXPECT_EQ(o.frame.left(), o.work.left() + 27);
+    EXPECT_EQ(o.frame.width(), o.work.width() - 53);
+    EXPECT_EQ(o.frame.bottom(), o.work.bottom() - 27);
+}
+
 const Placement kPlacements[] = {
-    {"Form40", {command("ToolButton55")},
-     [](const Opened& o) {
-         // At the top of the work area, 20 pixels from its right edge, 20 pixels shorter than it.
-         EXPECT_EQ(o.client.width(), 173);
-         EXPECT_EQ(o.frame.top(), o.work.top());
-         EXPECT_EQ(o.frame.left(), o.work.left() + o.work.width() - o.frame.width() - 20);
-         EXPECT_EQ(o.frame.height(), o.work.height() - 20);
-     }},
+    {"Form40", {command("ToolButton55")}, expectNavigationPlace},
     {"Form3", {command("CSV2")},
      [](const Opened& o) {
          expectCentredIn(o.frame, o.mainFrame);
@@ -247,20 +257,9 @@ const Placement kPlacements[] = {
      true},
 };
 
-class WindowPlacement : public MainWindowOnDesktop {
+// The main window as the test starts it: 1200 x 800, where the window manager put it.
+class PlacementOnDesktop : public MainWindowOnDesktop {
 protected:
-    // The program starts with its main window maximised.
-    void SetUp() override
-    {
-        MainWindowOnDesktop::SetUp();
-        if (HasFatalFailure())
-            return;
-        window->showMaximized();
-        ASSERT_TRUE(waitFor([this] { return drawnFrame(window.get()) == workArea(); }))
-            << "the main window was not maximised: " << text(drawnFrame(window.get()));
-        settle(200);
-    }
-
     // Takes the steps to a window as the user does; the window is then left to place itself.
     QWidget* open(const std::vector<Step>& steps, const char* name) { return openByUser(*window, steps, name); }
 
@@ -270,27 +269,69 @@ protected:
         QWidget* w = topLevel(QLatin1String(name));
         return w && w->isVisible() ? drawnFrame(w) : QRect();
     }
+
+    // Opens the window of `p` and checks its frame.
+    void expectPlaced(const Placement& p)
+    {
+        if (p.browser && !t_ChromiumModuleIsOnline())
+            GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+        const QRect mainFrame = settledFrame(window.get());
+        QWidget* w = open(p.open, p.name);
+        ASSERT_NE(w, nullptr);
+        const QRect frame = settledFrame(w);
+        const QRect work = workArea();
+        EXPECT_TRUE(work.contains(frame)) << p.name << " " << text(frame) << " reaches out of the work area "
+                                          << text(work);
+        p.check({w, frame, drawnClient(w).size(), work, mainFrame, &PlacementOnDesktop::frameOf, window.get()});
+    }
+};
+
+std::string nameOf(const ::testing::TestParamInfo<Placement>& info)
+{
+    return info.param.name;
+}
+
+class WindowPlacement : public PlacementOnDesktop {
+protected:
+    // The program starts with its main window maximised.
+    void SetUp() override
+    {
+        PlacementOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
+        window->showMaximized();
+        ASSERT_TRUE(waitFor([this] { return drawnFrame(window.get()) == workArea(); }))
+            << "the main window was not maximised: " << text(drawnFrame(window.get()));
+        settle(200);
+    }
 };
 
 class WindowPlacements : public WindowPlacement, public ::testing::WithParamInterface<Placement> {};
 
 TEST_P(WindowPlacements, OpensAtItsPlaceAndSizeInsideTheWorkArea)
 {
-    const Placement& p = GetParam();
-    if (p.browser && !t_ChromiumModuleIsOnline())
-        GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
-    const QRect mainFrame = settledFrame(window.get());
-    QWidget* w = open(p.open, p.name);
-    ASSERT_NE(w, nullptr);
-    const QRect frame = settledFrame(w);
-    const QRect work = workArea();
-    EXPECT_TRUE(work.contains(frame)) << p.name << " " << text(frame) << " reaches out of the work area "
-                                      << text(work);
-    p.check({w, frame, drawnClient(w).size(), work, mainFrame, &WindowPlacement::frameOf, window.get()});
+    expectPlaced(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowPlacements, ::testing::ValuesIn(kPlacements),
-                         [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowPlacements, ::testing::ValuesIn(kPlacements), nameOf);
+
+// Windows placed by the work area open at their places beside a main window that is not maximised.
+const Placement kBesideARestoredMainWindow[] = {
+    {"Form40", {command("ToolButton55")}, expectNavigationPlace},
+    {"Form41", {command("CSV5")}, expectMergePlace},
+};
+
+class PlacementsBesideARestoredMainWindow : public PlacementOnDesktop,
+                                            public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(PlacementsBesideARestoredMainWindow, OpensAtItsPlaceAndSizeInsideTheWorkArea)
+{
+    ASSERT_FALSE(window->isMaximized());
+    expectPlaced(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PlacementsBesideARestoredMainWindow, ::testing::ValuesIn(kBesideARestoredMainWindow),
+                         nameOf);
 
 // "Расположить окна рядом": the main window on the left of the work area, the navigation window on
 // its right, both as high as the work area.
