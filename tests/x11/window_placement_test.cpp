@@ -1,3 +1,4 @@
+#include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
@@ -5,6 +6,7 @@
 
 #include "desktop.h"
 #include "main_window_fixture.h"
+#include "sample_sheets.h"
 #include "support/printers.h"
 #include "user_steps.h"
 
@@ -13,10 +15,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
+#include <QToolBar>
 
 #include <cstdlib>
 #include <functional>
@@ -136,6 +140,7 @@ struct Placement {
     std::vector<Step> open;
     std::function<void(const Opened&)> check;
     bool browser = false;
+    void (*fill)(MainWindow&) = nullptr;  // the sheet the way to the window needs
 };
 
 void PrintTo(const Placement& p, std::ostream* out)
@@ -162,9 +167,29 @@ void expectOverTheCellsOnly(const Opened& o)
     }
 }
 
+// Clear of the menu bar, the tool bars and the cell editor.
+void expectClearOfTheBars(const Opened& o)
+{
+    const QWidget* editor = o.main->activeSheetView()->cellEditor();
+    QList<const QWidget*> bars{o.main->menuBar(), editor};
+    for (const QToolBar* bar : o.main->findChildren<QToolBar*>())
+        bars << bar;
+    for (const QWidget* bar : bars) {
+        EXPECT_FALSE(bar->isVisible() && globalRect(bar).intersects(o.frame))
+            << o.window->objectName().toStdString() << " " << text(o.frame) << " covers "
+            << bar->metaObject()->className() << " " << bar->objectName().toStdString();
+    }
+}
+
 void expectWholeCaption(const Opened& o)
 {
     EXPECT_TRUE(captionFits(o.window, o.frame)) << o.frame.width();
+}
+
+void expectWholeCaptionOverTheCells(const Opened& o)
+{
+    expectWholeCaption(o);
+    expectOverTheCellsOnly(o);
 }
 
 // At the top of the work area, 20 pixels from its right edge, 20 pixels shorter than it.
@@ -191,11 +216,12 @@ const Placement kPlacements[] = {
          expectCentredIn(o.frame, o.mainFrame);
          expectWholeCaption(o);
      }},
-    // Windows whose captions are longer than their controls are wide.
-    {"Form19", {command("ToolButton18"), click("Form17", "Image24")}, expectWholeCaption},
-    {"Form26", {command("ToolButton25")}, expectWholeCaption},
+    // Windows whose captions are longer than their controls are wide; those without a place of
+    // their own open over the grid.
+    {"Form19", {command("ToolButton18"), click("Form17", "Image24")}, expectWholeCaptionOverTheCells},
+    {"Form26", {command("ToolButton25")}, expectWholeCaptionOverTheCells},
     {"Form39", {shownByTheProgram("Form39")}, expectWholeCaption},
-    {"Form51", {command("N50"), click("Form11", "Label60")}, expectWholeCaption},
+    {"Form51", {command("N50"), click("Form11", "Label60")}, expectWholeCaptionOverTheCells},
     {"Form65", {command("ToolButton32"), click("Form35", "ToolButton4"), menuItem("FILTERROWS1")}, expectWholeCaption},
     // Windows without a place of their own open over the grid.
     {"Form56", {command("ToolButton70")}, expectOverTheCellsOnly},
@@ -203,6 +229,26 @@ const Placement kPlacements[] = {
     {"Form45", {click("Form1", "ToolButton58", Qt::RightButton)}, expectOverTheCellsOnly},
     {"Form12", {command("ToolButton16")}, expectOverTheCellsOnly},
     {"Form14", {command("N42")}, expectOverTheCellsOnly},
+    {"Form15", {command("N42"), click("Form14", "ToolButton1")}, expectOverTheCellsOnly},
+    {"Form2", {command("CSV1")}, expectOverTheCellsOnly},
+    {"Form20", {command("ToolButton19")}, expectOverTheCellsOnly},
+    {"Form9", {command("N10")}, expectOverTheCellsOnly},
+    {"Form35", {command("ToolButton32")}, expectOverTheCellsOnly},
+    {"Form50", {command("ToolButton62")}, expectOverTheCellsOnly},
+    {"Form21", {command("ToolButton20")}, expectOverTheCellsOnly},
+    {"Form49", {command("CSV5"), click("Form41", "Button5")}, expectOverTheCellsOnly},
+    {"Form44",
+     {command("N50"), click("Form11", "RadioButton3"), click("Form11", "Button1"), click("Form11", "Label55")},
+     expectOverTheCellsOnly,
+     false,
+     fillDuplicateKeys},
+    {"Form47", {command("N109")}, expectOverTheCellsOnly},
+    {"Form17", {command("ToolButton18")}, expectOverTheCellsOnly},
+    {"Form18", {command("ToolButton18"), click("Form17", "Image32")}, expectOverTheCellsOnly},
+    {"Form25", {command("ToolButton23")}, expectOverTheCellsOnly},
+    {"Form27", {command("ToolButton24")}, expectOverTheCellsOnly},
+    {"Form46", {command("ToolButton67")}, expectOverTheCellsOnly},
+    {"Form4", {command("ToolButton31"), click("Form30", "ToolButton6", Qt::RightButton)}, expectOverTheCellsOnly, true},
     {"Form52", {command("N116")},
      [](const Opened& o) {
          EXPECT_EQ(o.client, QSize(812, 473));
@@ -213,6 +259,7 @@ const Placement kPlacements[] = {
          // At the left edge of the screen, as wide as the screen less 100 pixels inside.
          EXPECT_EQ(o.frame.left(), o.window->screen()->geometry().left());
          EXPECT_EQ(o.client.width(), o.window->screen()->geometry().width() - 100);
+         expectClearOfTheBars(o);
      }},
     {"Form30", {command("ToolButton31")},
      [](const Opened& o) {
@@ -275,6 +322,8 @@ protected:
     {
         if (p.browser && !t_ChromiumModuleIsOnline())
             GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+        if (p.fill)
+            p.fill(*window);
         const QRect mainFrame = settledFrame(window.get());
         QWidget* w = open(p.open, p.name);
         ASSERT_NE(w, nullptr);
