@@ -1,3 +1,4 @@
+#include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
@@ -5,6 +6,7 @@
 
 #include "desktop.h"
 #include "main_window_fixture.h"
+#include "sample_sheets.h"
 #include "support/printers.h"
 #include "user_steps.h"
 
@@ -13,10 +15,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
+#include <QToolBar>
 
 #include <cstdlib>
 #include <functional>
@@ -136,6 +140,7 @@ struct Placement {
     std::vector<Step> open;
     std::function<void(const Opened&)> check;
     bool browser = false;
+    void (*fill)(MainWindow&) = nullptr;  // the sheet the way to the window needs
 };
 
 void PrintTo(const Placement& p, std::ostream* out)
@@ -162,30 +167,61 @@ void expectOverTheCellsOnly(const Opened& o)
     }
 }
 
+// Clear of the menu bar, the tool bars and the cell editor.
+void expectClearOfTheBars(const Opened& o)
+{
+    const QWidget* editor = o.main->activeSheetView()->cellEditor();
+    QList<const QWidget*> bars{o.main->menuBar(), editor};
+    for (const QToolBar* bar : o.main->findChildren<QToolBar*>())
+        bars << bar;
+    for (const QWidget* bar : bars) {
+        EXPECT_FALSE(bar->isVisible() && globalRect(bar).intersects(o.frame))
+            << o.window->objectName().toStdString() << " " << text(o.frame) << " covers "
+            << bar->metaObject()->className() << " " << bar->objectName().toStdString();
+    }
+}
+
 void expectWholeCaption(const Opened& o)
 {
     EXPECT_TRUE(captionFits(o.window, o.frame)) << o.frame.width();
 }
 
+void expectWholeCaptionOverTheCells(const Opened& o)
+{
+    expectWholeCaption(o);
+    expectOverTheCellsOnly(o);
+}
+
+// At the top of the work area, 20 pixels from its right edge, 20 pixels shorter than it.
+void expectNavigationPlace(const Opened& o)
+{
+    EXPECT_EQ(o.client.width(), 173);
+    EXPECT_EQ(o.frame.top(), o.work.top());
+    EXPECT_EQ(o.frame.left(), o.work.left() + o.work.width() - o.frame.width() - 20);
+    EXPECT_EQ(o.frame.height(), o.work.height() - 20);
+}
+
+// At the bottom of the work area, 27 pixels from its left and bottom edges, 53 pixels narrower than it.
+void expectMergePlace(const Opened& o)
+{
+    EXPECT_EQ(o.frame.left(), o.work.left() + 27);
+    EXPECT_EQ(o.frame.width(), o.work.width() - 53);
+    EXPECT_EQ(o.frame.bottom(), o.work.bottom() - 27);
+}
+
 const Placement kPlacements[] = {
-    {"Form40", {command("ToolButton55")},
-     [](const Opened& o) {
-         // At the top of the work area, 20 pixels from its right edge, 20 pixels shorter than it.
-         EXPECT_EQ(o.client.width(), 173);
-         EXPECT_EQ(o.frame.top(), o.work.top());
-         EXPECT_EQ(o.frame.left(), o.work.left() + o.work.width() - o.frame.width() - 20);
-         EXPECT_EQ(o.frame.height(), o.work.height() - 20);
-     }},
+    {"Form40", {command("ToolButton55")}, expectNavigationPlace},
     {"Form3", {command("CSV2")},
      [](const Opened& o) {
          expectCentredIn(o.frame, o.mainFrame);
          expectWholeCaption(o);
      }},
-    // Windows whose captions are longer than their controls are wide.
-    {"Form19", {command("ToolButton18"), click("Form17", "Image24")}, expectWholeCaption},
-    {"Form26", {command("ToolButton25")}, expectWholeCaption},
+    // Windows whose captions are longer than their controls are wide; those without a place of
+    // their own open over the grid.
+    {"Form19", {command("ToolButton18"), click("Form17", "Image24")}, expectWholeCaptionOverTheCells},
+    {"Form26", {command("ToolButton25")}, expectWholeCaptionOverTheCells},
     {"Form39", {shownByTheProgram("Form39")}, expectWholeCaption},
-    {"Form51", {command("N50"), click("Form11", "Label60")}, expectWholeCaption},
+    {"Form51", {command("N50"), click("Form11", "Label60")}, expectWholeCaptionOverTheCells},
     {"Form65", {command("ToolButton32"), click("Form35", "ToolButton4"), menuItem("FILTERROWS1")}, expectWholeCaption},
     // Windows without a place of their own open over the grid.
     {"Form56", {command("ToolButton70")}, expectOverTheCellsOnly},
@@ -193,6 +229,26 @@ const Placement kPlacements[] = {
     {"Form45", {click("Form1", "ToolButton58", Qt::RightButton)}, expectOverTheCellsOnly},
     {"Form12", {command("ToolButton16")}, expectOverTheCellsOnly},
     {"Form14", {command("N42")}, expectOverTheCellsOnly},
+    {"Form15", {command("N42"), click("Form14", "ToolButton1")}, expectOverTheCellsOnly},
+    {"Form2", {command("CSV1")}, expectOverTheCellsOnly},
+    {"Form20", {command("ToolButton19")}, expectOverTheCellsOnly},
+    {"Form9", {command("N10")}, expectOverTheCellsOnly},
+    {"Form35", {command("ToolButton32")}, expectOverTheCellsOnly},
+    {"Form50", {command("ToolButton62")}, expectOverTheCellsOnly},
+    {"Form21", {command("ToolButton20")}, expectOverTheCellsOnly},
+    {"Form49", {command("CSV5"), click("Form41", "Button5")}, expectOverTheCellsOnly},
+    {"Form44",
+     {command("N50"), click("Form11", "RadioButton3"), click("Form11", "Button1"), click("Form11", "Label55")},
+     expectOverTheCellsOnly,
+     false,
+     fillDuplicateKeys},
+    {"Form47", {command("N109")}, expectOverTheCellsOnly},
+    {"Form17", {command("ToolButton18")}, expectOverTheCellsOnly},
+    {"Form18", {command("ToolButton18"), click("Form17", "Image32")}, expectOverTheCellsOnly},
+    {"Form25", {command("ToolButton23")}, expectOverTheCellsOnly},
+    {"Form27", {command("ToolButton24")}, expectOverTheCellsOnly},
+    {"Form46", {command("ToolButton67")}, expectOverTheCellsOnly},
+    {"Form4", {command("ToolButton31"), click("Form30", "ToolButton6", Qt::RightButton)}, expectOverTheCellsOnly, true},
     {"Form52", {command("N116")},
      [](const Opened& o) {
          EXPECT_EQ(o.client, QSize(812, 473));
@@ -203,6 +259,7 @@ const Placement kPlacements[] = {
          // At the left edge of the screen, as wide as the screen less 100 pixels inside.
          EXPECT_EQ(o.frame.left(), o.window->screen()->geometry().left());
          EXPECT_EQ(o.client.width(), o.window->screen()->geometry().width() - 100);
+         expectClearOfTheBars(o);
      }},
     {"Form30", {command("ToolButton31")},
      [](const Opened& o) {
@@ -247,20 +304,9 @@ const Placement kPlacements[] = {
      true},
 };
 
-class WindowPlacement : public MainWindowOnDesktop {
+// The main window as the test starts it: 1200 x 800, where the window manager put it.
+class PlacementOnDesktop : public MainWindowOnDesktop {
 protected:
-    // The program starts with its main window maximised.
-    void SetUp() override
-    {
-        MainWindowOnDesktop::SetUp();
-        if (HasFatalFailure())
-            return;
-        window->showMaximized();
-        ASSERT_TRUE(waitFor([this] { return drawnFrame(window.get()) == workArea(); }))
-            << "the main window was not maximised: " << text(drawnFrame(window.get()));
-        settle(200);
-    }
-
     // Takes the steps to a window as the user does; the window is then left to place itself.
     QWidget* open(const std::vector<Step>& steps, const char* name) { return openByUser(*window, steps, name); }
 
@@ -270,27 +316,71 @@ protected:
         QWidget* w = topLevel(QLatin1String(name));
         return w && w->isVisible() ? drawnFrame(w) : QRect();
     }
+
+    // Opens the window of `p` and checks its frame.
+    void expectPlaced(const Placement& p)
+    {
+        if (p.browser && !t_ChromiumModuleIsOnline())
+            GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+        if (p.fill)
+            p.fill(*window);
+        const QRect mainFrame = settledFrame(window.get());
+        QWidget* w = open(p.open, p.name);
+        ASSERT_NE(w, nullptr);
+        const QRect frame = settledFrame(w);
+        const QRect work = workArea();
+        EXPECT_TRUE(work.contains(frame)) << p.name << " " << text(frame) << " reaches out of the work area "
+                                          << text(work);
+        p.check({w, frame, drawnClient(w).size(), work, mainFrame, &PlacementOnDesktop::frameOf, window.get()});
+    }
+};
+
+std::string nameOf(const ::testing::TestParamInfo<Placement>& info)
+{
+    return info.param.name;
+}
+
+class WindowPlacement : public PlacementOnDesktop {
+protected:
+    // The program starts with its main window maximised.
+    void SetUp() override
+    {
+        PlacementOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
+        window->showMaximized();
+        ASSERT_TRUE(waitFor([this] { return drawnFrame(window.get()) == workArea(); }))
+            << "the main window was not maximised: " << text(drawnFrame(window.get()));
+        settle(200);
+    }
 };
 
 class WindowPlacements : public WindowPlacement, public ::testing::WithParamInterface<Placement> {};
 
 TEST_P(WindowPlacements, OpensAtItsPlaceAndSizeInsideTheWorkArea)
 {
-    const Placement& p = GetParam();
-    if (p.browser && !t_ChromiumModuleIsOnline())
-        GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
-    const QRect mainFrame = settledFrame(window.get());
-    QWidget* w = open(p.open, p.name);
-    ASSERT_NE(w, nullptr);
-    const QRect frame = settledFrame(w);
-    const QRect work = workArea();
-    EXPECT_TRUE(work.contains(frame)) << p.name << " " << text(frame) << " reaches out of the work area "
-                                      << text(work);
-    p.check({w, frame, drawnClient(w).size(), work, mainFrame, &WindowPlacement::frameOf, window.get()});
+    expectPlaced(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowPlacements, ::testing::ValuesIn(kPlacements),
-                         [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowPlacements, ::testing::ValuesIn(kPlacements), nameOf);
+
+// Windows placed by the work area open at their places beside a main window that is not maximised.
+const Placement kBesideARestoredMainWindow[] = {
+    {"Form40", {command("ToolButton55")}, expectNavigationPlace},
+    {"Form41", {command("CSV5")}, expectMergePlace},
+};
+
+class PlacementsBesideARestoredMainWindow : public PlacementOnDesktop,
+                                            public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(PlacementsBesideARestoredMainWindow, OpensAtItsPlaceAndSizeInsideTheWorkArea)
+{
+    ASSERT_FALSE(window->isMaximized());
+    expectPlaced(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PlacementsBesideARestoredMainWindow, ::testing::ValuesIn(kBesideARestoredMainWindow),
+                         nameOf);
 
 // "Расположить окна рядом": the main window on the left of the work area, the navigation window on
 // its right, both as high as the work area.

@@ -4,6 +4,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "mainwindow/ui/product_data_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
@@ -11,6 +12,7 @@
 #include "images/ui/image_preview_window.h"
 #include "images/ui/image_viewer_window.h"
 #include "web/ui/image_picker_window.h"
+#include "web/ui/option_tool_settings_window.h"
 #include "web/ui/web_preview_window.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -52,6 +54,7 @@ BrowserCommands::BrowserCommands(MainWindow& window)
       form30_(new WebPreviewWindow(window.sheetModel(), browserFactory(QStringLiteral("preview")), &window))
 {
     setObjectName(QStringLiteral("BrowserCommands"));
+    centreOverGridWhenShown(form30_->optionToolSettings(), window);
     CommandRegistry& commands = window.commands();
     QAction* picker = commands.bind(QStringLiteral("ToolButton29"), [this] {
         form28_->show();

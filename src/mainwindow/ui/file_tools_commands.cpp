@@ -12,6 +12,7 @@
 #include "mainwindow/ui/csv_options_window.h"
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 
 namespace korvel {
 
@@ -27,6 +28,8 @@ FileToolsCommands::FileToolsCommands(MainWindow& window) : QObject(&window)
     form10_ = new BigFileSplitWindow(&window);
     form35_ = new BatchWindow(new FilterRowsSettingsWindow(&window), &window);
     form9_ = new WorkbookConversionWindow(&window);
+    for (QWidget* tool : std::initializer_list<QWidget*>{form2_, form21_, form50_, form20_, form35_, form9_})
+        centreOverGridWhenShown(tool, window);
     window.commands().bind(QStringLiteral("CSV1"), [this] { form2_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton20"), [this] { form21_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton62"), [this] { form50_->showWindow(); });

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/grid_input.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "mainwindow/ui/notes_window.h"
 #include "workbook/ui/own_child.h"
 #include "workbook/ui/show_in_folder.h"
@@ -31,6 +32,7 @@ GridCommands::GridCommands(MainWindow& window) : QObject(&window), window_(windo
     setObjectName(QStringLiteral("GridCommands"));
     setText_ = new SetTextWindow(&window);
     notes_ = new NotesWindow(&window);
+    centreOverGridWhenShown(notes_, window);
     buildActions();
     buildGridMenu();
     buildToolBars();

@@ -5,6 +5,9 @@
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
+#include "tablefuncs/ui/header_transfer_window.h"
+#include "tablefuncs/ui/manual_matching_window.h"
 #include "tablefuncs/ui/merge_table_window.h"
 
 #include <QPointer>
@@ -15,6 +18,9 @@ MergeCommands::MergeCommands(MainWindow& window, TitleCompareSettingsWindow* tit
     : QObject(&window), form41_(new MergeTableWindow(window.sheetModel(), titleCompare, &window))
 {
     setObjectName(QStringLiteral("MergeCommands"));
+    centreOverGridWhenShown(form41_->manualMatching(), window);
+    // The header transfer keeps its place at the left edge of the screen.
+    centreOverGridWhenShown(form41_->headerTransfer(), window, Qt::Vertical);
     // The added table is read with the options of Form39, which is shown first when Ctrl is held.
     QPointer<AltCsvOptionsDialog> form39 = window.fileCommands()->altOptionsDialog();
     form41_->setLoadOptions([form39](bool ask) {

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -218,24 +219,23 @@ void NavigationWindow::placeWindowsSideBySide()
 void NavigationWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // After the window has its frame: fill it and place it.
+    // Placed before the window manager maps the window; filled once it is up.
+    if (!event->spontaneous() && !t_F40_WindowPosWasSet) {
+        // At the top of the work area, 20 pixels from its right edge and 20 pixels shorter than it.
+        placeFrameBy(this, [this] {
+            const QRect area = workArea(this);
+            const int width = expectedFrame(this).width();
+            return QRect(area.left() + area.width() - width - 20, area.top(), width, area.height() - 20);
+        });
+        t_F40_WindowPosWasSet = true;
+    }
     QTimer::singleShot(0, this, &NavigationWindow::shown);
 }
 
 void NavigationWindow::shown()
 {
-    if (!isVisible())
-        return;
-    UPDateTablesTabsData();
-    if (t_F40_WindowPosWasSet)
-        return;
-    // At the top of the work area, 20 pixels from its right edge and 20 pixels shorter than it.
-    placeFrameBy(this, [this] {
-        const QRect area = workArea(this);
-        const int width = expectedFrame(this).width();
-        return QRect(area.left() + area.width() - width - 20, area.top(), width, area.height() - 20);
-    });
-    t_F40_WindowPosWasSet = true;
+    if (isVisible())
+        UPDateTablesTabsData();
 }
 
 void NavigationWindow::mousePressEvent(QMouseEvent* event)

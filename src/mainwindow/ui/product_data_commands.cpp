@@ -4,11 +4,13 @@
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/table_tool_commands.h"
 #include "tablefuncs/ui/price_recalc_window.h"
 #include "web/ui/characteristics_helper_window.h"
 #include "web/ui/option_tool_window.h"
+#include "web/ui/option_values_window.h"
 
 #include <QPointer>
 
@@ -21,6 +23,7 @@ ProductDataCommands::ProductDataCommands(MainWindow& window)
       form29_(new OptionToolWindow(window.sheetModel(), &window))
 {
     setObjectName(QStringLiteral("ProductDataCommands"));
+    centreOverGridWhenShown(form29_->valuesWindow(), window);
     connect(form58_, &CharacteristicsHelperWindow::gridScrollRequested, this, &ProductDataCommands::scrollActiveGrid);
     connect(form58_, &CharacteristicsHelperWindow::characteristicWritten, this,
             &ProductDataCommands::showWrittenColumn);

@@ -3,6 +3,7 @@
 
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/over_grid_placement.h"
+#include "rules/ui/add_action_dialog.h"
 #include "rules/ui/automator_window.h"
 #include "rules/ui/rule_editor_window.h"
 #include "rules/ui/search_replace_window.h"
@@ -22,6 +23,7 @@ RuleCommands::RuleCommands(MainWindow& window)
     setObjectName(QStringLiteral("RuleCommands"));
     centreOverGridWhenShown(form12_, window);
     centreOverGridWhenShown(form14_, window);
+    centreOverGridWhenShown(form14_->addActionDialog(), window);
     connect(form12_, &SearchReplaceWindow::editorRequested, form16_, &RuleEditorWindow::openForSet);
     window.commands().bind(QStringLiteral("ToolButton16"), [this] { showSearchReplace(); });
     window.commands().bind(QStringLiteral("N42"), [this] { showAutomator(); });

@@ -5,6 +5,7 @@
 
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/cell_editor.h"
@@ -56,6 +57,7 @@ SortPanel::SortPanel(MainWindow& window)
         if (isVisible())
             hide();
     });
+    centreOverGridWhenShown(form47_, window);
     commands.bind(QStringLiteral("N109"), [this] { form47_->showWindow(); });
 }
 

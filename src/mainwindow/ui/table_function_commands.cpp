@@ -4,6 +4,9 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
+#include "tablefuncs/ui/duplicate_key_rules_window.h"
+#include "tablefuncs/ui/duplicate_viewer_options_window.h"
 #include "tablefuncs/ui/table_function_pages.h"
 #include "tablefuncs/ui/table_functions_window.h"
 
@@ -13,6 +16,8 @@ TableFunctionCommands::TableFunctionCommands(MainWindow& window, TitleCompareSet
     : QObject(&window), form11_(new TableFunctionsWindow(window.sheetModel(), titleCompare, &window))
 {
     setObjectName(QStringLiteral("TableFunctionCommands"));
+    centreOverGridWhenShown(form11_->duplicateViewerOptions(), window);
+    centreOverGridWhenShown(form11_->duplicateKeyRules(), window);
     CommandRegistry& commands = window.commands();
     for (int function = 1; function <= kTableFunctionCount; ++function) {
         commands.bind(QLatin1String(tableFunctionPage(function).menuItem),

@@ -3,6 +3,7 @@
 #include "workbook/grid_hooks.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "tablefuncs/ui/id_generation_window.h"
 #include "tablefuncs/ui/near_duplicates_window.h"
@@ -28,6 +29,7 @@ TableToolCommands::TableToolCommands(MainWindow& window)
 {
     setObjectName(QStringLiteral("TableToolCommands"));
     CommandRegistry& commands = window.commands();
+    centreOverGridWhenShown(form26_, window);
     commands.bind(QStringLiteral("ToolButton25"), [this] { showToolWindow(form26_); });
     commands.bind(QStringLiteral("ToolButton28"), [this] { showToolWindow(form22_); });
     commands.bind(QStringLiteral("ToolButton7"), [this] { showToolWindow(form23_); });

@@ -8,6 +8,7 @@
 #include "images/ui/image_viewer_window.h"
 #include "workbook/grid_hooks.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/over_grid_placement.h"
 #include "net/ui/ftp_settings_window.h"
 #include "net/ui/keychain_secret_store.h"
 #include "web/ui/post_processing_window.h"
@@ -26,6 +27,8 @@ WebCommands::WebCommands(MainWindow& window)
       form37_(new ImageViewerWindow(window.sheetModel(), &window))
 {
     setObjectName(QStringLiteral("WebCommands"));
+    for (QWidget* tool : std::initializer_list<QWidget*>{form17_, form18_, form19_, form25_, form27_})
+        centreOverGridWhenShown(tool, window);
     window.commands().bind(QStringLiteral("ToolButton18"), [this] { form17_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton23"), [this] { form25_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton24"), [this] { form27_->showWindow(); });

@@ -39,7 +39,6 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextBlock>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -479,12 +478,11 @@ void MergeTableWindow::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    // Placed once the window is up, at the bottom of the screen's work area.
-    QTimer::singleShot(0, this, [this] {
+    // At the bottom of the screen's work area, placed before the window manager maps the window.
+    placeFrameBy(this, [this] {
         const QRect area = workArea(this);
         const int frameHeight = expectedFrame(this).height();
-        placeFrame(this, QRect(area.left() + 27, area.top() + area.height() - frameHeight - 27, area.width() - 53,
-                               frameHeight));
+        return QRect(area.left() + 27, area.top() + area.height() - frameHeight - 27, area.width() - 53, frameHeight);
     });
 }
 

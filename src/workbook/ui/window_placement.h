@@ -11,7 +11,9 @@ namespace korvel {
 
 // Window placement. Rectangles are of the frame (title bar and borders included), as the windows'
 // descriptions give them; a frame that the window manager has not drawn yet is taken as large as
-// the owner's.
+// the owner's. A window is placed before the window manager maps it, in its show event at the
+// latest: one mapped without a place gets one from the window manager, which may then override a
+// placement that comes while it frames the window.
 
 // The large windows of the main window (web preview, image picker, table merge, file manager, the
 // rule windows, notes ...): kept above the main window, which owns them, while the user works in the
