@@ -28,6 +28,14 @@ QString xdotool(const QStringList& arguments)
     return out.isEmpty() ? QStringLiteral("ok") : out;
 }
 
+QString programOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
 void typeKeys(const QString& keys)
 {
     xdotool({QStringLiteral("key"), keys});

@@ -19,6 +19,8 @@ namespace korvel::testing {
 
 // Runs xdotool with `arguments`; its standard output, empty when it failed.
 QString xdotool(const QStringList& arguments);
+// Runs an X tool (xprop, xwininfo) with `arguments`; its standard output.
+QString programOutput(const QString& program, const QStringList& arguments);
 
 // Presses and releases keys as xdotool names them ("Escape", "ctrl+d", "KP_Subtract").
 void typeKeys(const QString& keys);

@@ -38,4 +38,18 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
+// The same with the main window maximised, as the program starts.
+class MaximisedMainWindowOnDesktop : public MainWindowOnDesktop {
+protected:
+    void SetUp() override
+    {
+        MainWindowOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
+        window->showMaximized();
+        ASSERT_TRUE(waitFor([this] { return window->isMaximized(); }));
+        settle(300);
+    }
+};
+
 }  // namespace korvel::testing

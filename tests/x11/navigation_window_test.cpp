@@ -30,18 +30,8 @@ void dragTitleBar(const QWidget* w, const QPoint& by)
     xdotool({u"mouseup"_qs, u"1"_qs});
 }
 
-class NavigationPlace : public MainWindowOnDesktop, public ::testing::WithParamInterface<const char*> {
+class NavigationPlace : public MaximisedMainWindowOnDesktop, public ::testing::WithParamInterface<const char*> {
 protected:
-    // The program starts with its main window maximised.
-    void SetUp() override
-    {
-        MainWindowOnDesktop::SetUp();
-        if (HasFatalFailure())
-            return;
-        window->showMaximized();
-        ASSERT_TRUE(waitFor([this] { return window->isMaximized(); }));
-        settle(300);
-    }
     QWidget* open() { return openByUser(*window, {command("ToolButton55")}, "Form40"); }
     static QRect frameOf(const QWidget* w)
     {

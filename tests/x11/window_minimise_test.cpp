@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -22,14 +21,6 @@ using namespace korvel::testing;
 
 namespace {
 
-QString xOutput(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 QString id(const QWidget* w)
 {
     return QString::number(w->internalWinId());
@@ -38,14 +29,14 @@ QString id(const QWidget* w)
 // Whether the X server shows `w` (a minimised window is unmapped).
 bool shown(const QWidget* w)
 {
-    return xOutput(u"xwininfo"_qs, {u"-id"_qs, id(w)}).contains(u"Map State: IsViewable"_qs);
+    return programOutput(u"xwininfo"_qs, {u"-id"_qs, id(w)}).contains(u"Map State: IsViewable"_qs);
 }
 
 // The window's Motif hints offer a minimise button: the function and the decoration (MWM_FUNC_ALL or
 // MWM_FUNC_MINIMIZE, MWM_DECOR_ALL or MWM_DECOR_MINIMIZE).
 bool offersMinimise(const QWidget* w)
 {
-    const QString out = xOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"_MOTIF_WM_HINTS"_qs});
+    const QString out = programOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"_MOTIF_WM_HINTS"_qs});
     static const QRegularExpression fields(u"= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)"_qs);
     const QRegularExpressionMatch m = fields.match(out);
     if (!m.hasMatch())
@@ -61,7 +52,7 @@ bool offersMinimise(const QWidget* w)
 // The X windows of the program's top levels from the bottom of the stack to its top.
 QStringList stackingOrder()
 {
-    const QString out = xOutput(u"xprop"_qs, {u"-root"_qs, u"_NET_CLIENT_LIST_STACKING"_qs});
+    const QString out = programOutput(u"xprop"_qs, {u"-root"_qs, u"_NET_CLIENT_LIST_STACKING"_qs});
     QStringList ids;
     static const QRegularExpression hex(u"0x[0-9a-f]+"_qs);
     for (const auto& m : hex.globalMatch(out))
@@ -69,18 +60,8 @@ QStringList stackingOrder()
     return ids;
 }
 
-class WindowMinimise : public MainWindowOnDesktop {
+class WindowMinimise : public MaximisedMainWindowOnDesktop {
 protected:
-    // The program starts with its main window maximised.
-    void SetUp() override
-    {
-        MainWindowOnDesktop::SetUp();
-        if (HasFatalFailure())
-            return;
-        window->showMaximized();
-        ASSERT_TRUE(waitFor([this] { return window->isMaximized(); }));
-        settle(300);
-    }
     void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, id(w)}); }
 };
 

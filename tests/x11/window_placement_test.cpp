@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenuBar>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
@@ -36,21 +35,13 @@ using namespace korvel::testing;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 // The numbers of an X property of `window`, or of the root window when it is empty
 // ("_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 21, 4", "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...");
 // empty when the property is unset.
 QList<qulonglong> property(const QString& window, const QString& name)
 {
     const QStringList args = window.isEmpty() ? QStringList{u"-root"_qs, name} : QStringList{u"-id"_qs, window, name};
-    const QString out = run(u"xprop"_qs, args);
+    const QString out = programOutput(u"xprop"_qs, args);
     static const QRegularExpression start(u" = | # "_qs);
     const int equals = out.indexOf(start);
     QList<qulonglong> numbers;
@@ -65,7 +56,7 @@ QList<qulonglong> property(const QString& window, const QString& name)
 // The inside of `w` as the X server has it, in screen coordinates.
 QRect drawnClient(const QWidget* w)
 {
-    const QString out = run(u"xwininfo"_qs, {u"-id"_qs, QString::number(w->internalWinId())});
+    const QString out = programOutput(u"xwininfo"_qs, {u"-id"_qs, QString::number(w->internalWinId())});
     const auto field = [&out](const char* name) {
         const QRegularExpression re(QLatin1String(name) + u":\\s+(-?\\d+)"_qs);
         return re.match(out).captured(1).toInt();

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -176,6 +178,19 @@ TEST_F(GridWindow, OneLineChoiceOnShiftF6PlainF6IsTheWindowKey)
     EXPECT_TRUE(changedMark());
 }
 
+// The set-text window is modal: once it shows, `edit` works in it and its button sets the text.
+void answerSetTextWindow(QTimer& poll, SetTextWindow* form, std::function<void()> edit)
+{
+    QObject::connect(&poll, &QTimer::timeout, [&poll, form, edit] {
+        if (!form->isVisible())
+            return;
+        poll.stop();
+        edit();
+        form->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    poll.start(10);
+}
+
 TEST_F(GridWindow, EnterOnASelectionOpensTheSetTextWindow)
 {
     grid().setCell(2, 2, u"current"_qs);
@@ -185,15 +200,10 @@ TEST_F(GridWindow, EnterOnASelectionOpensTheSetTextWindow)
     QString shown;
     SetTextWindow* form = window.gridCommands()->setTextWindow();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!form->isVisible())
-            return;
-        poll.stop();
+    answerSetTextWindow(poll, form, [&] {
         shown = form->editor()->selectedText();
         form->editor()->setText(u"line 1\nline 2"_qs);
-        form->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     });
-    poll.start(10);
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(shown, u"current");
@@ -243,15 +253,10 @@ TEST_F(GridWindow, EditorsKeepACellWithANulWhole)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(3, 4));
     SetTextWindow* form = window.gridCommands()->setTextWindow();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!form->isVisible())
-            return;
-        poll.stop();
+    answerSetTextWindow(poll, form, [&] {
         key(form->editor(), Qt::Key_End, QString(), Qt::ControlModifier);
         key(form->editor(), Qt::Key_Z, u"z"_qs);
-        form->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     });
-    poll.start(10);
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
     holds(2, 4, shortText + u"z"_qs);
