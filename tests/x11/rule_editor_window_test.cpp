@@ -181,6 +181,8 @@ TEST_P(SecondPencilWithChangedRules, ShowsWhatTheSetHoldsAfterTheQuestion)
     EXPECT_TRUE(waitFor([this, rules, &p] { return editorActive() && rules->text() == p.editorShows; }))
         << "Form16 shows \"" << rules->text().toStdString() << "\", active: "
         << (activeTopLevel() ? activeTopLevel()->objectName().toStdString() : std::string("none"));
+    settle();
+    EXPECT_TRUE(editorActive()) << "the editor did not keep the keyboard";
 
     typeKeys(u"ctrl+Return"_qs);
     EXPECT_TRUE(waitFor([this] { return !editor()->isVisible(); }));

@@ -13,6 +13,7 @@
 #include "workbook/paths.h"
 #include "workbook/sheet_files.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,9 +182,7 @@ BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, QWidget* pare
 
 void BatchWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 CsvOptions BatchWindow::loadOptions() const

@@ -11,6 +11,7 @@
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
 #include "workbook/ui/window_placement.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -127,9 +128,7 @@ BigFileSplitWindow::BigFileSplitWindow(QWidget* parent) : QWidget(parent, Qt::To
 
 void BigFileSplitWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void BigFileSplitWindow::runSplit()

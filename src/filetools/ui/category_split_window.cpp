@@ -12,6 +12,7 @@
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,9 +97,7 @@ CategorySplitWindow::CategorySplitWindow(QWidget* parent) : QWidget(parent, Qt::
 
 void CategorySplitWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void CategorySplitWindow::runSplit()

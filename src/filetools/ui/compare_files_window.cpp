@@ -8,6 +8,7 @@
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/sheet_files.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -92,9 +93,7 @@ CompareFilesWindow::CompareFilesWindow(std::function<void()> showCsvOptions, QWi
 
 void CompareFilesWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void CompareFilesWindow::runCompare()

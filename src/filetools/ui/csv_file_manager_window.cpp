@@ -13,6 +13,7 @@
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/window_placement.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -276,9 +277,7 @@ void CsvFileManagerWindow::bindSettings()
 
 void CsvFileManagerWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void CsvFileManagerWindow::showEvent(QShowEvent* event)

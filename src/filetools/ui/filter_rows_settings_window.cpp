@@ -5,6 +5,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/window_placement.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -71,9 +72,7 @@ FilterRowsSettingsWindow::FilterRowsSettingsWindow(QWidget* parent) : QWidget(pa
 
 void FilterRowsSettingsWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 FilterRowsSettings FilterRowsSettingsWindow::settings() const

@@ -13,6 +13,7 @@
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,9 +157,7 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, QWidget
 
 void MergeFilesWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void MergeFilesWindow::runMerge()

@@ -9,6 +9,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -111,9 +112,7 @@ WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(pa
 
 void WorkbookConversionWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void WorkbookConversionWindow::runConversion()

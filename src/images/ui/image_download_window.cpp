@@ -15,6 +15,7 @@
 #include "workbook/safe_file.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -238,9 +239,7 @@ ImageDownloadSettings ImageDownloadWindow::settings() const
 
 void ImageDownloadWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void ImageDownloadWindow::start()

@@ -4,6 +4,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -118,9 +119,7 @@ ImageProcessingSettings ImageProcessingSettingsWindow::settings() const
 
 void ImageProcessingSettingsWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -81,9 +82,7 @@ ImageRenamingSettings ImageRenamingWindow::settings() const
 
 void ImageRenamingWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void ImageRenamingWindow::run()

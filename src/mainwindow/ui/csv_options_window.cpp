@@ -5,6 +5,7 @@
 #include "workbook/csv_options.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -126,9 +127,7 @@ void CsvOptionsWindow::storeOptions()
 
 void CsvOptionsWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 }  // namespace korvel

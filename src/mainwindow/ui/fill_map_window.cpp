@@ -1,4 +1,5 @@
 #include "mainwindow/ui/fill_map_window.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QAction>
 #include <QFrame>
@@ -154,9 +155,7 @@ FillMapWindow::FillMapWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 
 void FillMapWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void FillMapWindow::Button1Click(const StringGrid* SG)

@@ -3,6 +3,7 @@
 #include "mainwindow/fill_tools.h"
 #include "workbook/host.h"
 #include "workbook/sheets.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -96,9 +97,7 @@ FillPaletteWindow::FillPaletteWindow(QWidget* parent) : QWidget(parent, Qt::Tool
 
 void FillPaletteWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void FillPaletteWindow::swatch(int ColorIndex)

@@ -18,6 +18,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/text_helpers.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QAction>
 #include <QCursor>
@@ -109,9 +110,7 @@ void GridCommands::buildToolBars()
     // The tool buttons that only click a grid menu item forward to it in the command table.
     bindCommand(QStringLiteral("ToolButton12"), [this] { ToolButton12Click(); });
     bindCommand(QStringLiteral("ToolButton67"), [this] {
-        notes_->show();
-        notes_->raise();
-        notes_->activateWindow();
+        bringForward(notes_);
     });
     window_.commands().bindRightButton(QStringLiteral("ToolButton35"), [this] { SelectEntireRows(); }, true);
     bindCommand(QStringLiteral("ToolButton54"), [this] { ToolButton54Click(); });

@@ -9,6 +9,7 @@
 #include "tablefuncs/ui/header_transfer_window.h"
 #include "tablefuncs/ui/manual_matching_window.h"
 #include "tablefuncs/ui/merge_table_window.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QPointer>
 
@@ -35,9 +36,7 @@ MergeCommands::MergeCommands(MainWindow& window, TitleCompareSettingsWindow* tit
             fill->RePaintCurrentSG();
     });
     window.commands().bind(QStringLiteral("CSV5"), [this] {
-        form41_->show();
-        form41_->raise();
-        form41_->activateWindow();
+        bringForward(form41_);
     });
 }
 

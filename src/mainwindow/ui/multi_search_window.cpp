@@ -10,6 +10,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/window_placement.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QAction>
 #include <QCursor>
@@ -141,9 +142,7 @@ void MultiSearchWindow::showWindow()
 {
     // A normal window, minimised by itself, comes back as it was.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 MultiSearchSettings MultiSearchWindow::settings() const

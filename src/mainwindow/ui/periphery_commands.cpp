@@ -8,6 +8,7 @@
 #include "mainwindow/ui/row_mark_commands.h"
 #include "mainwindow/ui/smart_copy_commands.h"
 #include "workbook/sheet_files.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QAction>
 #include <QPointer>
@@ -45,9 +46,7 @@ void closeOnEsc(QWidget* window, const QString& name)
 
 void showToolWindow(QWidget* window)
 {
-    window->show();
-    window->raise();
-    window->activateWindow();
+    bringForward(window);
 }
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 #include "rules/ui/automator_window.h"
 #include "rules/ui/rule_editor_window.h"
 #include "rules/ui/search_replace_window.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QAction>
 #include <QStyle>
@@ -31,16 +32,12 @@ RuleCommands::RuleCommands(MainWindow& window)
 
 void RuleCommands::showAutomator()
 {
-    form14_->show();
-    form14_->raise();
-    form14_->activateWindow();
+    bringForward(form14_);
 }
 
 void RuleCommands::showSearchReplace()
 {
-    form12_->show();
-    form12_->raise();
-    form12_->activateWindow();
+    bringForward(form12_);
 }
 
 }  // namespace korvel

@@ -8,6 +8,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -119,9 +120,7 @@ void FtpSettingsWindow::showEvent(QShowEvent* event)
 
 void FtpSettingsWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void FtpSettingsWindow::hideEvent(QHideEvent* event)

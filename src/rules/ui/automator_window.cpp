@@ -9,6 +9,7 @@
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_placement.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -63,9 +64,7 @@ AutomatorWindow::AutomatorWindow(SearchReplaceWindow* form12, QWidget* parent)
                                                             style()->standardIcon(QStyle::SP_FileDialogNewFolder)),
                        QStringLiteral("Добавить действие")),
             &QAction::triggered, this, [this] {
-                form15_->show();
-                form15_->raise();
-                form15_->activateWindow();
+                bringForward(form15_);
             });
     connect(toolButton(bar, "ToolButton2", QIcon::fromTheme(QStringLiteral("dialog-information"),
                                                             style()->standardIcon(QStyle::SP_MessageBoxInformation)),
@@ -108,9 +107,7 @@ AutomatorWindow::AutomatorWindow(SearchReplaceWindow* form12, QWidget* parent)
     connect(form15_, &AddActionDialog::actionAdded, this, &AutomatorWindow::appendLine);
     connect(form15_, &AddActionDialog::editSetsRequested, this, [this] {
         if (form12_) {
-            form12_->show();
-            form12_->raise();
-            form12_->activateWindow();
+            bringForward(form12_);
         }
     });
 

@@ -10,6 +10,7 @@
 #include "workbook/numbers.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/list_click.h"
+#include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -422,14 +423,10 @@ void RuleEditorWindow::openForSet(int set)
     t_F16_ReplaceCodeSource = set;
     const QPlainTextEdit* memo = searchReplace_ ? searchReplace_->ruleMemo(set) : nullptr;
     memo_->setProgramText(memo ? memo->toPlainText() : QString());
-    if (isVisible()) {
-        // The pane now holds exactly the set's rules; the editor comes to the front with them.
-        t_Memo1HasChanges = false;
-    } else {
-        show();
-    }
-    raise();
-    activateWindow();
+    // The pane now holds exactly the set's rules; the editor comes to the front with them, also after
+    // the question, whose window hands the keyboard back to the search-replace window.
+    t_Memo1HasChanges = false;
+    bringForward(this);
 }
 
 void RuleEditorWindow::showEvent(QShowEvent* event)

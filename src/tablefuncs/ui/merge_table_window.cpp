@@ -19,6 +19,7 @@
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
 #include "workbook/ui/window_placement.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -253,9 +254,7 @@ MergeTableWindow::MergeTableWindow(Sheets& model, TitleCompareSettingsWindow* fo
     connect(loadButton, &QPushButton::clicked, this, [this] { loadAddedTable({}, IsTheKeyCtrlDown()); });
     connect(takeButton, &QPushButton::clicked, this, &MergeTableWindow::takeActiveSheet);
     connect(manualButton, &QPushButton::clicked, this, [this] {
-        form49_->show();
-        form49_->raise();
-        form49_->activateWindow();
+        bringForward(form49_);
     });
     connect(helpButton, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/merge")); });
     connect(ascSettings, &ClickableLabel::clicked, this, [this] {

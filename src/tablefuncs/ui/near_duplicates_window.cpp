@@ -12,6 +12,7 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/window_placement.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -141,9 +142,7 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     });
     connect(markButton, &QPushButton::clicked, this, [this] { mark(); });
     connect(settings, &ClickableLabel::clicked, this, [this] {
-        form53_->show();
-        form53_->raise();
-        form53_->activateWindow();
+        bringForward(form53_);
     });
     onListClick(titlesList_, [this] { selectTitle(titlesList_->currentRow()); });
     connect(titlesList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {

@@ -20,6 +20,7 @@
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_placement.h"
+#include "workbook/ui/window_manners.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -244,9 +245,7 @@ void TableFunctionsWindow::showPage(int function)
 {
     if (function >= 1 && function <= kTableFunctionCount)
         pages_->setCurrentIndex(function - 1);
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 bool TableFunctionsWindow::takeColumn(int col)

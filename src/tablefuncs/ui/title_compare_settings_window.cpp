@@ -4,6 +4,7 @@
 #include "workbook/ui/web_pages.h"
 
 #include "storage/ui/settings_bindings.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -133,9 +134,7 @@ TitleCompareSettings TitleCompareSettingsWindow::settings() const
 
 void TitleCompareSettingsWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void TitleCompareSettingsWindow::runTest()

@@ -6,6 +6,7 @@
 #include "workbook/host.h"
 #include "workbook/maker_site.h"
 #include "workbook/sheets.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -97,9 +98,7 @@ PostProcessingSettings PostProcessingWindow::settings() const
 
 void PostProcessingWindow::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    bringForward(this);
 }
 
 void PostProcessingWindow::run()

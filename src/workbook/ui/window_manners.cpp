@@ -55,6 +55,14 @@ public:
         return nullptr;
     }
 
+    // The program's latest request for the keyboard: an earlier one still on its way is dropped.
+    void giveKeyboard(QWidget* w)
+    {
+        wanted_ = w;
+        wantedAt_ = ++clock_;
+        askSoon(w);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -142,14 +150,6 @@ private:
             wanted_ = nullptr;
     }
 
-    // The program's latest request for the keyboard: an earlier one still on its way is dropped.
-    void giveKeyboard(QWidget* w)
-    {
-        wanted_ = w;
-        wantedAt_ = ++clock_;
-        askSoon(w);
-    }
-
     // Asked after the events at hand: a window being shown is mapped by then, one being hidden gone.
     // While a modal window is up the request waits for it to close.
     void askSoon(QWidget* w)
@@ -189,6 +189,16 @@ void installWindowManners()
     installed() = new WindowManners(qApp);
     installed()->setObjectName(QStringLiteral("WindowManners"));
     qApp->installEventFilter(installed());
+}
+
+void bringForward(QWidget* window)
+{
+    window->show();
+    window->raise();
+    if (installed())
+        installed()->giveKeyboard(window);
+    else
+        window->activateWindow();
 }
 
 QWidget* keyboardWindow()
