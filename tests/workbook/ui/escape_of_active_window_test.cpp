@@ -26,7 +26,6 @@ struct OwnerAndTool {
         tool->layout()->addWidget(edit);
         owner.show();
         tool->show();
-        tool->activateWindow();
     }
     QWidget owner;
     QWidget* tool = new QWidget(&owner, Qt::Tool);

@@ -26,12 +26,14 @@ TEST(PlacementAfterClose, AClosedWindowIsNotMadeAgain)
     QTest::qWait(150);
     tool.close();
     ASSERT_FALSE(tool.testAttribute(Qt::WA_WState_Created)) << "a closed window keeps its native window here";
-    owner.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    // The next tool window the user opens takes the keyboard as it is shown.
+    QWidget next(&owner, Qt::Tool);
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&next));
 
     QTest::qWait(300);
     EXPECT_FALSE(tool.testAttribute(Qt::WA_WState_Created));
-    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    EXPECT_EQ(QApplication::activeWindow(), &next);
 
     // Shown again, it is placed again.
     tool.show();
