@@ -35,9 +35,7 @@ MergeCommands::MergeCommands(MainWindow& window, TitleCompareSettingsWindow* tit
         if (auto* fill = window.findChild<FillCommands*>())
             fill->RePaintCurrentSG();
     });
-    window.commands().bind(QStringLiteral("CSV5"), [this] {
-        bringForward(form41_);
-    });
+    window.commands().bind(QStringLiteral("CSV5"), [this] { bringForward(form41_); });
 }
 
 }  // namespace korvel

@@ -3,7 +3,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/navigation_window.h"
-#include "mainwindow/ui/periphery_commands.h"
+#include "workbook/ui/window_manners.h"
 #include "mainwindow/ui/table_info_window.h"
 
 #include <QAction>
@@ -29,13 +29,13 @@ NavigationCommands::NavigationCommands(MainWindow* window, QObject* parent)
     for (const Item& item : items)
         commands.bind(QLatin1String(item.name), [this, mode = item.mode] { navigation_->NavigateTable(mode); });
 
-    commands.bind(QStringLiteral("ToolButton55"), [this] { showToolWindow(navigation_); });
+    commands.bind(QStringLiteral("ToolButton55"), [this] { bringForward(navigation_); });
     commands.bindRightButton(QStringLiteral("ToolButton55"), [this] { menu_->popup(QCursor::pos()); });
     commands.bind(QStringLiteral("ToolButton34"), [this] {
         if (tableInfo_->isVisible())
             tableInfo_->close();
         else
-            showToolWindow(tableInfo_);
+            bringForward(tableInfo_);
     });
 
     connect(window, &MainWindow::sheetsChanged, this, &NavigationCommands::refreshShownWindows);

@@ -4,7 +4,7 @@
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/list_click.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/periphery_commands.h"
+#include "workbook/ui/escape_closes.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/ui/window_placement.h"
 
@@ -161,7 +161,7 @@ NavigationWindow::NavigationWindow(MainWindow* window)
 
     onListClick(tabs_, [this] { tabClicked(tabs_->currentRow()); });
     onListClick(columns_, [this] { columnClicked(columns_->currentRow()); });
-    closeOnEsc(this, QStringLiteral("Action1"));
+    closeOnEscape(this, "Action1");
 }
 
 QTableView* NavigationWindow::activeView() const

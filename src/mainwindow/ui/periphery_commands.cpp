@@ -8,9 +8,7 @@
 #include "mainwindow/ui/row_mark_commands.h"
 #include "mainwindow/ui/smart_copy_commands.h"
 #include "workbook/sheet_files.h"
-#include "workbook/ui/window_manners.h"
 
-#include <QAction>
 #include <QPointer>
 
 namespace korvel {
@@ -32,21 +30,6 @@ PeripheryCommands::PeripheryCommands(MainWindow* window)
     highlightState().rowMarkShown = [main = QPointer<MainWindow>(window)](int sheet, int row) {
         return main && isRowMarkShown(main->sheetModel(), sheet, row);
     };
-}
-
-void closeOnEsc(QWidget* window, const QString& name)
-{
-    auto* esc = new QAction(window);
-    esc->setObjectName(name);
-    esc->setShortcut(Qt::Key_Escape);
-    esc->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(esc);
-    QObject::connect(esc, &QAction::triggered, window, &QWidget::close);
-}
-
-void showToolWindow(QWidget* window)
-{
-    bringForward(window);
 }
 
 }  // namespace korvel

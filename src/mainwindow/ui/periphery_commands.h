@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
-
-class QWidget;
 
 namespace korvel {
 
@@ -31,10 +28,5 @@ private:
     NavigationCommands* navigation_;
     SmartCopyCommands* smartCopy_;
 };
-
-// Esc closes `window` (an action named `name` of the window).
-void closeOnEsc(QWidget* window, const QString& name);
-// Shows a tool window not modally and brings it to the front.
-void showToolWindow(QWidget* window);
 
 }  // namespace korvel

@@ -3,7 +3,7 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/periphery_commands.h"
+#include "workbook/ui/window_manners.h"
 #include "mainwindow/ui/quick_paste_window.h"
 #include "mainwindow/ui/scintilla_text.h"
 #include "mainwindow/ui/sheet_view.h"
@@ -51,7 +51,7 @@ QuickPasteCommands::QuickPasteCommands(MainWindow* window, QObject* parent)
         connect(item, &QAction::triggered, this, [this, k] { PasteQuickPastes(k); });
     }
     menu_->addSeparator();
-    menu_->addAction(window->commands().bind(QStringLiteral("N66"), [this] { showToolWindow(settings_); }));
+    menu_->addAction(window->commands().bind(QStringLiteral("N66"), [this] { bringForward(settings_); }));
     connect(menu_, &QMenu::aboutToShow, this, &QuickPasteCommands::PopupMenu3Popup);
 
     connect(window, &MainWindow::sheetViewCreated, this, [this](int, SheetView* view) { attach(view); });

@@ -2,7 +2,7 @@
 #include "workbook/ui/control_helpers.h"
 
 #include "mainwindow/quick_pastes.h"
-#include "mainwindow/ui/periphery_commands.h"
+#include "workbook/ui/escape_closes.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/ui/window_placement.h"
 
@@ -44,7 +44,7 @@ QuickPasteSettingsWindow::QuickPasteSettingsWindow(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(editor_);
 
-    closeOnEsc(this, QStringLiteral("Action1"));
+    closeOnEscape(this, "Action1");
     bindScintilla(QStringLiteral("F34_SE1"), editor_);
 }
 

@@ -4,7 +4,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/over_grid_placement.h"
-#include "mainwindow/ui/periphery_commands.h"
+#include "workbook/ui/window_manners.h"
 #include "mainwindow/ui/smart_copy_window.h"
 #include "workbook/host.h"
 
@@ -38,7 +38,7 @@ void SmartCopyCommands::toggleSettings()
     if (window45_->isVisible())
         window45_->close();
     else
-        showToolWindow(window45_);
+        bringForward(window45_);
 }
 
 }  // namespace korvel

@@ -3,7 +3,7 @@
 #include "workbook/ui/web_pages.h"
 
 #include "workbook/ui/clickable_label.h"
-#include "mainwindow/ui/periphery_commands.h"
+#include "workbook/ui/escape_closes.h"
 #include "storage/ui/settings_bindings.h"
 
 #include <QHBoxLayout>
@@ -62,7 +62,7 @@ SmartCopyWindow::SmartCopyWindow(QWidget* parent)
     layout->addWidget(editor_, 1);
     layout->addWidget(separator_);
 
-    closeOnEsc(this, QStringLiteral("Action1"));
+    closeOnEscape(this, "Action1");
     bindScintilla(QStringLiteral("F45_SE1"), editor_);
     bindLineEdit(QStringLiteral("F45_EDIT1"), separator_);
 }

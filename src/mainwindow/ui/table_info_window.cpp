@@ -3,7 +3,7 @@
 #include "mainwindow/navigation.h"
 #include "workbook/ui/clickable_label.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/periphery_commands.h"
+#include "workbook/ui/escape_closes.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/ui/window_placement.h"
 
@@ -36,7 +36,7 @@ TableInfoWindow::TableInfoWindow(MainWindow* window) : QWidget(window, Qt::Tool)
     refresh->setStyleSheet(QStringLiteral("color: navy;"));
     layout->addWidget(refresh);
     connect(refresh, &ClickableLabel::clicked, this, &TableInfoWindow::GETActiveTableInfo);
-    closeOnEsc(this, QStringLiteral("EscAction"));
+    closeOnEscape(this, "EscAction");
     resize(220, 120);
     placeWhenShown(this, [this] { return besideGrid(); });
 }

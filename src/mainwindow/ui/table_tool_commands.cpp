@@ -4,7 +4,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/over_grid_placement.h"
-#include "mainwindow/ui/periphery_commands.h"
+#include "workbook/ui/window_manners.h"
 #include "tablefuncs/ui/id_generation_window.h"
 #include "tablefuncs/ui/near_duplicates_window.h"
 #include "tablefuncs/ui/price_recalc_window.h"
@@ -30,11 +30,11 @@ TableToolCommands::TableToolCommands(MainWindow& window)
     setObjectName(QStringLiteral("TableToolCommands"));
     CommandRegistry& commands = window.commands();
     centreOverGridWhenShown(form26_, window);
-    commands.bind(QStringLiteral("ToolButton25"), [this] { showToolWindow(form26_); });
-    commands.bind(QStringLiteral("ToolButton28"), [this] { showToolWindow(form22_); });
-    commands.bind(QStringLiteral("ToolButton7"), [this] { showToolWindow(form23_); });
-    commands.bind(QStringLiteral("ToolButton21"), [this] { showToolWindow(form24_); });
-    commands.bind(QStringLiteral("N116"), [this] { showToolWindow(form52_); });
+    commands.bind(QStringLiteral("ToolButton25"), [this] { bringForward(form26_); });
+    commands.bind(QStringLiteral("ToolButton28"), [this] { bringForward(form22_); });
+    commands.bind(QStringLiteral("ToolButton7"), [this] { bringForward(form23_); });
+    commands.bind(QStringLiteral("ToolButton21"), [this] { bringForward(form24_); });
+    commands.bind(QStringLiteral("N116"), [this] { bringForward(form52_); });
 
     MainGridHooks& hooks = mainGridHooks();
     hooks.rowFilterTakesColumn = [form = QPointer<RowFilterWindow>(form26_)](int col) {

@@ -63,9 +63,7 @@ AutomatorWindow::AutomatorWindow(SearchReplaceWindow* form12, QWidget* parent)
     connect(toolButton(bar, "ToolButton1", QIcon::fromTheme(QStringLiteral("list-add"),
                                                             style()->standardIcon(QStyle::SP_FileDialogNewFolder)),
                        QStringLiteral("Добавить действие")),
-            &QAction::triggered, this, [this] {
-                bringForward(form15_);
-            });
+            &QAction::triggered, this, [this] { bringForward(form15_); });
     connect(toolButton(bar, "ToolButton2", QIcon::fromTheme(QStringLiteral("dialog-information"),
                                                             style()->standardIcon(QStyle::SP_MessageBoxInformation)),
                        QStringLiteral("дополнительная информация")),
@@ -106,9 +104,8 @@ AutomatorWindow::AutomatorWindow(SearchReplaceWindow* form12, QWidget* parent)
 
     connect(form15_, &AddActionDialog::actionAdded, this, &AutomatorWindow::appendLine);
     connect(form15_, &AddActionDialog::editSetsRequested, this, [this] {
-        if (form12_) {
+        if (form12_)
             bringForward(form12_);
-        }
     });
 
     bindScintilla(QStringLiteral("F14_SE1"), editor_);

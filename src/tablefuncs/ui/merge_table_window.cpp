@@ -253,9 +253,7 @@ MergeTableWindow::MergeTableWindow(Sheets& model, TitleCompareSettingsWindow* fo
     connect(stopButton, &QPushButton::clicked, this, [] { t_MainGaugeStop = true; });
     connect(loadButton, &QPushButton::clicked, this, [this] { loadAddedTable({}, IsTheKeyCtrlDown()); });
     connect(takeButton, &QPushButton::clicked, this, &MergeTableWindow::takeActiveSheet);
-    connect(manualButton, &QPushButton::clicked, this, [this] {
-        bringForward(form49_);
-    });
+    connect(manualButton, &QPushButton::clicked, this, [this] { bringForward(form49_); });
     connect(helpButton, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/merge")); });
     connect(ascSettings, &ClickableLabel::clicked, this, [this] {
         if (form47_)

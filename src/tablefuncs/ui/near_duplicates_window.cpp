@@ -141,9 +141,7 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
         stopButton_->setEnabled(false);
     });
     connect(markButton, &QPushButton::clicked, this, [this] { mark(); });
-    connect(settings, &ClickableLabel::clicked, this, [this] {
-        bringForward(form53_);
-    });
+    connect(settings, &ClickableLabel::clicked, this, [this] { bringForward(form53_); });
     onListClick(titlesList_, [this] { selectTitle(titlesList_->currentRow()); });
     connect(titlesList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         selectRowInSheet(titles_.row(titlesList_->row(item)));
