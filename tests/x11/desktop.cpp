@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -34,6 +35,40 @@ QString programOutput(const QString& program, const QStringList& arguments)
     process.start(program, arguments);
     process.waitForFinished(10000);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QList<qulonglong> property(const QString& window, const QString& name)
+{
+    const QStringList args = window.isEmpty() ? QStringList{u"-root"_qs, name} : QStringList{u"-id"_qs, window, name};
+    const QString out = programOutput(u"xprop"_qs, args);
+    static const QRegularExpression start(u" = | # "_qs);
+    const int equals = out.indexOf(start);
+    QList<qulonglong> numbers;
+    if (equals < 0)
+        return numbers;
+    static const QRegularExpression number(u"0x[0-9a-fA-F]+|\\d+"_qs);
+    for (const auto& m : number.globalMatch(out.mid(equals + 1)))
+        numbers << m.captured().toULongLong(nullptr, 0);
+    return numbers;
+}
+
+QRect drawnClient(const QWidget* w)
+{
+    const QString out = programOutput(u"xwininfo"_qs, {u"-id"_qs, QString::number(w->internalWinId())});
+    const auto field = [&out](const char* name) {
+        const QRegularExpression re(QLatin1String(name) + u":\\s+(-?\\d+)"_qs);
+        return re.match(out).captured(1).toInt();
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
+QRect drawnFrame(const QWidget* w)
+{
+    const QList<qulonglong> e = property(QString::number(w->internalWinId()), u"_NET_FRAME_EXTENTS"_qs);
+    const QRect inside = drawnClient(w);
+    if (e.size() != 4)
+        return inside;
+    return inside.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
 }
 
 void typeKeys(const QString& keys)
@@ -113,6 +148,9 @@ void clickWidget(const QWidget* widget, Qt::MouseButton button)
 
 void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton button)
 {
+    const QWidget* window = widget->window();
+    if (window->internalWinId())
+        waitFor([window] { return window->mapToGlobal(QPoint(0, 0)) == drawnClient(window).topLeft(); }, 3000);
     clickAt(widget->mapToGlobal(at), button);
 }
 

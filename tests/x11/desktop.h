@@ -7,7 +7,9 @@
 #include "support/wait_for.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QtGui/qwindowdefs.h>
@@ -22,12 +24,23 @@ QString xdotool(const QStringList& arguments);
 // Runs an X tool (xprop, xwininfo) with `arguments`; its standard output.
 QString programOutput(const QString& program, const QStringList& arguments);
 
+// The numbers of an X property of `window`, or of the root window when it is empty
+// ("_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 21, 4", "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...");
+// empty when the property is unset.
+QList<qulonglong> property(const QString& window, const QString& name);
+// The inside of `w` as the X server has it, in screen coordinates.
+QRect drawnClient(const QWidget* w);
+// The frame the window manager drew around `w` (its inside when it drew none yet).
+QRect drawnFrame(const QWidget* w);
+
 // Presses and releases keys as xdotool names them ("Escape", "ctrl+d", "KP_Subtract").
 void typeKeys(const QString& keys);
 // The xdotool name of a key sequence's first key ("F3", "ctrl+shift+s", "Escape").
 QString keyName(const QKeySequence& key);
 
-// A click at a point of the screen, or in the middle of `widget` (or at `at` inside it).
+// A click at a point of the screen, or in the middle of `widget` (or at `at` inside it), where the
+// widget is on the screen: Qt learns where the window manager put its window from events that may
+// still be on their way, so the click waits for Qt to know it.
 void clickAt(const QPoint& global, Qt::MouseButton button = Qt::LeftButton);
 void clickWidget(const QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);

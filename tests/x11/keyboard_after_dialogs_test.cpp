@@ -61,7 +61,14 @@ private:
     void next()
     {
         if (done()) {
-            timer_.stop();
+            // A last step that missed its mark leaves its modal window up, and the test in it.
+            QWidget* stuck = QApplication::activeModalWidget();
+            if (stuck && since_.hasExpired(15000)) {
+                ADD_FAILURE() << "the last step did not close " << nameOf(stuck);
+                stuck->close();
+            }
+            if (!stuck || since_.hasExpired(15000))
+                timer_.stop();
             return;
         }
         const Step& step = steps_[taken_];

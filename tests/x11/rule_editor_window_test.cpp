@@ -138,6 +138,11 @@ void answerQuestionBy(QMessageBox::StandardButton button)
                 timer->stop();
                 timer->deleteLater();
                 clickWidget(box->button(button));
+                // A click that missed would leave the test waiting in the question for ever.
+                QTimer::singleShot(10000, box, [box] {
+                    ADD_FAILURE() << "the click did not answer the question";
+                    box->reject();
+                });
                 return;
             }
         }

@@ -4,6 +4,7 @@
 
 #include "desktop.h"
 #include "main_window_fixture.h"
+#include "user_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,9 @@ TEST_F(TableInfoWindow, OpensBesideTheGridCoveringNoControl)
     QWidget* form = topLevel(QStringLiteral("Form42"));
     ASSERT_TRUE(waitFor([form] { return form && form->isVisible() && activeTopLevel() == form; }))
         << "Form42 did not open";
-    // The window manager frames it: the frame has a title bar.
-    ASSERT_TRUE(waitFor([form] { return form->geometry().top() > form->frameGeometry().top(); }));
-    settle(300);
-    const QRect frame = form->frameGeometry();
+    // The window manager frames it: the frame, as the X server has it, has a title bar.
+    const QRect frame = settledFrame(form);
+    ASSERT_TRUE(frame.isValid()) << "Form42 was not framed";
 
     const QWidget* cells = window->activeSheetView()->gridView()->viewport();
     EXPECT_TRUE(globalRect(cells).contains(frame))
@@ -52,7 +52,7 @@ TEST_F(TableInfoWindow, OpensBesideTheGridCoveringNoControl)
     // The caption in a bold title font, with the icon and three buttons of the title bar's height beside it.
     QFont bold = form->font();
     bold.setBold(true);
-    const int titleBar = form->geometry().top() - frame.top();
+    const int titleBar = drawnClient(form).top() - frame.top();
     EXPECT_GE(frame.width(), QFontMetrics(bold).horizontalAdvance(form->windowTitle()) + 4 * titleBar)
         << "the caption does not fit its title bar";
 

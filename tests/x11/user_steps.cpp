@@ -36,6 +36,14 @@ QRect steadyRect(const std::function<QRect()>& look)
     return last;
 }
 
+QRect settledFrame(const QWidget* w)
+{
+    return steadyRect([w] {
+        const QRect frame = drawnFrame(w);
+        return frame == drawnClient(w) ? QRect() : frame;
+    });
+}
+
 namespace {
 
 // Clicks the item `name` of the next menu that opens, from a timer: a menu may run an event loop of

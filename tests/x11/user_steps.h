@@ -55,6 +55,8 @@ inline Step keys(const char* keys)
 // Runs events until `look` has given the same valid rectangle a few times in a row (a window may
 // still be placed, or framed by the window manager, just after it shows); returns the last look.
 QRect steadyRect(const std::function<QRect()>& look);
+// The frame of `w` once the window manager has drawn it and it has stopped moving.
+QRect settledFrame(const QWidget* w);
 
 // Takes `steps` as the user does (a click only once its window has stopped moving) and returns the
 // window `name` when it shows; null, with a failed expectation, when a step or the window is missing.

@@ -35,54 +35,6 @@ using namespace korvel::testing;
 
 namespace {
 
-// The numbers of an X property of `window`, or of the root window when it is empty
-// ("_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 21, 4", "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...");
-// empty when the property is unset.
-QList<qulonglong> property(const QString& window, const QString& name)
-{
-    const QStringList args = window.isEmpty() ? QStringList{u"-root"_qs, name} : QStringList{u"-id"_qs, window, name};
-    const QString out = programOutput(u"xprop"_qs, args);
-    static const QRegularExpression start(u" = | # "_qs);
-    const int equals = out.indexOf(start);
-    QList<qulonglong> numbers;
-    if (equals < 0)
-        return numbers;
-    static const QRegularExpression number(u"0x[0-9a-fA-F]+|\\d+"_qs);
-    for (const auto& m : number.globalMatch(out.mid(equals + 1)))
-        numbers << m.captured().toULongLong(nullptr, 0);
-    return numbers;
-}
-
-// The inside of `w` as the X server has it, in screen coordinates.
-QRect drawnClient(const QWidget* w)
-{
-    const QString out = programOutput(u"xwininfo"_qs, {u"-id"_qs, QString::number(w->internalWinId())});
-    const auto field = [&out](const char* name) {
-        const QRegularExpression re(QLatin1String(name) + u":\\s+(-?\\d+)"_qs);
-        return re.match(out).captured(1).toInt();
-    };
-    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
-}
-
-// The frame the window manager drew around `w` (its inside when it drew none yet).
-QRect drawnFrame(const QWidget* w)
-{
-    const QList<qulonglong> e = property(QString::number(w->internalWinId()), u"_NET_FRAME_EXTENTS"_qs);
-    const QRect inside = drawnClient(w);
-    if (e.size() != 4)
-        return inside;
-    return inside.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
-}
-
-// The frame of `w` once the window manager has drawn it and it has stopped moving.
-QRect settledFrame(const QWidget* w)
-{
-    return steadyRect([w] {
-        const QRect frame = drawnFrame(w);
-        return frame == drawnClient(w) ? QRect() : frame;
-    });
-}
-
 // The work area (the screen without panels).
 QRect workArea()
 {
