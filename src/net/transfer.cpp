@@ -139,12 +139,15 @@ Transfer::Transfer(const std::atomic<bool>* cancel) : cancel_(cancel)
     static std::once_flag ready;
     std::call_once(ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     curl_ = curl_easy_init();
+    multi_ = curl_multi_init();
 }
 
 Transfer::~Transfer()
 {
     if (curl_)
         curl_easy_cleanup(handleOf(curl_));
+    if (multi_)
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 struct TransferCallbacks {
@@ -217,7 +220,7 @@ TransferResult Transfer::perform()
         return r;
     }
     const auto started = std::chrono::steady_clock::now();
-    const CURLcode rc = curl_easy_perform(c);
+    const auto rc = CURLcode(run());
     const qint64 elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
@@ -232,6 +235,44 @@ TransferResult Transfer::perform()
         r.error = transferErrorText(int(rc), detail, options_, redirected, elapsedMs);
     }
     return r;
+}
+
+int Transfer::run()
+{
+    CURL* c = handleOf(curl_);
+    auto* multi = static_cast<CURLM*>(multi_);
+    if (!multi)
+        return curl_easy_perform(c);
+    // libcurl calls the progress function about once a second while no data moves: the transfer is
+    // run here instead, and the cancel flag read at least ten times a second.
+    constexpr int kCancelCheckMs = 100;
+    curl_multi_add_handle(multi, c);
+    CURLcode rc = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == c)
+                    rc = message->data.result;
+            }
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        if (cancel_ && cancel_->load()) {
+            rc = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, c);
+    return rc;
 }
 
 QString transferErrorText(int code, const QString& detail, const TransferOptions& options, bool redirected,

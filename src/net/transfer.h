@@ -97,8 +97,11 @@ public:
 private:
     friend struct TransferCallbacks;
     TransferResult perform();
+    // Runs the prepared request to its end, or until the cancel flag is set (CURLE_ABORTED_BY_CALLBACK).
+    int run();
 
     void* curl_ = nullptr;
+    void* multi_ = nullptr;  // runs curl_; its connections stay open between requests
     TransferOptions options_;
     const std::atomic<bool>* cancel_ = nullptr;
     std::function<void(qint64, qint64)> progress_;
