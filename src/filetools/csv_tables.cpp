@@ -466,19 +466,17 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
             skipLf = c == '\r';
             start = i + 1;
         }
-        if (!lineBad) {
-            bytes.append(block.constData() + start, block.size() - start);
-            decodeLongLine();
-        }
-        if (lineBad) {
-            error = invalidUtf8Text();
-            return ReadResult::Undecodable;
-        }
+        if (lineBad)
+            break;
+        bytes.append(block.constData() + start, block.size() - start);
+        decodeLongLine();
+        if (lineBad)
+            break;
         host().pump();
         if (stop && *stop)
             return ReadResult::Stopped;
     }
-    if (!bytes.isEmpty() || linePieces)
+    if (!lineBad && (!bytes.isEmpty() || linePieces))
         endLine();
     if (lineBad) {
         error = invalidUtf8Text();
