@@ -339,8 +339,9 @@ int otherEncoding(int encoding)
 }
 
 // Reads the file's lines in one encoding and hands their text, lines joined by CR LF, leading empty
-// lines and undecodable lines left out, to the scanner. True when any text was read.
-enum class ReadResult { Text, NoText, Stopped };
+// lines left out, to the scanner. A line that is not valid in the encoding ends the read: the file is
+// then read whole in the other one, never with that line left out.
+enum class ReadResult { Text, NoText, Undecodable, Stopped };
 
 ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner, const bool* stop,
                          qsizetype scanBlock, QString& error)
@@ -375,8 +376,7 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
     };
 
     // A long line is decoded piece by piece as it is read, so that its bytes and its text are not held
-    // whole side by side. A UTF-8 piece ends before a lead byte, so that no character is cut; a line
-    // that is not valid UTF-8 is left out.
+    // whole side by side. A UTF-8 piece ends before a lead byte, so that no character is cut.
     QByteArray bytes;  // of the current line, not decoded yet
     QString lineText;  // of the current line, decoded so far
     bool linePieces = false;
@@ -410,13 +410,10 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
     auto endLine = [&] {
         decodePiece(std::move(bytes));
         bytes = QByteArray();
-        if (lineBad)
-            error = QStringLiteral("Недопустимая последовательность UTF-8");
-        else
+        if (!lineBad)
             takeLine(std::move(lineText));
         lineText = QString();
         linePieces = false;
-        lineBad = false;
     };
     auto decodeLongLine = [&] {
         if (bytes.size() < kLinePiece)
@@ -464,17 +461,27 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
                 continue;
             bytes.append(block.constData() + start, i - start);
             endLine();
+            if (lineBad)
+                break;
             skipLf = c == '\r';
             start = i + 1;
         }
+        if (lineBad)
+            break;
         bytes.append(block.constData() + start, block.size() - start);
         decodeLongLine();
+        if (lineBad)
+            break;
         host().pump();
         if (stop && *stop)
             return ReadResult::Stopped;
     }
-    if (!bytes.isEmpty() || linePieces)
+    if (!lineBad && (!bytes.isEmpty() || linePieces))
         endLine();
+    if (lineBad) {
+        error = invalidUtf8Text();
+        return ReadResult::Undecodable;
+    }
     if (!started)
         return ReadResult::NoText;
     scanner.feed(std::move(text), true);

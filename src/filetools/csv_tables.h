@@ -16,10 +16,11 @@ namespace korvel {
 void scanCsvText(QStringView text, const QString& Separator, const QString& Container, StringMatrix& table);
 
 // Reads file FN (trimmed; a name of three characters or fewer is not read) into `table` as the tools
-// read files: encoding index 3 is UTF-8 (lines that are not valid UTF-8 are skipped), any other ANSI;
-// when that gives no text the other encoding is tried. Line breaks become CR LF; leading empty lines
-// are dropped. Only a regular file is opened. False when the file could not be read, or when `stop`
-// became true (checked after each block, events pumped there); the table is then empty. Never reports.
+// read files: encoding index 3 is UTF-8, any other ANSI; when that gives no text, or when a line is
+// not valid UTF-8, the whole file is read in the other encoding, so that no row is left out. Line
+// breaks become CR LF; leading empty lines are dropped. Only a regular file is opened. False when the
+// file could not be read, or when `stop` became true (checked after each block, events pumped there);
+// the table is then empty. Never reports.
 bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType, const QString& Separator,
                    const QString& Container, const bool* stop = nullptr);
 // The same, handing the scanner about `scanBlock` characters at a time (the seams between blocks are

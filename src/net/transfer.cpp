@@ -1,5 +1,7 @@
 #include "net/transfer.h"
 
+#include "net/request_address.h"
+
 #include "workbook/encoding.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
@@ -343,7 +345,7 @@ TransferResult Transfer::get(const QString& url, const TransferOptions& options,
     if (!c)
         return perform();
     GetContext ctx{c, &sink, options.maxBytes};
-    curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_URL, requestAddress(url).constData());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onGetBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &ctx);
     // The announced length is checked before any byte of the body is taken.
@@ -367,7 +369,7 @@ TransferResult Transfer::post(const QString& url, const PostRequest& request, co
     QByteArray sink;
     QByteArray* body = response ? response : &sink;
     body->clear();
-    curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_URL, requestAddress(url).constData());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onCollect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, body);
     // A redirected POST stays a POST, as the answering script expects.

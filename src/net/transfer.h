@@ -79,12 +79,13 @@ public:
     // Called while data moves, on the transferring thread.
     void setProgress(std::function<void(qint64 done, qint64 total)> progress) { progress_ = std::move(progress); }
 
-    // GET of an http or https address. `sink` gets the final response's status and each block of its
-    // body as it arrives; returning false ends the transfer as failed. Never raises.
+    // GET of an http or https address, sent as requestAddress() encodes it. `sink` gets the final
+    // response's status and each block of its body as it arrives; returning false ends the transfer
+    // as failed. Never raises.
     using Sink = std::function<bool(long status, QByteArrayView block)>;
     TransferResult get(const QString& url, const TransferOptions& options, const Sink& sink);
-    // POST to an http or https address; the body of the answer is collected into `response` (at most
-    // 64 MB). Never raises.
+    // POST to an http or https address, sent as requestAddress() encodes it; the body of the answer is
+    // collected into `response` (at most 64 MB). Never raises.
     TransferResult post(const QString& url, const PostRequest& request, const TransferOptions& options,
                         QByteArray* response);
 

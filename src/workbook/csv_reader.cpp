@@ -185,6 +185,7 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
                 bytes.remove(0, 3);
             qsizetype start = 0;
             const qsizetype n = bytes.size();
+            // False for a line that is not valid in the encoding: the file is then read in the other one.
             auto takeLine = [&](qsizetype end) {
                 const QByteArray line = bytes.mid(start, end - start);
                 QString decoded;
@@ -192,7 +193,8 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
                     std::optional<QString> utf8 = decodeUtf8Strict(line);
                     if (!utf8) {
                         ErrorText = invalidUtf8Text();
-                        return;
+                        ResStr.clear();
+                        return false;
                     }
                     decoded = std::move(*utf8);
                 } else {
@@ -202,17 +204,19 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
                     ResStr = decoded;
                 else
                     ResStr += QStringLiteral("\r\n") + decoded;
+                return true;
             };
-            for (qsizetype i = 0; i < n; ++i) {
+            bool decodable = true;
+            for (qsizetype i = 0; decodable && i < n; ++i) {
                 const char c = bytes[i];
                 if (c != '\r' && c != '\n')
                     continue;
-                takeLine(i);
+                decodable = takeLine(i);
                 if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
                     ++i;
                 start = i + 1;
             }
-            if (start < n)
+            if (decodable && start < n)
                 takeLine(n);
         }
         if (!ResStr.isEmpty())

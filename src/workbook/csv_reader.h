@@ -17,8 +17,8 @@ class StringGrid;
 // device is refused at once, without a message or a retry (ErrorText says what it is).
 void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText);
 // Line-by-line reader of the CSV file tools: lines joined by CR LF, leading empty lines dropped, no
-// final CR LF; lines that cannot be decoded are skipped (ErrorText names the error). An empty result
-// is tried once more in the other encoding. Never shows a message.
+// final CR LF. An empty result, or a line that cannot be decoded, has the whole file read once more in
+// the other encoding (ErrorText names the last error). Never shows a message.
 void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText);
 // False when the file cannot be opened or its first 100 characters are not valid UTF-8.
 bool TryReadUTF8(const QString& FN);

@@ -1,3 +1,4 @@
+#include "filetools/batch_run.h"
 #include "filetools/csv_compare.h"
 #include "filetools/csv_merge.h"
 #include "filetools/file_run_progress.h"
@@ -100,6 +101,58 @@ TEST_F(FileRuns, RunMessages)
                            u"Ошибка загрузки основного файла (https://example.invalid/x.csv)!"_qs,
                            u"Ошибка сохранения файла ("_qs + name + u")"_qs}));
     EXPECT_FALSE(QFile::exists(name));
+}
+
+// A file with a line that is not valid UTF-8, read with the default UTF-8, is read whole as ANSI by
+// the compare, the merge and the batch run: every row is there, none left out.
+TEST_F(FileRuns, AFileNotWhollyUtf8KeepsEveryRowInEveryTool)
+{
+    auto ansi = [](const char16_t* text) { return encodeAnsi(QString::fromUtf16(text)); };
+    auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
+    auto misread = [](const char16_t* text) { return decodeAnsi(QString::fromUtf16(text).toUtf8()); };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList names;  // the second cells of the four data rows
+    };
+    const Case cases[] = {
+        {"all Windows-1251", ansi(u"id;name\r\n1;Туфли\r\n2;Shoes\r\n3;Сумка\r\n4;Hat\r\n"),
+         {u"Туфли"_qs, u"Shoes"_qs, u"Сумка"_qs, u"Hat"_qs}},
+        {"valid and invalid lines mixed", utf8(u"id;name\r\n1;Туфли\r\n2;Shoes\r\n") + ansi(u"3;Сумка\r\n4;Hat"),
+         {misread(u"Туфли"), u"Shoes"_qs, u"Сумка"_qs, u"Hat"_qs}},
+        {"UTF-8 with one broken byte", utf8(u"id;name\r\n1;Туфли\r\n2;Sh") + "\xFF" + utf8(u"es\r\n3;Сумка\r\n4;Hat\r\n"),
+         {misread(u"Туфли"), u"Shяes"_qs, misread(u"Сумка"), u"Hat"_qs}},
+    };
+    const QString ids = file(u"ids.csv"_qs, u"id\r\n1\r\n2\r\n3\r\n4\r\n5\r\n"_qs);
+    const QString more = file(u"more.csv"_qs, u"id;name\r\n5;Cap\r\n"_qs);
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString main = dir.writeFile(QStringLiteral("main%1.csv").arg(++n), c.bytes);
+        Rows rows = {{u"id"_qs, u"name"_qs}};
+        for (int i = 0; i < 4; ++i)
+            rows.append({QString::number(i + 1), c.names[i]});
+
+        CsvCompareSettings compare;
+        compare.FilePaths = main + u"\r\n"_qs + ids;
+        const CsvCompareResult compared = CompareCSVFiles(compare);
+        EXPECT_EQ(compared.t_WritedCSVRows, 1) << c.name;
+        EXPECT_EQ(read(compared.fileName), (Rows{{u"5"_qs}})) << c.name;
+
+        CsvMergeSettings merge;
+        merge.FilePaths = main + u"\r\n"_qs + more;
+        EXPECT_EQ(read(MergeCSVFiles2(merge)), (rows + Rows{{u"5"_qs, u"Cap"_qs}})) << c.name;
+
+        BatchSettings batch;
+        batch.files = {main};
+        QStringList log;
+        BatchReport report;
+        report.log = [&log](const QString& line) { log << line; };
+        EXPECT_EQ(runBatch(batch, report).loaded, 4) << c.name;
+        EXPECT_TRUE(log.contains(u"Файл "_qs + main + u" загружен (5 строк)"_qs)) << c.name;
+        EXPECT_EQ(read(batchResultPath(main)), rows) << c.name;
+        EXPECT_EQ(countBatchProducts(batch, report), 4) << c.name;
+    }
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u"|"_qs).toStdString();
 }
 
 // A pipe or a device in the list is neither counted out of the run nor dropped silently: its load

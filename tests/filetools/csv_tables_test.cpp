@@ -213,8 +213,7 @@ TEST_F(CsvTableFiles, BlockwiseLoadEqualsWholeScanOnTrickyTexts)
 }
 
 // A line of several MB is decoded a piece at a time as it is read: a character cut by a read block and
-// a U+FEFF at the start of a piece are kept as the whole-line decoding keeps them, and a long line with
-// a byte that is not UTF-8 after its first piece is still left out.
+// a U+FEFF at the start of a piece are kept as the whole-line decoding keeps them.
 TEST_F(CsvTableFiles, LongLinesDecodeLikeWholeLines)
 {
     constexpr qsizetype MB = 1 << 20;
@@ -266,12 +265,16 @@ TEST_F(CsvTableFiles, LongLinesDecodeLikeWholeLines)
         }
     }
 
+    // A byte that is not UTF-8 after the first piece: the whole file is read as ANSI, no line left out.
     QByteArray bad(6 * MB, 'c');
     bad[5 * MB + 100] = char(0xFF);
-    StringMatrix skipped;
-    ASSERT_TRUE(loadCsvMatrix(skipped, dir.writeFile(u"bad.csv"_qs, "first\r\n" + bad + "\r\nok"), 3, u";"_qs,
+    StringMatrix ansi;
+    ASSERT_TRUE(loadCsvMatrix(ansi, dir.writeFile(u"bad.csv"_qs, "first\r\n" + bad + "\r\nok"), 3, u";"_qs,
                               u"\""_qs));
-    EXPECT_EQ(rowsOf(skipped), (Rows{{u"first"_qs}, {u"ok"_qs}}));
+    ASSERT_EQ(ansi.rowCount(), 3);
+    EXPECT_EQ(ansi.cell(0, 0), u"first"_qs);
+    EXPECT_TRUE(ansi.cell(1, 0) == decodeAnsi(bad));
+    EXPECT_EQ(ansi.cell(2, 0), u"ok"_qs);
 }
 
 TEST_F(CsvTableFiles, LoaderFailuresAndShortNames)

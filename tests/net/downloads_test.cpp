@@ -70,6 +70,32 @@ TEST_F(DownloadServer, FetchesAndReplacesTheFile)
     EXPECT_EQ(server.lines(u"REQ GET /file/b"_qs).size(), 1);  // the fragment never reached the server
 }
 
+// An address from a cell with a space or Cyrillic in its file name is fetched: what may not stand in
+// an address goes out percent-encoded, and an address already encoded is not encoded again.
+TEST_F(DownloadServer, AddressesWithSpacesAndCyrillicAreFetched)
+{
+    const struct {
+        QString path;
+        QString requested;
+        QByteArray body;
+    } cases[] = {
+        {u"/img/a b.gif"_qs, u"/img/a%20b.gif"_qs, "image a b.gif"},
+        {u"/img/фото 1.jpg"_qs, u"/img/%D1%84%D0%BE%D1%82%D0%BE%201.jpg"_qs, "image фото 1.jpg"},
+        {u"/img/c%20d.gif"_qs, u"/img/c%20d.gif"_qs, "image c d.gif"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("%1.gif").arg(++n);
+        EXPECT_TRUE(fetch(c.path, name)) << c.path.toStdString();
+        EXPECT_EQ(read(name), c.body) << c.path.toStdString();
+        EXPECT_EQ(server.lines(u"REQ GET "_qs + c.requested).size(), 1) << c.path.toStdString();
+    }
+    // The parallel downloads of the image tools take the same way.
+    const QList<bool> ok = downloadFiles({{server.http(u"/img/e f.gif"_qs), path(u"e.gif"_qs)}}, 1, {}, nullptr);
+    EXPECT_EQ(ok, QList<bool>{true});
+    EXPECT_EQ(read(u"e.gif"_qs), "image e f.gif");
+}
+
 TEST_F(DownloadServer, FailuresKeepWhatStoodThereAndCreateNothing)
 {
     dir.writeFile(u"kept.jpg"_qs, "earlier image");

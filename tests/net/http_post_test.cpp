@@ -139,6 +139,16 @@ TEST_F(PostServer, JsonBlockGoesWithTheRestOfTheCell)
         EXPECT_EQ(received(cell), expected) << cell.toStdString();
 }
 
+// The script's address keeps the characters its own encoding leaves as they are (a quote, "|", "ß");
+// they go out percent-encoded, and its escapes are not encoded again.
+TEST_F(PostServer, ScriptAddressWithCharactersLeftUnencodedIsPosted)
+{
+    settings.address = server.http(u"/field/data?k=Кот ß|\"x\"&e=%41"_qs);
+    Transfer t;
+    EXPECT_EQ(postCell(t, postScriptAddress(settings.address), u"abc"_qs, settings), u"ABC"_qs);
+    EXPECT_EQ(server.lines(u"REQ POST /field/data?k=%D0%9A%D0%BE%D1%82%20%C3%9F%7C%22x%22&e=%41"_qs).size(), 1);
+}
+
 TEST_F(PostServer, CellIsTheFieldValueAndNamesNoLocalFile)
 {
     const QString cell = u" строка 1\r\nстрока 2 & = + \t"_qs;

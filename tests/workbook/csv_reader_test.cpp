@@ -208,6 +208,10 @@ TEST(CsvReader, LineByLineReaderAndUtf8Probe)
     const QString ansi = dir.writeFile(u"ansi.csv"_qs, encodeAnsi(u"Ёж\r\n"_qs));
     LoadFileToStr(ansi, 3, text, error);  // nothing decodes as UTF-8: read again as ANSI
     EXPECT_EQ(text, u"Ёж");
+    // One line that is not UTF-8 among valid ones: the whole file is read as ANSI, none left out.
+    const QString mixed = dir.writeFile(u"mixed.csv"_qs, "id\r\n" + encodeAnsi(u"Ёж"_qs) + "\r\nok");
+    LoadFileToStr(mixed, 3, text, error);
+    EXPECT_EQ(text, u"id\r\nЁж\r\nok");
     LoadFileToStr(dir.path() + u"missing.csv"_qs, 2, text, error);
     EXPECT_TRUE(text.isEmpty());
     EXPECT_FALSE(error.isEmpty());
