@@ -89,6 +89,10 @@ int main()
               return text;
           },
           sizes);
+    bench("[PASTEARRAYMATCHINGKEYS], one element wrapped by every entry of the table (all of one key)",
+          u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
+          "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"_qs,
+          [](int n) { return repeated(u"<i>k=a;x</i>"_qs, n) + u"<b>k=a;</b>"_qs; }, sizes);
     bench("[ELEMENTS] multi, cutting every section", u"[ELEMENTS]<p>(*)</p>(*),(*)1(*)multi(*)cutcounted|"_qs,
           [](int n) { return repeated(u"<p>a,b,c</p>"_qs, n); }, sizes);
     bench("[ELEMENTS] multi, collecting every section", u"[ELEMENTS]<p>(*)</p>(*),(*)1(*)multi(*)getuncounted|"_qs,

@@ -105,6 +105,29 @@ QString fillPaste(const QString& pattern, const QString& textToPaste, const QStr
     return out;
 }
 
+// The element wrapped by the template once for each text in turn, each wrap around the result of the
+// one before. With one "{ELEMENT}" in the template the pieces around it are gathered and joined once,
+// so that many texts for one key take time linear in the result.
+QString wrapElement(const QString& pattern, const QStringList& texts, const QString& element)
+{
+    static const QString placeholder = QStringLiteral("{ELEMENT}");
+    const qsizetype at = pattern.indexOf(placeholder);
+    if (at < 0 || pattern.indexOf(placeholder, at + placeholder.size()) >= 0) {
+        QString result = element;
+        for (const QString& text : texts)
+            result = fillPaste(pattern, text, result);
+        return result;
+    }
+    const QString before = pattern.left(at), after = pattern.mid(at + placeholder.size());
+    QString result;
+    for (auto text = texts.crbegin(); text != texts.crend(); ++text)
+        result += fillPaste(before, *text, {});
+    result += element;
+    for (const QString& text : texts)
+        result += fillPaste(after, text, {});
+    return result;
+}
+
 }  // namespace
 
 QString PROceedElementsInner(const QString& Str, const QString& Sep, int COUNT, const QString& OperationType)
@@ -274,16 +297,14 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
     qsizetype copied = 0;  // Str before this index is in `out`
     for (std::optional<Element> e = nextElement(Str, element, 0); e;
          e = nextElement(Str, element, e->begin + e->size)) {
-        QString result = Str.mid(e->begin, e->size);
+        const QString found = Str.mid(e->begin, e->size);
         const QString elementKey =
-            AnsiLowerCase(ClearStringTails(GETBoundariedPartOfTheString(result, key.start, key.end)));
+            AnsiLowerCase(ClearStringTails(GETBoundariedPartOfTheString(found, key.start, key.end)));
         const auto texts = pastes.constFind(elementKey);
         if (texts == pastes.cend())
             continue;
-        for (const QString& text : *texts)
-            result = fillPaste(pattern, text, result);
         out += QStringView(Str).mid(copied, e->begin - copied);
-        out += result;
+        out += wrapElement(pattern, *texts, found);
         copied = e->begin + e->size;
     }
     if (out.isEmpty())

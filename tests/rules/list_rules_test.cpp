@@ -86,17 +86,24 @@ TEST(ListRules, ElementTable)
               u"<b>#1#</b>");
     EXPECT_TRUE(CreateElementsArrayDATAStrForReplFUNction(source, u"[CREATEARRAY][ELEMENTGRAN]<i>[/ELEMENTGRAN]"_qs)
                     .isEmpty());
-    // Elements at the start and the end, side by side; keys compared trimmed and in lower case; what is
-    // pasted is not scanned for elements again.
-    const QString small = CreateElementsArrayDATAStrForReplFUNction(u"<i>k=A;1</i><i>k=b;2</i>"_qs, create);
+    // Elements at the start and the end, side by side; keys compared trimmed and in lower case; entries of
+    // one key wrap in table order, each around the result of the one before; what is pasted is not
+    // scanned for elements again.
+    const QString small =
+        CreateElementsArrayDATAStrForReplFUNction(u"<i>k=A;1</i><i>k=b;2</i><i>k= a ;3</i>"_qs, create);
     const QString grans = u"[ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]#(*)#[/KEYGRAN]"_qs;
     const struct {
         QString input, pattern, expected;
     } cases[] = {
         {u""_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs, u""_qs},
         {u"no elements"_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs, u"no elements"_qs},
-        {u"<b>#a#</b><b># B #</b>"_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs, u"<b>#a#</b><i>k=A;1</i><b># B #</b><i>k=b;2</i>"_qs},
-        {u"<b>#a#</b>x"_qs, u"{ELEMENT}<b>#b#</b>{TEXTTOPASTE}"_qs, u"<b>#a#</b><b>#b#</b><i>k=A;1</i>x"_qs},
+        {u"<b>#a#</b><b># B #</b>"_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs,
+         u"<b>#a#</b><i>k=A;1</i><i>k= a ;3</i><b># B #</b><i>k=b;2</i>"_qs},
+        {u"<b>#a#</b>"_qs, u"({TEXTTOPASTE}[{ELEMENT}]{TEXTTOPASTE})"_qs,
+         u"(<i>k= a ;3</i>[(<i>k=A;1</i>[<b>#a#</b>]<i>k=A;1</i>)]<i>k= a ;3</i>)"_qs},
+        {u"<b>#b#</b>"_qs, u"{ELEMENT}|{ELEMENT}{TEXTTOPASTE}"_qs, u"<b>#b#</b>|<b>#b#</b><i>k=b;2</i>"_qs},
+        {u"<b>#a#</b>x"_qs, u"{ELEMENT}<b>#b#</b>{TEXTTOPASTE}"_qs,
+         u"<b>#a#</b><b>#b#</b><i>k=A;1</i><b>#b#</b><i>k= a ;3</i>x"_qs},
         {u"<b>##</b><b>#a</b><b>#a#"_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs, u"<b>##</b><b>#a</b><b>#a#"_qs},
     };
     for (const auto& c : cases) {
