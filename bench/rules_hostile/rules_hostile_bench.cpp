@@ -75,6 +75,9 @@ int main()
     // Handlers that insert or replace at every match of a long text.
     bench("[SECTORNAME], a heading every 8 entries", u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]{SECTORNAME}: "_qs,
           [](int n) { return repeated(u"<h>Name</h>"_qs + u"<li>item</li>"_qs.repeated(8), n); }, sizes);
+    bench("[SECTORNAME], heading starts with no end boundary after them",
+          u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]{SECTORNAME}: "_qs,
+          [](int n) { return repeated(u"<h>Name<li>item"_qs, n); }, sizes);
     bench("{AUTO}{GETMETHOD}{ALL}, a group every 13 characters", u"<li>{AUTO}li|{AUTO}{GETMETHOD}{ALL}"_qs,
           [](int n) { return repeated(u"<li>item</li>"_qs, n); }, sizes);
     bench("{AUTO}{ALL} replacing every group", u"<li>{AUTO}li|[{AUTO}]{ALL}"_qs,
