@@ -72,6 +72,37 @@ int main()
     bench("[COPY: blocks nested beyond the limit (left as they are)", u"x|y"_qs,
           [](int n) { return nestedCopy(n / 17, 10); }, {34'000, 68'000, 136'000, 340'000});
 
+    // Handlers that insert or replace at every match of a long text.
+    bench("[SECTORNAME], a heading every 8 entries", u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]{SECTORNAME}: "_qs,
+          [](int n) { return repeated(u"<h>Name</h>"_qs + u"<li>item</li>"_qs.repeated(8), n); }, sizes);
+    bench("[SECTORNAME], heading starts with no end boundary after them",
+          u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]{SECTORNAME}: "_qs,
+          [](int n) { return repeated(u"<h>Name<li>item"_qs, n); }, sizes);
+    bench("{AUTO}{GETMETHOD}{ALL}, a group every 13 characters", u"<li>{AUTO}li|{AUTO}{GETMETHOD}{ALL}"_qs,
+          [](int n) { return repeated(u"<li>item</li>"_qs, n); }, sizes);
+    bench("{AUTO}{ALL} replacing every group", u"<li>{AUTO}li|[{AUTO}]{ALL}"_qs,
+          [](int n) { return repeated(u"<li>item</li>"_qs, n); }, sizes);
+    bench("[CREATEARRAY] then [PASTEARRAYMATCHINGKEYS], every element with its own key",
+          u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
+          "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"_qs,
+          [](int n) {
+              QString text;
+              for (int key = 0; text.size() < n; ++key)
+                  text += u"<i>k=%1;x</i>"_qs.arg(key);
+              return text;
+          },
+          sizes);
+    bench("[PASTEARRAYMATCHINGKEYS], one element wrapped by every entry of the table (all of one key)",
+          u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
+          "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"_qs,
+          [](int n) { return repeated(u"<i>k=a;x</i>"_qs, n) + u"<b>k=a;</b>"_qs; }, sizes);
+    bench("[ELEMENTS] multi, cutting every section", u"[ELEMENTS]<p>(*)</p>(*),(*)1(*)multi(*)cutcounted|"_qs,
+          [](int n) { return repeated(u"<p>a,b,c</p>"_qs, n); }, sizes);
+    bench("[ELEMENTS] multi, collecting every section", u"[ELEMENTS]<p>(*)</p>(*),(*)1(*)multi(*)getuncounted|"_qs,
+          [](int n) { return repeated(u"<p>a,b,c</p>"_qs, n); }, sizes);
+    bench("[JSON] container of many objects", u"[JSON]{container}items{/container}|<{res}>"_qs,
+          [](int n) { return u"{\"items\":["_qs + repeated(u"{\"a\":1},"_qs, n) + u"{}]}"_qs; }, sizes);
+
     // A rule file over the size limit, named by a list run over many cells: it is tried once per run.
     QTemporaryDir dir;
     const QString big = dir.filePath(u"big.txt"_qs);

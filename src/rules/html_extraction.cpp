@@ -233,32 +233,34 @@ QString PROCeedHTMLTagsGroup(const QString& Str, const QString& FIRSTParam, cons
     const bool getMethod = output.contains(QStringLiteral("{GETMETHOD}"));
     output.remove(QStringLiteral("{GETMETHOD}"));
 
-    QString s = Str;
-    qsizetype start = startText.isEmpty() || name.isEmpty() ? -1 : s.indexOf(startText);
+    qsizetype start = startText.isEmpty() || name.isEmpty() ? -1 : Str.indexOf(startText);
     if (start < 0)
         return getMethod ? QString() : Str;
     const bool all = output.contains(QStringLiteral("{ALL}"));
     output.remove(QStringLiteral("{ALL}"));
 
-    QString collection;
+    // The results go into a new text; the search reads the original, as a result is not scanned again.
+    QString out;
+    qsizetype copied = 0;  // Str before this index is in `out`
     while (start >= 0) {
-        const std::optional<Span> close = matchingCloseTag(s, start + startText.size(), name, 1);
+        const std::optional<Span> close = matchingCloseTag(Str, start + startText.size(), name, 1);
         if (!close)
             break;  // an unclosed group ends the processing; the groups done so far stand
-        const QString group = s.mid(start, close->end - start);
         QString result = output;
-        result.replace(autoTag, group);
-        qsizetype next;
+        result.replace(autoTag, Str.mid(start, close->end - start));
         if (getMethod) {
-            collection = StrPlusStr(collection, QStringLiteral("\r\n"), result);
-            next = start + group.size();
+            appendStrPlusStr(out, QStringLiteral("\r\n"), result);
         } else {
-            s.replace(start, group.size(), result);
-            next = start + result.size();
+            out += QStringView(Str).mid(copied, start - copied);
+            out += result;
+            copied = close->end;
         }
-        start = all ? s.indexOf(startText, next) : -1;
+        start = all ? Str.indexOf(startText, close->end) : -1;
     }
-    return getMethod ? collection : s;
+    if (getMethod)
+        return out;
+    out += QStringView(Str).mid(copied);
+    return out;
 }
 
 }  // namespace korvel

@@ -139,6 +139,58 @@ QString wrapped(const QString& resTemplate, const QString& text)
     return out.replace(QStringLiteral("{res}"), text);
 }
 
+// Wraps the object and array elements of groups of a text, building the new text in one pass: the
+// scan reads the original, as a wrapped element is not scanned again.
+class GroupWrapper {
+public:
+    GroupWrapper(const QString& text, const QString& resTemplate) : text_(text), resTemplate_(resTemplate) {}
+
+    // Wraps every element of the group whose inner text begins at index `from`; the index after the
+    // group's closing bracket, or the text's size when it has none.
+    qsizetype wrapElements(qsizetype from)
+    {
+        for (qsizetype i = from; i < text_.size();) {
+            const QChar c = text_[i];
+            if (isQuote(c)) {
+                const qsizetype end = stringEnd(text_, i, text_.size());
+                if (end < 0)
+                    break;
+                i = end + 1;
+            } else if (c == u'}' || c == u']') {
+                return i + 1;
+            } else if (c == u'{' || c == u'[') {
+                const qsizetype end = groupEnd(text_, i);
+                if (end < 0)
+                    break;
+                out_ += QStringView(text_).mid(copied_, i - copied_);
+                out_ += wrapped(resTemplate_, text_.mid(i, end - i + 1));
+                copied_ = i = end + 1;
+            } else {
+                ++i;
+            }
+        }
+        return text_.size();
+    }
+
+    // How much longer the text done so far has grown.
+    qsizetype grown() const { return out_.size() - copied_; }
+
+    // The new text.
+    QString finish()
+    {
+        if (copied_ == 0)
+            return text_;
+        out_ += QStringView(text_).mid(copied_);
+        return out_;
+    }
+
+private:
+    const QString& text_;
+    const QString& resTemplate_;
+    QString out_;
+    qsizetype copied_ = 0;  // text_ before this index is in out_
+};
+
 }  // namespace
 
 QString GETNextNonSpacerSymbol(int P1, const QString& Str, int& NextSymbolPos)
@@ -162,31 +214,9 @@ int FindJSONElementGroupEndPos(int ElementGroupStartPos, const QString& Str)
 QString PROceedJSONElementGroup(int ElementGroupStartPos, const QString& Str, const QString& ResTemplate,
                                 int& ElementGroupEndPos)
 {
-    QString s = Str;
-    for (qsizetype i = std::max(ElementGroupStartPos - 1, 0); i < s.size();) {
-        const QChar c = s[i];
-        if (isQuote(c)) {
-            const qsizetype end = stringEnd(s, i, s.size());
-            if (end < 0)
-                break;
-            i = end + 1;
-        } else if (c == u'}' || c == u']') {
-            ElementGroupEndPos = int(i + 1);
-            return s;
-        } else if (c == u'{' || c == u'[') {
-            const qsizetype end = groupEnd(s, i);
-            if (end < 0)
-                break;
-            const QString element = wrapped(ResTemplate, s.mid(i, end - i + 1));
-            s.replace(i, end - i + 1, element);
-            i += element.size();
-        } else {
-            ++i;
-        }
-    }
-    // No closing bracket: the group ran to the end of the text as it now stands.
-    ElementGroupEndPos = int(s.size());
-    return s;
+    GroupWrapper wrapper(Str, ResTemplate);
+    ElementGroupEndPos = int(wrapper.wrapElements(std::max(ElementGroupStartPos - 1, 0)) + wrapper.grown());
+    return wrapper.finish();
 }
 
 QString PROceedJSONElement(int ElementGroupStartPos, const QString& Str, const QString& ResTemplate,
@@ -211,30 +241,25 @@ QString ParseJSON_V3(const QString& Str, const QString& FirstParam, const QStrin
     const std::optional<Region> region = findRegion(Str, rule);
     if (!region)
         return Str;
-    QString s = Str;
-    qsizetype regionEnd = region->end;
-    for (qsizetype i = region->start; i < std::min(regionEnd, s.size());) {
-        if (!isQuote(s[i])) {
+    GroupWrapper wrapper(Str, rule.resTemplate);
+    for (qsizetype i = region->start; i < region->end;) {
+        if (!isQuote(Str[i])) {
             ++i;
             continue;
         }
-        const qsizetype end = stringEnd(s, i, s.size());
+        const qsizetype end = stringEnd(Str, i, Str.size());
         if (end < 0)
             break;
-        const qsizetype colon = nextNonBlank(s, end);
-        const qsizetype value = colon >= 0 && s[colon] == u':' ? nextNonBlank(s, colon) : -1;
-        if (value >= 0 && (s[value] == u'{' || s[value] == u'[')
-            && AnsiLowerCase(ClearStringTails(s.mid(i + 1, end - i - 1))) == rule.container) {
-            const qsizetype before = s.size();
-            int closing = 0;
-            s = PROceedJSONElementGroup(int(value + 2), s, rule.resTemplate, closing);
-            regionEnd += s.size() - before;
-            i = std::max<qsizetype>(closing, end + 1);
+        const qsizetype colon = nextNonBlank(Str, end);
+        const qsizetype value = colon >= 0 && Str[colon] == u':' ? nextNonBlank(Str, colon) : -1;
+        if (value >= 0 && (Str[value] == u'{' || Str[value] == u'[')
+            && AnsiLowerCase(ClearStringTails(Str.mid(i + 1, end - i - 1))) == rule.container) {
+            i = std::max(wrapper.wrapElements(value + 1), end + 1);
         } else {
             i = end + 1;
         }
     }
-    return s;
+    return wrapper.finish();
 }
 
 QString ParseJSON_V3_Path(const QString& Str, const QString& FirstParam, const QString& SecondParam)

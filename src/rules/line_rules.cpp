@@ -136,27 +136,36 @@ QString PasteSectorNameToEntries(const QString& DATAStr, const QString& Str)
     if (!pattern.contains(QStringLiteral("{SECTORNAME}")))
         pattern = QStringLiteral("{SECTORNAME}");
 
-    QString s = Str;
-    QString lower = AnsiLowerCase(Str);
-    QString name;
-    for (qsizetype i = 0; i < s.size(); ++i) {
+    // The insertions go into a new text; the scan reads the original, as nothing inserted is scanned again.
+    const QString lower = AnsiLowerCase(Str);
+    QString out;
+    qsizetype copied = 0;  // Str before this index is in `out`
+    QString insertion;     // empty while no name is set
+    bool endsLeft = true;  // once no end boundary follows a position, none follows a later one
+    for (qsizetype i = 0; i < Str.size(); ++i) {
         if (QStringView(lower).mid(i).startsWith(startBoundary)) {
-            name.clear();
+            insertion.clear();
             const qsizetype nameStart = i + startBoundary.size();
-            const qsizetype end = lower.indexOf(endBoundary, nameStart + 1);
+            const qsizetype end = endsLeft ? lower.indexOf(endBoundary, nameStart + 1) : -1;
+            endsLeft = end >= 0;
             if (end >= 0) {
-                name = ClearStringTails(s.mid(nameStart, end - nameStart));
+                const QString name = ClearStringTails(Str.mid(nameStart, end - nameStart));
+                if (!name.isEmpty())
+                    insertion = QString(pattern).replace(QStringLiteral("{SECTORNAME}"), name);
                 i = end + endBoundary.size();
             }
         }
-        if (!name.isEmpty() && QStringView(lower).mid(i).startsWith(insertPoint)) {
-            const QString insertion = QString(pattern).replace(QStringLiteral("{SECTORNAME}"), name);
-            s.insert(i, insertion);
-            lower.insert(i, AnsiLowerCase(insertion));
-            i += insertion.size() + insertPoint.size();
+        if (!insertion.isEmpty() && QStringView(lower).mid(i).startsWith(insertPoint)) {
+            out += QStringView(Str).mid(copied, i - copied);
+            out += insertion;
+            copied = i;
+            i += insertPoint.size();
         }
     }
-    return s;
+    if (out.isEmpty())
+        return Str;
+    out += QStringView(Str).mid(copied);
+    return out;
 }
 
 QString PurgeString(const QString& Str, const QString& Params)

@@ -4,8 +4,11 @@
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace korvel {
@@ -102,6 +105,29 @@ QString fillPaste(const QString& pattern, const QString& textToPaste, const QStr
     return out;
 }
 
+// The element wrapped by the template once for each text in turn, each wrap around the result of the
+// one before. With one "{ELEMENT}" in the template the pieces around it are gathered and joined once,
+// so that many texts for one key take time linear in the result.
+QString wrapElement(const QString& pattern, const QStringList& texts, const QString& element)
+{
+    static const QString placeholder = QStringLiteral("{ELEMENT}");
+    const qsizetype at = pattern.indexOf(placeholder);
+    if (at < 0 || pattern.indexOf(placeholder, at + placeholder.size()) >= 0) {
+        QString result = element;
+        for (const QString& text : texts)
+            result = fillPaste(pattern, text, result);
+        return result;
+    }
+    const QString before = pattern.left(at), after = pattern.mid(at + placeholder.size());
+    QString result;
+    for (auto text = texts.crbegin(); text != texts.crend(); ++text)
+        result += fillPaste(before, *text, {});
+    result += element;
+    for (const QString& text : texts)
+        result += fillPaste(after, text, {});
+    return result;
+}
+
 }  // namespace
 
 QString PROceedElementsInner(const QString& Str, const QString& Sep, int COUNT, const QString& OperationType)
@@ -138,31 +164,45 @@ QString PROceedElements(const QString& Str, const QString& Params)
     const QString operation = AnsiLowerCase(ClearStringTails(fields[5]));
     const bool collect = operation == u"getcounted" || operation == u"getuncounted";
 
-    QString s = Str;
-    QString collection;
     if (sectionStart.isEmpty() || sectionEnd.isEmpty()) {
-        s = PROceedElementsInner(s, sep, count, operation);
-        collection = StrPlusStr(collection, sep, s);
-    } else {
-        for (qsizetype from = 0;;) {
-            const qsizetype at = s.indexOf(sectionStart, from);
-            if (at < 0)
-                break;
-            const qsizetype inner = at + sectionStart.size();
-            const qsizetype end = s.indexOf(sectionEnd, inner);
-            if (end < 0)
-                break;  // without an end after this start, no later start has one either
-            const QString result = PROceedElementsInner(s.mid(inner, end - inner), sep, count, operation);
-            s.replace(inner, end - inner, result);
-            if (collect)
-                collection = StrPlusStr(collection, sep, result);
-            if (!multi)
-                break;
-            // Moving on by at least one character, so an empty result cannot hold the search in place.
-            from = at + std::max<qsizetype>(result.size(), 1);
-        }
+        const QString result = PROceedElementsInner(Str, sep, count, operation);
+        return collect ? StrPlusStr(QString(), sep, result) : result;
     }
-    return collect ? collection : s;
+    // The text as it stands is `out` followed by `current` from index `from`. The next start is sought from
+    // inside the new inner text, at most a start boundary's length before the end boundary: that tail
+    // is written back into `current` just before the end boundary, so the text is never rebuilt.
+    QString current = Str;
+    QString out, collection;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = current.indexOf(sectionStart, from);
+        if (at < 0)
+            break;
+        const qsizetype inner = at + sectionStart.size();
+        const qsizetype end = current.indexOf(sectionEnd, inner);
+        if (end < 0)
+            break;  // without an end after this start, no later start has one either
+        const QString result = PROceedElementsInner(current.mid(inner, end - inner), sep, count, operation);
+        if (collect)
+            appendStrPlusStr(collection, sep, result);
+        out += QStringView(current).mid(from, at - from);
+        if (!multi) {
+            out += sectionStart + result;
+            from = end;
+            break;
+        }
+        // Moving on by at least one character, so an empty result cannot hold the search in place.
+        const QString replaced = sectionStart + result;
+        const qsizetype passed = std::max<qsizetype>(result.size(), 1);
+        out += QStringView(replaced).left(passed);
+        const QStringView again = QStringView(replaced).mid(passed);
+        from = end - again.size();
+        std::copy(again.begin(), again.end(), current.begin() + from);
+    }
+    if (collect)
+        return collection;
+    out += QStringView(current).mid(from);
+    return out;
 }
 
 QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRSTParam, const QString& SecondParam)
@@ -232,11 +272,13 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
 {
     if (!PasteMode)
         return Str;
-    QList<TableEntry> entries;
+    // The element texts to paste for each key, in table order; an empty key matches no element.
+    QHash<QString, QStringList> pastes;
     for (const TableEntry& entry : readTable(DATAStr)) {
         const QString text = ALLSpacesClear(entry.element);
-        if (!text.isEmpty())
-            entries.append({text, AnsiLowerCase(ClearStringTails(entry.key))});
+        const QString key = AnsiLowerCase(ClearStringTails(entry.key));
+        if (!text.isEmpty() && !key.isEmpty())
+            pastes[key].append(text);
     }
     QString pattern = GETBoundariedPartOfTheString(ParamStr, QStringLiteral("[TEMPLATE]"), QStringLiteral("[/TEMPLATE]"));
     if (pattern.contains(QStringLiteral("{TEXTTOPASTE}"))) {
@@ -247,23 +289,28 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
     }
     const BoundaryPair element = readPair(ParamStr, QStringLiteral("[ELEMENTGRAN]"), QStringLiteral("[/ELEMENTGRAN]"));
     const BoundaryPair key = readPair(ParamStr, QStringLiteral("[KEYGRAN]"), QStringLiteral("[/KEYGRAN]"));
-    if (element.start.isEmpty() || element.end.isEmpty() || entries.isEmpty())
+    if (element.start.isEmpty() || element.end.isEmpty() || pastes.isEmpty())
         return Str;
 
-    QString s = Str;
-    for (std::optional<Element> e = nextElement(s, element, 0); e;) {
-        QString result = s.mid(e->begin, e->size);
-        const QString elementKey = AnsiLowerCase(ClearStringTails(GETBoundariedPartOfTheString(result, key.start, key.end)));
-        if (!elementKey.isEmpty()) {
-            for (const TableEntry& entry : entries) {
-                if (entry.key == elementKey)
-                    result = fillPaste(pattern, entry.element, result);
-            }
-            s.replace(e->begin, e->size, result);
-        }
-        e = nextElement(s, element, e->begin + result.size());
+    // The wrapped elements go into a new text; the scan reads the original, as a result is not scanned again.
+    QString out;
+    qsizetype copied = 0;  // Str before this index is in `out`
+    for (std::optional<Element> e = nextElement(Str, element, 0); e;
+         e = nextElement(Str, element, e->begin + e->size)) {
+        const QString found = Str.mid(e->begin, e->size);
+        const QString elementKey =
+            AnsiLowerCase(ClearStringTails(GETBoundariedPartOfTheString(found, key.start, key.end)));
+        const auto texts = pastes.constFind(elementKey);
+        if (texts == pastes.cend())
+            continue;
+        out += QStringView(Str).mid(copied, e->begin - copied);
+        out += wrapElement(pattern, *texts, found);
+        copied = e->begin + e->size;
     }
-    return s;
+    if (out.isEmpty())
+        return Str;
+    out += QStringView(Str).mid(copied);
+    return out;
 }
 
 }  // namespace korvel

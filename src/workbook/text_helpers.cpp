@@ -222,12 +222,19 @@ QString GETAndCutPartOfTheString_NEW(const QString& Str, const QString& Separato
 
 QString StrPlusStr(const QString& First, const QString& Separator, const QString& Second)
 {
+    QString joined = First;
+    appendStrPlusStr(joined, Separator, Second);
+    return joined;
+}
+
+void appendStrPlusStr(QString& First, const QString& Separator, const QString& Second)
+{
     const QString second = ClearStringTails(Second);
     if (second.isEmpty())
-        return First;
-    if (First.isEmpty())
-        return second;
-    return First + Separator + second;
+        return;
+    if (!First.isEmpty())
+        First += Separator;
+    First += second;
 }
 
 bool isletter(const QString& str)

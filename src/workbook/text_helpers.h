@@ -82,6 +82,8 @@ int GETNextPos(const QString& SEntry, const QString& Str, int StartPos);
 int GETPosFromEnd(const QString& What, const QString& Str);
 QString GETAndCutPartOfTheString_NEW(const QString& Str, const QString& Separator, QString& PartVALUE);
 QString StrPlusStr(const QString& First, const QString& Separator, const QString& Second);
+// StrPlusStr in place: a long collection grows without being copied for every part.
+void appendStrPlusStr(QString& First, const QString& Separator, const QString& Second);
 
 // Character and value tests; the letter tests look at the first character only.
 bool isletter(const QString& str);

@@ -80,6 +80,14 @@ TEST(HtmlExtraction, TagGroups)
         {u"<li class=\"x\">{AUTO}"_qs, u"x"_qs, text, text},
         {u"<li>{AUTO}li"_qs, u"{ALL}X"_qs, u"<li>a</li><li>b"_qs, u"X<li>b"_qs},
         {u"<li>{AUTO}li"_qs, u"{GETMETHOD}"_qs, u"<li>a"_qs, u""_qs},
+        // Groups at the start and the end, side by side; each result trimmed, an empty one left out.
+        {u"<li>{AUTO}li"_qs, u"[{AUTO}] {GETMETHOD}{ALL}"_qs, u"<li>a</li><li>b</li>"_qs,
+         u"[<li>a</li>]\r\n[<li>b</li>]"_qs},
+        {u"<li>{AUTO}li"_qs, u" {GETMETHOD}{ALL}"_qs, u"<li>a</li><li>b</li>"_qs, u""_qs},
+        // The search goes on after what replaced a group, which is not scanned again.
+        {u"<li>{AUTO}li"_qs, u"<li>{ALL}"_qs, u"<li>a</li><li>b</li>"_qs, u"<li><li>"_qs},
+        {u"<li>{AUTO}li"_qs, u"[{AUTO}]{ALL}"_qs, u"<li><li>a</li></li>x<li>b</li>"_qs,
+         u"[<li><li>a</li></li>]x[<li>b</li>]"_qs},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PROCeedHTMLTagsGroup(c.text, c.find, c.replace), c.expected) << c.find.toStdString();

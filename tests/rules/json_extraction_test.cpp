@@ -44,6 +44,15 @@ TEST(JsonExtraction, ContainerForm)
         {u"[JSON]{container}items{/container}"_qs, u"<{res}>"_qs, u"{\"items\":[{\"a\":\"1"_qs,
          u"{\"items\":[{\"a\":\"1"_qs},
         {u"[JSON]{container}items{/container}"_qs, u"<{res}>"_qs, u"{\"items"_qs, u"{\"items"_qs},
+        // An empty container; groups side by side at the start and the end of a container.
+        {u"[JSON]{container}items{/container}"_qs, u"<{res}>"_qs, u"{\"items\":[],\"x\":1,\"items\":[{},[],{}]}"_qs,
+         u"{\"items\":[],\"x\":1,\"items\":[<{}>,<[]>,<{}>]}"_qs},
+        // An object as the container: its group values are wrapped.
+        {u"[JSON]{container}items{/container}"_qs, u"<{res}>"_qs, u"{\"items\":{\"a\":{\"b\":1},\"c\":[2],\"d\":3}}"_qs,
+         u"{\"items\":{\"a\":<{\"b\":1}>,\"c\":<[2]>,\"d\":3}}"_qs},
+        // A wrapped group is not scanned again for the container inside it.
+        {u"[JSON]{container}items{/container}"_qs, u"<{res}>"_qs, u"{\"items\":[{\"items\":[{}]}]}"_qs,
+         u"{\"items\":[<{\"items\":[{}]}>]}"_qs},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseJSON_V3(c.input, c.find, c.replace), c.expected) << c.input.toStdString();

@@ -63,6 +63,33 @@ TEST(LineRules, SectorNames)
               u"<b>N</b>-1");
 }
 
+TEST(LineRules, SectorNameInsertions)
+{
+    const QString rule = u"<h>[SECTORNAME]</h>[INSERTTO]*[INSERTTEMPLATE][{SECTORNAME}]"_qs;
+    const struct {
+        const char* what;
+        QString rule, input, expected;
+    } cases[] = {
+        {"no heading", rule, u"*a*b"_qs, u"*a*b"_qs},
+        {"empty text", rule, u""_qs, u""_qs},
+        {"heading at the start, point right after it", rule, u"<h>A</h>*1*2"_qs, u"<h>A</h>[A]*1[A]*2"_qs},
+        {"point at the end", rule, u"<h>A</h>x*"_qs, u"<h>A</h>x[A]*"_qs},
+        {"heading at the end", rule, u"x*<h>B</h>"_qs, u"x*<h>B</h>"_qs},
+        // The character right after an insertion point or an end boundary is passed over.
+        {"adjacent points", rule, u"<h>A</h>x**"_qs, u"<h>A</h>x[A]**"_qs},
+        {"adjacent headings", rule, u"<h>A</h><h>B</h>*"_qs, u"<h>A</h><h>B</h>[A]*"_qs},
+        {"capitals, name trimmed", rule, u"<H> Big </H>*1"_qs, u"<H> Big </H>[Big]*1"_qs},
+        {"a heading without an end unsets the name", rule, u"<h>A</h>*1<h>B*2"_qs, u"<h>A</h>[A]*1<h>B*2"_qs},
+        {"blank name", rule, u"<h> </h>*1"_qs, u"<h> </h>*1"_qs},
+        {"name holding the insertion point", rule, u"<h>A*</h>*"_qs, u"<h>A*</h>[A*]*"_qs},
+        // What is inserted is not scanned again, even when it holds the insertion point.
+        {"insertion holding the point", u"<h>[SECTORNAME]</h>[INSERTTO]*[INSERTTEMPLATE]*{SECTORNAME}{SECTORNAME}"_qs,
+         u"<h>A</h>*1*"_qs, u"<h>A</h>*AA*1*AA*"_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PasteSectorNameToEntries(c.rule, c.input), c.expected) << c.what;
+}
+
 TEST(LineRules, Purge)
 {
     const QString prices = lines({u"Цена: 1 200 р."_qs, u"Price 35,5$"_qs});

@@ -34,6 +34,15 @@ TEST(ListRules, Elements)
          u"<p></p><p>b</p><p>"_qs},
         // "{br}" in the fields is a line break.
         {u"[ELEMENTS](*)(*){br}(*)1(*)(*)getcounted"_qs, u"a\r\nb"_qs, u"a"_qs},
+        // No section: the text unchanged, or an empty collection.
+        {u"[ELEMENTS]<p>(*)</p>(*),(*)1(*)multi(*)cutcounted"_qs, u"a,b"_qs, u"a,b"_qs},
+        {u"[ELEMENTS]<p>(*)</p>(*),(*)1(*)multi(*)getuncounted"_qs, u"a,b"_qs, u""_qs},
+        // Sections at the start and the end; a result empty after trimming is left out of the collection.
+        {u"[ELEMENTS]<p>(*)</p>(*),(*)1(*)multi(*)getuncounted"_qs, u"<p>a,b</p><p>c</p><p>d, e </p>"_qs,
+         u"b,e"_qs},
+        // The next start is sought inside the new inner text: here it is formed by the inner text's last
+        // character and the end boundary after it.
+        {u"[ELEMENTS]a>(*)>(*),(*)1(*)multi(*)cutcounted"_qs, u"a>x,ya>q>"_qs, u"a>ya>>"_qs},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PROceedElements(c.input, c.params), c.expected) << c.params.toStdString();
@@ -77,6 +86,31 @@ TEST(ListRules, ElementTable)
               u"<b>#1#</b>");
     EXPECT_TRUE(CreateElementsArrayDATAStrForReplFUNction(source, u"[CREATEARRAY][ELEMENTGRAN]<i>[/ELEMENTGRAN]"_qs)
                     .isEmpty());
+    // Elements at the start and the end, side by side; keys compared trimmed and in lower case; entries of
+    // one key wrap in table order, each around the result of the one before; what is pasted is not
+    // scanned for elements again.
+    const QString small =
+        CreateElementsArrayDATAStrForReplFUNction(u"<i>k=A;1</i><i>k=b;2</i><i>k= a ;3</i>"_qs, create);
+    const QString grans = u"[ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]#(*)#[/KEYGRAN]"_qs;
+    const struct {
+        QString input, pattern, expected;
+    } cases[] = {
+        {u""_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs, u""_qs},
+        {u"no elements"_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs, u"no elements"_qs},
+        {u"<b>#a#</b><b># B #</b>"_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs,
+         u"<b>#a#</b><i>k=A;1</i><i>k= a ;3</i><b># B #</b><i>k=b;2</i>"_qs},
+        {u"<b>#a#</b>"_qs, u"({TEXTTOPASTE}[{ELEMENT}]{TEXTTOPASTE})"_qs,
+         u"(<i>k= a ;3</i>[(<i>k=A;1</i>[<b>#a#</b>]<i>k=A;1</i>)]<i>k= a ;3</i>)"_qs},
+        {u"<b>#b#</b>"_qs, u"{ELEMENT}|{ELEMENT}{TEXTTOPASTE}"_qs, u"<b>#b#</b>|<b>#b#</b><i>k=b;2</i>"_qs},
+        {u"<b>#a#</b>x"_qs, u"{ELEMENT}<b>#b#</b>{TEXTTOPASTE}"_qs,
+         u"<b>#a#</b><b>#b#</b><i>k=A;1</i><b>#b#</b><i>k= a ;3</i>x"_qs},
+        {u"<b>##</b><b>#a</b><b>#a#"_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs, u"<b>##</b><b>#a</b><b>#a#"_qs},
+    };
+    for (const auto& c : cases) {
+        const QString rule = u"[PASTEARRAYMATCHINGKEYS]"_qs + grans + u"[TEMPLATE]"_qs + c.pattern + u"[/TEMPLATE]"_qs;
+        EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(c.input, rule, small, true), c.expected)
+            << c.input.toStdString();
+    }
     // A corrupt table reads up to its last complete entry and ends.
     EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, table.left(table.size() - 5), true),
               u"<b>#1#</b>+<i>k=1; one</i>+<i>k=1;uno</i>"_qs);
