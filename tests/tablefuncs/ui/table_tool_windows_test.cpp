@@ -300,7 +300,7 @@ TEST_F(TableToolsTest, WordFrequencyTags)
 
 namespace {
 
-TEST(RowFilterWindow, ClosingTheWindowStopsARun)
+TEST(RowFilterWindow, ARunGoesOnToTheLastRowWhenTheWindowCloses)
 {
     RecordingHost host;
     Sheets model;
@@ -313,9 +313,10 @@ TEST(RowFilterWindow, ClosingTheWindowStopsARun)
     form26.show();
     child<QRadioButton>(form26, "RadioButton31")->setChecked(true);  // not empty: every row goes
     host.onPump = [&] { form26.close(); };  // Esc while the first events of the run are let through
-    EXPECT_EQ(form26.run(), 98);
-    EXPECT_EQ(host.messages, QStringList{u"Удалено - 98"_qs});
-    EXPECT_EQ(GETLastRow(grid), 401 - 98);
+    EXPECT_EQ(form26.run(), 400);
+    EXPECT_FALSE(form26.isVisible());
+    EXPECT_EQ(host.messages, QStringList{u"Удалено - 400"_qs});
+    EXPECT_EQ(GETLastRow(grid), 0);
 }
 
 }  // namespace
