@@ -234,7 +234,7 @@ void deleteEmptyColumns(StringGrid& SG, TableRun& run)
         lastColumn = std::max(lastColumn, GETLastNotEmptyCellInRow(SG, row));
     // The rows of the range decide which columns are empty; a dropped column goes from every row, so
     // the rows below the range stay under their headers.
-    std::vector<bool> dropped(std::max(lastColumn + 1, 0), false);
+    std::vector<bool> dropped(std::size_t(lastColumn) + 1, false);
     int droppedCount = 0;
     for (int col = column; col <= lastColumn; ++col) {
         run.progress(col, lastColumn);
