@@ -69,8 +69,7 @@ double filterRun(const StringGrid& catalogue, const RowFilterSettings& s, Pred g
     for (int r = s.firstRow; r <= last; ++r)
         expected += goes(catalogue.cell(2, r)) ? 1 : 0;
     StringGrid g(catalogue);
-    const bool stop = false;
-    const double t = seconds([&] { removed = filterRowsOnGrid(g, s, stop, {}); });
+    const double t = seconds([&] { removed = filterRowsOnGrid(g, s, {}); });
     check(removed == expected, "removed rows");
     check(GETLastRow(g) == last - removed, "rows closed up");
     for (int r = s.firstRow; r <= last - removed; ++r)

@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <vector>
 
 namespace korvel {
 
@@ -231,25 +232,29 @@ void deleteEmptyColumns(StringGrid& SG, TableRun& run)
     int lastColumn = 0;
     for (int row = 1; row <= last; ++row)
         lastColumn = std::max(lastColumn, GETLastNotEmptyCellInRow(SG, row));
-    QList<int> kept;
+    // The rows of the range decide which columns are empty; a dropped column goes from every row, so
+    // the rows below the range stay under their headers.
+    std::vector<bool> dropped(std::size_t(lastColumn) + 1, false);
+    int droppedCount = 0;
     for (int col = column; col <= lastColumn; ++col) {
         run.progress(col, lastColumn);
-        for (int row = first; row <= last; ++row) {
-            if (!SG.isCellEmpty(col, row)) {
-                kept.append(col);
-                break;
-            }
-        }
+        bool empty = true;
+        for (int row = first; row <= last && empty; ++row)
+            empty = SG.isCellEmpty(col, row);
+        dropped[col] = empty;
+        droppedCount += empty;
     }
-    if (kept.size() == std::max(0, lastColumn - column + 1))
+    if (droppedCount == 0)
         return;
-    for (int row = 1; row <= last; ++row) {
+    for (int row = 1; row < SG.rowCount(); ++row) {
         const QStringList cells = SG.rowCells(row);
-        QStringList out = cells.mid(0, column);
-        while (out.size() < column)
-            out << QString();
-        for (int col : kept)
-            out << cells.value(col);
+        if (cells.size() <= column)
+            continue;
+        QStringList out;
+        for (int col = 0; col < cells.size(); ++col) {
+            if (col >= int(dropped.size()) || !dropped[col])
+                out << cells[col];
+        }
         SG.setRowCells(row, out);
     }
 }

@@ -57,7 +57,8 @@ ColumnNamesResult generateColumnNames(StringGrid& SG, TableRun& run, const Colum
 QStringList columnNames(const ColumnNamesSettings& settings, long long& end, bool& tooMany);
 
 // Removes the columns from the run's column on that are empty from the first to the last row of the
-// range; the columns right of them move left in rows 1 to the last row; rows below stay as they were.
+// range; each goes from every row of the grid (its text above and below the range too), and the
+// columns right of it move left, so every row stays under its header.
 void deleteEmptyColumns(StringGrid& SG, TableRun& run);
 
 struct CharacteristicsTableSettings {

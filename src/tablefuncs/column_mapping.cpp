@@ -64,13 +64,19 @@ MappedColumnMarks mappedColumnMarks(const QString& text, int mainColumns, int ad
 {
     MappedColumnMarks marks{std::vector<int>(std::size_t(std::max(mainColumns, 0)), 0),
                             std::vector<int>(std::size_t(std::max(addedColumns, 0)), 0)};
-    for (const ColumnMapping& m : readColumnMappings(text)) {
-        if (!m.isValid())
+    const auto mark = [](std::vector<int>& list, const QString& part) {
+        const int column = wholeNumber(ClearStringTails(part)).value_or(0);
+        if (column >= 1 && column <= int(list.size()))
+            list[std::size_t(column - 1)] = 1;
+    };
+    for (QString line : splitLines(text)) {
+        // Unlike the merge, the colouring reads each side alone and forgives blanks around it.
+        line.remove(QLatin1Char('o'), Qt::CaseInsensitive);
+        const qsizetype dash = line.indexOf(u'-');
+        if (dash < 0)
             continue;
-        if (m.main <= mainColumns)
-            marks.main[std::size_t(m.main - 1)] = 1;
-        if (m.added <= addedColumns)
-            marks.added[std::size_t(m.added - 1)] = 1;
+        mark(marks.added, line.left(dash));
+        mark(marks.main, line.mid(dash + 1));
     }
     return marks;
 }

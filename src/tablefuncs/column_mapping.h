@@ -31,8 +31,10 @@ QList<ColumnMapping> readColumnMappings(const QString& text);
 // The line for a mapping: "added-main".
 QString columnMappingLine(int added, int main);
 
-// The marks of the two header lists: entry (column - 1) is 1 for every column that a valid line of
-// `text` maps, 0 otherwise; `mainColumns` and `addedColumns` entries each.
+// The marks of the two header lists: for every line of `text` that holds "-", its two parts, stripped
+// of "o" and trimmed, are read as numbers, and each side marks entry (column - 1) of its own list
+// when its number lies in the list («2 - 3» and «0-3» mark too); `mainColumns` and `addedColumns`
+// entries each.
 struct MappedColumnMarks {
     std::vector<int> main;
     std::vector<int> added;

@@ -191,10 +191,7 @@ QString cleanPriceFactor(const QString& text)
 
 std::optional<double> priceFactor(const PriceRecalcSettings& settings)
 {
-    const std::optional<double> factor = parseNumber(cleanPriceFactor(settings.factor));
-    if (factor && settings.operation == PriceOperation::Divide && *factor == 0)
-        return std::nullopt;
-    return factor;
+    return parseNumber(cleanPriceFactor(settings.factor));
 }
 
 int recalcPricesOnGrid(StringGrid& SG, const PriceRecalcSettings& settings, double factor)
@@ -222,6 +219,11 @@ std::optional<int> runPriceRecalc(Sheets& model, const PriceRecalcSettings& sett
     const std::optional<double> factor = priceFactor(settings);
     if (!factor) {
         host().message(QStringLiteral("Множитель имеет некорректный формат. Работа функции остановлена"));
+        return std::nullopt;
+    }
+    // Every cell would fail the division and stay: the user hears why instead.
+    if (settings.operation == PriceOperation::Divide && *factor == 0) {
+        host().message(QStringLiteral("Множитель равен 0, делить на него нельзя. Работа функции остановлена"));
         return std::nullopt;
     }
     std::optional<int> written;

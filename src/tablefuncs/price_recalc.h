@@ -34,7 +34,7 @@ struct PriceRecalcSettings {
 
 // The factor as the window rewrites its field: blanks cleared, "." read as ",".
 QString cleanPriceFactor(const QString& text);
-// The factor of `settings`, std::nullopt when it is no usable number (a division by 0 included).
+// The factor of `settings`, std::nullopt when it is no number.
 std::optional<double> priceFactor(const PriceRecalcSettings& settings);
 
 // Recalculates rows firstRow .. the last filled row of the column with `factor`; returns the number
@@ -43,8 +43,9 @@ int recalcPricesOnGrid(StringGrid& SG, const PriceRecalcSettings& settings, doub
 
 // The recalculation of the active sheet of `model` in the change frame (undo snapshot, editor off
 // and reloaded, the sheet marked changed when a cell was written). A bad factor reports "Множитель имеет
-// некорректный формат. Работа функции остановлена" and changes nothing (std::nullopt); so does a
-// missing active sheet, silently. Otherwise the number of cells written.
+// некорректный формат. Работа функции остановлена" and changes nothing (std::nullopt); a division by
+// 0 does the same with "Множитель равен 0, делить на него нельзя. Работа функции остановлена"; a
+// missing active sheet too, silently. Otherwise the number of cells written.
 std::optional<int> runPriceRecalc(Sheets& model, const PriceRecalcSettings& settings);
 
 }  // namespace korvel

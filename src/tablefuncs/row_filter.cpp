@@ -132,8 +132,8 @@ bool rowFilterLacksEntries(const RowFilterSettings& settings)
     return needsEntries(settings.mode) && rowFilterEntries(settings.entries).isEmpty();
 }
 
-int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bool& stop,
-                     const std::function<void(int)>& gauge, QString* abandoned)
+int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const std::function<void(int)>& gauge,
+                     QString* abandoned)
 {
     const int last = GETLastRow(SG);
     const int first = std::max(1, settings.firstRow);
@@ -148,12 +148,10 @@ int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bo
             if (gauge)
                 gauge(roundToInt(double(r) / last * 100.0));
             host().pump();
-            if (stop)
-                break;
         }
         const bool goes = matcher.removes(SG.cell(settings.column, r));
         if (!matcher.abandoned().isEmpty()) {
-            // Like a stop: this row and the rows after it stay untested.
+            // The pass ends: this row and the rows after it stay untested.
             if (abandoned)
                 *abandoned = matcher.abandoned();
             break;
@@ -168,7 +166,7 @@ int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bo
     }
     if (!deleting || removed.empty())
         return int(removed.size());
-    // Rows a stop left untested stay, after the kept ones.
+    // Rows a regular expression left untested stay, after the kept ones.
     for (; r <= last; ++r)
         kept.push_back(r);
     std::vector<int> order = kept;
@@ -180,8 +178,7 @@ int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bo
     return int(removed.size());
 }
 
-std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings, const bool& stop,
-                                const RowFilterGauge& gauge)
+std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings, const RowFilterGauge& gauge)
 {
     const StringGrid* active = model.GETActiveStringGrid();
     if (!active || GETLastRow(*active) == 0)
@@ -196,7 +193,7 @@ std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings
     if (gauge.show)
         gauge.show();
     model.changeActiveSheetIf([&](StringGrid& SG) {
-        removed = filterRowsOnGrid(SG, settings, stop, gauge.set, &abandoned);
+        removed = filterRowsOnGrid(SG, settings, gauge.set, &abandoned);
         return removed > 0;
     });
     if (gauge.hide)

@@ -38,11 +38,11 @@ bool rowFilterLacksEntries(const RowFilterSettings& settings);
 // Filters rows firstRow .. GETLastRow of `SG` and returns how many rows were removed (or cells
 // cleared). Deleted rows close up: the kept rows move up in order and the freed rows at the bottom
 // are emptied; the grid keeps its size. `gauge` gets the progress at every 100th row, where events
-// are pumped and `stop` is polled; after a stop the rows not yet tested stay. A regular expression
-// that gives up on a cell (the engine's limit, or a rule step's time budget per cell) ends the pass
-// like a stop, and `abandoned` gets why. Never reports.
-int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const bool& stop,
-                     const std::function<void(int)>& gauge, QString* abandoned = nullptr);
+// are pumped; there is no stop: the pass goes to the last row. A regular expression that gives up on a
+// cell (the engine's limit, or a rule step's time budget per cell) ends the pass there, the rows not
+// yet tested stay, and `abandoned` gets why. Never reports.
+int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const std::function<void(int)>& gauge,
+                     QString* abandoned = nullptr);
 
 // The window's progress bar during a run: shown when the rows start, set at every 100th row, hidden
 // before the count is reported.
@@ -57,7 +57,6 @@ struct RowFilterGauge {
 // the settings. Reports "Сначала заполните текстовое поле" when entries are needed and missing, and
 // "Удалено - " with the count after a run. std::nullopt when nothing ran (no sheet, an empty sheet,
 // missing entries).
-std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings, const bool& stop,
-                                const RowFilterGauge& gauge);
+std::optional<int> runRowFilter(Sheets& model, const RowFilterSettings& settings, const RowFilterGauge& gauge);
 
 }  // namespace korvel

@@ -10,7 +10,7 @@ namespace {
 class SilentHost final : public Host {
 public:
     void message(const QString&) override {}
-    bool confirm(const QString&) override { return false; }
+    bool confirm(const QString&, Answer) override { return false; }
     Answer ask(const QString&) override { return Answer::Cancel; }
     void showProgress() override { t_MainGaugeStop = false; }
     void setProgress(int) override {}

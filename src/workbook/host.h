@@ -15,8 +15,11 @@ public:
 
     // An information message box.
     virtual void message(const QString& text) = 0;
-    // A confirmation with Yes and No; true on Yes.
-    virtual bool confirm(const QString& text) = 0;
+    // A confirmation with Yes and No; true on Yes. «Нет» is the default button, so Enter never deletes.
+    bool confirm(const QString& text) { return confirm(text, Answer::No); }
+    // The same with `defaultAnswer` (Yes or No) as the default button: Yes for a question whose «Нет»
+    // throws the user's work away (edits not yet applied).
+    virtual bool confirm(const QString& text, Answer defaultAnswer) = 0;
     // A question with Yes, No and Cancel.
     virtual Answer ask(const QString& text) = 0;
 

@@ -28,9 +28,10 @@ void RecordingHost::message(const QString& text)
         onMessage();
 }
 
-bool RecordingHost::confirm(const QString& text)
+bool RecordingHost::confirm(const QString& text, Answer defaultAnswer)
 {
     questions << text;
+    confirmDefaults << defaultAnswer;
     return nextAnswer(Answer::No) == Answer::Yes;
 }
 

@@ -20,6 +20,7 @@ public:
 
     QStringList messages;
     QStringList questions;
+    QList<Answer> confirmDefaults;  // the default button of each confirmation, in order
     std::deque<Answer> answers;
     int pumps = 0;
     // When >= 0: t_MainGaugeStop is set at that pump.
@@ -39,7 +40,7 @@ public:
     QStringList folderStarts;  // the starting folder of each folder chooser, in order
 
     void message(const QString& text) override;
-    bool confirm(const QString& text) override;
+    bool confirm(const QString& text, Answer defaultAnswer) override;
     Answer ask(const QString& text) override;
     void showProgress() override;
     void setProgress(int percent) override;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <tuple>
 
 using namespace korvel;
 
@@ -83,19 +84,22 @@ TEST_F(PriceRecalc, OperationsAndRounding)
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
-TEST_F(PriceRecalc, ABadFactorChangesNothing)
+TEST_F(PriceRecalc, ABadFactorChangesNothingAndSaysWhy)
 {
     setColumn(3, 2, {u"10"_qs});
-    const std::pair<QString, PriceOperation> bad[] = {
-        {u""_qs, PriceOperation::Multiply},
-        {u"abc"_qs, PriceOperation::Multiply},
-        {u"1e999"_qs, PriceOperation::Multiply},
-        {u"0"_qs, PriceOperation::Divide},
+    const QString format = u"Множитель имеет некорректный формат. Работа функции остановлена"_qs;
+    const QString zero = u"Множитель равен 0, делить на него нельзя. Работа функции остановлена"_qs;
+    const std::tuple<QString, PriceOperation, QString> bad[] = {
+        {u""_qs, PriceOperation::Multiply, format},
+        {u"abc"_qs, PriceOperation::Multiply, format},
+        {u"1e999"_qs, PriceOperation::Multiply, format},
+        {u"0"_qs, PriceOperation::Divide, zero},
+        {u" 0.00 "_qs, PriceOperation::Divide, zero},
     };
-    for (const auto& [factor, op] : bad) {
+    for (const auto& [factor, op, message] : bad) {
         host.messages.clear();
         EXPECT_EQ(runPriceRecalc(model, settings(factor, op)), std::nullopt) << factor.toStdString();
-        EXPECT_EQ(host.messages, QStringList{u"Множитель имеет некорректный формат. Работа функции остановлена"_qs});
+        EXPECT_EQ(host.messages, QStringList{message}) << factor.toStdString();
     }
     EXPECT_EQ(grid().cell(3, 2), u"10");
     EXPECT_FALSE(snapshotTaken());

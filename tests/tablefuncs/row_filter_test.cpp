@@ -27,7 +27,7 @@ protected:
         s.entries = entries;
         return s;
     }
-    std::optional<int> run(const RowFilterSettings& s) { return runRowFilter(model, s, stop, {}); }
+    std::optional<int> run(const RowFilterSettings& s) { return runRowFilter(model, s, {}); }
     QStringList keys(int lastRow) { return column(1, 1, lastRow); }
 };
 
@@ -166,22 +166,21 @@ TEST_F(RowFilter, AscComparesTitlesWithTheirCase)
     LoadCompareTwoTitlesReplaceRules(QString());
 }
 
-TEST_F(RowFilter, AStopKeepsTheUntestedRows)
+TEST_F(RowFilter, TheGaugeFollowsTheRowsToTheLast)
 {
     QStringList cells;
     for (int i = 0; i < 300; ++i)
         cells << u"x"_qs;
     load(cells);  // data rows 2..301
-    stop = true;  // seen at row 100
-    int lastGauge = -1;
-    EXPECT_EQ(runRowFilter(model, settings(RowFilterMode::NotEmpty), stop, {.set = [&](int p) { lastGauge = p; }}),
-              98);
-    EXPECT_EQ(lastGauge, 33);
-    EXPECT_EQ(GETLastRow(grid()), 301 - 98);
-    EXPECT_EQ(grid().cell(1, 2), u"r100");
+    QList<int> seen;
+    RowFilterGauge gauge;
+    gauge.set = [&](int p) { seen << p; };
+    EXPECT_EQ(runRowFilter(model, settings(RowFilterMode::NotEmpty), gauge), 300);
+    EXPECT_EQ(seen, (QList<int>{33, 66, 100}));
+    EXPECT_EQ(GETLastRow(grid()), 1);
 }
 
-TEST_F(RowFilter, ARegExpThatGivesUpEndsThePassLikeAStop)
+TEST_F(RowFilter, ARegExpThatGivesUpEndsThePassAndSaysSo)
 {
     const QString hostile = QString(40, u'a') + u'b';
     load({u"a"_qs, hostile, u"aa"_qs});

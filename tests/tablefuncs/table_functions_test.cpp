@@ -328,14 +328,30 @@ TEST_F(TableFunctions, GenerateColumnNames)
     EXPECT_TRUE(host.messages.last().startsWith(u"Слишком много названий"_qs));
 }
 
-TEST_F(TableFunctions, DeleteEmptyColumnsKeepsRowsBelowTheRange)
+TEST_F(TableFunctions, DeleteEmptyColumnsKeepsEveryRowUnderItsHeader)
 {
-    StringGrid SG = makeGrid({{"a", "only header", "", "d"}, {"1", "", "", "4"}, {"2", "", "", ""}, {"x", "y", "z", "w"}});
+    // Rows 2..3 decide: "color" (a header only) and the unnamed column are empty there. Rows below the
+    // range lose the same columns, text included, and a cell past the table moves along.
+    StringGrid SG = makeGrid({{"ID", "Color", "Size", "color", "Weight", "", "Brand"},
+                              {"1", "red", "M", "", "2kg", "", "Nike"},
+                              {"2", "blue", "L", "", "3kg", "", "Adidas"},
+                              {"3", "green", "S", "", "1kg", "", "Puma", "extra"},
+                              {"4", "black", "XL", "dark", "4kg", "", "Puma"}},
+                             9);
     TableRun run = runOn(SG, 1, 2, 3);
     deleteEmptyColumns(SG, run);
-    EXPECT_EQ(row(SG, 1, 4), (QStringList{"a", "d", "", ""}));
-    EXPECT_EQ(row(SG, 2, 4), (QStringList{"1", "4", "", ""}));
-    EXPECT_EQ(row(SG, 4, 4), (QStringList{"x", "y", "z", "w"}));
+    EXPECT_EQ(row(SG, 1, 8), (QStringList{"ID", "Color", "Size", "Weight", "Brand", "", "", ""}));
+    EXPECT_EQ(row(SG, 2, 8), (QStringList{"1", "red", "M", "2kg", "Nike", "", "", ""}));
+    EXPECT_EQ(row(SG, 4, 8), (QStringList{"3", "green", "S", "1kg", "Puma", "extra", "", ""}));
+    EXPECT_EQ(row(SG, 5, 8), (QStringList{"4", "black", "XL", "4kg", "Puma", "", "", ""}));
+    EXPECT_EQ(SG.cell(0, 5), u"5"_qs);
+
+    // From column 3 on, the columns left of it stay whatever they hold.
+    StringGrid from3 = makeGrid({{"a", "", "", "d"}, {"", "", "", "4"}, {"x", "", "", "w"}});
+    TableRun run3 = runOn(from3, 3, 2, 2);
+    deleteEmptyColumns(from3, run3);
+    EXPECT_EQ(row(from3, 1, 4), (QStringList{"a", "", "d", ""}));
+    EXPECT_EQ(row(from3, 3, 4), (QStringList{"x", "", "w", ""}));
 }
 
 TEST_F(TableFunctions, CharacteristicsToHtmlTable)

@@ -48,11 +48,30 @@ TEST(ColumnMapping, ReadsLines)
     EXPECT_EQ(columnMappingLine(3, 5), u"3-5"_qs);
 }
 
-TEST(ColumnMapping, MarksOnlyValidColumnsWithinTheLists)
+TEST(ColumnMapping, MarksEachSideWhereItsOwnNumberIsInItsList)
 {
-    const MappedColumnMarks marks = mappedColumnMarks(u"2-3\n4-1o\n2 - 2\n9-9\n0-2"_qs, 3, 4);
-    EXPECT_EQ(marks.main, (std::vector<int>{1, 0, 1}));
-    EXPECT_EQ(marks.added, (std::vector<int>{0, 1, 0, 1}));
+    struct MarkCase {
+        QString text;
+        std::vector<int> main;   // 3 columns
+        std::vector<int> added;  // 4 columns
+    };
+    const MarkCase cases[] = {
+        {u"2-3"_qs, {0, 0, 1}, {0, 1, 0, 0}},
+        {u"4-1o"_qs, {1, 0, 0}, {0, 0, 0, 1}},
+        {u"2 - 3"_qs, {0, 0, 1}, {0, 1, 0, 0}},
+        {u" O1 -2 "_qs, {0, 1, 0}, {1, 0, 0, 0}},
+        {u"0-3"_qs, {0, 0, 1}, {0, 0, 0, 0}},
+        {u"x-2"_qs, {0, 1, 0}, {0, 0, 0, 0}},
+        {u"4-9"_qs, {0, 0, 0}, {0, 0, 0, 1}},
+        {u"12"_qs, {0, 0, 0}, {0, 0, 0, 0}},
+        {u"1-1\r\n3-2"_qs, {1, 1, 0}, {1, 0, 1, 0}},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const MappedColumnMarks marks = mappedColumnMarks(c.text, 3, 4);
+        EXPECT_EQ(marks.main, c.main);
+        EXPECT_EQ(marks.added, c.added);
+    }
 }
 
 TEST(TableMergeHeaders, NamesUpToTheLastFilledColumn)

@@ -229,7 +229,7 @@ TEST_F(KeyboardAfterDialogs, AWindowThatOpensWithAMessageHasTheKeyboardAfterIt)
 
 struct Answer {
     const char* name;
-    QMessageBox::StandardButton button;
+    QMessageBox::StandardButton button;  // NoButton: Enter, which answers with the default button
 };
 
 void PrintTo(const Answer& a, std::ostream* out)
@@ -241,7 +241,7 @@ class RuleEditorCloseQuestion : public KeyboardAfterDialogs, public ::testing::W
 
 // Esc in the rule-list editor with changed rules asks whether to apply them; whatever the answer,
 // the keyboard goes back to the search-replace window that opened the editor, to the set's rules
-// after "Да".
+// after "Да". Enter answers «Да»: the edits are not thrown away.
 TEST_P(RuleEditorCloseQuestion, GivesTheKeyboardBackToTheSearchReplaceWindow)
 {
     QWidget* form12 = openByUser(*window, {command("ToolButton16")}, "Form12");
@@ -253,7 +253,10 @@ TEST_P(RuleEditorCloseQuestion, GivesTheKeyboardBackToTheSearchReplaceWindow)
     settle(200);
 
     ModalSteps user({{modal<QMessageBox>, [this](QWidget* box) {
-                          clickWidget(static_cast<QMessageBox*>(box)->button(GetParam().button));
+                          if (GetParam().button == QMessageBox::NoButton)
+                              typeKeys(u"Return"_qs);
+                          else
+                              clickWidget(static_cast<QMessageBox*>(box)->button(GetParam().button));
                       }}});
     typeKeys(u"Escape"_qs);
     ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
@@ -262,14 +265,16 @@ TEST_P(RuleEditorCloseQuestion, GivesTheKeyboardBackToTheSearchReplaceWindow)
 
     EXPECT_TRUE(waitFor([form12] { return activeTopLevel() == form12; }, 5000))
         << "the keyboard went to " << nameOf(activeTopLevel());
-    if (GetParam().button == QMessageBox::Yes) {
-        QWidget* rules = static_cast<SearchReplaceWindow*>(form12)->ruleMemo(1);
+    QPlainTextEdit* rules = static_cast<SearchReplaceWindow*>(form12)->ruleMemo(1);
+    const bool applied = GetParam().button != QMessageBox::No;
+    EXPECT_EQ(rules->toPlainText().contains(u'q'), applied) << rules->toPlainText().toStdString();
+    if (applied) {
         EXPECT_TRUE(waitFor([rules] { return QApplication::focusWidget() == rules; }, 5000))
             << "focus on " << nameOf(QApplication::focusWidget());
     }
 }
 
-const Answer kAnswers[] = {{"Yes", QMessageBox::Yes}, {"No", QMessageBox::No}};
+const Answer kAnswers[] = {{"Yes", QMessageBox::Yes}, {"No", QMessageBox::No}, {"Enter", QMessageBox::NoButton}};
 
 INSTANTIATE_TEST_SUITE_P(Answers, RuleEditorCloseQuestion, ::testing::ValuesIn(kAnswers),
                          [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });

@@ -36,10 +36,11 @@ void QtHost::message(const QString& text)
     QMessageBox::information(dialogOwner(), QStringLiteral("KORVEL"), text);
 }
 
-bool QtHost::confirm(const QString& text)
+bool QtHost::confirm(const QString& text, Answer defaultAnswer)
 {
+    const QMessageBox::StandardButton preferred = defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No;
     return QMessageBox::question(dialogOwner(), QStringLiteral("Подтверждение"), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No, preferred) == QMessageBox::Yes;
 }
 
 Host::Answer QtHost::ask(const QString& text)

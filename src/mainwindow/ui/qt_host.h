@@ -19,7 +19,7 @@ public:
     void setParentWindow(QWidget* parentWindow);
 
     void message(const QString& text) override;
-    bool confirm(const QString& text) override;
+    bool confirm(const QString& text, Answer defaultAnswer) override;
     Answer ask(const QString& text) override;
     void showProgress() override;
     void setProgress(int percent) override;

@@ -36,6 +36,7 @@ namespace korvel {
 
 namespace {
 
+// «Нет» drops the edits, so «Да» is the default button of this question.
 const QString kApplyQuestion = QStringLiteral("Применить внесенные изменения?");
 const QString kSearchHint = QStringLiteral("enter - искать\r\nctrl+f - искать далее");
 
@@ -418,7 +419,7 @@ void RuleEditorWindow::popupUnder(QMenu* menu, QWidget* button)
 
 void RuleEditorWindow::openForSet(int set)
 {
-    if (isVisible() && t_Memo1HasChanges && host().confirm(kApplyQuestion))
+    if (isVisible() && t_Memo1HasChanges && host().confirm(kApplyQuestion, Host::Answer::Yes))
         SaveRData();
     t_F16_ReplaceCodeSource = set;
     const QPlainTextEdit* memo = searchReplace_ ? searchReplace_->ruleMemo(set) : nullptr;
@@ -444,7 +445,7 @@ void RuleEditorWindow::showEvent(QShowEvent* event)
 
 void RuleEditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (t_Memo1HasChanges && host().confirm(kApplyQuestion))
+    if (t_Memo1HasChanges && host().confirm(kApplyQuestion, Host::Answer::Yes))
         SaveRData();
     if (stepLogShown())
         ExitExtendedReplaceLoggingMode();

@@ -82,11 +82,9 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     image_ = named(new QLabel(this), "Image1");
     image_->setFixedHeight(105);
     image_->setMinimumWidth(200);
-    QPixmap blank(1024, 105);
-    blank.fill(Qt::white);
-    image_->setPixmap(blank);
-    title1_ = named(new QLabel(QStringLiteral("Выражение 1"), this), "Label2");
-    title2_ = named(new QLabel(QStringLiteral("Выражение 2"), this), "Label3");
+    title1_ = named(new QLabel(this), "Label2");
+    title2_ = named(new QLabel(this), "Label3");
+    clearComparison();
 
     column_ = spinBox(this, "SpinEdit1", 1, 77777777, 3, QStringLiteral("Столбец таблицы"));
     headerRows_ = spinBox(this, "SpinEdit2", 0, 777777777, 1, QStringLiteral("Строк шапки таблицы"));
@@ -173,6 +171,7 @@ void NearDuplicatesWindow::load()
     titlesList_->clear();
     groupsList_->clear();
     candidatesList_->clear();
+    clearComparison();
     current_ = -1;
     candidates_.clear();
     groups_.clear();
@@ -358,6 +357,15 @@ void NearDuplicatesWindow::DrawCompareWords(const QString& Title1, const QString
         write(xBottom, 23, word, Qt::white);
     painter.end();
     image_->setPixmap(picture);
+}
+
+void NearDuplicatesWindow::clearComparison()
+{
+    title1_->setText(QStringLiteral("Выражение 1"));
+    title2_->setText(QStringLiteral("Выражение 2"));
+    QPixmap blank(1024, 105);
+    blank.fill(Qt::white);
+    image_->setPixmap(blank);
 }
 
 void NearDuplicatesWindow::selectRowInSheet(int row)

@@ -51,6 +51,8 @@ private:
     void recordFocusedCandidate();
     void openFocusedCandidate();
     void DrawCompareWords(const QString& Title1, const QString& Title2);
+    // The captions and the blank picture that stand before any pair is compared.
+    void clearComparison();
     void paintTitles();
     void selectRowInSheet(int row);
 

@@ -11,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -173,7 +172,6 @@ std::optional<int> RowFilterWindow::run()
         return std::nullopt;
     const RowFilterSettings s = settings();
     running_ = true;
-    stop_ = false;
     runButton_->setEnabled(false);
     RowFilterGauge gauge;
     gauge.show = [this] {
@@ -182,16 +180,10 @@ std::optional<int> RowFilterWindow::run()
     };
     gauge.set = [this](int p) { gauge_->setValue(p); };
     gauge.hide = [this] { gauge_->hide(); };
-    const std::optional<int> removed = runRowFilter(model_, s, stop_, gauge);
+    const std::optional<int> removed = runRowFilter(model_, s, gauge);
     runButton_->setEnabled(true);
     running_ = false;
     return removed;
-}
-
-void RowFilterWindow::closeEvent(QCloseEvent* event)
-{
-    stop_ = running_;
-    QWidget::closeEvent(event);
 }
 
 void RowFilterWindow::addRegExpLine()

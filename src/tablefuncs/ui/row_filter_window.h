@@ -29,12 +29,8 @@ public:
     // A double-clicked column: taken (true) only while the window is shown.
     bool takeColumn(int col);
     // "Удалить строки": the filter over the active sheet; the removal count, std::nullopt when
-    // nothing ran.
+    // nothing ran. A run has no stop: closing the window leaves it going to the last row.
     std::optional<int> run();
-
-protected:
-    // Closing the window during a run stops it; the rows not yet tested stay.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void addRegExpLine();
@@ -54,7 +50,6 @@ private:
     QPushButton* runButton_;
     QProgressBar* gauge_;
     bool running_ = false;
-    bool stop_ = false;
 };
 
 }  // namespace korvel

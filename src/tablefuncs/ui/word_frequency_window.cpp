@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -42,6 +44,15 @@ public:
         const QRect r = o.rect.adjusted(2, 2, 0, 0);
         painter->drawText(r, Qt::AlignLeft | Qt::AlignTop, countText);
         painter->drawText(o.rect.adjusted(37, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, o.text);
+    }
+
+    // The text stands 2 px below the item's top, so the item is 2 px taller on each side of it:
+    // descenders and "_" stay inside.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 4));
+        return size;
     }
 };
 

@@ -451,7 +451,11 @@ void CharacteristicsHelperWindow::pasteRow()
         memo1_->setPlainText(QStringLiteral("Буфер обмена системы пустой."));
         return;
     }
-    helper_.pasteRow(item, text);
+    // Nothing written (another sheet is active, or the row's cells are filled) is no success.
+    if (helper_.pasteRow(item, text) == 0) {
+        memo1_->setPlainText(QStringLiteral("Ничего не вставлено!!!"));
+        return;
+    }
     memo1_->setPlainText(QStringLiteral("Данные вставлены в строку ") + QString::number(item + 2));
     emit gridRepaintRequested();
 }

@@ -156,6 +156,8 @@ TEST_F(RuleEditor, CloseAsksOnlyAfterEditsAndYesWritesBack)
     editor.close();
     EXPECT_EQ(host.questions, QStringList{"Применить внесенные изменения?"});
     EXPECT_EQ(form12.ruleMemo(3)->toPlainText(), u"a|b[CSVCS]");
+    // «Нет» would drop the edits: «Да» is the default button.
+    EXPECT_EQ(host.confirmDefaults, QList<Host::Answer>{Host::Answer::Yes});
 }
 
 TEST_F(RuleEditor, DoneWithoutChangesStillWritesToTheSet)

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -83,6 +84,21 @@ TEST_F(NearDuplicatesWindowTest, LoadsGradesAndListsCandidates)
     QTest::mouseClick(child<QPushButton>(form52, "Button1"), Qt::LeftButton);
     EXPECT_EQ(host.questions, QStringList{u"Подтверждаете сброс текущего прогресса нахождения дублей?"_qs});
     EXPECT_EQ(candidates->count(), 3);
+
+    // Yes starts over: the compared pair goes with the lists.
+    host.answers.push_back(Host::Answer::Yes);
+    QTest::mouseClick(child<QPushButton>(form52, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(candidates->count(), 0);
+    EXPECT_EQ(child<QLabel>(form52, "Label2")->text(), u"Выражение 1");
+    EXPECT_EQ(child<QLabel>(form52, "Label3")->text(), u"Выражение 2");
+    const QImage picture = child<QLabel>(form52, "Image1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += picture.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    EXPECT_EQ(drawn, 0);
 }
 
 TEST_F(NearDuplicatesWindowTest, StopKeepsTheGradesOfTheTitlesComparedSoFar)

@@ -34,6 +34,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace korvel;
@@ -286,6 +288,52 @@ TEST_F(TableToolsTest, WordFrequencyFromTheGridMenuAndItsPopUp)
     EXPECT_FALSE(marked());
 }
 
+int darkPixels(const QImage& image, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+}
+
+// The ink of `text` drawn in `font` with room all round: how many pixels are dark.
+int inkOf(const QString& text, const QFont& font)
+{
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(10, 10, 380, 80), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.end();
+    return darkPixels(image, image.rect());
+}
+
+TEST_F(TableToolsTest, WordFrequencyListDrawsItsItemsWhole)
+{
+    WordFrequencyWindow& form43 = *tools->wordFrequency();
+    const QStringList values{u"___"_qs, u"gjpqy"_qs, u"___"_qs, u"gjpqy"_qs};
+    load(2, values);
+    grid().setSelection({2, 2, 2, 5});
+    mainGridHooks().UPDateWordsData();
+    child<QRadioButton>(form43, "RadioButton2")->setChecked(true);  // whole values
+    click(form43, "Button1");
+    QListWidget* list = child<QListWidget>(form43, "ListBox1");
+    ASSERT_EQ(list->count(), 2);
+    list->clearSelection();
+    list->setCurrentRow(-1);
+    QApplication::processEvents();  // the list lays out its items later
+    const QImage shown = list->viewport()->grab().toImage();
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        // The item's text, right of its count, as the list shows it within the item.
+        const QRect item = list->visualItemRect(list->item(i)).adjusted(30, 0, 0, 0);
+        EXPECT_EQ(darkPixels(shown, item), inkOf(text, list->font())) << text.toStdString();
+    }
+}
+
 TEST_F(TableToolsTest, WordFrequencyTags)
 {
     WordFrequencyWindow& form43 = *tools->wordFrequency();
@@ -300,7 +348,7 @@ TEST_F(TableToolsTest, WordFrequencyTags)
 
 namespace {
 
-TEST(RowFilterWindow, ClosingTheWindowStopsARun)
+TEST(RowFilterWindow, ARunGoesOnToTheLastRowWhenTheWindowCloses)
 {
     RecordingHost host;
     Sheets model;
@@ -313,9 +361,10 @@ TEST(RowFilterWindow, ClosingTheWindowStopsARun)
     form26.show();
     child<QRadioButton>(form26, "RadioButton31")->setChecked(true);  // not empty: every row goes
     host.onPump = [&] { form26.close(); };  // Esc while the first events of the run are let through
-    EXPECT_EQ(form26.run(), 98);
-    EXPECT_EQ(host.messages, QStringList{u"Удалено - 98"_qs});
-    EXPECT_EQ(GETLastRow(grid), 401 - 98);
+    EXPECT_EQ(form26.run(), 400);
+    EXPECT_FALSE(form26.isVisible());
+    EXPECT_EQ(host.messages, QStringList{u"Удалено - 400"_qs});
+    EXPECT_EQ(GETLastRow(grid), 0);
 }
 
 }  // namespace

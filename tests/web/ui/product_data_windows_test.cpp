@@ -205,6 +205,31 @@ TEST_F(ProductDataTest, HelperRowPasteTakesTheUndoSnapshot)
     EXPECT_EQ(child<QPlainTextEdit>(form58, "Memo1")->toPlainText(), u"Данные вставлены в строку 4");
 }
 
+TEST_F(ProductDataTest, HelperRowPasteThatWritesNothingClaimsNoSuccess)
+{
+    openHelper();
+    QListWidget* rows = child<QListWidget>(form58, "ListBox2");
+    QPlainTextEdit* memo = child<QPlainTextEdit>(form58, "Memo1");
+    host.clipboard = u"x[CSVCS]y[CSVCS]z"_qs;
+    // Row 3's cells are all filled, so nothing goes in.
+    rows->setCurrentRow(1);
+    pressKey(rows, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), u"Ничего не вставлено!!!");
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_FALSE(changed());
+
+    // Another sheet is active: the helper says where to go and writes nowhere.
+    StringGrid& helperSheet = grid();
+    model().CreateBlankSheet();
+    rows->setCurrentRow(0);
+    pressKey(rows, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages.value(0).startsWith(u"Перейдите к той таблице"));
+    EXPECT_EQ(memo->toPlainText(), u"Ничего не вставлено!!!");
+    EXPECT_TRUE(grid().cell(2, 2).isEmpty());
+    EXPECT_TRUE(helperSheet.cell(2, 2).isEmpty());
+}
+
 TEST_F(ProductDataTest, HelperNeverWritesIntoAnotherOrClosedSheet)
 {
     openHelper();
