@@ -4,6 +4,7 @@
 #include "workbook/ui/web_pages.h"
 
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/maker_site.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_manners.h"
@@ -103,7 +104,7 @@ void PostProcessingWindow::showWindow()
 
 void PostProcessingWindow::run()
 {
-    if (running_ || !model_.GETActiveStringGrid())
+    if (running_ || !model_.GETActiveStringGrid() || !progressRunMayStart())
         return;
     running_ = true;
     stop_ = false;
