@@ -4,8 +4,8 @@
 #include "workbook/ui/web_pages.h"
 
 #include "workbook/host.h"
-#include "workbook/progress_run.h"
 #include "workbook/maker_site.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_manners.h"
 
