@@ -2,6 +2,7 @@
 
 #include "filetools/file_run_progress.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 
 namespace korvel {
 
@@ -51,7 +52,7 @@ int CompareMainAndAdditionalCSVs(CsvFileTables& tables, const QString& KeyColumn
 CsvCompareResult CompareCSVFiles(const CsvCompareSettings& s)
 {
     CsvCompareResult result;
-    if (!fileRunMayStart())
+    if (!progressRunMayStart())
         return result;
     const QStringList lines = usableFileLines(s.FilePaths);
     if (lines.size() < 2) {

@@ -2,6 +2,7 @@
 
 #include "filetools/file_run_progress.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/text_helpers.h"
 
 namespace korvel {
@@ -25,7 +26,7 @@ QString mergedCell(QStringView old, QStringView value, const QString& separator)
 
 QString mergeRun(const CsvMergeSettings& s, MergeMode mode)
 {
-    if (!fileRunMayStart())
+    if (!progressRunMayStart())
         return {};
     const QStringList lines = usableFileLines(s.FilePaths);
     if (lines.size() < 2) {

@@ -34,14 +34,6 @@ QString fileLoadFailure(const QString& what, const QString& line)
                   : QStringLiteral("\r\n(") + problem + QStringLiteral(")"));
 }
 
-bool fileRunMayStart()
-{
-    if (!host().isProgressVisible())
-        return true;
-    host().message(QStringLiteral("Дождитесь окончания текущей обработки."));
-    return false;
-}
-
 FileRunProgress::FileRunProgress(int files) : files_(std::max(1, files))
 {
     host().showProgress();

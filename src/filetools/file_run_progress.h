@@ -33,10 +33,6 @@ private:
     int files_;
 };
 
-// True when a run may start: no other long run shows the progress window (one would stop the other);
-// otherwise says so.
-bool fileRunMayStart();
-
 // The message of a stopped run.
 inline const QString kFileRunStopped = QStringLiteral("Обработка остановлена, файл результата не записан.");
 

@@ -31,7 +31,7 @@ bool MultiSearchInTable(const StringGrid& SG, int sheet, const MultiSearchSettin
         host().message(kMultiSearchColumnOutside);
         return false;
     }
-    results = MultiSearchResults{sheet, {}};
+    results = MultiSearchResults{sheet, {}, RunRows(SG)};
     const int lastRow = GETLastRow(SG);
     const int firstRow = std::max(settings.headerRows + 1, 1);
     QStringList cells;  // each cell of the column, trimmed, once for all terms
@@ -51,7 +51,8 @@ bool MultiSearchInTable(const StringGrid& SG, int sheet, const MultiSearchSettin
 
 bool SelectMultiSearchRow(StringGrid& SG, CellEditor* SE, int sheet, const MultiSearchResults& results, int row)
 {
-    if (results.sheet != sheet || row < 1 || row >= SG.rowCount() || SG.colCount() < 2)
+    if (results.sheet != sheet || row < 1 || row >= SG.rowCount() || SG.colCount() < 2
+        || results.taken.changedSince(SG))
         return false;
     SG.setSelection(GridRect{1, row, SG.colCount() - 1, row});
     enableeditcelltext(SE, SG);
@@ -85,6 +86,8 @@ RowDeletion DeleteMultiSearchRows(StringGrid& SG, int sheet, MultiSearchResults&
         host().message(kMultiSearchOfOtherSheet);
         return deletion;
     }
+    if (!results.t_SRData.isEmpty() && results.taken.changedSince(SG))
+        return deletion;
     std::vector<bool> drop(std::size_t(SG.rowCount()), false);
     bool any = false;
     for (const MultiSearchEntry& entry : results.t_SRData) {

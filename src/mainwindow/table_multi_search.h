@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/run_rows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,10 +32,12 @@ struct MultiSearchEntry {
 };
 
 // The results of the last multi-search. They belong to the sheet they were taken on (`sheet`, a sheet
-// index, which the program never reuses) and are never applied to another sheet.
+// index, which the program never reuses) and are never applied to another sheet, nor to that sheet
+// once its rows changed (`taken`).
 struct MultiSearchResults {
     int sheet = -1;
     QList<MultiSearchEntry> t_SRData;
+    RunRows taken;
 };
 
 inline const QString kMultiSearchColumnOutside =
@@ -54,6 +58,7 @@ bool MultiSearchInTable(const StringGrid& SG, int sheet, const MultiSearchSettin
 
 // Selects columns 1 .. ColCount - 1 of grid row `row` and reloads the cell editor, when the results
 // belong to `sheet` and the row is inside the grid; false (nothing changed, nothing reported) otherwise.
+// Results taken before the sheet's rows changed select nothing and say so.
 bool SelectMultiSearchRow(StringGrid& SG, CellEditor* SE, int sheet, const MultiSearchResults& results, int row);
 
 // Moves the rows of SG that `drop` does not mark (index = grid row; rows beyond it are kept) up in their
@@ -69,7 +74,8 @@ struct RowDeletion {
 };
 
 // Deletes every row of SG that holds a found term of `results`. Results of another sheet are refused
-// with kMultiSearchOfOtherSheet; with no row to delete "Удалено: 0" is shown and nothing else happens.
+// with kMultiSearchOfOtherSheet, results taken before the sheet's rows changed with
+// kRowsChangedSinceRun; with no row to delete "Удалено: 0" is shown and nothing else happens.
 // Otherwise: clears the selection, runs `beforeWrite` (the caller takes the undo snapshot and disables
 // the cell editor there; false stops here, nothing deleted), closes up the kept rows, renumbers column 0
 // and shows "Удалено: " with the count, or kRowDeletionFailed when the compaction failed part-way.

@@ -4,6 +4,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_rows.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -430,7 +431,7 @@ int markNearDuplicatesOnGrid(StringGrid& SG, const NearDuplicateGroups& groups, 
     return written;
 }
 
-int markNearDuplicates(Sheets& model, int sheet, const NearDuplicateGroups& groups, int column)
+int markNearDuplicates(Sheets& model, int sheet, RunRows& taken, const NearDuplicateGroups& groups, int column)
 {
     const int tab = model.grid(sheet) ? model.tabOfSheet(sheet) : -1;
     const bool active = model.GETActiveDataIndex() == sheet || (tab >= 0 && model.PageControl1Change(tab));
@@ -438,8 +439,13 @@ int markNearDuplicates(Sheets& model, int sheet, const NearDuplicateGroups& grou
         host().message(QStringLiteral("Лист, из которого получены данные, закрыт."));
         return -1;
     }
+    StringGrid& grid = *model.grid(sheet);
+    if (taken.changedSince(grid))
+        return -1;
     int written = 0;
     model.changeActiveSheet([&](StringGrid& SG) { written = markNearDuplicatesOnGrid(SG, groups, column); });
+    // The marks moved no row: the titles still name the rows they were read from.
+    taken.renew(grid);
     return written;
 }
 

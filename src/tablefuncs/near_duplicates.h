@@ -14,6 +14,7 @@
 // share, and the duplicate groups the user records among them.
 namespace korvel {
 
+class RunRows;
 class Sheets;
 class StringGrid;
 
@@ -148,7 +149,9 @@ int markNearDuplicatesOnGrid(StringGrid& SG, const NearDuplicateGroups& groups, 
 // The marking in sheet `sheet` of `model`, the sheet the titles came from: it is made the active
 // sheet and marked in the change frame (undo snapshot, editor off and reloaded, the sheet marked
 // changed). Reports "Лист, из которого получены данные, закрыт." and marks nothing when that sheet is
-// gone or cannot be made active. Returns the number of cells written, -1 when nothing ran.
-int markNearDuplicates(Sheets& model, int sheet, const NearDuplicateGroups& groups, int column);
+// gone or cannot be made active, and marks nothing either when its rows changed since `taken` (the
+// titles were read then); `taken` follows the marks it writes. Returns the number of cells written,
+// -1 when nothing ran.
+int markNearDuplicates(Sheets& model, int sheet, RunRows& taken, const NearDuplicateGroups& groups, int column);
 
 }  // namespace korvel

@@ -93,6 +93,7 @@ StringGrid* CharacteristicsHelper::takeActiveSheet()
 {
     StringGrid* active = model_.GETActiveStringGrid();
     sheet_ = active ? model_.t_ActiveDataEntryIndex() : -1;
+    taken_ = active ? RunRows(*active) : RunRows();
     rowKeys.clear();
     t_F58LB2VisualData.clear();
     if (!active || active->row() < 1 || active->col() < 1) {
@@ -108,6 +109,11 @@ bool CharacteristicsHelper::LoadRowToF58(int RowIndex, int KeyColumnIndex, bool 
     if (!CheckIsCurrentF58SGOpen())
         return false;
     const StringGrid& SG = *grid();
+    const bool listMadeNow = MustObtainFullData && KeyColumnIndex < SG.colCount();
+    if (!listMadeNow && rowsChanged())
+        return false;
+    if (listMadeNow)
+        taken_ = RunRows(SG);
     forgetSearch();
     t_F58CurrentRow = RowIndex;
     t_F58KeyColumn = KeyColumnIndex;
@@ -158,6 +164,12 @@ void CharacteristicsHelper::countEmptyCharacteristics(const StringGrid& SG)
     }
 }
 
+bool CharacteristicsHelper::rowsChanged() const
+{
+    const StringGrid* SG = grid();
+    return SG && taken_.changedSince(*SG, kHelperRowsChanged);
+}
+
 int CharacteristicsHelper::mostPreferedRowItem(int currentItem) const
 {
     const int size = int(t_F58LB2VisualData.size());
@@ -189,7 +201,8 @@ PageValueWrite CharacteristicsHelper::writePageValue(const QString& payload, int
 {
     PageValueWrite result;
     const QString value = ClearStringTails(payload);
-    if (!CheckIsCurrentF58SGOpen(true) || value.isEmpty() || listIndex < 0 || listIndex >= characteristics.size())
+    if (!CheckIsCurrentF58SGOpen(true) || value.isEmpty() || listIndex < 0 || listIndex >= characteristics.size()
+        || rowsChanged())
         return result;
     StringGrid& SG = *grid();
     const QString entry = characteristics[listIndex];
@@ -223,7 +236,7 @@ PageValueWrite CharacteristicsHelper::writePageValue(const QString& payload, int
 
 int CharacteristicsHelper::undoLastPaste()
 {
-    if (!canUndo || !CheckIsCurrentF58SGOpen())
+    if (!canUndo || !CheckIsCurrentF58SGOpen() || rowsChanged())
         return -1;
     canUndo = false;
     StringGrid& SG = *grid();
@@ -286,7 +299,7 @@ QString CharacteristicsHelper::copyRow(int item) const
 {
     const StringGrid* SG = grid();
     const int row = item + 2;
-    if (!SG || item < 0 || row >= SG->rowCount())
+    if (!SG || item < 0 || row >= SG->rowCount() || rowsChanged())
         return {};
     const int first = std::max(firstColumn, 1);
     int last = first - 1;
@@ -306,7 +319,7 @@ int CharacteristicsHelper::pasteRow(int item, const QString& text)
 {
     StringGrid* SG = grid();
     const int row = item + 2;
-    if (!SG || item < 0 || row >= SG->rowCount() || text.isEmpty() || !CheckIsCurrentF58SGOpen())
+    if (!SG || item < 0 || row >= SG->rowCount() || text.isEmpty() || !CheckIsCurrentF58SGOpen() || rowsChanged())
         return 0;
     int written = 0;
     model_.changeActiveSheetIf([&](StringGrid& active) {
@@ -322,6 +335,8 @@ int CharacteristicsHelper::pasteRow(int item, const QString& text)
         }
         return written > 0;
     });
+    // The pasted cells moved no row: the list still names its rows.
+    taken_.renew(*SG);
     return written;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/run_rows.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,6 +16,11 @@ namespace korvel {
 
 class Sheets;
 class StringGrid;
+
+// The helper's row list and open row name rows by number: once the sheet's rows moved they are
+// refused with this.
+inline const QString kHelperRowsChanged =
+    QStringLiteral("Таблица изменилась после составления списка строк! Снова задайте ключевой столбец.");
 
 // One product row of the row list: its state and the number of its empty characteristic cells.
 struct HelperRowInfo {
@@ -69,7 +76,8 @@ public:
     // search memory is forgotten, the undo withdrawn, the row's empty characteristics listed; with
     // MustObtainFullData the row list is rebuilt, and the counts are recounted when the list was empty
     // or OnlyUpdateLB2ViewInfo (states kept only then). The row becomes visited. False when the
-    // helper's sheet is not the active one.
+    // helper's sheet is not the active one, or (kHelperRowsChanged) when its rows changed since the
+    // row list was made and this call does not make it again.
     bool LoadRowToF58(int RowIndex, int KeyColumnIndex, bool MustObtainFullData, bool OnlyUpdateLB2ViewInfo);
 
     // The row list item F7 moves to from `currentItem`: the next item with the most empty
@@ -80,7 +88,8 @@ public:
     // Writes the trimmed `payload` into the characteristic at list position `listIndex` of the open
     // row: the undo record is kept, the sheet's own undo withdrawn, the cell coloured (which marks the
     // sheet changed), the entry leaves the list. Column 0 and nothing done when the sheet is not the
-    // active one, the payload is empty or the entry holds no column of the grid. Never reports.
+    // active one, the payload is empty or the entry holds no column of the grid; nothing reported but
+    // kHelperRowsChanged when the sheet's rows changed since the row list was made.
     PageValueWrite writePageValue(const QString& payload, int listIndex);
     // Empties the cell of the last paste and puts its entry back; the list position to select, -1
     // when there was nothing to undo.
@@ -90,6 +99,8 @@ public:
     PageSearch WBSearch(const QString& Str, bool ClearPreVertLine, int listIndex, const QString& pageText);
 
     // Ctrl+C on row list item `item`: the row's characteristics joined by "[CSVCS]", "" when none.
+    // The paste, the undo and the copy act only while the rows are those of the row list; otherwise
+    // they say kHelperRowsChanged and do nothing.
     QString copyRow(int item) const;
     // Ctrl+V on row list item `item`: the parts of `text` go into the empty characteristic cells of
     // the row, in one change frame with the undo snapshot; the number of cells written.
@@ -100,9 +111,12 @@ public:
 
 private:
     void countEmptyCharacteristics(const StringGrid& SG);
+    // True when the rows of the helper's sheet changed since the row list was made; says so.
+    bool rowsChanged() const;
 
     Sheets& model_;
     int sheet_ = -1;
+    RunRows taken_;  // the sheet's rows when the row list was made
 };
 
 // The words of a characteristic's name as the page search tries them: runs of letters, a digit that

@@ -675,7 +675,12 @@ void StringGrid::setCurrentCell(int col, int row, bool extend)
 void StringGrid::setFixedRows(int count)
 {
     fixedRows_ = std::max(count, 0);
-    notifyChanged();
+    // Freezing rows moves none of them: outside a bulk update the observers hear of it and the change
+    // count stays.
+    if (updateDepth_ > 0)
+        changedInUpdate_ = true;
+    else
+        tellChanged();
 }
 
 void StringGrid::beginUpdate()
@@ -720,6 +725,12 @@ void StringGrid::notifyChanged()
         changedInUpdate_ = true;
         return;
     }
+    ++changeCount_;
+    tellChanged();
+}
+
+void StringGrid::tellChanged()
+{
     for (GridObserver* o : observers_)
         o->gridChanged();
 }

@@ -64,7 +64,7 @@ TEST(MultiSearch, FindsTermsWithTheirRows)
 TEST(MultiSearch, SelectsARowOfItsOwnSheet)
 {
     StringGrid g = makeGrid(6, {});
-    const MultiSearchResults results{3, {{u"other"_qs, {2, 5}}}};
+    const MultiSearchResults results{3, {{u"other"_qs, {2, 5}}}, RunRows(g)};
     EXPECT_TRUE(SelectMultiSearchRow(g, nullptr, 3, results, 5));
     EXPECT_EQ(g.selection(), (GridRect{1, 5, 3, 5}));
     EXPECT_FALSE(SelectMultiSearchRow(g, nullptr, 4, results, 2));  // another sheet
@@ -78,7 +78,7 @@ TEST(MultiSearch, ColumnOutsideTheGrid)
     const StringGrid g = makeGrid(3, {});
     MultiSearchSettings s;
     s.terms = u"other"_qs;
-    MultiSearchResults results{1, {{u"old"_qs, {2}}}};
+    MultiSearchResults results{1, {{u"old"_qs, {2}}}, RunRows(g)};
     for (int column : {4, 0}) {
         s.column = column;
         EXPECT_FALSE(MultiSearchInTable(g, 1, s, results));
@@ -135,7 +135,7 @@ TEST(MultiSearch, ResultsOfAnotherSheetAreRefused)
 {
     RecordingHost recorder;
     StringGrid g = makeGrid(4, {{2, u"x"_qs}});
-    MultiSearchResults results{1, {{u"x"_qs, {2}}}};
+    MultiSearchResults results{1, {{u"x"_qs, {2}}}, RunRows(g)};
     int snapshots = 0;
     const auto countSnapshot = [&] {
         ++snapshots;
@@ -155,10 +155,46 @@ TEST(MultiSearch, ResultsOfAnotherSheetAreRefused)
     EXPECT_EQ(recorder.messages.last(), u"Удалено: 0");
 
     // A snapshot that failed deletes nothing and keeps the results for another try.
-    results = {2, {{u"x"_qs, {2}}}};
+    results = {2, {{u"x"_qs, {2}}}, RunRows(g)};
     EXPECT_FALSE(DeleteMultiSearchRows(g, 2, results, [] { return false; }).wrote);
     EXPECT_EQ(g.cell(2, 2), u"x");
     EXPECT_EQ(results.t_SRData.size(), 1);
+}
+
+// Found rows name the rows of the search only: once the rows moved (a sort) or were rewritten in bulk
+// they are neither selected nor deleted; an edit of one cell moves no row and keeps them.
+TEST(MultiSearch, ResultsOfRowsThatChangedSinceAreRefused)
+{
+    RecordingHost recorder;
+    MultiSearchSettings s;
+    s.column = 2;
+    s.headerRows = 0;
+    s.terms = u"x"_qs;
+    const auto searched = [&](StringGrid& g) {
+        MultiSearchResults results;
+        EXPECT_TRUE(MultiSearchInTable(g, 0, s, results));
+        return results;
+    };
+    int snapshots = 0;
+    const auto countSnapshot = [&] { return ++snapshots > 0; };
+
+    StringGrid sorted = makeGrid(6, {{2, u"x"_qs}});
+    MultiSearchResults results = searched(sorted);
+    ASSERT_TRUE(sorted.reorderRows(1, {6, 5, 4, 3, 2, 1}));
+    EXPECT_FALSE(SelectMultiSearchRow(sorted, nullptr, 0, results, 2));
+    EXPECT_TRUE(sorted.selection().isEmpty());
+    EXPECT_FALSE(DeleteMultiSearchRows(sorted, 0, results, countSnapshot).wrote);
+    EXPECT_EQ(snapshots, 0);
+    EXPECT_EQ(recorder.messages, QStringList(2, kRowsChangedSinceRun));
+    EXPECT_EQ(GETLastRow(sorted), 6);
+    EXPECT_EQ(sorted.cell(2, 5), u"x");
+
+    StringGrid edited = makeGrid(6, {{2, u"x"_qs}});
+    results = searched(edited);
+    edited.setCell(3, 4, u"note"_qs);
+    EXPECT_TRUE(DeleteMultiSearchRows(edited, 0, results, countSnapshot).wrote);
+    EXPECT_EQ(edited.cell(1, 2), u"row 3");
+    EXPECT_EQ(recorder.messages.last(), u"Удалено: 1");
 }
 
 // Fails every write once `writesLeft` reaches 0.

@@ -1,4 +1,5 @@
 #include "tablefuncs/near_duplicates.h"
+#include "workbook/run_rows.h"
 #include "tablefuncs/title_words.h"
 
 #include "active_sheet_fixture.h"
@@ -210,6 +211,7 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
 {
     setColumn(3, 1, {u"h"_qs, u"oak table"_qs, u"Oak table"_qs, u"  ДУБЛЬ. oak"_qs, u"oak"_qs});
     const NearDupTitles titles(grid(), 3, 1, {});
+    RunRows taken(grid());
     EXPECT_EQ(titles.size(), 4);
     EXPECT_EQ(titles.row(0), 2);
     EXPECT_EQ(titles.indexOfRow(4), 2);
@@ -220,7 +222,7 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
 
     const int loaded = sheet;
     model.CreateBlankSheet();  // another sheet is active now
-    EXPECT_EQ(markNearDuplicates(model, loaded, groups, 3), 1);
+    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), 1);
     EXPECT_EQ(model.GETActiveDataIndex(), loaded);
     EXPECT_EQ(column(3, 2, 5),
               (QStringList{u"oak table"_qs, u"Дубль. Oak table"_qs, u"  ДУБЛЬ. oak"_qs, u"oak"_qs}));
@@ -228,11 +230,21 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
     ASSERT_TRUE(model.ToolButton14Click());
     EXPECT_EQ(grid().cell(3, 3), u"Oak table");
 
-    EXPECT_EQ(markNearDuplicates(model, loaded, groups, 99), 0);  // beyond the columns: nothing written
+    // The undo replaced the rows: nothing is marked until the titles are read again.
+    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), -1);
+    EXPECT_EQ(grid().cell(3, 3), u"Oak table");
+    EXPECT_EQ(host.messages, QStringList{kRowsChangedSinceRun});
+    taken = RunRows(grid());
+    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 99), 0);  // beyond the columns: nothing written
+    // Its own marks move no row: marking again is taken.
+    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), 1);
+    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), 0);
+    EXPECT_EQ(host.messages.size(), 1);
+
     host.answers.push_back(Host::Answer::Yes);
     ASSERT_TRUE(model.ToolButton10Click());  // the loaded sheet goes
-    EXPECT_EQ(markNearDuplicates(model, loaded, groups, 3), -1);
-    EXPECT_EQ(host.messages, QStringList{u"Лист, из которого получены данные, закрыт."_qs});
+    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), -1);
+    EXPECT_EQ(host.messages.last(), u"Лист, из которого получены данные, закрыт.");
 }
 
 }  // namespace

@@ -199,5 +199,30 @@ TEST_F(HelperTest, RowCopyAndPasteKeepColumnsAndFilledCells)
     EXPECT_EQ(model.twin(sheet)->cell(4, 2), QString());
 }
 
+// The row list and the open row name rows by number: once the rows moved, nothing is written, copied
+// or opened by them until the key column is set again; a single edit or the helper's own paste keeps them.
+TEST_F(HelperTest, RowsMovedSinceTheListAreRefused)
+{
+    openKeyColumn();
+    grid().setCell(2, 5, QStringLiteral("300 г"));  // one cell edited: no row moved
+    EXPECT_EQ(helper.pasteRow(3, QStringLiteral("[CSVCS]синий")), 0);  // "Фен" has its colour
+    EXPECT_EQ(helper.pasteRow(0, QStringLiteral("[CSVCS]синий")), 1);
+    EXPECT_EQ(helper.copyRow(0), QStringLiteral("1 кг[CSVCS]синий"));
+    EXPECT_TRUE(host.messages.isEmpty());
+
+    ASSERT_TRUE(grid().reorderRows(2, {5, 4, 3, 2}));  // a sort: "Фен" is row 2 now
+    EXPECT_EQ(helper.writePageValue(QStringLiteral("M"), 0).column, 0);
+    EXPECT_EQ(helper.pasteRow(0, QStringLiteral("[CSVCS][CSVCS]XL")), 0);
+    EXPECT_EQ(helper.copyRow(0), QString());
+    EXPECT_FALSE(helper.LoadRowToF58(3, 1, false, false));
+    EXPECT_EQ(host.messages, QStringList(4, kHelperRowsChanged));
+    EXPECT_EQ(grid().rowCells(2), (QStringList{"5", "Фен", "300 г", "красный"}));
+
+    openKeyColumn();
+    EXPECT_EQ(helper.rowKeys, (QStringList{"Фен", "Утюг", "N/A", "Чайник"}));
+    EXPECT_EQ(helper.writePageValue(QStringLiteral("M"), 0).column, 4);
+    EXPECT_EQ(grid().cell(4, 2), QStringLiteral("M"));
+}
+
 }  // namespace
 }  // namespace korvel

@@ -137,6 +137,42 @@ TEST(StringGrid, BulkUpdateNotifiesOnceAtTheEnd)
     g.removeObserver(&o);
 }
 
+// The change count moves with every change that may leave a row number naming other text, and
+// stays for one cell written on its own, the selection and the frozen rows.
+TEST(StringGrid, ChangeCount)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StringGrid&)> change;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"one cell", [](StringGrid& g) { g.setCell(1, 1, u"x"_qs); }, false},
+        {"selection", [](StringGrid& g) { g.setSelection({1, 1, 2, 2}); }, false},
+        {"frozen rows", [](StringGrid& g) { g.setFixedRows(2); }, false},
+        {"nothing in a bulk update", [](StringGrid& g) { GridUpdate update(g); }, false},
+        {"one cell in a bulk update",
+         [](StringGrid& g) {
+             GridUpdate update(g);
+             g.setCell(1, 1, u"x"_qs);
+         },
+         true},
+        {"rows removed", [](StringGrid& g) { g.removeRows(1, 1); }, true},
+        {"rows inserted", [](StringGrid& g) { g.insertRows(1, 1); }, true},
+        {"row moved", [](StringGrid& g) { g.moveRow(1, 2); }, true},
+        {"rows reordered", [](StringGrid& g) { g.reorderRows(1, {3, 2, 1}); }, true},
+        {"row replaced", [](StringGrid& g) { g.setRowCells(1, {u"1"_qs, u"y"_qs}); }, true},
+        {"row count", [](StringGrid& g) { g.setRowCount(2); }, true},
+        {"copied over", [](StringGrid& g) { g = StringGrid(4, 4); }, true},
+    };
+    for (const Case& c : cases) {
+        StringGrid g(4, 4);
+        const std::uint64_t before = g.changeCount();
+        c.change(g);
+        EXPECT_EQ(g.changeCount() != before, c.counted) << c.name;
+    }
+}
+
 TEST(StringGrid, SelectionFromAnchorAndCurrentCell)
 {
     StringGrid g(10, 10);

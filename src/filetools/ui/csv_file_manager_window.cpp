@@ -6,6 +6,7 @@
 #include "workbook/csv_options.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
@@ -424,7 +425,8 @@ void CsvFileManagerWindow::sortBySection(int pane, int section)
 
 void CsvFileManagerWindow::openFiles(int pane, bool focusedOnly)
 {
-    if (t_F50_AnOperationIsGoing)
+    // A load shows the progress window, which another run may be using.
+    if (t_F50_AnOperationIsGoing || !progressRunMayStart())
         return;
     t_F50_AnOperationIsGoing = true;
     const Pane& p = panes_[pane];
@@ -498,7 +500,8 @@ void CsvFileManagerWindow::search(int pane)
 
 void CsvFileManagerWindow::saveIntoPane(int pane)
 {
-    if (t_F50_AnOperationIsGoing)
+    // A save shows the progress window, which another run may be using.
+    if (t_F50_AnOperationIsGoing || !progressRunMayStart())
         return;
     Pane& p = panes_[pane];
     const QString typed = ClearStringTails(p.saveName->text());
@@ -535,7 +538,7 @@ void CsvFileManagerWindow::saveAs(int pane)
     const Pane& p = panes_[pane];
     Sheets& model = sheets();
     const int index = model.GETActiveDataIndex();
-    if (!model.GETActiveStringGrid())
+    if (!model.GETActiveStringGrid() || !progressRunMayStart())
         return;
     const QString current = model.data(index).FileName;
     const QString proposed = p.currentDir + (current.isEmpty() ? QString() : fileNameOf(toPlatformPath(current)));

@@ -12,6 +12,7 @@
 #include "net/ui/ftp_settings_window.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/progress_run.h"
 #include "workbook/safe_file.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
@@ -244,7 +245,7 @@ void ImageDownloadWindow::showWindow()
 
 void ImageDownloadWindow::start()
 {
-    if (running_ || !model_.GETActiveStringGrid())
+    if (running_ || !model_.GETActiveStringGrid() || !progressRunMayStart())
         return;
     const QString folder = imageDownloadFolder(folder_->text());
     CreatePath(folder);

@@ -116,6 +116,8 @@ void DuplicateViewer::setGroups(const DuplicateGroups& groups, int sheet)
 {
     DupsData = groups;
     sheet_ = sheet;
+    if (const StringGrid* grid = duplicatesGrid())
+        taken_ = RunRows(*grid);
     groupList_->clear();
     rowList_->clear();
     for (const QStringList& group : DupsData)
@@ -154,7 +156,7 @@ void DuplicateViewer::ListBox2Click()
 {
     const QListWidgetItem* item = rowList_->currentItem();
     StringGrid* grid = duplicatesGrid();
-    if (!item || !grid || grid != model_.GETActiveStringGrid())
+    if (!item || !grid || grid != model_.GETActiveStringGrid() || taken_.changedSince(*grid))
         return;
     const int row = item->text().toInt();
     if (row >= 1 && row < grid->rowCount())
@@ -176,16 +178,20 @@ void DuplicateViewer::writeNote()
     if (note.isEmpty())
         return;
     // The note belongs to the sheet the duplicates were found in: it is written only while that sheet
-    // is the active one, inside the change frame.
+    // is the active one and its rows are those the groups were found in, inside the change frame.
     if (grid != model_.GETActiveStringGrid()) {
         host().message(QStringLiteral("Дубли найдены в другой таблице: перейдите на ее вкладку."));
         return;
     }
+    if (taken_.changedSince(*grid))
+        return;
     QList<int> rows;
     for (int i = 0; i < rowList_->count(); ++i)
         rows.append(rowList_->item(i)->text().toInt());
     model_.changeActiveSheet(
         [&](StringGrid& SG) { writeDuplicateNote(SG, rows, selected, options_.noteColumn(), note); });
+    // The notes moved no row: the groups still name the rows they were found in.
+    taken_.renew(*grid);
 }
 
 bool DuplicateViewer::eventFilter(QObject* watched, QEvent* event)

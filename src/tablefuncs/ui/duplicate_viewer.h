@@ -2,6 +2,8 @@
 
 #include "tablefuncs/duplicate_rows.h"
 
+#include "workbook/run_rows.h"
+
 #include <QWidget>
 
 class QListWidget;
@@ -45,6 +47,7 @@ private:
     QWidget* controls_ = nullptr;  // the page's controls, above the viewer
     DuplicateGroups DupsData;
     int sheet_ = -1;
+    RunRows taken_;
 };
 
 }  // namespace korvel

@@ -183,6 +183,8 @@ void NearDuplicatesWindow::load()
         filter.keep = form53_->keepList();
     const StringGrid* grid = model_.GETActiveStringGrid();
     loadedSheet_ = grid ? model_.GETActiveDataIndex() : -1;
+    if (grid)
+        taken_ = RunRows(*grid);
     titles_ = grid ? NearDupTitles(*grid, column_->value(), headerRows_->value(), filter) : NearDupTitles();
     done_.assign(std::size_t(titles_.size()), 0);
     grades_.assign(std::size_t(titles_.size()), 0);
@@ -227,7 +229,7 @@ void NearDuplicatesWindow::grade()
 
 int NearDuplicatesWindow::mark()
 {
-    return markNearDuplicates(model_, loadedSheet_, groups_, markColumn_->value());
+    return markNearDuplicates(model_, loadedSheet_, taken_, groups_, markColumn_->value());
 }
 
 void NearDuplicatesWindow::paintTitles()
@@ -370,9 +372,11 @@ void NearDuplicatesWindow::clearComparison()
 
 void NearDuplicatesWindow::selectRowInSheet(int row)
 {
-    StringGrid* grid = model_.GETActiveStringGrid();
-    if (grid && row > 0 && row < grid->rowCount())
-        SelectSGRow(*grid, row, model_.editor(model_.GETActiveDataIndex()));
+    StringGrid* grid = model_.grid(loadedSheet_);
+    if (!grid || grid != model_.GETActiveStringGrid() || row <= 0 || row >= grid->rowCount()
+        || taken_.changedSince(*grid))
+        return;
+    SelectSGRow(*grid, row, model_.editor(loadedSheet_));
 }
 
 }  // namespace korvel

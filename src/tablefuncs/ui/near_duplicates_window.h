@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tablefuncs/near_duplicates.h"
+#include "workbook/run_rows.h"
 
 #include <QWidget>
 
@@ -75,6 +76,7 @@ private:
 
     NearDupTitles titles_;
     int loadedSheet_ = -1;
+    RunRows taken_;  // the rows of the loaded sheet when its titles were read
     std::vector<int> done_;
     std::vector<int> grades_;
     NearDuplicateGroups groups_;

@@ -5,6 +5,7 @@
 #include "workbook/cell_editor.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -570,7 +571,7 @@ void OptionToolWindow::replaceChosenValue()
 
 void OptionToolWindow::runRules()
 {
-    if (!toolGrid())
+    if (!toolGrid() || !progressRunMayStart())
         return;
     button8_->setEnabled(false);
     host().pump();

@@ -5,6 +5,7 @@
 
 #include "workbook/host.h"
 #include "workbook/maker_site.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_manners.h"
 
@@ -103,7 +104,7 @@ void PostProcessingWindow::showWindow()
 
 void PostProcessingWindow::run()
 {
-    if (running_ || !model_.GETActiveStringGrid())
+    if (running_ || !model_.GETActiveStringGrid() || !progressRunMayStart())
         return;
     running_ = true;
     stop_ = false;

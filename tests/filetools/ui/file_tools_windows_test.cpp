@@ -255,6 +255,22 @@ TEST_F(FileManager, SavesTheActiveSheetIntoThePaneFolder)
               u"Файл "_qs + dir.path() + u"abc.csv успешно сохранен"_qs);
 }
 
+// While another run shows the progress window, whose stop a load or save would take over, the file
+// manager neither saves nor opens.
+TEST_F(FileManager, WaitsForTheRunGoingOn)
+{
+    host.progressVisible = true;
+    control<QLineEdit>(form, "Edit3")->setText(u"new"_qs);
+    control<QPushButton>(form, "Button17")->click();
+    const int sheetsBefore = window.sheetModel().count();
+    files->setCurrentItem(files->topLevelItem(1));  // goods.csv
+    form->openFiles(0, true);
+    EXPECT_FALSE(QFile::exists(dir.path() + u"new.csv"_qs));
+    EXPECT_EQ(window.sheetModel().count(), sheetsBefore);
+    EXPECT_EQ(host.messages, QStringList(2, u"Дождитесь окончания текущей обработки."_qs));
+    EXPECT_TRUE(host.progressVisible);
+}
+
 TEST_F(FileManager, MarksOpensAndKeepsItsSettings)
 {
     files->setCurrentItem(files->topLevelItem(1));  // goods.csv
