@@ -2,9 +2,9 @@
 // as an exception or as work done, never as an ended process.
 #include "workbook/parallel.h"
 
-#include <gtest/gtest.h>
+#include "support/threads_cannot_start.h"
 
-#include <pthread.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -14,31 +14,6 @@
 using namespace korvel;
 
 namespace {
-
-// Makes every thread started with the default attributes ask for more stack than the address space
-// holds, so that no thread can be started, while it lives.
-class ThreadsCannotStart {
-public:
-    ThreadsCannotStart()
-    {
-        pthread_getattr_default_np(&saved_);
-        pthread_attr_t huge;
-        pthread_attr_init(&huge);
-        pthread_attr_setstacksize(&huge, std::size_t(1) << 62);
-        pthread_setattr_default_np(&huge);
-        pthread_attr_destroy(&huge);
-    }
-    ~ThreadsCannotStart()
-    {
-        pthread_setattr_default_np(&saved_);
-        pthread_attr_destroy(&saved_);
-    }
-    ThreadsCannotStart(const ThreadsCannotStart&) = delete;
-    ThreadsCannotStart& operator=(const ThreadsCannotStart&) = delete;
-
-private:
-    pthread_attr_t saved_;
-};
 
 TEST(RunInParallel, AThrowingShareIsRaisedToTheCallerAfterEveryShareEnded)
 {
