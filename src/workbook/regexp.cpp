@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <atomic>
+
 namespace korvel {
 
 namespace {
@@ -89,6 +91,20 @@ void appendSubstituted(QString& out, const QString& replacement, const QRegularE
 }
 
 }  // namespace
+
+namespace {
+std::atomic<int> stepBudgetMs{kRegExpBudgetMs};
+}  // namespace
+
+int regExpStepBudgetMs()
+{
+    return stepBudgetMs;
+}
+
+void setRegExpStepBudgetMs(int milliseconds)
+{
+    stepBudgetMs = milliseconds;
+}
 
 RegExpBudget::RegExpBudget(int milliseconds) : milliseconds_(milliseconds) {}
 
