@@ -4,7 +4,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
-#include "allocation_failures.h"
+#include "support/allocation_failures.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/threads_cannot_start.h"

@@ -2,7 +2,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
-#include "allocation_failures.h"
+#include "support/allocation_failures.h"
 #include "support/recording_host.h"
 
 #include "support/printers.h"

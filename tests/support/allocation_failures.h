@@ -2,7 +2,8 @@
 
 #include <thread>
 
-// Global allocation is replaced in this test binary so that a test can make allocations fail.
+// Global allocation is replaced in the test binaries that link this, so that a test can make
+// allocations fail.
 namespace korvel {
 
 // The next `count` allocations succeed, the ones after them fail; -1 lifts the limit.
