@@ -8,6 +8,8 @@ namespace korvel {
 
 namespace {
 
+std::atomic<int> stepBudgetMs{kRegExpBudgetMs};  // what new budgets get
+
 // Adds "ё" to a class range "а-я" and "Ё" to "А-Я" so that the Cyrillic alphabet ranges cover
 // the letters that stand outside their Unicode block.
 QString widenCyrillicRanges(const QString& pattern)
@@ -90,10 +92,6 @@ void appendSubstituted(QString& out, const QString& replacement, const QRegularE
     }
 }
 
-}  // namespace
-
-namespace {
-std::atomic<int> stepBudgetMs{kRegExpBudgetMs};
 }  // namespace
 
 int regExpStepBudgetMs()
