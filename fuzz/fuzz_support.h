@@ -10,10 +10,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace korvel::fuzz {
 
@@ -68,13 +68,19 @@ inline QString writeScratchFile(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-// Milliseconds spent in `call`.
+// Milliseconds of processor time the calling thread spends in `call`: a bound on work must hold on a
+// busy machine, where the wall-clock time of the same work grows with the load.
 template <typename F>
 double millisecondsOf(F&& call)
 {
-    const auto start = std::chrono::steady_clock::now();
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const double start = now();
     call();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return now() - start;
 }
 
 }  // namespace korvel::fuzz

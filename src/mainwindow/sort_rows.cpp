@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -251,8 +252,11 @@ QString SortRangeCaption(const SortRange& range)
            QString::number(range.t_PrevSGSortDiapasonEndValue);
 }
 
-bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortSettings& settings,
-                    SortRange& range, const std::function<bool()>& beforeWrite)
+namespace {
+
+// SortSGByColumn, raising std::bad_alloc where memory runs out.
+bool sortByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortSettings& settings, SortRange& range,
+                  const std::function<bool()>& beforeWrite)
 {
     if (UsePrevDiapason) {
         if (range.t_PrevSGSortDiapasonStartValue == -1)
@@ -308,12 +312,30 @@ bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortS
     sourceRows.insert(sourceRows.end(), other.begin(), other.end());
     sourceRows.insert(sourceRows.end(), blank.begin(), blank.end());
 
-    if (beforeWrite && !beforeWrite())
+    if (!beforeWrite())
         return false;
     GridUpdate update(SG);
     SG.reorderRows(s, sourceRows);
     SG.numberRows(s, e);
     return true;
+}
+
+}  // namespace
+
+bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortSettings& settings,
+                    SortRange& range, const std::function<bool()>& beforeWrite)
+{
+    bool writing = false;
+    try {
+        return sortByColumn(SG, sheet, UsePrevDiapason, settings, range, [&] {
+            writing = !beforeWrite || beforeWrite();
+            return writing;
+        });
+    } catch (const std::bad_alloc&) {
+        // Before the first write the table is as it was; after it, the undo copy holds it.
+        host().message(writing ? kSortFailedPartWay : kSortOutOfMemory);
+        return writing;
+    }
 }
 
 }  // namespace korvel

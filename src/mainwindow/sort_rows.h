@@ -51,6 +51,11 @@ inline const QString kSortRangeOfOtherSheet =
 // Shown by a command that wrote nothing because its undo copy could not be taken.
 inline const QString kUndoCopyFailed = QStringLiteral("Не хватает памяти для копии отмены: таблица не изменена.");
 
+// Shown when memory runs out while a sort reads and orders its keys (nothing written yet), and when it
+// runs out while the rows are written (the undo copy holds the table as it was).
+inline const QString kSortOutOfMemory = QStringLiteral("Не хватает памяти для сортировки: таблица не изменена.");
+inline const QString kSortFailedPartWay = QStringLiteral("Произошла ошибка! Отмените последнее действие!");
+
 // One run on grid SG of sheet `sheet` with `settings`: from settings.firstRow to the last row, or with
 // UsePrevDiapason on the remembered range (nothing happens before any run; a range of another sheet is
 // refused with a message). The rows of the range are rewritten as: the matching or keyed rows in the
@@ -58,8 +63,8 @@ inline const QString kUndoCopyFailed = QStringLiteral("Не хватает па�
 // blank; column 0 renumbered. A filter mode with an empty value does nothing. `range` is updated.
 // `beforeWrite` runs once, just before the first cell is written: the caller takes the undo snapshot
 // and disables the cell editor there; when it returns false nothing is written. Returns true when rows
-// were written; the caller then marks the sheet changed and reloads the editor. It never reports
-// anything else.
+// were written; the caller then marks the sheet changed and reloads the editor. Running out of memory
+// is reported (kSortOutOfMemory, or kSortFailedPartWay once writing began); nothing else is.
 bool SortSGByColumn(StringGrid& SG, int sheet, bool UsePrevDiapason, const SortSettings& settings,
                     SortRange& range, const std::function<bool()>& beforeWrite);
 

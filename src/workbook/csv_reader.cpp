@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <exception>
 #include <limits>
 #include <new>
 
@@ -86,17 +87,23 @@ bool readAndParse(const QString& FN, int EncodingIndex, const QString& Separator
     return true;
 }
 
-// readAndParse, with running out of memory reported as an open error instead of raised.
+// readAndParse, with an error on any of the threads it runs on (running out of memory above all)
+// reported as an open error instead of raised.
 bool readAndParseGuarded(const QString& FN, int EncodingIndex, const QString& Separator, const QString& Container,
                          StringGrid& SG, bool tableFile, QString& colorText, bool& complete)
 {
+    auto failed = [&](const QString& error) {
+        host().closeProgress();
+        host().message(QStringLiteral("Ошибка открытия файла ") + FN + QStringLiteral(" (") + error
+                       + QStringLiteral(")!"));
+        return false;
+    };
     try {
         return readAndParse(FN, EncodingIndex, Separator, Container, SG, tableFile, colorText, complete);
     } catch (const std::bad_alloc&) {
-        host().closeProgress();
-        host().message(QStringLiteral("Ошибка открытия файла ") + FN + QStringLiteral(" (") + outOfMemoryText()
-                       + QStringLiteral(")!"));
-        return false;
+        return failed(outOfMemoryText());
+    } catch (const std::exception& e) {
+        return failed(QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -10,7 +10,9 @@ namespace korvel {
 int workerThreads();
 
 // Calls work(0) .. work(count - 1), each on its own thread (work(0) on the calling one), and returns
-// when all have returned.
+// when all have returned. A share whose thread cannot be started runs on the calling thread instead.
+// When shares throw, the exception of the lowest-numbered of them is raised here, after every share
+// has ended.
 void runInParallel(std::size_t count, const std::function<void(std::size_t)>& work);
 
 }  // namespace korvel

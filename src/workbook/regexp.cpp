@@ -2,9 +2,13 @@
 
 #include <QHash>
 
+#include <atomic>
+
 namespace korvel {
 
 namespace {
+
+std::atomic<int> stepBudgetMs{kRegExpBudgetMs};  // what new budgets get
 
 // Adds "ё" to a class range "а-я" and "Ё" to "А-Я" so that the Cyrillic alphabet ranges cover
 // the letters that stand outside their Unicode block.
@@ -89,6 +93,16 @@ void appendSubstituted(QString& out, const QString& replacement, const QRegularE
 }
 
 }  // namespace
+
+int regExpStepBudgetMs()
+{
+    return stepBudgetMs;
+}
+
+void setRegExpStepBudgetMs(int milliseconds)
+{
+    stepBudgetMs = milliseconds;
+}
 
 RegExpBudget::RegExpBudget(int milliseconds) : milliseconds_(milliseconds) {}
 

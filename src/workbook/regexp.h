@@ -23,13 +23,18 @@ QRegularExpression cachedUserRegExp(const QString& pattern, bool ignoreCase = fa
 // of a text, a filter over the rows of a table.
 constexpr int kRegExpBudgetMs = 2000;
 
+// The time a step's budget gets: kRegExpBudgetMs unless set otherwise. A test that must not depend on
+// how busy the machine is sets one its steps cannot use up.
+int regExpStepBudgetMs();
+void setRegExpStepBudgetMs(int milliseconds);
+
 // The budget of one step, shared by every match the step makes; its time starts with the first match.
 // A single match is bounded by the engine's backtracking limit; the budget bounds how many of them a
 // step makes. It is exhausted when its time has run out at a match, or when the engine gave up on a
 // match: the step should then leave its text as it was and say so (exhausted() stays true).
 class RegExpBudget {
 public:
-    explicit RegExpBudget(int milliseconds = kRegExpBudgetMs);
+    explicit RegExpBudget(int milliseconds = regExpStepBudgetMs());
 
     bool exhausted() const { return exhausted_; }
     // Why the budget is exhausted, for the user: the time ran out or the engine gave up.

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -72,11 +71,9 @@ TEST(ImageDownloadHelpers, CacheFileThatIsNoRegularFileIsRefusedAtOnce)
     ASSERT_TRUE(fifo.made());
     const QString paths[] = {dir.path() + u"cache.fifo"_qs, u"/dev/zero"_qs, dir.path()};
     for (const QString& path : paths) {
-        QElapsedTimer clock;
-        clock.start();
         QString error;
         EXPECT_TRUE(LoadF78LLDataArray(u"  "_qs + path, true, &error).isEmpty()) << path.toStdString();
-        EXPECT_LT(clock.elapsed(), 1000) << path.toStdString();
+        EXPECT_FALSE(fifo.readerWaited()) << path.toStdString();
         EXPECT_FALSE(error.isEmpty()) << path.toStdString();
     }
     QString error;
@@ -177,10 +174,8 @@ TEST_F(DownloadRunFixture, FifoCacheFileIsSaidAtOnceAndLeftAlone)
     settings.saveCache = true;
     settings.cacheFile = path;
     grid->setCell(3, 2, url(u"/file/f.jpg"_qs));
-    QElapsedTimer clock;
-    clock.start();
     const ImageDownloadResult r = run();
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(fifo.readerWaited());
     EXPECT_TRUE(r.started);
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.messages[0], imageCacheFileErrorText(path, u"это не обычный файл (канал или устройство)"_qs));

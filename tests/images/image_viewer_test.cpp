@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QDir>
 #include <QImage>
 
@@ -103,11 +102,9 @@ TEST(ImageViewerThumbnails, OnlyRegularFilesAreOpened)
     QDir().mkpath(dir.path() + u"folder.jpg"_qs);
 
     for (const QString& path : {dir.path() + u"x.jpg"_qs, u"/dev/zero"_qs, dir.path() + u"folder.jpg"_qs}) {
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_FALSE(makeViewerThumbnail(path).usable) << path.toStdString();
         EXPECT_TRUE(loadViewerPicture(path).isNull()) << path.toStdString();
-        EXPECT_LT(clock.elapsed(), 1000) << path.toStdString();
+        EXPECT_FALSE(fifo.readerWaited()) << path.toStdString();
     }
     EXPECT_EQ(loadViewerPicture(dir.path() + u"p.png"_qs).size(), QSize(20, 10));
     EXPECT_TRUE(makeViewerThumbnail(dir.path() + u"p.png"_qs).usable);

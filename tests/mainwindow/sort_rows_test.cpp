@@ -5,12 +5,14 @@
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 
+#include "support/allocation_failures.h"
 #include "support/recording_host.h"
 
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -423,6 +425,48 @@ TEST(SortRows, SnapshotComesBeforeTheFirstWrite)
     s.mode = SortZA;
     EXPECT_FALSE(SortSGByColumn(g, 0, false, s, range, [] { return false; }));
     EXPECT_EQ(g.cell(1, 2), u"a");
+}
+
+// A sort of many rows reads its keys and numbers its rows on several threads; memory that runs out on
+// them is reported, and the table is left as it was or to the undo copy.
+TEST(SortRows, RunningOutOfMemoryOnItsThreadsIsReported)
+{
+    RecordingHost recorder;
+    QThreadPool::globalInstance()->setMaxThreadCount(4);
+    QStringList data;
+    for (int r = 0; r < 70'000; ++r)
+        data << QString::number(70'000 - r);
+    SortSettings s;
+    s.column = 1;
+    s.mode = Sort19;
+    SortRange range;
+
+    // While the keys are read: nothing is written.
+    StringGrid g = makeGrid(data, 2);
+    bool snapshot = false;
+    failAllocationsOffThread(std::this_thread::get_id());
+    const bool sorted = SortSGByColumn(g, 0, false, s, range, [&] { return snapshot = true; });
+    failAllocationsOffThread({});
+    EXPECT_FALSE(sorted);
+    EXPECT_FALSE(snapshot);
+    EXPECT_EQ(recorder.messages, QStringList{kSortOutOfMemory});
+    EXPECT_EQ(column(g, 1, 70'000), data);
+
+    // While the rows are written: the undo copy (sharing the rows) still holds the table as it was.
+    recorder.messages.clear();
+    StringGrid undo;
+    ASSERT_TRUE(SortSGByColumn(g, 0, false, s, range, [&] {
+        undo = g;
+        failAllocationsOffThread(std::this_thread::get_id());
+        return true;
+    }));
+    failAllocationsOffThread({});
+    EXPECT_EQ(recorder.messages, QStringList{kSortFailedPartWay});
+    EXPECT_EQ(column(undo, 1, 70'000), data);
+    QStringList ascending = data;
+    std::reverse(ascending.begin(), ascending.end());
+    EXPECT_EQ(column(g, 1, 70'000), ascending);  // the rows moved before the numbering failed
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
 }
 
 }  // namespace

@@ -189,13 +189,11 @@ TEST_F(PostServer, FileUploadsReadOnlyRegularFiles)
     const QString file = dir.writeFile(u"photo.txt"_qs, "file body");
     FifoGuard fifo(dir.path() + u"pipe.jpg"_qs);
     ASSERT_TRUE(fifo.made());
-    QElapsedTimer clock;
-    clock.start();
     PostRequest r;
     AdvancedADDFormFieldsToaCLSRequest(r, u"img[SUBMITFILE]="_qs + file + u"\r\npipe[SUBMITFILE]="_qs + dir.path()
                                               + u"pipe.jpg\r\nzero[SUBMITFILE]=/dev/zero\r\nf=1"_qs,
                                        true, true);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(fifo.readerWaited());
     EXPECT_EQ(describe(r), u"file:img="_qs + file + u" | field:f=1"_qs);  // the FIFO and the device are left out
     Transfer t;
     QByteArray body;

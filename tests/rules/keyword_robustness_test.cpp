@@ -9,10 +9,10 @@
 #include "rules/rule_interpreter.h"
 
 #include "support/printers.h"
+#include "support/thread_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 #include <random>
 
@@ -67,8 +67,7 @@ TEST(KeywordRobustness, HandlersReturnOnMarkerSoup)
     Fuzz fuzz;
     for (int iteration = 0; iteration < 3000; ++iteration) {
         const QString s = fuzz.text(kPieces, 30), p = fuzz.text(kPieces, 12), q = fuzz.text(kPieces, 6);
-        QElapsedTimer clock;
-        clock.start();
+        ThreadClock clock;
         QString sink;
         sink += COPY_MACRO(s) + DOLogic(s) + DOLogic(p);
         sink += QString::number(MakeRealNumber(p)) + (IsItRealNumber(p) ? u"1"_qs : u"0"_qs);
@@ -98,8 +97,7 @@ TEST(KeywordRobustness, RandomKeywordRulesAlwaysReturn)
         for (int line = fuzz.count(5); line >= 0; --line)
             rules += fuzz.text(words, 6) + u"\r\n"_qs;
         const QString text = fuzz.text(kPieces, 40);
-        QElapsedTimer clock;
-        clock.start();
+        ThreadClock clock;
         const QString result = extendedreplace(text, rules, iteration % 2 == 0, iteration % 5 == 0, true);
         ASSERT_LT(clock.elapsed(), 3000) << "rules: " << rules.toStdString() << " text: " << text.toStdString();
         EXPECT_LT(result.size(), 10'000'000);

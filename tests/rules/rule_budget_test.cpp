@@ -3,8 +3,10 @@
 #include "rules/copy_macro.h"
 #include "rules/rule_interpreter.h"
 #include "rules/rule_step_log.h"
+#include "workbook/regexp.h"
 
 #include "support/printers.h"
+#include "support/thread_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +68,24 @@ TEST(RuleBudget, LineFilterStopsWhenItsTimeRunsOut)
 
 TEST(RuleBudget, RegExpReplacementScalesWithTheText)
 {
-    // 256 K characters: a pass that searched again from the start for each match would exhaust the
-    // budget and leave the text unchanged.
-    const QString text = QString(u"ab   c  "_qs).repeated(32'768);
-    const QString expected = QString(u"ab c "_qs).repeated(32'768);
-    EXPECT_EQ(extendedreplace(text, u"re:\\s{2,}| "_qs, true, true, false), expected);
-    EXPECT_EQ(logEntry(0).size(), 3);
-    EXPECT_EQ(extendedreplace(text, u"[LINEMODE]re:\\s{2,}| "_qs, true, false, false), expected);
+    // Eight times the text costs about eight times the processor time; a pass that searched again from
+    // the start for each match would cost sixty-four times. The steps get a budget they cannot use up,
+    // so that a busy machine leaves none of them out.
+    setRegExpStepBudgetMs(24 * 3600 * 1000);
+    for (const QString& rules : {u"re:\\s{2,}| "_qs, u"[LINEMODE]re:\\s{2,}| "_qs}) {
+        auto cost = [&](int repeats) {
+            const QString text = QString(u"ab   c  "_qs).repeated(repeats);
+            QString result;
+            const qint64 ns = leastProcessorNs([&] { result = extendedreplace(text, rules, true, true, false); });
+            EXPECT_EQ(result, QString(u"ab c "_qs).repeated(repeats)) << rules.toStdString();
+            EXPECT_EQ(logEntry(0).size(), 3) << rules.toStdString();
+            return ns;
+        };
+        const qint64 small = cost(4'096);
+        const qint64 large = cost(32'768);
+        EXPECT_LT(large, 24 * small) << rules.toStdString() << ": " << small << " ns, then " << large << " ns";
+    }
+    setRegExpStepBudgetMs(kRegExpBudgetMs);
 }
 
 QString nested(int depth, const QString& inner)

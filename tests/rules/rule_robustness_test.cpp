@@ -1,11 +1,11 @@
 #include "rules/rule_interpreter.h"
 
 #include "support/printers.h"
+#include "support/thread_clock.h"
 #include "support/temp_config.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 #include <random>
 
@@ -66,8 +66,7 @@ TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
             text += pick(textParts);
         if (iteration % 200 == 0)
             text = text.repeated(8'000 / std::max<qsizetype>(text.size(), 1) + 1);  // now and then a long page
-        QElapsedTimer clock;
-        clock.start();
+        ThreadClock clock;
         const QString result = extendedreplace(text, rules, iteration % 2 == 0, iteration % 7 == 0, iteration % 3 == 0);
         slowest = std::max(slowest, clock.elapsed());
         ASSERT_LT(clock.elapsed(), 3000) << "rules: " << rules.toStdString() << " text: " << text.toStdString();

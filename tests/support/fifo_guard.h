@@ -13,7 +13,7 @@
 
 // A FIFO for a test of a reader that must never open one. Should the reader block in open() all the
 // same, a writer opens and closes the FIFO from `graceMs` on, every 50 ms, so that the reader sees the
-// end of the data and the test ends (failing on its time check) instead of hanging.
+// end of the data and the test ends instead of hanging; readerWaited() then tells the test so.
 class FifoGuard {
 public:
     explicit FifoGuard(const QString& path, int graceMs = 2000)
@@ -25,8 +25,10 @@ public:
                 while (!done_) {
                     if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(graceMs)) {
                         const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
-                        if (fd >= 0)
+                        if (fd >= 0) {
+                            readerWaited_ = true;  // a writer opens without waiting only to a reader
                             ::close(fd);
+                        }
                     }
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
@@ -42,6 +44,8 @@ public:
     FifoGuard& operator=(const FifoGuard&) = delete;
 
     bool made() const { return made_; }
+    // Whether a reader held the FIFO open, or waited in open() for a writer, past the grace time.
+    bool readerWaited() const { return readerWaited_; }
     // Still a FIFO (nothing replaced it with a regular file).
     bool stillFifo() const
     {
@@ -53,5 +57,6 @@ private:
     QByteArray path_;
     bool made_;
     std::atomic<bool> done_{false};
+    std::atomic<bool> readerWaited_{false};
     std::thread writer_;
 };

@@ -4,12 +4,16 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/allocation_failures.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/threads_cannot_start.h"
 
 #include "support/printers.h"
 
 #include <QStringDecoder>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +312,36 @@ TEST_F(SheetLoad, StoppedLoadKeepsRowsButIsNotBound)
     EXPECT_EQ(model.caption(index), kUnnamedSheet);
     EXPECT_EQ(model.data(index).HasChanges, u"1");
     EXPECT_EQ(model.data(index).IsBlank, u"0");
+}
+
+// A file of several blocks is loaded on several threads; what goes wrong on them is the load's error.
+TEST_F(SheetLoad, ErrorsOnTheLoadingThreadsEndTheLoadWithItsMessage)
+{
+    QByteArray text;
+    for (int r = 1; r <= 150000; ++r)
+        text += "product " + QByteArray::number(r) + ";100,5\r\n";
+    const QString file = dir.writeFile(u"big.csv"_qs, text);
+    QThreadPool::globalInstance()->setMaxThreadCount(4);
+
+    failAllocationsOffThread(std::this_thread::get_id());
+    const bool loaded = LoadCSVFileToStringGrid(file, 3, u";"_qs, u"\""_qs, grid());
+    failAllocationsOffThread({});
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(host.messages, QStringList{u"Ошибка открытия файла "_qs + file + u" (недостаточно памяти)!"_qs});
+    EXPECT_FALSE(host.progressVisible);
+    EXPECT_TRUE(model.data(index).FileName.isEmpty());
+
+    // Threads that cannot be started leave the work to the calling one.
+    host.messages.clear();
+    {
+        ThreadsCannotStart noThreads;
+        EXPECT_TRUE(LoadCSVFileToStringGrid(file, 3, u";"_qs, u"\""_qs, grid()));
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(GETLastRow(grid()), 150000);
+    EXPECT_EQ(grid().cell(1, 150000), u"product 150000");
+    EXPECT_EQ(model.data(index).FileName, file);
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
 }
 
 // A row wider than the view can lay out ends the load with a message: the rows read stay, but the

@@ -1,6 +1,7 @@
 #include "workbook/regexp.h"
 
 #include "support/printers.h"
+#include "support/thread_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,20 @@ TEST(RegExpBudget, TimeRunsFromTheFirstMatch)
 
 TEST(UserRegExpReplace, OnePassOverALongText)
 {
-    // A quarter of a million characters with 60,000 matches: searching again from the start, or checking
-    // the whole text, for each match would take far longer than the budget and fail the replacement.
-    const QString text = QString(u"ab   c  "_qs).repeated(32'768);
-    RegExpBudget budget;
-    const std::optional<QString> result = userRegExpReplace(makeUserRegExp(u"\\s{2,}"_qs), text, u" "_qs, budget);
-    ASSERT_TRUE(result.has_value()) << budget.reason().toStdString();
-    EXPECT_EQ(*result, QString(u"ab c "_qs).repeated(32'768));
+    // Eight times the text, and the matches, cost about eight times the processor time: searching again
+    // from the start, or checking the whole text, for each match would cost sixty-four times.
+    auto cost = [](int repeats) {
+        const QString text = QString(u"ab   c  "_qs).repeated(repeats);
+        RegExpBudget budget(24 * 3600 * 1000);  // one that a busy machine cannot use up
+        std::optional<QString> result;
+        const qint64 ns = leastProcessorNs(
+            [&] { result = userRegExpReplace(makeUserRegExp(u"\\s{2,}"_qs), text, u" "_qs, budget); });
+        EXPECT_EQ(result, QString(u"ab c "_qs).repeated(repeats)) << budget.reason().toStdString();
+        return ns;
+    };
+    const qint64 small = cost(4'096);
+    const qint64 large = cost(32'768);
+    EXPECT_LT(large, 24 * small) << small << " ns, then " << large << " ns";
 }
 
 TEST(UserRegExpReplace, TextThatIsNotUtf16IsRefused)

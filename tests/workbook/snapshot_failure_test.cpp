@@ -1,51 +1,13 @@
-// An undo snapshot that runs out of memory part-way must not be offered. Global allocation is
-// replaced in this test binary so that a test can make the next allocations fail.
+// An undo snapshot that runs out of memory part-way must not be offered.
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/allocation_failures.h"
 #include "support/recording_host.h"
 
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-int allocationsLeft = -1;  // -1: unlimited
-}
-
-void* operator new(std::size_t size)
-{
-    if (allocationsLeft == 0)
-        throw std::bad_alloc();
-    if (allocationsLeft > 0)
-        --allocationsLeft;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-// The non-throwing form too (std::stable_sort's buffer): every block freed below comes from here.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace korvel;
 
@@ -68,22 +30,22 @@ TEST(Snapshot, FailingPartWayOffersNoUndo)
     grid.setRowCount(100);
     for (int r = 33; r < 100; ++r)
         grid.setCell(1, r, QString::number(r));
-    allocationsLeft = 0;
+    allowAllocations(0);
     const bool copied = MakeSGSnapShot(grid, model.twin(index), index);
-    allocationsLeft = -1;
+    allowAllocations(-1);
     EXPECT_FALSE(copied);
     EXPECT_EQ(model.data(index).HasSnapShot, u"0");
     EXPECT_FALSE(model.ToolButton14Click());
     EXPECT_EQ(grid.cell(1, 1), u"changed");
 
     // The change frame still runs its writes and marks the sheet changed.
-    allocationsLeft = 0;
+    allowAllocations(0);
     int runs = 0;
     const bool framed = model.changeActiveSheet([&](StringGrid&) {
-        allocationsLeft = -1;
+        allowAllocations(-1);
         ++runs;
     });
-    allocationsLeft = -1;
+    allowAllocations(-1);
     EXPECT_TRUE(framed);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(model.data(index).HasSnapShot, u"0");

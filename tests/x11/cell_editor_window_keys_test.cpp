@@ -93,7 +93,7 @@ TEST_P(CellEditorWindowKey, RunsTheWindowCommandAndLeavesTheCell)
 
     typeKeys(QLatin1String(k.key));
 
-    EXPECT_TRUE(waitFor([&ran] { return ran.count() > 0; }, 2000)) << k.key << " did not run " << k.action;
+    EXPECT_TRUE(waitFor([&ran] { return ran.count() > 0; })) << k.key << " did not run " << k.action;
     settle();
     EXPECT_EQ(ran.count(), 1) << k.key;
     EXPECT_EQ(grid.cell(2, 3), u"банан 12") << k.key << " changed the cell";

@@ -52,7 +52,7 @@ TEST_P(GridKeyboard, ArrowsMoveTheCurrentCell)
 
     typeKeys(u"Right"_qs);
     typeKeys(u"Down"_qs);
-    EXPECT_TRUE(waitFor([&] { return QPoint(grid.col(), grid.row()) == m.expected; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return QPoint(grid.col(), grid.row()) == m.expected; }))
         << "current cell (" << grid.col() << ", " << grid.row() << "); the keyboard is on "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }

@@ -46,7 +46,7 @@ protected:
         EXPECT_EQ(rectText(grid().selection()), rectText(expected));
         rec.clipboard.clear();
         typeKeys(QStringLiteral("ctrl+c"));
-        EXPECT_TRUE(waitFor([this] { return !rec.clipboard.isEmpty(); }, 3000)) << "Ctrl+C copied nothing";
+        EXPECT_TRUE(waitFor([this] { return !rec.clipboard.isEmpty(); })) << "Ctrl+C copied nothing";
         EXPECT_EQ(rec.clipboard, MakeClipboardTableText(grid(), expected));
     }
 
@@ -99,7 +99,7 @@ TEST_P(GridSelectionAfterMove, KeyboardAndMouseSelectOneBlock)
                             : QRect(0, header->sectionViewportPosition(2), header->width(), header->sectionSize(2));
     const QPoint past = o == Qt::Horizontal ? QPoint(third.width() / 4, 0) : QPoint(0, third.height() / 4);
     drag(header->viewport()->mapToGlobal(first.center()), header->viewport()->mapToGlobal(third.center() + past));
-    ASSERT_TRUE(waitFor([this, o] { return grid().cell(o == Qt::Horizontal ? 3 : 1, o == Qt::Horizontal ? 1 : 3) == u"c1r1"; }, 3000))
+    ASSERT_TRUE(waitFor([this, o] { return grid().cell(o == Qt::Horizontal ? 3 : 1, o == Qt::Horizontal ? 1 : 3) == u"c1r1"; }))
         << "the " << GetParam().name << " did not move";
 
     clickCell(*window, 1, 2);

@@ -63,7 +63,7 @@ TEST_P(MultiSearchEsc, ClosesTheWindow)
     }
     QSignalSpy mainEscRan(mainEsc(), &QAction::triggered);
     typeKeys(QStringLiteral("Escape"));
-    EXPECT_TRUE(waitFor([form] { return !form->isVisible(); }, 2000)) << "Form67 stays open on Esc";
+    EXPECT_TRUE(waitFor([form] { return !form->isVisible(); })) << "Form67 stays open on Esc";
     EXPECT_EQ(mainEscRan.count(), 0);
 }
 
@@ -157,7 +157,7 @@ TEST_P(SearchPanelHides, GivesTheKeyboardToTheGrid)
         clickWidget(panel->findChild<QWidget*>(QStringLiteral("Button3")));
     else
         typeKeys(QLatin1String(GetParam()));
-    ASSERT_TRUE(waitFor([box] { return !box->isVisible(); }, 2000)) << "the search panel stays shown";
+    ASSERT_TRUE(waitFor([box] { return !box->isVisible(); })) << "the search panel stays shown";
     settle(200);
     EXPECT_EQ(QApplication::focusWidget(), table()) << "the keyboard is in "
                                                     << (QApplication::focusWidget()
@@ -165,7 +165,7 @@ TEST_P(SearchPanelHides, GivesTheKeyboardToTheGrid)
                                                             : std::string("no control"));
 
     typeKeys(QStringLiteral("Down"));
-    EXPECT_TRUE(waitFor([this] { return grid().row() == 4; }, 2000)) << "Down did not move the current cell";
+    EXPECT_TRUE(waitFor([this] { return grid().row() == 4; })) << "Down did not move the current cell";
     EXPECT_EQ(grid().cell(2, 3), QStringLiteral("banana"));
 }
 

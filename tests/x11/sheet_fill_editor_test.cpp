@@ -93,7 +93,7 @@ TEST_F(CellEditorAfterLoad, ShowsTheCurrentCellAndEditsItUndoably)
     clickWidget(editor);
     ASSERT_TRUE(waitFor([editor] { return QApplication::focusWidget() == editor; }));
     typeKeys(QStringLiteral("Z"));
-    EXPECT_TRUE(waitFor([&grid] { return grid.cell(1, 1) == u"q1Z"; }, 3000)) << grid.cell(1, 1).toStdString();
+    EXPECT_TRUE(waitFor([&grid] { return grid.cell(1, 1) == u"q1Z"; })) << grid.cell(1, 1).toStdString();
     typeKeys(QStringLiteral("ctrl+z"));
     settle();
     typeKeys(QStringLiteral("ctrl+z"));

@@ -33,7 +33,7 @@ protected:
     // A Ctrl+Shift+click on cell (col, row) puts the panel there: its key column and first row, its corner.
     void expectPanelAt(int col, int row)
     {
-        ASSERT_TRUE(waitFor([this] { return panel()->isVisible(); }, 2000)) << "the sort panel is not shown";
+        ASSERT_TRUE(waitFor([this] { return panel()->isVisible(); })) << "the sort panel is not shown";
         EXPECT_EQ(spin("SpinEdit2"), col) << "key column";
         EXPECT_EQ(spin("SpinEdit3"), row) << "first row";
         EXPECT_EQ(panel()->pos(), cornerOf(col, row));

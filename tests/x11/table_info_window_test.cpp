@@ -59,7 +59,7 @@ TEST_F(TableInfoWindow, OpensBesideTheGridCoveringNoControl)
     // The pointer leaves the button first: a move to where it already is never ends.
     xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     runCommandByUser(*window, toggle);
-    EXPECT_TRUE(waitFor([form] { return !form->isVisible(); }, 2000)) << "a second click did not close Form42";
+    EXPECT_TRUE(waitFor([form] { return !form->isVisible(); })) << "a second click did not close Form42";
 }
 
 }  // namespace

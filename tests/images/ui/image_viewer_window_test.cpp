@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,14 +112,12 @@ TEST_F(Viewer, TenThousandEntriesMakeThumbnailsOnlyForWhatIsOnScreen)
 
 TEST_F(Viewer, FifoNamedLikeAPictureBlocksNeitherThumbnailsNorTheLargePicture)
 {
-    FifoGuard fifo(dir.path() + u"x.jpg"_qs, 5000);
+    FifoGuard fifo(dir.path() + u"x.jpg"_qs);
     ASSERT_TRUE(fifo.made());
     image(u"b.png"_qs, 50, 50);
     grid->setCell(3, 2, u"x.jpg"_qs);
     grid->setCell(3, 3, u"b.png"_qs);
     w->show();
-    QElapsedTimer clock;
-    clock.start();
     w->LoadItemsToLB1();
     auto* list = w->findChild<QListWidget*>(u"LB1"_qs);
     ASSERT_EQ(list->count(), 2);
@@ -130,7 +127,7 @@ TEST_F(Viewer, FifoNamedLikeAPictureBlocksNeitherThumbnailsNorTheLargePicture)
     EXPECT_TRUE(w->thumbnail(1)->usable);
     clickItem(list, 0);  // draws the large picture on this thread
     EXPECT_EQ(grid->row(), 2);
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_FALSE(fifo.readerWaited());
 }
 
 }  // namespace
