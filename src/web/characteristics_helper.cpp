@@ -189,7 +189,8 @@ PageValueWrite CharacteristicsHelper::writePageValue(const QString& payload, int
 {
     PageValueWrite result;
     const QString value = ClearStringTails(payload);
-    if (!CheckIsCurrentF58SGOpen(true) || value.isEmpty() || listIndex < 0 || listIndex >= characteristics.size())
+    if (!CheckIsCurrentF58SGOpen(true) || value.isEmpty() || listIndex < 0 || listIndex >= characteristics.size()
+        || !model_.mayChange(sheet_))
         return result;
     StringGrid& SG = *grid();
     const QString entry = characteristics[listIndex];
@@ -223,7 +224,7 @@ PageValueWrite CharacteristicsHelper::writePageValue(const QString& payload, int
 
 int CharacteristicsHelper::undoLastPaste()
 {
-    if (!canUndo || !CheckIsCurrentF58SGOpen())
+    if (!canUndo || !CheckIsCurrentF58SGOpen() || !model_.mayChange(sheet_))
         return -1;
     canUndo = false;
     StringGrid& SG = *grid();
