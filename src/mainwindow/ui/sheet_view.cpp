@@ -64,6 +64,8 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
     // editor then shows what the current cell now holds, so that typing in it edits that text.
     connect(model_, &GridModel::changedInBulk, this, [this] { followeditcelltext(editor_, grid_); });
     connect(editor_, &CellEditorWidget::userEdited, this, [this](const QString& t) { writeEditedCell(t); });
+    // Qt would pass the keyboard on along the focus chain, to no control the user sees: the grid takes it.
+    connect(editor_, &CellEditorWidget::keyboardReleased, this, [this] { view_->setFocus(); });
 }
 
 void SheetView::takeSelectionFromView()
