@@ -19,6 +19,13 @@ int filesPercent(qsizetype done, qsizetype files)
     return int(std::nearbyint(100.0 * double(done) / double(files)));
 }
 
+bool stopped(const BatchSettings& s)
+{
+    return s.stop && *s.stop;
+}
+
+const QString kBatchStopped = QStringLiteral("Обработка остановлена");
+
 }  // namespace
 
 QStringList batchActionList(const QString& script)
@@ -56,8 +63,9 @@ BatchResult runBatch(const BatchSettings& s, const BatchReport& report)
     context.log = report.log;
     context.gauge = report.actionGauge;
     CsvFileTables tables;
+    tables.stop = s.stop;
     bool firstFile = true;
-    for (qsizetype k = 0; k < s.files.size(); ++k) {
+    for (qsizetype k = 0; k < s.files.size() && !stopped(s); ++k) {
         const QString& path = s.files[k];
         if (!firstFile)
             report.log(QStringLiteral("-------"));
@@ -69,10 +77,14 @@ BatchResult runBatch(const BatchSettings& s, const BatchReport& report)
                 QStringLiteral(" строк)"));
             result.loaded += products(table);
             for (const QString& action : actions) {
+                if (stopped(s))
+                    break;
                 log(QStringLiteral("Запуск обработки: ") + action);
                 runBatchAction(table, action, context);
                 log(QStringLiteral("Обработка завершена: ") + action);
             }
+            if (stopped(s))
+                break;
             const QString target = batchResultPath(path);
             const QString rows = QString::number(table.rowCount());
             // An empty table writes nothing; a failed write keeps whatever was there; neither is listed.
@@ -89,6 +101,8 @@ BatchResult runBatch(const BatchSettings& s, const BatchReport& report)
         }
         report.filesGauge(filesPercent(k + 1, s.files.size()));
     }
+    if (stopped(s))
+        report.log(kBatchStopped);
     report.counters(result.loaded, result.saved);
     return result;
 }
@@ -103,7 +117,11 @@ qint64 countBatchProducts(const BatchSettings& s, const BatchReport& report)
     StringMatrix table;
     for (qsizetype k = 0; k < s.files.size(); ++k) {
         host().pump();
-        if (loadCsvMatrix(table, s.files[k], s.loadEncoding, s.loadSeparator, s.loadContainer)) {
+        if (stopped(s)) {
+            report.log(kBatchStopped);
+            return total;
+        }
+        if (loadCsvMatrix(table, s.files[k], s.loadEncoding, s.loadSeparator, s.loadContainer, s.stop)) {
             const qint64 n = products(table);
             report.log(s.files[k] + QStringLiteral(": ") + QString::number(n));
             total += n;

@@ -21,6 +21,8 @@ struct BatchSettings {
     QString saveSeparator = QStringLiteral(";");
     QString saveContainer = QStringLiteral("\"");
     FilterRowsSettings filter;
+    // Polled before every file and action: a run stopped part-way writes no result of the file it was on.
+    const bool* stop = nullptr;
 };
 
 // What the run tells its window as it goes; events are pumped after each call.
@@ -44,12 +46,12 @@ QStringList batchActionList(const QString& script);
 QString batchResultPath(const QString& path);
 
 // Runs the script on every file. A file that cannot be read is skipped; a result that is empty or
-// cannot be written is logged as not saved and not listed. Reports only an empty file list
-// ("Добавьте хотя бы 1 файл для обработки").
+// cannot be written is logged as not saved and not listed; a stop is logged ("Обработка остановлена").
+// Reports only an empty file list ("Добавьте хотя бы 1 файл для обработки").
 BatchResult runBatch(const BatchSettings& settings, const BatchReport& report);
 
-// "Посчитать товары": rows minus one of every readable file, each logged; the total is returned (-1
-// and "Добавьте хотя бы 1 файл в список выше" for an empty list).
+// "Посчитать товары": rows minus one of every readable file, each logged, until a stop; the total is
+// returned (-1 and "Добавьте хотя бы 1 файл в список выше" for an empty list).
 qint64 countBatchProducts(const BatchSettings& settings, const BatchReport& report);
 
 }  // namespace korvel

@@ -64,26 +64,25 @@ void ColorizeSGSelection(int ColorIndex)
     const GridRect rect = SG->selection();
     if (rect.isEmpty())
         return;
-    for (int row = rect.Top; row <= rect.Bottom; ++row) {
-        for (int col = rect.Left; col <= rect.Right; ++col)
-            model.ColorizeSGCells(row, col, ColorIndex, false);
-    }
-    model.WriteHasChangesToDataArray();
+    model.changeSheet(model.GETActiveDataIndex(), [&](StringGrid&) {
+        for (int row = rect.Top; row <= rect.Bottom; ++row) {
+            for (int col = rect.Left; col <= rect.Right; ++col)
+                model.ColorizeSGCells(row, col, ColorIndex, false);
+        }
+    });
 }
 
 void ClearAllFill(Sheets& model)
 {
     const int index = model.GETActiveDataIndex();
-    if (!model.GETActiveStringGrid())
-        return;
-    model.colors(index).clear();
-    model.markChanged(index);
+    if (model.GETActiveStringGrid())
+        model.changeSheet(index, [&](StringGrid&) { model.colors(index).clear(); });
 }
 
 void FillEmptyCells(Sheets& model, int FirstColumn)
 {
     const StringGrid* SG = model.GETActiveStringGrid();
-    if (!SG)
+    if (!SG || !model.mayChange(model.GETActiveDataIndex()))
         return;
     const int lastRow = GETLastRow(*SG), lastCol = GETLastColumn(*SG);
     bool coloured = false;
@@ -104,7 +103,7 @@ void FillEmptyCells(Sheets& model, int FirstColumn)
 void HighlightSmallerValues(Sheets& model, int S)
 {
     const StringGrid* SG = model.GETActiveStringGrid();
-    if (!SG)
+    if (!SG || !model.mayChange(model.GETActiveDataIndex()))
         return;
     ClearAllFill(model);
     if (S < 1)

@@ -202,7 +202,7 @@ PageValueWrite CharacteristicsHelper::writePageValue(const QString& payload, int
     PageValueWrite result;
     const QString value = ClearStringTails(payload);
     if (!CheckIsCurrentF58SGOpen(true) || value.isEmpty() || listIndex < 0 || listIndex >= characteristics.size()
-        || rowsChanged())
+        || rowsChanged() || !model_.mayChange(sheet_))
         return result;
     StringGrid& SG = *grid();
     const QString entry = characteristics[listIndex];
@@ -236,7 +236,7 @@ PageValueWrite CharacteristicsHelper::writePageValue(const QString& payload, int
 
 int CharacteristicsHelper::undoLastPaste()
 {
-    if (!canUndo || !CheckIsCurrentF58SGOpen() || rowsChanged())
+    if (!canUndo || !CheckIsCurrentF58SGOpen() || rowsChanged() || !model_.mayChange(sheet_))
         return -1;
     canUndo = false;
     StringGrid& SG = *grid();

@@ -27,7 +27,7 @@ void finishSingleWrite(Sheets& model, StringGrid& grid)
 bool putScriptResult(Sheets& model, int col, const QString& result)
 {
     StringGrid* grid = model.GETActiveStringGrid();
-    if (!grid || grid->row() < 1 || !inside(*grid, col, grid->row()))
+    if (!grid || grid->row() < 1 || !inside(*grid, col, grid->row()) || !model.mayChange(model.GETActiveDataIndex()))
         return false;
     const int row = grid->row();
     grid->setCell(col, row, appendToCell(grid->cell(col, row), ClearStringTails(result)));
@@ -46,6 +46,8 @@ ImageAddressWrite putImageAddress(Sheets& model, int col, const QString& address
     const QString old = grid->cell(col, row);
     if (CheckForDup(address, old, QStringLiteral(",")))
         return ImageAddressWrite::Duplicate;
+    if (!model.mayChange(model.GETActiveDataIndex()))
+        return ImageAddressWrite::Refused;
     grid->setCell(col, row, appendToCell(old, address));
     enableeditcelltext(model.editor(model.GETActiveDataIndex()), *grid);
     // The colour marks the sheet changed and repaints it.
@@ -56,7 +58,7 @@ ImageAddressWrite putImageAddress(Sheets& model, int col, const QString& address
 bool putPickedPicture(Sheets& model, int col, int row, const QString& value, bool append)
 {
     StringGrid* grid = model.GETActiveStringGrid();
-    if (!grid || row < 0 || !inside(*grid, col, row))
+    if (!grid || row < 0 || !inside(*grid, col, row) || !model.mayChange(model.GETActiveDataIndex()))
         return false;
     const QString cell = append ? appendToCell(grid->cell(col, row), value) : value;
     grid->setCell(col, row, cell);

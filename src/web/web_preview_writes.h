@@ -15,7 +15,8 @@ class Sheets;
 // `col` is no column of the grid.
 bool putScriptResult(Sheets& model, int col, const QString& result);
 
-enum class ImageAddressWrite { Written, Duplicate, NotADataCell, OutsideGrid };
+// Refused: a run holds the sheet (the gate has said so).
+enum class ImageAddressWrite { Written, Duplicate, NotADataCell, OutsideGrid, Refused };
 // Appends `address` to the current row's cell of column `col` unless the cell already lists it;
 // only for a current cell in row 2 or below and column 2 or right. The written cell gets fill colour 3.
 ImageAddressWrite putImageAddress(Sheets& model, int col, const QString& address);

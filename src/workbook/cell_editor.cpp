@@ -30,7 +30,7 @@ void enableeditcelltext(CellEditor* SE, const StringGrid& SG)
     if (!SE)
         return;
     loadeditcelltext(SE, SG);
-    SE->setEditorEnabled(true);
+    SE->setEditorEnabled(SG.col() >= 1 && SG.row() >= 1);
 }
 
 void followeditcelltext(CellEditor* SE, const StringGrid& SG)

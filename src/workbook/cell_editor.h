@@ -23,7 +23,8 @@ void disableeditcelltext(CellEditor* SE);
 // Shows the current cell of SG in SE: empty for a cell in row 0 or column 0 (enabled state kept);
 // otherwise the cell's text, and a disabled editor is enabled.
 void loadeditcelltext(CellEditor* SE, const StringGrid& SG);
-// loadeditcelltext, then enables SE.
+// loadeditcelltext, then enables SE when the grid has a current cell; without one SE is disabled, as
+// after a load, since nothing typed there could reach a cell.
 void enableeditcelltext(CellEditor* SE, const StringGrid& SG);
 // After SG changed under an editor in use (a load, the end of a bulk change): SE shows the current
 // cell's text again, its own undo history emptied, or is disabled and emptied when there is no current

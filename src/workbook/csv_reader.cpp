@@ -276,6 +276,8 @@ bool LoadCSVFileToStringGrid(const QString& FN, int EncodingIndex, const QString
     const int index = model.indexOfGrid(&SG);
     QString colorText;
     bool complete = false;
+    // The parser fills the rows while events run: nothing else may change them meanwhile.
+    const Sheets::Hold hold(model, index);
     if (!readAndParseGuarded(FN, EncodingIndex, Separator, Container, SG, IsKORVELFile(FN), colorText, complete))
         return false;
     if (!complete) {

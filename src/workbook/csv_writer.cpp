@@ -264,6 +264,9 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
 
     Sheets& model = sheets();
     const int index = model.indexOfGrid(&SG);
+    // The file gets the table of one moment, and the sheet is marked saved only when it still holds it:
+    // no change gets in while the writer lets events through.
+    const Sheets::Hold hold(model, index);
     const bool tableFile = IsKORVELFile(name);
     const bool utf8 = EncodingIndex == 3;
 

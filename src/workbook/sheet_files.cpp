@@ -21,13 +21,15 @@ std::vector<std::function<void()>>& refreshes()
     return list;
 }
 
-// The active sheet takes the next file when it is blank and unchanged; otherwise a new sheet does.
+// The active sheet takes the next file when it is blank, unchanged and held by no run; otherwise a new
+// sheet does.
 // Returns the index of the sheet that takes it.
 int sheetForNextFile()
 {
     Sheets& model = sheets();
     const int active = model.GETActiveDataIndex();
-    if (!model.GETActiveStringGrid() || model.data(active).HasChanges != u"0" || model.data(active).IsBlank != u"1")
+    if (!model.GETActiveStringGrid() || model.data(active).HasChanges != u"0" || model.data(active).IsBlank != u"1"
+        || model.isBusy(active))
         model.CreateBlankSheet();
     return model.t_ActiveDataEntryIndex();
 }
@@ -141,7 +143,11 @@ bool importWorkbookIntoSheet(const QString& file)
     StringGrid* grid = sheets().grid(index);
     if (!grid)
         return false;
-    const bool imported = Xls_To_StringGrid(*grid, file);
+    bool imported = false;
+    {
+        const Sheets::Hold hold(sheets(), index);
+        imported = Xls_To_StringGrid(*grid, file);
+    }
     sheets().sheetLoaded(index);
     if (imported)
         sheets().markChanged(index);

@@ -306,14 +306,17 @@ bool Sheets::ToolButton14Click()
 {
     const int index = activeDataEntryIndex_;
     StringGrid* active = GETActiveStringGrid();
+    if (!active || !validIndex(index) || sheets_[std::size_t(index)].data.HasSnapShot != kYes)
+        return false;
     // A run still writing the sheet keeps its own rows: the copy goes back only after it ends.
-    if (!active || !validIndex(index) || sheets_[std::size_t(index)].data.HasSnapShot != kYes || isBusy(index))
+    if (!mayChange(index))
         return false;
     if (observer_)
         observer_->undoButtonEnabled(false);
     host().pump();
-    // The pump may have let the user close or switch the sheet.
-    if (GETActiveStringGrid() != active || sheets_[std::size_t(index)].data.HasSnapShot != kYes) {
+    // The pump may have let the user close or switch the sheet, or start a run on it.
+    if (GETActiveStringGrid() != active || sheets_[std::size_t(index)].data.HasSnapShot != kYes
+        || !mayChange(index)) {
         CheckUndoButtonEnability();
         return false;
     }
@@ -323,11 +326,29 @@ bool Sheets::ToolButton14Click()
     return true;
 }
 
+bool Sheets::mayChange(int index) const
+{
+    if (!isBusy(index))
+        return true;
+    host().message(kSheetHeldText);
+    return false;
+}
+
+bool Sheets::changeSheet(int index, const std::function<void(StringGrid&)>& writes)
+{
+    StringGrid* SG = grid(index);
+    if (!SG || !mayChange(index))
+        return false;
+    writes(*SG);
+    markChanged(index);
+    return true;
+}
+
 bool Sheets::changeActiveSheet(const std::function<void(StringGrid&)>& writes)
 {
     StringGrid* active = GETActiveStringGrid();
     const int index = activeDataEntryIndex_;
-    if (!active || !validIndex(index) || grid(index) != active)
+    if (!active || !validIndex(index) || grid(index) != active || !mayChange(index))
         return false;
     CellEditor* editor = sheets_[std::size_t(index)].editor;
     MakeSGSnapShot(*active, twin(index), index);
@@ -345,16 +366,15 @@ bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
 {
     StringGrid* active = GETActiveStringGrid();
     const int index = activeDataEntryIndex_;
-    if (!active || !validIndex(index) || grid(index) != active)
+    if (!active || !validIndex(index) || grid(index) != active || !mayChange(index))
         return false;
     MakeSGSnapShot(*active, twin(index), index);
     disableeditcelltext(sheets_[std::size_t(index)].editor);
     bool changed = false;
     {
-        ++sheets_[std::size_t(index)].busy;
+        const Hold hold(*this, index);
         GridUpdate update(*active);
         changed = writes(*active);
-        --sheets_[std::size_t(index)].busy;
     }
     // The editor is looked up again: the window may have rebuilt it while events ran.
     enableeditcelltext(sheets_[std::size_t(index)].editor, *active);
@@ -370,9 +390,10 @@ bool Sheets::readActiveSheet(const std::function<void(StringGrid&)>& reads)
     if (!active || !validIndex(index) || grid(index) != active)
         return false;
     disableeditcelltext(sheets_[std::size_t(index)].editor);
-    ++sheets_[std::size_t(index)].busy;
-    reads(*active);
-    --sheets_[std::size_t(index)].busy;
+    {
+        const Hold hold(*this, index);
+        reads(*active);
+    }
     enableeditcelltext(sheets_[std::size_t(index)].editor, *active);
     return true;
 }
@@ -380,6 +401,18 @@ bool Sheets::readActiveSheet(const std::function<void(StringGrid&)>& reads)
 bool Sheets::isBusy(int index) const
 {
     return validIndex(index) && sheets_[std::size_t(index)].busy > 0;
+}
+
+Sheets::Hold::Hold(Sheets& model, int index) : model_(model), index_(model.validIndex(index) ? index : -1)
+{
+    if (index_ >= 0)
+        ++model_.sheets_[std::size_t(index_)].busy;
+}
+
+Sheets::Hold::~Hold()
+{
+    if (index_ >= 0)
+        --model_.sheets_[std::size_t(index_)].busy;
 }
 
 void Sheets::bindFile(int index, const QString& FN)

@@ -27,6 +27,10 @@ struct SheetDataEntry {
     QString HasColors = QStringLiteral("0");
 };
 
+// The word of the gate when a run holds the sheet a command would change.
+inline const QString kSheetHeldText =
+    QStringLiteral("Таблица сейчас обрабатывается. Дождитесь окончания обработки или остановите ее.");
+
 // The caption of a sheet without a file.
 inline const QString kUnnamedSheet = QStringLiteral("Unnamed.csv");
 
@@ -124,10 +128,18 @@ public:
     // there is none to restore.
     bool ToolButton14Click();
 
+    // The one gate of every change to a sheet's cells, rows or fill: true when sheet `index` may change
+    // now; while a run holds it (isBusy), false after the message kSheetHeldText. The frames below pass
+    // through it; a change outside them asks it before it writes.
+    bool mayChange(int index) const;
+    // The frame for a change of a few cells that takes no undo copy (typing, the cell editor, a moved
+    // row or column): the gate, `writes` on the sheet's grid, the changed mark. False when refused.
+    bool changeSheet(int index, const std::function<void(StringGrid&)>& writes);
+
     // The change frame every tool that changes many cells of the active sheet runs: snapshot, editor
     // disabled, `writes` on the active grid (one bulk update), editor reloaded, sheet marked changed.
-    // False (and nothing run) when there is no active sheet. A failed snapshot still runs the writes
-    // but offers no undo.
+    // False (and nothing run) when there is no active sheet or the gate refuses. A failed snapshot still
+    // runs the writes but offers no undo.
     bool changeActiveSheet(const std::function<void(StringGrid&)>& writes);
     // The frame for a run that lets events through while it writes: the sheet is busy (its tab cannot
     // be closed) while `writes` runs, and it is marked changed only when `writes` returns true.
@@ -135,9 +147,24 @@ public:
     // The frame for a run that lets events through and only reads the active sheet: the editor is
     // disabled and the sheet busy while `reads` runs; no snapshot, no changed mark.
     bool readActiveSheet(const std::function<void(StringGrid&)>& reads);
-    // True while a run works on the sheet; ToolButton10Click refuses to close it and
-    // ToolButton14Click to undo it.
+    // True while a run works on the sheet; ToolButton10Click refuses to close it and the gate refuses
+    // every change to it.
     bool isBusy(int index) const;
+
+    // Holds sheet `index` for the scope of the object, as the frames above do for their runs: a run that
+    // reads or writes the sheet by row number while events run (a save, a load) keeps it unchanged.
+    // An index of no sheet holds nothing.
+    class Hold {
+    public:
+        Hold(Sheets& model, int index);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        Sheets& model_;
+        int index_;
+    };
 
     // After a load or import into sheet `index` (the active one), which clears the grid's selection
     // unless it failed early: the active row and column and the window's view follow the grid's

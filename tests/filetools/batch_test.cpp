@@ -178,6 +178,34 @@ TEST_F(BatchRun, ResultsGoToAResultFolderBesideEachFile)
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
+// A stop that comes while a file's actions run: that file's result is not written, no later file is
+// read, and the log says the run was stopped; the count of products stops the same way.
+TEST_F(BatchRun, AStopWritesNoResultOfTheFileUnderWay)
+{
+    const QString a = dir.writeFile(u"a.csv"_qs, "h;v\r\n1;x\r\n");
+    const QString b = dir.writeFile(u"b.csv"_qs, "h;v\r\n2;y\r\n");
+    bool stop = false;
+    BatchSettings s;
+    s.files = {a, b};
+    s.script = u"[DELDUP]:|1\r\n[DELDUP]:|2"_qs;
+    s.stop = &stop;
+    report.log = [&](const QString& line) {
+        log << line;
+        if (line == u"Обработка завершена: [DELDUP]:|1")
+            stop = true;
+    };
+    const BatchResult r = runBatch(s, report);
+    EXPECT_TRUE(r.resultFiles.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + u"Result/a.csv"_qs));
+    EXPECT_FALSE(log.contains(u"Загружаем файл "_qs + b));
+    EXPECT_FALSE(log.contains(u"Запуск обработки: [DELDUP]:|2"_qs));
+    EXPECT_EQ(log.last(), u"Обработка остановлена"_qs);
+
+    log.clear();
+    EXPECT_EQ(countBatchProducts(s, report), 0);
+    EXPECT_EQ(log, QStringList{u"Обработка остановлена"_qs});
+}
+
 TEST_F(BatchRun, EmptyScriptConvertsAndCountsProducts)
 {
     const QString a = dir.writeFile(u"a.csv"_qs, "\"h\";\"v\"\r\n\"1\";\"x;y\"\r\n");

@@ -1,6 +1,7 @@
 #include "workbook/cell_editor.h"
 #include "workbook/colour_overlay.h"
 #include "workbook/grid_hooks.h"
+#include "workbook/grid_primitives.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
@@ -214,6 +215,54 @@ TEST_F(SheetModel, ChangeFrameAndUndo)
     grid.setCell(1, 1, u"typed"_qs);
     EXPECT_FALSE(model.ToolButton14Click());
     EXPECT_EQ(grid.cell(1, 1), u"typed");
+}
+
+// While a run holds a sheet, every change to it is refused at one gate with one message: the frames of
+// the tools, the frame of a few cells, undo and another run; the run's own writes and a change to
+// another sheet go through. A change frame leaves the editor disabled where it leaves no current cell.
+TEST_F(SheetModel, AHeldSheetRefusesEveryChange)
+{
+    const std::vector<int> sheets = open(2);
+    model.PageControl1Change(0);
+    StringGrid& grid = *model.grid(sheets[0]);
+    grid.setCell(1, 2, u"kept"_qs);
+    ASSERT_TRUE(model.changeActiveSheet([](StringGrid& g) { g.setCell(2, 2, u"undoable"_qs); }));
+    model.data(sheets[0]).HasChanges = u"0"_qs;
+
+    const auto deleteRow = [](StringGrid& g) { g.removeRows(2, 1); };
+    const std::vector<std::pair<const char*, std::function<bool()>>> changes{
+        {"tool frame", [&] { return model.changeActiveSheet(deleteRow); }},
+        {"run frame", [&] { return model.changeActiveSheetIf([&](StringGrid& g) { deleteRow(g); return true; }); }},
+        {"cell frame", [&] { return model.changeSheet(sheets[0], [](StringGrid& g) { g.setCell(1, 2, u"x"_qs); }); }},
+        {"undo", [&] { return model.ToolButton14Click(); }},
+    };
+    bool ranInside = false;
+    ASSERT_TRUE(model.changeActiveSheetIf([&](StringGrid& g) {
+        for (const auto& [name, change] : changes) {
+            host.messages.clear();
+            EXPECT_FALSE(change()) << name;
+            EXPECT_EQ(host.messages, QStringList{kSheetHeldText}) << name;
+            EXPECT_EQ(grid.cell(1, 2), u"kept") << name;
+        }
+        EXPECT_TRUE(model.changeSheet(sheets[1], [](StringGrid& other) { other.setCell(1, 1, u"other"_qs); }));
+        g.setCell(3, 2, u"run"_qs);
+        ranInside = true;
+        return true;
+    }));
+    EXPECT_TRUE(ranInside);
+    EXPECT_EQ(grid.cell(3, 2), u"run");
+    EXPECT_EQ(model.grid(sheets[1])->cell(1, 1), u"other");
+
+    // Once the run has ended the sheet changes again; a change that leaves no current cell leaves the
+    // editor disabled, as after a load.
+    FakeEditor& editor = *window.editors[sheets[0]];
+    grid.setCurrentCell(1, 2);
+    ASSERT_TRUE(model.changeActiveSheet([](StringGrid& g) {
+        g.removeRows(2, 1);
+        ClearSGSelection(g);
+    }));
+    EXPECT_NE(grid.cell(1, 2), u"kept");
+    EXPECT_FALSE(editor.enabled);
 }
 
 // After a grid changed under its editor, an editor in use shows the current cell's text again; with no

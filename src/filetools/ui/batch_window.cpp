@@ -1,6 +1,7 @@
 #include "filetools/ui/batch_window.h"
 
 #include "filetools/batch_run.h"
+#include "filetools/file_tool_runs.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
 #include "filetools/ui/filter_rows_settings_window.h"
@@ -240,6 +241,9 @@ void BatchWindow::runBatch()
     s.saveSeparator = save.loadSeparator;
     s.saveContainer = save.loadContainer;
     s.filter = form65_->settings();
+    stop_ = false;
+    s.stop = &stop_;
+    const FileToolRun listed([this] { stop_ = true; });
     BatchReport report;
     report.log = [this](const QString& line) { log_->appendPlainText(line); };
     report.counters = showCounters;
@@ -275,6 +279,9 @@ void BatchWindow::countProducts()
     s.loadEncoding = load.loadEncoding;
     s.loadSeparator = load.loadSeparator;
     s.loadContainer = load.loadContainer;
+    stop_ = false;
+    s.stop = &stop_;
+    const FileToolRun listed([this] { stop_ = true; });
     BatchReport report;
     report.log = [this](const QString& line) { log_->appendPlainText(line); };
     report.counters = [this](qint64 total, qint64) {

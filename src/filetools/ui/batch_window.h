@@ -61,6 +61,8 @@ private:
     QLabel* panel1_;
     QPushButton* run_;
     QPushButton* count_;
+    // Set by the program's exit: the run under way ends.
+    bool stop_ = false;
 };
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
 #include "filetools/ui/big_file_split_window.h"
 
 #include "filetools/big_file_split.h"
+#include "filetools/file_tool_runs.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
 #include "workbook/ui/control_helpers.h"
@@ -140,6 +141,7 @@ void BigFileSplitWindow::runSplit()
     s.writeUtf8 = writeUtf8_->isChecked();
     s.headerRows = headerRows_->value();
     s.rowsPerPart = rowsPerPart_->value();
+    const FileToolRun listed([this] { t_StopCutting = true; });
     splitBigFile(
         s,
         [this](int blocks, int files) {

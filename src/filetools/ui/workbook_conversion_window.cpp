@@ -1,5 +1,6 @@
 #include "filetools/ui/workbook_conversion_window.h"
 
+#include "filetools/file_tool_runs.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
 #include "filetools/workbook_conversion.h"
@@ -125,6 +126,7 @@ void WorkbookConversionWindow::runConversion()
     s.separator = separator_->text();
     s.container = container_->text();
     s.utf8 = utf8_->isChecked();
+    const FileToolRun listed([this] { t_F9Stop = true; });
     WorkbookConversionProgress progress;
     progress.started = [this] {
         run_->setEnabled(false);

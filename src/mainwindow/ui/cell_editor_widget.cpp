@@ -210,7 +210,10 @@ bool CellEditorWidget::isEditorEnabled() const
 
 void CellEditorWidget::setEditorEnabled(bool enabled)
 {
+    const bool hadKeyboard = !enabled && hasFocus();
     setEnabled(enabled);
+    if (hadKeyboard)
+        emit keyboardReleased();
 }
 
 void CellEditorWidget::releaseKeys(const QList<QKeySequence>& keys)

@@ -31,6 +31,8 @@ public:
 
 signals:
     void userEdited(const QString& text);
+    // The editor was disabled while it had the keyboard (a tool ran on the sheet).
+    void keyboardReleased();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -249,12 +249,12 @@ void GridInput::typeText(SheetView* view, const QString& text)
         return;
     // From the cell, not the editor: a disabled editor is empty and would lose the cell's text.
     const QString typed = grid.cell(col, row) + text;
+    Sheets& model = commands_.window().sheetModel();
+    if (!model.changeSheet(model.indexOfGrid(&grid), [&](StringGrid& SG) { SG.setCell(col, row, typed); }))
+        return;
     CellEditorWidget* editor = view->cellEditor();
     editor->setEditorText(typed);
     editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
-    grid.setCell(col, row, typed);
-    const int index = commands_.window().sheetModel().indexOfGrid(&grid);
-    commands_.window().sheetModel().markChanged(index);
     if (editor->isEnabled())
         editor->setFocus();
 }
@@ -282,10 +282,11 @@ bool GridInput::editorKey(SheetView* view, QKeyEvent* event)
         int line = 0, index = 0;
         editor->getCursorPosition(&line, &index);
         QString chosen;
-        if (MakeSelectSEString(view->grid(), editor->editorText(), line, chosen)) {
+        Sheets& model = commands_.window().sheetModel();
+        const int sheet = model.indexOfGrid(&view->grid());
+        if (model.mayChange(sheet) && MakeSelectSEString(view->grid(), editor->editorText(), line, chosen)) {
             editor->setEditorText(chosen);
-            Sheets& model = commands_.window().sheetModel();
-            model.markChanged(model.indexOfGrid(&view->grid()));
+            model.markChanged(sheet);
         }
         return true;
     }
@@ -449,21 +450,22 @@ void GridInput::sectionMoved(SheetView* view, Qt::Orientation orientation, int f
         header->moveSection(to, from);
     }
     StringGrid& grid = view->grid();
-    {
-        GridUpdate update(grid);
-        if (orientation == Qt::Horizontal) {
-            grid.moveColumn(from + 1, to + 1);
-            redrawcolumns(grid);
-        } else {
-            grid.moveRow(from + 1, to + 1);
-            redrawrows(grid);
-        }
-    }
     Sheets& model = commands_.window().sheetModel();
     const int index = model.indexOfGrid(&grid);
-    model.ResetUndoButtonState(index);
     // Unlike a plain drag in a list, this changes the table: it must be saved.
-    model.markChanged(index);
+    const bool moved = model.changeSheet(index, [&](StringGrid& SG) {
+        GridUpdate update(SG);
+        if (orientation == Qt::Horizontal) {
+            SG.moveColumn(from + 1, to + 1);
+            redrawcolumns(SG);
+        } else {
+            SG.moveRow(from + 1, to + 1);
+            redrawrows(SG);
+        }
+    });
+    if (!moved)
+        return;
+    model.ResetUndoButtonState(index);
     commands_.ObtainCurrentRowAndColumnValues();
     loadeditcelltext(view->cellEditor(), grid);
     table->viewport()->update();

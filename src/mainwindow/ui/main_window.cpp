@@ -124,8 +124,6 @@ void MainWindow::sheetCreated(int index, int tab)
     auto* view = new SheetView(*sheets_.grid(index));
     views_[index] = view;
     sheets_.setEditor(index, view->cellEditor());
-    // The user's typing in the cell editor is a change of the sheet.
-    connect(view, &SheetView::cellEdited, this, [this, index] { sheets_.markChanged(index); });
     settingTab_ = true;
     pages_->insertTab(tab, view, sheets_.caption(index));
     settingTab_ = false;

@@ -220,9 +220,9 @@ void MultiSearchWindow::N1Click()
     Sheets& model = window_.sheetModel();
     StringGrid* SG = model.GETActiveStringGrid();
     SheetView* view = window_.activeSheetView();
-    if (!SG || !view)
-        return;
     const int index = model.GETActiveDataIndex();
+    if (!SG || !view || !model.mayChange(index))
+        return;
     CellEditor* SE = model.editor(index);
     const int top = topRow(view->gridView());
     bool snapshotFailed = false;

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/program_session.h"
 
+#include "filetools/file_tool_runs.h"
 #include "mainwindow/program_globals.h"
 #include "mainwindow/program_lifecycle.h"
 #include "mainwindow/ui/main_window.h"
@@ -83,6 +84,14 @@ bool ProgramSession::confirmClose()
         closeAfterRun();
         return false;
     }
+    // A file tool's run goes on in its own window: left alone it would run on with no window shown.
+    if (fileToolRunsGoing()) {
+        if (host().confirm(kStopFileRunsToExit)) {
+            stopFileToolRuns();
+            closeAfterRun();
+        }
+        return false;
+    }
     Sheets& model = window_.sheetModel();
     for (int i = 0; i < model.count(); ++i) {
         if (model.isBusy(i))
@@ -111,6 +120,10 @@ void ProgramSession::closeAfterRun()
     connect(wait, &QTimer::timeout, this, [this, wait] {
         if (host().isProgressVisible()) {
             t_MainGaugeStop = true;  // a run that showed its progress window again
+            return;
+        }
+        if (fileToolRunsGoing()) {
+            stopFileToolRuns();
             return;
         }
         wait->deleteLater();

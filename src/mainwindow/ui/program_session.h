@@ -13,6 +13,10 @@ namespace korvel {
 
 class MainWindow;
 
+// The question of a close while a file tool's run goes on in its own window.
+inline const QString kStopFileRunsToExit =
+    QStringLiteral("Идет обработка файлов. Остановить ее и закрыть программу?");
+
 // The browser tools are offered: the program was built with Qt WebEngine and KORVEL_NO_BROWSER is not
 // set. Fixed at the first call.
 bool t_ChromiumModuleIsOnline();
@@ -34,7 +38,9 @@ public:
     bool startUpDone() const { return !t_FirstPROC; }
     bool fileOpenedFromParamStrMode() const { return t_FileOpenedFromParamStr_Mode; }
     // The save questions and, unless the user keeps the program open, the project and options files
-    // and the end of the update checks. False: the window must stay open.
+    // and the end of the update checks. False: the window must stay open. While a run goes on the
+    // window stays; a run with the progress window is stopped, a file tool's run after a question,
+    // and the window closes (asking again) once it has ended.
     bool confirmClose();
     UpdateCheck* updateCheck() const { return updateCheck_.get(); }
 
@@ -43,7 +49,8 @@ protected:
 
 private:
     void startUpdateCheck();
-    // Stops the run whose progress window shows and closes the window when it has ended.
+    // Stops the run whose progress window shows, or the file tools' runs, and closes the window when
+    // they have ended.
     void closeAfterRun();
     bool confirmAndRemember();
 

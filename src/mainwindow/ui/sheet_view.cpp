@@ -3,6 +3,8 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "workbook/ui/grid_model.h"
 #include "mainwindow/ui/sheet_drawing.h"
+#include "workbook/cell_editor.h"
+#include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
 #include <QHeaderView>
@@ -62,6 +64,8 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
     // editor then shows what the current cell now holds, so that typing in it edits that text.
     connect(model_, &GridModel::changedInBulk, this, [this] { followeditcelltext(editor_, grid_); });
     connect(editor_, &CellEditorWidget::userEdited, this, [this](const QString& t) { writeEditedCell(t); });
+    // Qt would pass the keyboard on along the focus chain, to no control the user sees: the grid takes it.
+    connect(editor_, &CellEditorWidget::keyboardReleased, this, [this] { view_->setFocus(); });
 }
 
 void SheetView::takeSelectionFromView()
@@ -156,8 +160,10 @@ void SheetView::writeEditedCell(const QString& text)
     const int col = grid_.col(), row = grid_.row();
     if (col < 1 || row < 1)
         return;
-    grid_.setCell(col, row, text);
-    emit cellEdited(col, row);
+    Sheets& model = sheets();
+    // A sheet held by a run keeps its cell, and the editor shows it again.
+    if (!model.changeSheet(model.indexOfGrid(&grid_), [&](StringGrid& SG) { SG.setCell(col, row, text); }))
+        loadeditcelltext(editor_, grid_);
 }
 
 }  // namespace korvel

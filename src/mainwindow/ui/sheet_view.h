@@ -36,8 +36,6 @@ signals:
     void cellSelected(int col, int row);
     // The program moved the current cell (a find, a jump to a row) and the view now shows it.
     void currentCellShown(int col, int row);
-    // The user typed into the cell editor; the cell is already written.
-    void cellEdited(int col, int row);
 
 private:
     void takeSelectionFromView();

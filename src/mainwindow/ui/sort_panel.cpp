@@ -178,7 +178,7 @@ void SortPanel::runSort(bool UsePrevDiapason)
     Sheets& model = window_.sheetModel();
     StringGrid* SG = model.GETActiveStringGrid();
     const int index = model.GETActiveDataIndex();
-    if (SG) {
+    if (SG && model.mayChange(index)) {
         CellEditor* SE = model.editor(index);
         bool snapshotFailed = false;
         const bool wrote = SortSGByColumn(*SG, index, UsePrevDiapason, settings(), range_, [&] {

@@ -160,7 +160,8 @@ void CharacteristicsAutoFillWindow::showLists()
 
 void CharacteristicsAutoFillWindow::fill()
 {
-    if (!helper_.grid() || helper_.t_F58CurrentRow <= 1 || !helper_.CheckIsCurrentF58SGOpen())
+    if (!helper_.grid() || helper_.t_F58CurrentRow <= 1 || !helper_.CheckIsCurrentF58SGOpen()
+        || !model_.mayChange(helper_.sheetIndex()))
         return;
     const int row = helper_.t_F58CurrentRow;
     const QString report = autoFill_.fill(*helper_.grid(), row, [this](int column, int writtenRow) {

@@ -405,9 +405,9 @@ void CharacteristicsHelperWindow::undoPaste()
 void CharacteristicsHelperWindow::autoFill()
 {
     StringGrid* active = model_.GETActiveStringGrid();
-    if (!active || !helper_.CheckIsCurrentF58SGOpen())
-        return;
     const int index = model_.t_ActiveDataEntryIndex();
+    if (!active || !helper_.CheckIsCurrentF58SGOpen() || !model_.mayChange(index))
+        return;
     model_.MakeSGSnapShot(*active, model_.twin(index), index);
     form63_->MakeF63AUTO(false);
     if (form63_->hasPageCharacteristics())

@@ -696,6 +696,7 @@ void WebPreviewWindow::F30_GETJS6DATA(const QString& payload)
         break;
     case ImageAddressWrite::Written:
     case ImageAddressWrite::NotADataCell:
+    case ImageAddressWrite::Refused:
         break;
     }
 }

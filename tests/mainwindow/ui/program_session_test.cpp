@@ -11,6 +11,7 @@
 #include "support/fixture_server.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/workbook_writers.h"
 #include "support/wait_for.h"
 
 #include "support/printers.h"
@@ -26,6 +27,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -35,6 +39,8 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <ostream>
+#include <tuple>
 #include <utility>
 
 using namespace korvel;
@@ -188,6 +194,100 @@ TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
     EXPECT_TRUE(projectWritten());
     EXPECT_TRUE(QDir(settings.folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// A file tool's run in its own window, many steps long, each step letting events through.
+struct FileToolRunCase {
+    const char* name;
+    const char* form;
+    // Fills the tool's window to run over `source` (100 rows) and returns its run button.
+    std::function<QPushButton*(QWidget& form, const QString& source)> prepare;
+    // What the run has made so far: parts or results in the window's list.
+    const char* list;
+    int steps;
+};
+
+void PrintTo(const FileToolRunCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CloseDuringFileRun : public Session, public ::testing::WithParamInterface<std::tuple<FileToolRunCase, bool>> {};
+
+// Closing the main window while the run goes on asks; Yes stops the run and closes the window once it
+// has ended, No lets it run on with the window open.
+TEST_P(CloseDuringFileRun, AsksStopsAndThenCloses)
+{
+    const auto& [c, stop] = GetParam();
+    QByteArray rows;
+    for (int i = 1; i <= 100; ++i)
+        rows += "row" + QByteArray::number(i) + "\r\n";
+    const QString source = dir.writeFile(u"source.csv"_qs, rows);
+    Program p;
+    p.window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p.session->startUpDone());
+    auto* form = p.window.findChild<QWidget*>(QLatin1String(c.form));
+    ASSERT_TRUE(form);
+    QPushButton* run = c.prepare(*form, source);
+    rec.answers.push_back(stop ? Host::Answer::Yes : Host::Answer::No);
+    bool tried = false;
+    bool closedAtOnce = true;
+    rec.onPump = [&] {
+        QCoreApplication::processEvents();
+        if (!tried) {
+            tried = true;
+            closedAtOnce = p.window.close();
+        }
+    };
+    QTest::mouseClick(run, Qt::LeftButton);
+    rec.onPump = nullptr;
+    ASSERT_TRUE(tried);
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(rec.questions, QStringList{kStopFileRunsToExit});
+    const int made = form->findChild<QListWidget*>(QLatin1String(c.list))->count();
+    if (stop) {
+        EXPECT_LT(made, c.steps);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 2000);
+    } else {
+        EXPECT_EQ(made, c.steps);
+        QTest::qWait(200);
+        EXPECT_TRUE(p.window.isVisible());
+    }
+}
+
+const FileToolRunCase kFileToolRuns[] = {
+    {"big-file split", "Form10",
+     [](QWidget& form, const QString& source) {
+         form.findChild<QLineEdit*>(u"Edit1"_qs)->setText(source);
+         form.findChild<QSpinBox*>(u"SpinEdit2"_qs)->setValue(0);
+         form.findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(1);
+         return form.findChild<QPushButton*>(u"Button3"_qs);
+     },
+     "ListBox1", 100},
+    {"batch", "Form35",
+     [](QWidget& form, const QString& source) {
+         auto* files = form.findChild<QListWidget*>(u"ListBox1"_qs);
+         for (int i = 0; i < 20; ++i)
+             files->addItem(source);
+         return form.findChild<QPushButton*>(u"Button1"_qs);
+     },
+     "ListBox2", 20},
+    {"XLSX conversion", "Form9",
+     [](QWidget& form, const QString& source) {
+         const QString book = QString(source).replace(u".csv"_qs, u".xlsx"_qs);
+         EXPECT_TRUE(workbooks::writeXlsx(book, 10, [](int row) {
+             return QList<workbooks::XlsxCell>{u"row%1"_qs.arg(row)};
+         }));
+         auto* books = form.findChild<QListWidget*>(u"ListBox1"_qs);
+         for (int i = 0; i < 20; ++i)
+             books->addItem(book);
+         return form.findChild<QPushButton*>(u"Button1"_qs);
+     },
+     "ListBox2", 20},
+};
+
+INSTANTIATE_TEST_SUITE_P(FileTools, CloseDuringFileRun,
+                         ::testing::Combine(::testing::ValuesIn(kFileToolRuns), ::testing::Bool()));
 
 // Two changed sheets: a loaded file (sheet 0) and an unnamed one (sheet 1).
 struct ExitQuestions : Session {

@@ -1,4 +1,5 @@
 #include "mainwindow/row_marks.h"
+#include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/main_window.h"
 #include "workbook/ui/own_child.h"
 #include "mainwindow/ui/periphery_commands.h"
@@ -64,6 +65,8 @@ TEST_F(RowMarksPanel, OpenMarkDeleteAndClose)
     press("Button8");
     EXPECT_EQ(host.messages.last(), u"Удалено: 3");
     EXPECT_EQ(model.GETActiveStringGrid()->cell(1, 3), u"row 6");
+    // No current cell is left, and nothing typed in the editor could reach a cell: it is off, as after a load.
+    EXPECT_FALSE(window.activeSheetView()->cellEditor()->isEnabled());
     EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
     EXPECT_TRUE(ownChild<QPushButton>(window, u"Button8"_qs)->isEnabled());
 

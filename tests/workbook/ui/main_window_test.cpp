@@ -54,19 +54,18 @@ TEST(MainWindow, SelectingShowsTheCellAndTypingWritesIt)
     EXPECT_EQ(sheet->grid().col(), 2);
     EXPECT_EQ(sheet->grid().row(), 3);
 
-    int edits = 0;
-    QObject::connect(sheet, &SheetView::cellEdited, [&](int, int) { ++edits; });
+    SheetDataEntry& state = w.sheetModel().data(w.sheetModel().t_ActiveDataEntryIndex());
     sheet->cellEditor()->setFocus();
     sheet->cellEditor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     QTest::keyClicks(sheet->cellEditor(), QStringLiteral("!"));
     EXPECT_EQ(sheet->grid().cell(2, 3), u"Ёлка!");
     EXPECT_EQ(view->model()->data(view->model()->index(2, 1)).toString(), u"Ёлка!");
-    EXPECT_GT(edits, 0);
+    EXPECT_EQ(state.HasChanges, u"1");
 
     // Text set from code is no edit.
-    edits = 0;
+    state.HasChanges = u"0"_qs;
     sheet->cellEditor()->setEditorText(u"code"_qs);
-    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(state.HasChanges, u"0");
     EXPECT_EQ(sheet->grid().cell(2, 3), u"Ёлка!");
 }
 
