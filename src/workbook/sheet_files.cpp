@@ -4,6 +4,7 @@
 #include "workbook/csv_writer.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheets.h"
 #include "workbook/workbook_import.h"
 
@@ -62,7 +63,7 @@ void refreshOpenFileWindows()
 
 bool loadFileIntoSheet(const QString& FN, const CsvOptions& options)
 {
-    return loadInto(sheetForNextFile(), FN, options);
+    return progressRunMayStart() && loadInto(sheetForNextFile(), FN, options);
 }
 
 bool loadFileIntoSheet(const QString& FN)
@@ -72,6 +73,8 @@ bool loadFileIntoSheet(const QString& FN)
 
 int loadFilesIntoSheets(const QStringList& files, const CsvOptions& options)
 {
+    if (!progressRunMayStart())
+        return 0;
     int loaded = 0;
     for (const QString& file : files)
         loaded += loadFileIntoSheet(file, options) ? 1 : 0;
@@ -86,6 +89,8 @@ bool openFileInNewSheet(const QString& FN)
 
 bool openFileInNewSheet(const QString& FN, const CsvOptions& options)
 {
+    if (!progressRunMayStart())
+        return false;
     const bool loaded = loadInto(sheets().CreateBlankSheet(), FN, options);
     refreshOpenFileWindows();
     return loaded;
@@ -94,7 +99,7 @@ bool openFileInNewSheet(const QString& FN, const CsvOptions& options)
 bool saveSheetToFile(int index, const QString& FN, const CsvOptions& o)
 {
     StringGrid* grid = sheets().grid(index);
-    if (!grid)
+    if (!grid || !progressRunMayStart())
         return false;
     return SaveCSVFileFromStringGrid(FN, o.saveEncoding, o.saveSeparator, o.saveContainer, o.saveNumbersBare,
                                      *grid, o.writeBom);
@@ -139,6 +144,8 @@ bool saveActiveSheetAs(const CsvOptions& options, bool proposeName)
 
 bool importWorkbookIntoSheet(const QString& file)
 {
+    if (!progressRunMayStart())
+        return false;
     const int index = sheetForNextFile();
     StringGrid* grid = sheets().grid(index);
     if (!grid)

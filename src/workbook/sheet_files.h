@@ -24,6 +24,9 @@ void addOpenFileRefresh(std::function<void()> refresh);
 // Runs every installed refresh and MakePasteF50FN.
 void refreshOpenFileWindows();
 
+// The loads, the import and the save below show the progress window, which a run going on owns with its
+// stop: while it is shown they say so and do nothing (false, or 0 files).
+
 // Loads FN into the active sheet when it is blank and unchanged, otherwise into a new sheet, and
 // withdraws that sheet's undo copy. Returns the loader's result; reports through the host; no refresh.
 bool loadFileIntoSheet(const QString& FN, const CsvOptions& options);

@@ -212,3 +212,28 @@ TEST_F(SheetFiles, ActiveCellFollowsTheGridAfterALoadOrAnImport)
 }
 
 }  // namespace
+
+// A run that shows the progress window owns its stop: a load, an import or a save started meanwhile
+// would close the window and end that run, so each waits with a word and touches nothing.
+TEST_F(SheetFiles, NoLoadOrSaveWhileAnotherRunShowsTheProgressWindow)
+{
+    model.CreateBlankSheet();
+    const QString file = csv(u"a.csv"_qs, "a;b\r\n");
+    rec.showProgress();
+    rec.messages.clear();
+
+    EXPECT_EQ(loadFilesIntoSheets({file}, csvOptions()), 0);
+    EXPECT_FALSE(loadFileIntoSheet(file));
+    EXPECT_FALSE(openFileInNewSheet(file));
+    EXPECT_FALSE(importWorkbookIntoSheet(file));
+    model.grid(0)->setCell(1, 1, u"z"_qs);
+    EXPECT_FALSE(saveSheetToFile(0, file));
+
+    EXPECT_EQ(model.count(), 1);
+    EXPECT_TRUE(model.grid(0)->cell(2, 1).isEmpty());
+    EXPECT_EQ(dir.readFile(u"a.csv"_qs), "a;b\r\n");
+    EXPECT_TRUE(rec.progressVisible);
+    EXPECT_EQ(rec.messages.size(), 5);
+    for (const QString& m : rec.messages)
+        EXPECT_EQ(m, u"Дождитесь окончания текущей обработки."_qs);
+}
