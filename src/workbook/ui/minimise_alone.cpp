@@ -1,14 +1,17 @@
 #include "workbook/ui/minimise_alone.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QTimer>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 #ifdef KORVEL_HAVE_XCB
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -69,44 +72,93 @@ void joinOwnersGroup(const QWidget*, QWidget*) {}
 
 #endif
 
+// A window that belongs to another and that a window manager keeps above it: a tool window or a
+// dialog (Qt names its owner in WM_TRANSIENT_FOR), not a menu, tip or splash.
+bool isOwnedWindow(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && w->parentWidget() && (type == Qt::Tool || type == Qt::Dialog);
+}
+
+// The window at the top of `w`'s chain of owners: the main window, or a window of its own.
+QWidget* mainWindowOf(QWidget* w)
+{
+    while (isOwnedWindow(w))
+        w = w->parentWidget()->window();
+    return w;
+}
+
 class MinimiseAlone final : public QObject {
 public:
-    MinimiseAlone(QWidget* window, QWidget* owner) : QObject(window), window_(window), owner_(owner)
-    {
-        window->installEventFilter(this);
-        owner->installEventFilter(this);
-    }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)) {
-            // Qt names the owner in WM_TRANSIENT_FOR as it maps the window, after these events; a
-            // window that takes a browser is made anew (another X window) as it is first shown.
-            QTimer::singleShot(0, this, [this] {
-                if (window_->isVisible())
-                    joinOwnersGroup(window_, owner_);
-            });
-        } else if (watched == owner_ && event->type() == QEvent::WindowStateChange && owner_->isMinimized()
-                   && window_->isVisible()) {
-            // A transient for the group is not minimised with the owner by the window manager.
-            window_->showMinimized();
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WinIdChange:
+            // Qt names the owner in WM_TRANSIENT_FOR as it maps the window, after these events (a
+            // window that takes a browser is made anew, another X window, as it is first shown):
+            // the window joins the group once it is mapped.
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && isOwnedWindow(w) && w->isVisible() && !unmapped_.contains(w))
+                unmapped_.append(w);
+            return false;
+        case QEvent::Hide:
+            unmapped_.removeAll(qobject_cast<QWidget*>(watched));
+            return false;
+        case QEvent::Expose:
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed())
+                mapped(window);
+            return false;
+        case QEvent::WindowStateChange:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w->isMinimized())
+                minimised(w);
+            return false;
+        default: return false;
         }
-        return false;
     }
 
 private:
-    QWidget* window_;
-    QWidget* owner_;
+    void mapped(QWindow* window)
+    {
+        const auto it = std::find_if(unmapped_.cbegin(), unmapped_.cend(),
+                                     [window](const QPointer<QWidget>& w) { return w && w->windowHandle() == window; });
+        if (it == unmapped_.cend())
+            return;
+        QWidget* w = *it;
+        unmapped_.erase(it);
+        joinOwnersGroup(w, mainWindowOf(w));
+    }
+
+    // The window manager leaves the windows of a group on the screen when it minimises the group's
+    // main window.
+    static void minimised(QWidget* w)
+    {
+        if (isOwnedWindow(w))
+            return;
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other != w && isOwnedWindow(other) && other->isVisible() && !other->isMinimized() &&
+                mainWindowOf(other) == w)
+                other->showMinimized();
+        }
+    }
+
+    // Owned windows shown and not mapped yet.
+    QList<QPointer<QWidget>> unmapped_;
 };
 
 }  // namespace
 
-void minimiseAlone(QWidget* window)
+void installMinimiseAlone()
 {
-    window->setWindowFlag(Qt::WindowMinimizeButtonHint);
-    if (QWidget* owner = window->parentWidget())
-        new MinimiseAlone(window, owner->window());
+    static QPointer<MinimiseAlone> installed;
+    if (installed || !qApp)
+        return;
+    installed = new MinimiseAlone(qApp);
+    installed->setObjectName(QStringLiteral("MinimiseAlone"));
+    qApp->installEventFilter(installed);
 }
 
 }  // namespace korvel
