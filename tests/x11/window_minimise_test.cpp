@@ -192,6 +192,7 @@ struct ToolWindow {
     bool browser = false;
     void (*fill)(MainWindow&) = nullptr;  // the sheet the way to the window needs
     std::vector<Step> back = {};
+    const char* by = "";  // told apart from another way to the same window
 };
 
 void PrintTo(const ToolWindow& t, std::ostream* out)
@@ -256,6 +257,7 @@ const ToolWindow kToolWindows[] = {
      {click("Form30", "Panel19")}},
     {"Form4", {command("ToolButton31"), click("Form30", "ToolButton6", Qt::RightButton)}, true},
     {"Form28", {command("ToolButton29")}, true},
+    {"Form28", {keys("F1")}, true, nullptr, {}, "F1"},
 };
 
 // The program's windows that the X server shows, with their frames.
@@ -310,6 +312,8 @@ TEST_P(ToolWindowMinimise, GoesAloneAndComesBackTheWayItOpened)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllToolWindows, ToolWindowMinimise, ::testing::ValuesIn(kToolWindows),
-                         [](const ::testing::TestParamInfo<ToolWindow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ToolWindow>& info) {
+                             return std::string(info.param.name) + (*info.param.by ? "_by" : "") + info.param.by;
+                         });
 
 }  // namespace
