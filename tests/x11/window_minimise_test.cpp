@@ -1,17 +1,26 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
+#include "mainwindow/ui/qt_host.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "workbook/host.h"
 
 #include "desktop.h"
 #include "main_window_fixture.h"
+#include "sample_sheets.h"
 #include "support/printers.h"
 #include "user_steps.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTimer>
+
+#include <map>
+#include <ostream>
+#include <vector>
 
 using namespace korvel;
 using namespace korvel::testing;
@@ -30,6 +39,12 @@ QString id(const QWidget* w)
 bool shown(const QWidget* w)
 {
     return programOutput(u"xwininfo"_qs, {u"-id"_qs, id(w)}).contains(u"Map State: IsViewable"_qs);
+}
+
+// WM_STATE of `w` is NormalState: the window manager shows it, neither minimised nor withdrawn.
+bool normalState(const QWidget* w)
+{
+    return programOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"WM_STATE"_qs}).contains(u"window state: Normal"_qs);
 }
 
 // The window's Motif hints offer a minimise button: the function and the decoration (MWM_FUNC_ALL or
@@ -114,13 +129,191 @@ TEST_F(WindowMinimise, MultiSearchComesBackFromItsToolButton)
         << "the tool button did not bring the window back";
 }
 
-// A window that may not be minimised asks the window manager for no minimise button.
-TEST_F(WindowMinimise, NotesOfferNoMinimiseButton)
+
+
+// The About window is modal: while it is up the main window takes no command that could bring it
+// back. Asked to minimise it, the window manager leaves it on the screen with the keyboard, and the
+// main window with it; Esc closes it.
+TEST_F(WindowMinimise, ModalAboutWindowStaysOnTheScreen)
 {
-    QWidget* form46 = openByUser(*window, {command("ToolButton67")}, "Form46");
-    ASSERT_NE(form46, nullptr);
-    ASSERT_TRUE(waitFor([form46] { return shown(form46); }));
-    EXPECT_FALSE(offersMinimise(form46));
+    bool checked = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* about = topLevel(u"Form8"_qs);
+        if (!about || !about->isVisible() || !shown(about))
+            return;
+        look.stop();
+        minimise(about);
+        settle(1000);
+        EXPECT_TRUE(waitFor([this, about] {
+            return shown(about) && normalState(about) && shown(window.get()) && normalState(window.get());
+        })) << "the About window or the main window left the screen";
+        EXPECT_TRUE(waitFor([about] { return activeTopLevel() == about; })) << "the About window lost the keyboard";
+        typeKeys(u"Escape"_qs);
+        if (!waitFor([about] { return !about->isVisible(); })) {
+            ADD_FAILURE() << "Esc did not close the About window";
+            about->close();
+        }
+        checked = true;
+    });
+    look.start(100);
+    runCommandByUser(*window, window->commands().action(u"N6"_qs));
+    EXPECT_TRUE(waitFor([&checked] { return checked; })) << "the About window did not open";
 }
+
+// The progress window, minimised during a run, leaves the main window on the screen and shows again
+// with the next run, with the keyboard for its Esc.
+TEST_F(WindowMinimise, ProgressWindowShowsAgainWithTheNextRun)
+{
+    QtHost qtHost(window.get());
+    setHost(&qtHost);
+    host().showProgress();
+    QWidget* progress = topLevel(u"Form7"_qs);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(waitFor([progress] { return shown(progress) && activeTopLevel() == progress; }));
+    minimise(progress);
+    EXPECT_TRUE(waitFor([progress] { return !shown(progress); })) << "the progress window was not minimised";
+    settle(500);
+    EXPECT_TRUE(normalState(window.get())) << "the main window was minimised with the progress window";
+    host().closeProgress();
+
+    host().showProgress();
+    EXPECT_TRUE(waitFor([progress] { return shown(progress) && activeTopLevel() == progress; }))
+        << "the next run's progress window is not on the screen";
+    host().closeProgress();
+    setHost(&rec);
+}
+
+// The tool windows and the way the user opens each: the same way brings a minimised one back, or
+// `back` where a step of the way toggles what the next one clicks.
+struct ToolWindow {
+    const char* name;
+    std::vector<Step> open;
+    bool browser = false;
+    void (*fill)(MainWindow&) = nullptr;  // the sheet the way to the window needs
+    std::vector<Step> back = {};
+    const char* by = "";  // told apart from another way to the same window
+};
+
+void PrintTo(const ToolWindow& t, std::ostream* out)
+{
+    *out << t.name;
+}
+
+const ToolWindow kToolWindows[] = {
+    {"Form40", {command("ToolButton55")}},
+    {"Form42", {command("ToolButton34")}},
+    {"Form46", {command("ToolButton67")}},
+    {"Form3", {command("CSV2")}},
+    {"Form12", {command("ToolButton16")}},
+    {"Form16", {command("ToolButton16"), click("Form12", "Image41")}},
+    {"Form14", {command("N42")}},
+    {"Form15", {command("N42"), click("Form14", "ToolButton1")}},
+    {"Form2", {command("CSV1")}},
+    {"Form20", {command("ToolButton19")}},
+    {"Form21", {command("ToolButton20")}},
+    {"Form9", {command("N10")}},
+    {"Form35", {command("ToolButton32")}},
+    {"Form65", {command("ToolButton32"), click("Form35", "ToolButton4"), menuItem("FILTERROWS1")}},
+    {"Form50", {command("ToolButton62")}},
+    {"Form10", {command("CSV1GB1")}},
+    {"Form41", {command("CSV5")}},
+    {"Form64", {command("CSV5"), click("Form41", "ToolButton3")}},
+    {"Form49", {command("CSV5"), click("Form41", "Button5")}},
+    {"Form26", {command("ToolButton25")}},
+    {"Form11", {command("ToolButton6")}},
+    {"Form51", {command("N50"), click("Form11", "Label60")}},
+    {"Form44",
+     {command("N50"), click("Form11", "RadioButton3"), click("Form11", "Button1"), click("Form11", "Label55")},
+     false,
+     fillDuplicateKeys},
+    {"Form22", {command("ToolButton28")}},
+    {"Form23", {command("ToolButton7")}},
+    {"Form24", {command("ToolButton21")}},
+    {"Form52", {command("N116")}},
+    {"Form53", {command("N116"), click("Form52", "Label1")}},
+    {"Form43", {command("N102")}},
+    {"Form47", {command("N109")}},
+    {"Form17", {command("ToolButton18")}},
+    {"Form18", {command("ToolButton18"), click("Form17", "Image32")}},
+    {"Form19", {command("ToolButton18"), click("Form17", "Image24")}},
+    {"Form25", {command("ToolButton23")}},
+    {"Form27", {command("ToolButton24")}},
+    {"Form37", {command("ToolButton33")}},
+    {"Form45", {click("Form1", "ToolButton58", Qt::RightButton)}},
+    {"Form34", {click("Form1", "StringGrid"), click("Form1", "SynEdit", Qt::RightButton), menuItem("N66")}},
+    {"Form56", {command("ToolButton70")}},
+    {"Form57", {command("ToolButton72")}},
+    {"Form61", {command("ToolButton31"), click("Form30", "ToolButton3")}, true},
+    {"Form59", {command("ToolButton31"), click("Form30", "Button1", Qt::RightButton)}, true},
+    {"Form58", {command("ToolButton31"), click("Form30", "Button12")}, true},
+    {"Form63",
+     {command("ToolButton31"), click("Form30", "Button12"), click("Form58", "ToolButton9", Qt::RightButton)},
+     true},
+    {"Form29",
+     {command("ToolButton31"), click("Form30", "ToolButton6"), click("Form30", "Panel19")},
+     true,
+     nullptr,
+     {click("Form30", "Panel19")}},
+    {"Form4", {command("ToolButton31"), click("Form30", "ToolButton6", Qt::RightButton)}, true},
+    {"Form28", {command("ToolButton29")}, true},
+    {"Form28", {keys("F1")}, true, nullptr, {}, "F1"},
+};
+
+// The program's windows that the X server shows, with their frames.
+std::map<QString, QRect> shownWindows()
+{
+    std::map<QString, QRect> frames;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->internalWinId() && shown(w))
+            frames[w->objectName()] = drawnFrame(w);
+    }
+    return frames;
+}
+
+class ToolWindowMinimise : public WindowMinimise, public ::testing::WithParamInterface<ToolWindow> {};
+
+// A tool window minimised by the window manager goes alone: the main window and the other windows
+// stay where they were, and the way that opened the window brings it back with the keyboard.
+TEST_P(ToolWindowMinimise, GoesAloneAndComesBackTheWayItOpened)
+{
+    const ToolWindow& t = GetParam();
+    if (t.browser && !t_ChromiumModuleIsOnline())
+        GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+    if (t.fill)
+        t.fill(*window);
+    QWidget* w = openByUser(*window, t.open, t.name);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitFor([w] { return shown(w) && activeTopLevel() == w; })) << t.name << " did not open";
+    steadyRect([w] { return drawnFrame(w); });
+    std::map<QString, QRect> others = shownWindows();
+    others.erase(w->objectName());
+    ASSERT_TRUE(others.count(u"Form1"_qs));
+
+    minimise(w);
+    ASSERT_TRUE(waitFor([w] { return !shown(w); })) << t.name << " was not minimised";
+    settle(500);
+    EXPECT_TRUE(normalState(window.get())) << "the main window was minimised with " << t.name;
+    for (const auto& [name, frame] : others) {
+        const QWidget* other = topLevel(name);
+        ASSERT_NE(other, nullptr) << name.toStdString();
+        EXPECT_TRUE(shown(other)) << name.toStdString() << " left the screen with " << t.name;
+        EXPECT_EQ(drawnFrame(other), frame) << name.toStdString() << " moved";
+    }
+
+    ASSERT_EQ(openByUser(*window, t.back.empty() ? t.open : t.back, t.name), w);
+    EXPECT_TRUE(waitFor([w] { return shown(w) && !w->isMinimized() && activeTopLevel() == w; }))
+        << "the way that opened " << t.name << " did not bring it back with the keyboard";
+
+    // Minimising the main window takes it along.
+    minimise(window.get());
+    EXPECT_TRUE(waitFor([this, w] { return !shown(window.get()) && !shown(w); }))
+        << t.name << " stayed on the screen without the main window";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllToolWindows, ToolWindowMinimise, ::testing::ValuesIn(kToolWindows),
+                         [](const ::testing::TestParamInfo<ToolWindow>& info) {
+                             return std::string(info.param.name) + (*info.param.by ? "_by" : "") + info.param.by;
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "workbook/ui/escape_closes.h"
 
 #include "images/picked_images.h"
+#include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -128,8 +129,7 @@ void ImagePreviewWindow::GETImageDimensions(const QString& LocalFN, int& LX, int
     const QString text = QStringLiteral("%1x%2 (%3)").arg(LX).arg(LY).arg(t_CachedImageFN);
     status_->showMessage(text);
     status_->setToolTip(text);
-    if (isHidden())
-        show();
+    showOnScreen(this);
     drawPicture();
 }
 

@@ -12,6 +12,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -249,8 +250,7 @@ void ImageViewerWindow::setImagesColumn(int col)
 
 void ImageViewerWindow::F3_F37Execute()
 {
-    if (isHidden())
-        show();
+    showOnScreen(this);
     StringGrid* SG = model_.GETActiveStringGrid();
     if (!SG || SG->col() <= 0)
         return;

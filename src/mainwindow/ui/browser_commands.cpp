@@ -17,6 +17,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/own_child.h"
+#include "workbook/ui/window_manners.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -56,17 +57,8 @@ BrowserCommands::BrowserCommands(MainWindow& window)
     setObjectName(QStringLiteral("BrowserCommands"));
     centreOverGridWhenShown(form30_->optionToolSettings(), window);
     CommandRegistry& commands = window.commands();
-    QAction* picker = commands.bind(QStringLiteral("ToolButton29"), [this] {
-        form28_->show();
-        form28_->raise();
-    });
-    QAction* preview = commands.bind(QStringLiteral("ToolButton31"), [this] {
-        if (form30_->isVisible() && form30_->isMinimized())
-            form30_->showNormal();
-        else
-            form30_->show();
-        form30_->raise();
-    });
+    QAction* picker = commands.bind(QStringLiteral("ToolButton29"), [this] { bringForward(form28_); });
+    QAction* preview = commands.bind(QStringLiteral("ToolButton31"), [this] { bringForward(form30_); });
     const bool online = t_ChromiumModuleIsOnline();
     picker->setEnabled(online);
     preview->setEnabled(online);
@@ -161,6 +153,8 @@ void BrowserCommands::F1Execute()
             timer2->start();
         return;
     }
+    if (form28_->isMinimized())
+        bringForward(form28_);
     form28_->searchCurrentCell();
 }
 

@@ -32,7 +32,7 @@ NavigationCommands::NavigationCommands(MainWindow* window, QObject* parent)
     commands.bind(QStringLiteral("ToolButton55"), [this] { bringForward(navigation_); });
     commands.bindRightButton(QStringLiteral("ToolButton55"), [this] { menu_->popup(QCursor::pos()); });
     commands.bind(QStringLiteral("ToolButton34"), [this] {
-        if (tableInfo_->isVisible())
+        if (tableInfo_->isVisible() && !tableInfo_->isMinimized())
             tableInfo_->close();
         else
             bringForward(tableInfo_);

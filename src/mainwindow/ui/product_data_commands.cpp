@@ -1,6 +1,7 @@
 #include "mainwindow/ui/product_data_commands.h"
 
 #include "workbook/grid_hooks.h"
+#include "workbook/ui/window_manners.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
@@ -102,8 +103,7 @@ void ProductDataCommands::openPriceRecalc(int column, int firstRow)
     PriceRecalcWindow* form23 = tools->priceRecalc();
     form23->setPriceColumn(column);
     form23->setFirstRow(firstRow);
-    if (!form23->isVisible())
-        form23->show();
+    showOnScreen(form23);
 }
 
 }  // namespace korvel

@@ -35,7 +35,7 @@ void SmartCopyCommands::ToolButton58Click()
 
 void SmartCopyCommands::toggleSettings()
 {
-    if (window45_->isVisible())
+    if (window45_->isVisible() && !window45_->isMinimized())
         window45_->close();
     else
         bringForward(window45_);

@@ -48,8 +48,8 @@ TableToolCommands::TableToolCommands(MainWindow& window)
 
 void TableToolCommands::countSelectedWords()
 {
-    if (!form43_->isVisible()) {
-        form43_->show();
+    if (!form43_->isVisible() || form43_->isMinimized()) {
+        showOnScreen(form43_);
         host().pump();
     }
     form43_->UPDateWordsData();

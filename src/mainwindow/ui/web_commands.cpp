@@ -7,6 +7,7 @@
 #include "images/ui/image_renaming_window.h"
 #include "images/ui/image_viewer_window.h"
 #include "workbook/grid_hooks.h"
+#include "workbook/ui/window_manners.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/over_grid_placement.h"
 #include "net/ui/ftp_settings_window.h"
@@ -32,10 +33,7 @@ WebCommands::WebCommands(MainWindow& window)
     window.commands().bind(QStringLiteral("ToolButton18"), [this] { form17_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton23"), [this] { form25_->showWindow(); });
     window.commands().bind(QStringLiteral("ToolButton24"), [this] { form27_->showWindow(); });
-    window.commands().bind(QStringLiteral("ToolButton33"), [this] {
-        form37_->show();
-        form37_->raise();
-    });
+    window.commands().bind(QStringLiteral("ToolButton33"), [this] { bringForward(form37_); });
     MainGridHooks& hooks = mainGridHooks();
     hooks.setF37ImagesColumn = [this](int col) { form37_->setImagesColumn(col); };
     hooks.SelectF37LB1Item = [this](StringGrid& SG, int ACol, int ARow) { form37_->SelectF37LB1Item(SG, ACol, ARow); };

@@ -7,6 +7,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QHeaderView>
@@ -83,8 +84,7 @@ void HeaderTransferWindow::fill()
         frame.moveLeft(desktop.left());
         return frame;
     });
-    show();
-    raise();
+    bringForward(this);
 }
 
 bool HeaderTransferWindow::transfer()

@@ -173,19 +173,13 @@ void TableFunctionsWindow::buildHeader()
 void TableFunctionsWindow::connectPages()
 {
     connect(pages_, &QTabWidget::currentChanged, this, [this] { resetHighlight(); });
-    connect(control<ClickableLabel>("Label60"), &ClickableLabel::clicked, form51_, [this] {
-        form51_->show();
-        form51_->raise();
-    });
+    connect(control<ClickableLabel>("Label60"), &ClickableLabel::clicked, form51_, [this] { bringForward(form51_); });
     connect(control<ClickableLabel>("Label52"), &ClickableLabel::clicked, this, [this] {
         if (form47_)
             form47_->showWindow();
     });
     connect(control<ClickableLabel>("Label51"), &ClickableLabel::clicked, this, &TableFunctionsWindow::Label51Click);
-    connect(control<ClickableLabel>("Label55"), &ClickableLabel::clicked, form44_, [this] {
-        form44_->show();
-        form44_->raise();
-    });
+    connect(control<ClickableLabel>("Label55"), &ClickableLabel::clicked, form44_, [this] { bringForward(form44_); });
     // A mode that becomes checked, by a click or by the stored settings, sets up the page.
     connect(control<QRadioButton>("RadioButton2"), &QRadioButton::toggled, this, [this](bool on) {
         if (!on)

@@ -9,6 +9,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -175,7 +176,7 @@ void CharacteristicsHelperWindow::showBesidePreview(const QWidget& preview)
         }
         return frame;
     });
-    show();
+    bringForward(this);
 }
 
 bool CharacteristicsHelperWindow::acceptsPageValues() const
@@ -421,8 +422,7 @@ void CharacteristicsHelperWindow::autoFillSettings()
         frame.moveCenter(parentWidget()->window()->frameGeometry().center());
         form63_->move(frame.topLeft());
     }
-    form63_->show();
-    form63_->raise();
+    bringForward(form63_);
     form63_->MakeF63AUTO(true);
 }
 

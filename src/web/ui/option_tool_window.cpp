@@ -15,6 +15,7 @@
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
+#include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
 #include "tablefuncs/table_run.h"
@@ -324,8 +325,7 @@ void OptionToolWindow::paintCodes(QListWidget* list, const QVector<int>& codes, 
 
 void OptionToolWindow::readAttributePage(const QString& html, bool append)
 {
-    if (!isVisible())
-        show();
+    showOnScreen(this);
     if (!append) {
         listBox1_->clear();
         t_F29_LB1Data.clear();
@@ -457,8 +457,7 @@ void OptionToolWindow::showValueOptions()
         form6_->setValues(QString());
     } else {
         form6_->setValues(options.notFound.join(QStringLiteral("\r\n")));
-        if (!form6_->isVisible())
-            form6_->show();
+        showOnScreen(form6_);
     }
     if (options.firstMatched >= 0)
         listBox3_->scrollToItem(listBox3_->item(options.firstMatched), QAbstractItemView::PositionAtTop);

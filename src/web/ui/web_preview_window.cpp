@@ -22,9 +22,9 @@
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/list_click.h"
-#include "workbook/ui/minimise_alone.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/own_child.h"
+#include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -91,7 +91,8 @@ WebPreviewWindow::WebPreviewWindow(Sheets& model, BrowserFactory factory, QWidge
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(kCaption);
-    minimiseAlone(this);
+    // The preview may be minimised, alone like every tool window (minimise_alone.h).
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
     mainGridState().t_UseEmptyPropsAfterBurner = false;
     buildControls();
 
@@ -266,7 +267,7 @@ void WebPreviewWindow::buildControls()
             browser_->runScript(QStringLiteral("window.scrollTo(%1,%2);").arg(t_F81_CACHEdXPos).arg(t_F81_CACHEdYPos),
                                 [](const QVariant&) {});
     });
-    connect(imagesButton, &QToolButton::clicked, form61_, &QWidget::show);
+    connect(imagesButton, &QToolButton::clicked, form61_, [this] { bringForward(form61_); });
     connect(thumbnailsButton_, &QPushButton::clicked, this, [this] { F30LoadSelectedImageCells(); });
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{backTool, back})
         connect(b, &QAbstractButton::clicked, this, [this] {
@@ -417,13 +418,12 @@ bool WebPreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == thumbnailsButton_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        form59_->show();
+        bringForward(form59_);
         return true;
     }
     if (watched == attributeButton_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        form4_->show();
-        form4_->raise();
+        bringForward(form4_);
         return true;
     }
     if (watched == findText_ && event->type() == QEvent::KeyPress) {
@@ -598,11 +598,7 @@ bool WebPreviewWindow::takeContextMenu(Qt::KeyboardModifiers modifiers)
 
 void WebPreviewWindow::showAddress(const QString& address)
 {
-    if (isVisible() && isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
+    bringForward(this);
     if (browser_ && !address.isEmpty()) {
         browser_->stop();
         browser_->load(QUrl::fromUserInput(address));
@@ -613,8 +609,7 @@ void WebPreviewWindow::readAttributeList(bool append)
 {
     if (!form29_)
         return;
-    if (!form29_->isVisible())
-        form29_->show();
+    showOnScreen(form29_);
     const QString html = GETChromium1HTMLSourceV();
     // The wait let events run: the tool may be gone at exit.
     if (form29_)
@@ -623,8 +618,8 @@ void WebPreviewWindow::readAttributeList(bool append)
 
 void WebPreviewWindow::copyPageText()
 {
-    if (form29_ && !form29_->isVisible())
-        form29_->show();
+    if (form29_)
+        showOnScreen(form29_);
     const QString text = GETChromium1WebPageSourceV();
     if (!text.isEmpty())
         host().setClipboardText(text);

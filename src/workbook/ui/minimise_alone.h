@@ -1,16 +1,16 @@
 #pragma once
 
-class QWidget;
-
 namespace korvel {
 
-// Lets the user minimise `window`, a tool window kept above the window that owns it, by itself. It
-// offers a minimise button, and under X11 it is transient for a window group that it shares with its
-// owner alone, not for the owner: a window manager minimises a transient together with the windows it
-// belongs to (openbox does), and would take the owner off the screen with it. It still stays above
-// its owner, and is stacked freely with the owner's other tool windows. When the owner is minimised,
-// the window is minimised with it; restoring the owner brings both back.
-// Call it before the window is first shown.
-void minimiseAlone(QWidget* window);
+// A window manager minimises a window together with the window it is transient for (openbox does,
+// whatever the window's hints ask), and would take the program off the screen with a tool window.
+// Installed on the application once (later calls do nothing), this makes every tool window and
+// dialog of the program, under X11:
+// - transient for the program's window group (every window of the program) rather than for its
+//   owner: it stays above the program's other windows, is stacked freely with the other tool windows,
+//   and is minimised alone; its command brings it back (bringForward());
+// - minimised with its main window (the window at the top of its chain of owners); restoring the
+//   main window brings it back too.
+void installMinimiseAlone();
 
 }  // namespace korvel

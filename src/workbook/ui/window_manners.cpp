@@ -193,12 +193,20 @@ void installWindowManners()
 
 void bringForward(QWidget* window)
 {
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     if (installed())
         installed()->giveKeyboard(window);
     else
         window->activateWindow();
+}
+
+void showOnScreen(QWidget* window)
+{
+    if (window->isHidden() || window->isMinimized())
+        bringForward(window);
 }
 
 QWidget* keyboardWindow()

@@ -19,9 +19,13 @@ namespace korvel {
 //   click on a tool button belongs to that button's command.
 void installWindowManners();
 
-// Shows `window` (when hidden), raises it and gives it the keyboard as the program's latest request:
+// Shows `window` (when hidden or minimised), raises it and gives it the keyboard as the program's latest request:
 // a hand-back still on its way, from a question or dialog that has just closed, is dropped.
 void bringForward(QWidget* window);
+
+// Brings `window` forward (as bringForward()) when it is hidden or minimised; one on the screen is left
+// as it is.
+void showOnScreen(QWidget* window);
 
 // The window the user works in: the one the program is giving the keyboard to, when it asked after
 // the user's last key or click, else the active window. A dialog shown now belongs to it.

@@ -17,9 +17,8 @@ namespace korvel {
 
 // The large windows of the main window (web preview, image picker, table merge, file manager, the
 // rule windows, notes ...): kept above the main window, which owns them, while the user works in the
-// grid, and maximised like a main window. They offer no minimise button: a window manager minimises
-// a window with the one it belongs to, and the program would leave the screen. The web preview,
-// which may be minimised, is minimised alone (minimise_alone.h).
+// grid, and maximised like a main window. They offer no minimise button, except the web preview;
+// a window manager that offers one anyway minimises them alone (minimise_alone.h).
 inline constexpr Qt::WindowFlags kOwnedLargeWindow = Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                      Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
