@@ -1,5 +1,7 @@
 #include "workbook/ui/minimise_alone.h"
 
+#include "workbook/ui/application_filter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QList>
@@ -134,11 +136,7 @@ private:
 void installMinimiseAlone()
 {
     static QPointer<MinimiseAlone> installed;
-    if (installed || !qApp)
-        return;
-    installed = new MinimiseAlone(qApp);
-    installed->setObjectName(QStringLiteral("MinimiseAlone"));
-    qApp->installEventFilter(installed);
+    installApplicationFilter(installed, QStringLiteral("MinimiseAlone"));
 }
 
 }  // namespace korvel

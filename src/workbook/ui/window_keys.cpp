@@ -1,5 +1,7 @@
 #include "workbook/ui/window_keys.h"
 
+#include "workbook/ui/application_filter.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -140,11 +142,7 @@ private:
 void installActiveWindowKeys()
 {
     static QPointer<ActiveWindowKeys> installed;
-    if (installed || !qApp)
-        return;
-    installed = new ActiveWindowKeys(qApp);
-    installed->setObjectName(QStringLiteral("ActiveWindowKeys"));
-    qApp->installEventFilter(installed);
+    installApplicationFilter(installed, QStringLiteral("ActiveWindowKeys"));
 }
 
 }  // namespace korvel

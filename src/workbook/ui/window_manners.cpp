@@ -1,5 +1,7 @@
 #include "workbook/ui/window_manners.h"
 
+#include "workbook/ui/application_filter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -184,11 +186,7 @@ QPointer<WindowManners>& installed()
 
 void installWindowManners()
 {
-    if (installed() || !qApp)
-        return;
-    installed() = new WindowManners(qApp);
-    installed()->setObjectName(QStringLiteral("WindowManners"));
-    qApp->installEventFilter(installed());
+    installApplicationFilter(installed(), QStringLiteral("WindowManners"));
 }
 
 void bringForward(QWidget* window)

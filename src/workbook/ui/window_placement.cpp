@@ -1,5 +1,7 @@
 #include "workbook/ui/window_placement.h"
 
+#include "workbook/ui/application_filter.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -281,10 +283,7 @@ void widenForCaption(QWidget* window)
 void installWholeCaptions()
 {
     static QPointer<WholeCaptions> installed;
-    if (installed || !qApp)
-        return;
-    installed = new WholeCaptions(qApp);
-    qApp->installEventFilter(installed);
+    installApplicationFilter(installed, QStringLiteral("WholeCaptions"));
 }
 
 void keepOwnWidth(QWidget* window)
