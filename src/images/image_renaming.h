@@ -40,8 +40,9 @@ QString defaultImagesFolder();
 // A file already renamed in this run gives its new name again and counts as repeated; a file that is
 // not there counts as not found and leaves the cell; a file that cannot be renamed keeps its element.
 // The source is found by its exact name; only when no file (on disk or renamed in this run) has it,
-// by its name ignoring letter case. The disk name is the name written into the cell. Elements stay inside the folder: "." and ".." are dropped and a path
-// with a drive or from the root is kept as it stands, unrenamed. Never reports.
+// by its name ignoring letter case. The disk name is the name written into the cell. Elements stay
+// inside the folder: "." and ".." are dropped and a path with a drive or from the root is kept as it
+// stands, unrenamed. Never reports.
 QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const QString& Sep,
                          const QString& FolderPath, ImageRenamingRun& run, int MaximalFNLength, bool keepFolders);
 
