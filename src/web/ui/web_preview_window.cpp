@@ -52,6 +52,8 @@ namespace korvel {
 namespace {
 
 const QString kCaption = QStringLiteral("Webpage Preview");
+const QString kScriptRowsChanged =
+    QStringLiteral("Таблица изменилась во время выполнения скрипта! Результат не вставлен.");
 const QString kScriptHint = QStringLiteral(
     "F2 для выполнения Javascript. [CURSOR_X] и [CURSOR_Y] заменяются координатами курсора мыши на странице; "
     "результат вернется в таблицу, если скрипт вызовет alert(\"[JSRESULT]:\" + результат)");
@@ -391,7 +393,7 @@ void WebPreviewWindow::createBrowser()
     });
     browser_->setContextMenuTaker([this](Qt::KeyboardModifiers modifiers) { return takeContextMenu(modifiers); });
     connect(browser_, &BrowserView::userScriptMessage, this, [this](const QString& text) {
-        if (userRunCellIsCurrent())
+        if (userRunRowStays())
             takePageMessage(text);
     });
     connect(browser_, &BrowserView::userScriptText, this, [this](const QString& text) {
@@ -533,6 +535,7 @@ void WebPreviewWindow::Action2Execute()
     const StringGrid* grid = model_.GETActiveStringGrid();
     userRunSheet_ = model_.GETActiveDataIndex();
     userRunRow_ = grid ? grid->row() : -1;
+    userRunRows_ = grid ? RunRows(*grid) : RunRows();
     browser_->runUserScript(script);
 }
 
@@ -540,6 +543,12 @@ bool WebPreviewWindow::userRunCellIsCurrent() const
 {
     const StringGrid* grid = model_.GETActiveStringGrid();
     return grid && model_.GETActiveDataIndex() == userRunSheet_ && grid->row() == userRunRow_;
+}
+
+bool WebPreviewWindow::userRunRowStays() const
+{
+    // After a sort the row number of the run names another product.
+    return userRunCellIsCurrent() && !userRunRows_.changedSince(*model_.GETActiveStringGrid(), kScriptRowsChanged);
 }
 
 void WebPreviewWindow::Action6Execute()

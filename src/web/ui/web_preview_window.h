@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/ui/browser_view.h"
+#include "workbook/run_rows.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -110,6 +111,8 @@ private:
     QLineEdit* modeTemplate() const;
 
     bool userRunCellIsCurrent() const;
+    // userRunCellIsCurrent() and the sheet's rows unmoved since the run began; says so when they moved.
+    bool userRunRowStays() const;
 
     void F30_GETJSDATA(const QString& payload);
     void F30_GETJS2DATA(const QString& payload);
@@ -158,9 +161,10 @@ private:
     // The thumbnail page shown last: its alert token and the sheet it was built from.
     QString thumbnailToken_;
     int thumbnailSheet_ = -1;
-    // The sheet and row current when the user's script ran last.
+    // The sheet and row current when the user's script ran last, and the sheet's rows then.
     int userRunSheet_ = -1;
     int userRunRow_ = -1;
+    RunRows userRunRows_;
 };
 
 }  // namespace korvel
