@@ -5,6 +5,7 @@
 #include "support/fixture_server.h"
 #include "support/printers.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ struct FtpFixture : ::testing::Test {
     std::unique_ptr<FixtureServer> server;
     QString image;
 
-    void start(bool tls)
+    void start(bool tls, const QStringList& options = {})
     {
         QDir().mkpath(root);
         image = dir.writeFile(u"red.jpg"_qs, "image bytes");
@@ -125,6 +126,7 @@ struct FtpFixture : ::testing::Test {
             ASSERT_TRUE(runFixtureScript(u"make_cert.py"_qs, {certFile(), dir.path() + u"key.pem"_qs}));
             args << u"--tls"_qs << certFile() << dir.path() + u"key.pem"_qs;
         }
+        args << options;
         server = std::make_unique<FixtureServer>(u"ftp_server.py"_qs, args);
         ASSERT_GT(server->port(), 0);
     }
@@ -163,6 +165,34 @@ TEST_F(FtpFixture, UploadCreatesTheMissingFoldersLevelByLevel)
     EXPECT_TRUE(ok);
     EXPECT_EQ(remote(u"/top.jpg"_qs), "image bytes");
     EXPECT_EQ(server->lines(u"CMD STOR /top.jpg"_qs).size(), 1);
+}
+
+TEST_F(FtpFixture, AStopEndsAnUploadTheServerIsStillReading)
+{
+    // The client hands the whole file to the connection at once; the server takes a minute to read it.
+    start(false, {u"--read-limit"_qs, u"5120"_qs});
+    const QByteArray bytes(300 * 1024, 'x');
+    image = dir.writeFile(u"big.jpg"_qs, bytes);
+    std::atomic<bool> stop{false};
+    bool ok = true;
+    QString text;
+    std::thread upload([&] { text = uploadFileToFtp(image, u"big.jpg"_qs, account(u"/"_qs), ok, {}, &stop); });
+    // Stopped once the server has read a few blocks: by then the client has long handed over the rest.
+    const bool reading = waitFor([&] {
+        const QStringList read = server->lines(u"READ "_qs);
+        return !read.isEmpty() && read.last().mid(5).toInt() >= 10 * 1024;
+    });
+    stop = true;
+    upload.join();
+    ASSERT_TRUE(reading);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(text, u"остановлено пользователем");
+    // The client hung up while the server was still reading: the file stays incomplete there.
+    ASSERT_TRUE(waitFor([&] { return !server->lines(u"GONE"_qs).isEmpty(); }));
+    EXPECT_EQ(server->lines(u"STORED"_qs), QStringList());
+    const QStringList incomplete = server->lines(u"INCOMPLETE "_qs);
+    ASSERT_EQ(incomplete.size(), 1);
+    EXPECT_LT(incomplete[0].mid(11).toInt(), bytes.size());
 }
 
 TEST_F(FtpFixture, RefusedLoginEndsAfterOneTry)
