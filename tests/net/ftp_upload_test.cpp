@@ -23,10 +23,6 @@ using namespace korvel;
 
 namespace {
 
-// Far above what a stop takes even on a busy machine, and half of the 30 s a transfer waits for a silent
-// server without one.
-constexpr qint64 kLongerThanAnyStop = 15000;
-
 TEST(FtpServerString, PrefixesHostAndPort)
 {
     struct Case {
@@ -169,19 +165,16 @@ TEST_F(FtpFixture, UploadCreatesTheMissingFoldersLevelByLevel)
 
 TEST_F(FtpFixture, AStopEndsAnUploadTheServerIsStillReading)
 {
-    // The client hands the whole file to the connection at once; the server takes a minute to read it.
-    start(false, {u"--read-limit"_qs, u"5120"_qs});
-    const QByteArray bytes(300 * 1024, 'x');
+    // The client hands the whole file to the connection at once; the server reads a byte a second or
+    // two, so that it is still reading long after the client has sent everything and waits for its reply.
+    start(false, {u"--read-limit"_qs, u"1"_qs});
+    const QByteArray bytes(32, 'x');
     image = dir.writeFile(u"big.jpg"_qs, bytes);
     std::atomic<bool> stop{false};
     bool ok = true;
     QString text;
     std::thread upload([&] { text = uploadFileToFtp(image, u"big.jpg"_qs, account(u"/"_qs), ok, {}, &stop); });
-    // Stopped once the server has read a few blocks: by then the client has long handed over the rest.
-    const bool reading = waitFor([&] {
-        const QStringList read = server->lines(u"READ "_qs);
-        return !read.isEmpty() && read.last().mid(5).toInt() >= 10 * 1024;
-    });
+    const bool reading = waitFor([&] { return !server->lines(u"READ "_qs).isEmpty(); });
     stop = true;
     upload.join();
     ASSERT_TRUE(reading);
@@ -310,20 +303,18 @@ TEST_F(SilentFtp, AStopEndsTheUploadWithinASecondAndTheTimeLimitEndsItUnasked)
         stop = true;
     });
     bool ok = true;
-    uploadFileToFtp(image, u"a.jpg"_qs, account(), ok, {}, &stop);
+    const QString stopped = uploadFileToFtp(image, u"a.jpg"_qs, account(), ok, {}, &stop);
     const qint64 stopToEnd = clock.elapsed() - stoppedAt;
     stopper.join();
-    // How soon the stop ends it is a figure; the bound only tells a stop from the 30 s the first try would
-    // wait for a greeting, which a busy machine does not come near.
+    // How soon the stop ends it is a figure; unstopped, the first try would fail for want of a greeting.
     std::printf("FTP upload to a server that never greets: stop to end %lld ms\n", (long long)stopToEnd);
     EXPECT_FALSE(ok);
-    EXPECT_LT(stopToEnd, kLongerThanAnyStop);
+    EXPECT_EQ(stopped, u"остановлено пользователем");
     EXPECT_EQ(server.lines(u"CONN"_qs).size(), 1);  // no further try after the stop
 
     // The connection test and the certificate fetch stop the same way.
     for (int which : {0, 1}) {
         std::atomic<bool> stopTest{false};
-        clock.restart();
         std::thread later([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             stopTest = true;
@@ -331,12 +322,13 @@ TEST_F(SilentFtp, AStopEndsTheUploadWithinASecondAndTheTimeLimitEndsItUnasked)
         FtpAccount tls = account();
         tls.server = u"ftps://"_qs + tls.server;
         QString error;
-        if (which == 0)
-            EXPECT_NE(testFtpConnection(account(), {}, &stopTest), u"Подключение выполнено успешно!");
-        else
+        if (which == 0) {
+            EXPECT_EQ(testFtpConnection(account(), {}, &stopTest), u"остановлено пользователем");
+        } else {
             EXPECT_FALSE(fetchFtpCertificate(tls, &error, {}, &stopTest).has_value());
+            EXPECT_EQ(error, u"остановлено пользователем");
+        }
         later.join();
-        EXPECT_LT(clock.elapsed(), kLongerThanAnyStop) << which;
     }
 
     // No stop: the file's time limit covers every try and pause together.
