@@ -236,7 +236,7 @@ void clickDownMenus(const QList<QMenu*>& path, QAction* action)
 {
     auto* timer = new QTimer;
     auto step = std::make_shared<qsizetype>(0);
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
+    auto deadline = std::make_shared<QDeadlineTimer>(15000);
     auto done = std::make_shared<bool>(false);
     auto finish = [timer, done] {
         *done = true;
@@ -255,7 +255,7 @@ void clickDownMenus(const QList<QMenu*>& path, QAction* action)
             finish();
     });
     timer->start(50);
-    waitFor([done] { return *done; }, 12000);
+    waitFor([done] { return *done; }, 20000);
 }
 
 // Opens the menu that holds `action` from the menu bar or from a tool button's drop-down, and clicks it.

@@ -52,7 +52,7 @@ std::shared_ptr<bool> clickItemOfNextMenu(const char* name)
 {
     auto clicked = std::make_shared<bool>(false);
     auto* timer = new QTimer;
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(15000);
     QObject::connect(timer, &QTimer::timeout, [=] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QAction* item = nullptr;

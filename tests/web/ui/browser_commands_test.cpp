@@ -229,14 +229,14 @@ TEST_F(BrowserTools, ThePreviewsScriptReadsThePageAndAnswersOnlyForItsRow)
     // A variable of the page, and a plain alert shown as a message.
     script->setText(u"alert('[JSRESULT]:' + productSku); alert('hello');"_qs);
     preview->Action2Execute();
-    EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42"_qs);
-    EXPECT_TRUE(waitUntil([&] { return rec.messages.contains(u"hello"_qs); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return rec.messages.contains(u"hello"_qs); }));
 
     // An answer from a timer after the script returned.
     script->setText(u"setTimeout(function(){ alert('[JSRESULT]:' + document.getElementById('power').textContent); }, 500);"_qs);
     preview->Action2Execute();
-    EXPECT_TRUE(waitUntil([&] { return grid().cell(3, 2).contains(u"Мощность"_qs); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return grid().cell(3, 2).contains(u"Мощность"_qs); }));
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
 
     // An answer that comes after the user moved to another row is not written there.
@@ -249,7 +249,7 @@ TEST_F(BrowserTools, ThePreviewsScriptReadsThePageAndAnswersOnlyForItsRow)
 
     // The page's own forged result outside a run is ignored.
     selectCell(2, 2);
-    ASSERT_TRUE(waitUntil([&] { return !preview->browser()->userScriptRunOpen(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !preview->browser()->userScriptRunOpen(); }));
     const int shown = rec.messages.size();
     bool clicked = false;
     preview->browser()->runScript(u"document.getElementById('name').setAttribute('onclick','forge()');"
@@ -270,7 +270,7 @@ TEST_F(BrowserTools, ThePreviewAndThePickerShowTheCurrentCellWhenFirstShown)
     command("ToolButton31")->trigger();
     WebPreviewWindow* preview = tools->webPreview();
     ASSERT_NE(preview->browser(), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return preview->browser()->url().toString() == page; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return preview->browser()->url().toString() == page; }));
 
     grid().setCell(3, 4, u"kettle"_qs);
     selectCell(3, 4);
@@ -284,7 +284,7 @@ TEST_F(BrowserTools, ThePreviewAndThePickerShowTheCurrentCellWhenFirstShown)
     view->page()->profile()->setUrlRequestInterceptor(&interceptor);
     EXPECT_EQ(picker->currentRow(), 4);
     EXPECT_EQ(picker->currentColumn(), 3);
-    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }));
     EXPECT_EQ(interceptor.blocked.first().toString(),
               u"https://www.google.com/search?q=kettle&newwindow=1&source=lnms&tbm=isch&sa=X"_qs);
     picker->close();
@@ -308,10 +308,10 @@ TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)
     auto* timer2 = window->findChild<QTimer*>(u"Timer2"_qs);
     ASSERT_NE(timer2, nullptr);
     EXPECT_TRUE(timer2->isActive());
-    ASSERT_TRUE(waitUntil([&] { return !timer2->isActive(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !timer2->isActive(); }));
     EXPECT_EQ(picker->currentRow(), 3);
     EXPECT_EQ(picker->currentColumn(), 2);
-    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }));
     EXPECT_EQ(interceptor.blocked.first().toString(),
               u"https://www.google.com/search?q=kettle&newwindow=1&source=lnms&tbm=isch&sa=X"_qs);
 

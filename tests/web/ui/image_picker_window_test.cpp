@@ -269,24 +269,25 @@ TEST_F(PickerDownloadTest, TheDownloadRunsBesideTheEventsAndClosingTheWindowStop
     rec.onPump = [] { QCoreApplication::processEvents(); };  // what the program's host does
     QElapsedTimer clock;
     clock.start();
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(100);
+    // An event handled while the picture is on its way closes the window: the events run during the
+    // download, and unstopped it would end whole a minute later.
     qint64 closedAt = -1;
-    QTimer::singleShot(1500, window.get(), [&] {
-        closedAt = clock.elapsed();
-        window->close();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (closedAt < 0 && !slow.lines(u"REQ GET /trickle/"_qs).isEmpty()) {
+            closedAt = clock.elapsed();
+            window->close();
+        }
     });
-    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + slow.http(u"/trickle/5/slow.jpg"_qs) + u"{br}"_qs);
+    closer.start(20);
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + slow.http(u"/trickle/60/slow.jpg"_qs) + u"{br}"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(control<QLabel>("Label2")->text() != u"Статус скачивания"_qs, 20000);
     const qint64 end = clock.elapsed();
     rec.onPump = nullptr;
-    std::printf("picked-image download: closed at %lld ms, ended %lld ms later, %d timer ticks meanwhile\n",
-                (long long)closedAt, (long long)(end - closedAt), ticks);
+    std::printf("picked-image download: closed at %lld ms, ended %lld ms later\n", (long long)closedAt,
+                (long long)(end - closedAt));
     ASSERT_GE(closedAt, 0);
-    EXPECT_GE(ticks, 10);  // the events ran during the download
-    EXPECT_EQ(status(), u"Ошибка скачивания картинки ("_qs + slow.http(u"/trickle/5/slow.jpg"_qs) + u")"_qs);
+    EXPECT_EQ(status(), u"Ошибка скачивания картинки ("_qs + slow.http(u"/trickle/60/slow.jpg"_qs) + u")"_qs);
     EXPECT_EQ(control<QLabel>("Label2")->text(), u"остановлено пользователем"_qs);
     EXPECT_TRUE(QDir(config.path() + u"pictures/"_qs).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(grid().cell(3, 3).isEmpty());

@@ -132,7 +132,7 @@ TEST_F(RealBrowser, TheWindowMayTakeThePagesContextMenu)
     ASSERT_NE(page, nullptr);
     host->activateWindow();
     QTest::mouseClick(page, Qt::RightButton, Qt::ControlModifier, QPoint(20, 20));
-    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
     EXPECT_TRUE(asked.first() & Qt::ControlModifier);
     // Nothing but the window acted: no menu of the engine opened.
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -148,7 +148,7 @@ TEST_F(RealBrowser, APagesOwnAlertWithAProgramPrefixIsIgnored)
     // the script before the title changes) nor reaches the program.
     run(u"document.getElementById('greeting').setAttribute('onclick','forge()');"
         "document.getElementById('greeting').click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }));
     EXPECT_TRUE(tokenMessages.isEmpty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(RealBrowser, TheThumbnailPageSendsItsClicksWithItsToken)
             .toBool();
     }));
     run(u"document.images[1].click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }));
     EXPECT_EQ(clicks, QStringList{u"[JSRESULT_MULTI][GTSGROW]:3,2"_qs});
 }
 
@@ -279,7 +279,7 @@ TEST_F(RealBrowser, AThumbnailPageOfSixThousandCyrillicAddressesShowsEveryPictur
     // The last picture still sends its click with the page's token; the address kept its letters.
     EXPECT_EQ(run(u"decodeURIComponent(document.images[5999].src.split('#')[1])"_qs).toString(), name + u"6005"_qs);
     run(u"document.images[5999].click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }));
     EXPECT_EQ(clicks, QStringList{u"[JSRESULT_MULTI][GTSGROW]:1000,2"_qs});
 }
 
@@ -293,13 +293,13 @@ TEST_F(RealBrowser, UserScriptsSeeThePageAndTheirAlertsCountOnlyDuringTheirRun)
     // The page's own forged message before any run: neither the program nor a dialog.
     run(u"document.getElementById('name').setAttribute('onclick','forge()');"
         "document.getElementById('name').click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }));
 
     // The user's script reads the page's variable, answers later from a timer and alerts plain text.
     browser->runUserScript(u"alert('[JSRESULT]:' + productSku);"
                            "setTimeout(function(){ alert('[JSRESULT]:later'); }, 300);"
                            "alert('hello');"_qs);
-    EXPECT_TRUE(waitUntil([&] { return messages.size() == 2; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return messages.size() == 2; }));
     EXPECT_EQ(messages, (QStringList{u"[JSRESULT]:SKU-42"_qs, u"[JSRESULT]:later"_qs}));
     EXPECT_EQ(texts, QStringList{u"hello"_qs});
     EXPECT_TRUE(browser->userScriptRunOpen());
@@ -309,7 +309,7 @@ TEST_F(RealBrowser, UserScriptsSeeThePageAndTheirAlertsCountOnlyDuringTheirRun)
     EXPECT_FALSE(browser->userScriptRunOpen());
     run(u"document.getElementById('name').setAttribute('onclick','forge()');"
         "document.getElementById('name').click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }));
     QTest::qWait(100);
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(texts.size(), 1);
@@ -331,7 +331,7 @@ TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
     ASSERT_NE(page, nullptr);
     host->activateWindow();
     page->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return page->hasFocus(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return page->hasFocus(); }));
     QTest::keyClick(page, Qt::Key_F6);
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EQ(f6, 1);
