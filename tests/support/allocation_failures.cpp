@@ -4,6 +4,18 @@
 #include <cstdlib>
 #include <new>
 
+// Qt's containers (QString, QList) allocate through malloc and realloc, not operator new: the ceiling
+// is kept there, in front of the C library's own allocator. A sanitizer brings its own malloc, so its
+// builds keep no ceiling.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVEL_OWN_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVEL_OWN_MALLOC 1
+#endif
+
 namespace {
 
 std::atomic<int> allocationsLeft{-1};  // -1: unlimited
@@ -11,6 +23,7 @@ std::atomic<std::thread::id> onlyThread{};
 std::atomic<std::size_t> largest{0};  // 0: no ceiling
 std::atomic<int> refusedLarge{0};
 
+#ifndef KORVEL_OWN_MALLOC
 bool overCeiling(std::size_t size)
 {
     const std::size_t ceiling = largest.load(std::memory_order_relaxed);
@@ -19,6 +32,7 @@ bool overCeiling(std::size_t size)
     ++refusedLarge;
     return true;
 }
+#endif
 
 bool allocationFails()
 {
@@ -32,18 +46,6 @@ bool allocationFails()
 }
 
 }  // namespace
-
-// Qt's containers (QString, QList) allocate through malloc and realloc, not operator new: the ceiling
-// is kept there, in front of the C library's own allocator. A sanitizer brings its own malloc, so its
-// builds keep no ceiling.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVEL_OWN_MALLOC 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVEL_OWN_MALLOC 1
-#endif
 
 #ifndef KORVEL_OWN_MALLOC
 extern "C" {
