@@ -3,6 +3,7 @@
 #include "rules/rule_help.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
+#include "workbook/run_stops.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/window_placement.h"
 
@@ -273,16 +274,22 @@ void SearchReplaceWindow::writeRules(int set, const QString& text)
 
 int SearchReplaceWindow::runActiveSet()
 {
+    if (running_)
+        return 0;
+    running_ = true;
+    const RunStops::Listed listed(sheetRunStops(), [this] { stop(); });
     runButton_->setEnabled(false);
     stopButton_->setEnabled(true);
+    // Cleared before the pump: a stop pressed there ends the run before its first cell.
+    t_Stop12 = false;
     host().pump();
     const RuleSetSettings set = setSettings(activeSet());
-    t_Stop12 = false;
     gauge_->setValue(0);
     const int count = runRuleSet(model_, set, t_Stop12, [this](int percent) { gauge_->setValue(percent); });
     runButton_->setEnabled(true);
     stopButton_->setEnabled(false);
     status_->showMessage(ruleSetCountText(count));
+    running_ = false;
     return count;
 }
 

@@ -411,6 +411,7 @@ TEST_F(ExitQuestions, ClosingDuringARunOnASheetIsRefused)
     });
     EXPECT_FALSE(closed);
     EXPECT_TRUE(rec.questions.isEmpty());
+    EXPECT_EQ(rec.messages, QStringList{kWaitForSheetRunToExit});  // a run without a stop: the word says why
     EXPECT_TRUE(p->window.isVisible());
 }
 
