@@ -55,8 +55,9 @@ public:
     void NavigateF30CH1(const QString& text);
 
     // F2: the script of mode 1 or 2 at the mouse position, in the page's own world; what it reports
-    // with alert() goes to the sheet and row current when it ran, and only while they still are.
-    // F6: the picture address under the mouse.
+    // with alert() goes to the sheet and row current when it ran, and only while they still are and
+    // the sheet's rows are unmoved (otherwise the user is told). F6: the picture address under the
+    // mouse, into the row current when it was asked for, on the same terms.
     void Action2Execute();
     void Action6Execute();
     // The text of the page element under the mouse into the helper's selected characteristic (the
