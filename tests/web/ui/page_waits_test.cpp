@@ -7,6 +7,7 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/sort_panel.h"
 #include "web/characteristics_helper.h"
+#include "web/script_answer_place.h"
 #include "web/ui/characteristics_autofill_window.h"
 #include "web/ui/characteristics_helper_window.h"
 #include "web/ui/web_preview_window.h"
@@ -21,6 +22,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QCursor>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -182,3 +185,105 @@ TEST_F(AutoFillWaits, AScriptAnswerAfterASortIsNotWritten)
     expectNothingWritten();
     EXPECT_EQ(rec.messages, QStringList{u"Таблица изменилась во время выполнения скрипта! Результат не вставлен."_qs});
 }
+
+namespace {
+
+enum class AnswerCommand { ElementText, SelectedText, PictureAddress, UserScript };
+
+// A command whose answer comes from a script in the page, the element under the mouse, the column of
+// row 3 the user clicks while the answer is on its way (the key column opens the row in the helper),
+// and what the user is told instead of a write.
+struct AnswerCase {
+    const char* name;
+    AnswerCommand command;
+    const char* element;
+    int clickedColumn;
+    QString message;
+};
+
+class LateAnswers : public AutoFillWaits, public ::testing::WithParamInterface<AnswerCase> {
+protected:
+    // The mouse over element `id` of the page.
+    void pointAt(const QString& id)
+    {
+        QVariantList box;
+        preview->browser()->runScript(u"(function(){var b=document.getElementById('%1').getBoundingClientRect();"
+                                      "return [Math.round(b.left+b.width/2),Math.round(b.top+b.height/2)];})()"_qs
+                                          .arg(id),
+                                      [&box](const QVariant& r) { box = r.toList(); });
+        ASSERT_TRUE(waitUntil([&box] { return box.size() == 2; }));
+        const QPoint inPage(box[0].toInt(), box[1].toInt());
+        QCursor::setPos(preview->browser()->widget()->mapToGlobal(inPage));
+        ASSERT_EQ(preview->browser()->mousePointInPage(), inPage);
+    }
+    void selectPickedText()
+    {
+        bool done = false;
+        preview->browser()->runScript(u"(function(){var r=document.createRange();"
+                                      "r.selectNodeContents(document.getElementById('picked'));"
+                                      "var s=window.getSelection();s.removeAllRanges();s.addRange(r);})()"_qs,
+                                      [&done](const QVariant&) { done = true; });
+        ASSERT_TRUE(waitUntil([&done] { return done; }));
+    }
+    void send(AnswerCommand command)
+    {
+        auto* characteristics = form58->findChild<QListWidget*>(u"ListBox1"_qs);
+        switch (command) {
+        case AnswerCommand::ElementText:
+            characteristics->setCurrentRow(0);
+            preview->Action3Execute();
+            break;
+        case AnswerCommand::SelectedText:
+            characteristics->setCurrentRow(0);
+            QTest::mouseClick(form58->findChild<QToolButton*>(u"ToolButton7"_qs), Qt::LeftButton);
+            break;
+        case AnswerCommand::PictureAddress:
+            preview->findChild<QWidget*>(u"Form61"_qs)->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(3);
+            preview->Action6Execute();
+            break;
+        case AnswerCommand::UserScript:
+            preview->findChild<QsciScintilla*>(u"SynEdit1"_qs)->setText(u"alert('[JSRESULT]:late');"_qs);
+            preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
+            preview->Action2Execute();
+            break;
+        }
+    }
+    bool anythingWritten()
+    {
+        for (int row = 2; row <= 4; ++row)
+            for (int col = 2; col <= 3; ++col)
+                if (!grid().cell(col, row).isEmpty())
+                    return true;
+        return false;
+    }
+};
+
+const AnswerCase kLateAnswers[] = {
+    {"ElementTextAfterTheHelperOpenedAnotherRow", AnswerCommand::ElementText, "picked", 1, kHelperRowLeft},
+    {"SelectedTextAfterTheHelperOpenedAnotherRow", AnswerCommand::SelectedText, "picked", 1, kHelperRowLeft},
+    {"PictureAddressAfterAClickOnAnotherRow", AnswerCommand::PictureAddress, "picture", 2, kScriptRowLeft},
+    {"UserScriptResultAfterAClickOnAnotherRow", AnswerCommand::UserScript, "picked", 2, kScriptRowLeft},
+};
+
+}  // namespace
+
+// The answer of a script comes through the event loop; a click on another row meanwhile leaves the
+// answer unwritten, in the row it was asked for and in the row current since alike, and says so.
+TEST_P(LateAnswers, AreWrittenNowhereOnceTheUserMovedOn)
+{
+    const AnswerCase& c = GetParam();
+    // Row 2's characteristic cell current: the row the commands answer for; the helper has it open.
+    clickCell(2, 2);
+    pointAt(QString::fromLatin1(c.element));
+    selectPickedText();
+    holdThePage();
+    send(c.command);
+    clickCell(c.clickedColumn, 3);
+    server.release();
+    EXPECT_TRUE(waitUntil([this] { return !rec.messages.isEmpty() || anythingWritten(); }));
+    expectNothingWritten();
+    EXPECT_EQ(rec.messages, QStringList{c.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(PageWaits, LateAnswers, ::testing::ValuesIn(kLateAnswers),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 #include "web/ui/web_preview_window.h"
+#include "web/script_answer_place.h"
 
 #include "storage/settings_registry.h"
 #include "workbook/sheets.h"
@@ -175,19 +176,20 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
     EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"1"_qs);
     EXPECT_EQ(rec.messages, QStringList{u"plain text"_qs});
 
-    // The run belongs to its row: after a move its answers are dropped.
+    // The run belongs to its row: after a move its answers are dropped, and the user is told.
     select(2, 6);
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:late"_qs));
     QTest::qWait(20);
     EXPECT_EQ(grid().cell(4, 6), QString());
     EXPECT_EQ(grid().cell(4, 5), u"old,42"_qs);
+    EXPECT_EQ(rec.messages, (QStringList{u"plain text"_qs, kScriptRowLeft}));
     // Once the run has ended the page's alerts are its own again.
     fake->endUserScriptRun();
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:forged"_qs));
     EXPECT_FALSE(fake->pageAlert(u"the page's own"_qs));
     QTest::qWait(20);
     EXPECT_EQ(grid().cell(4, 6), QString());
-    EXPECT_EQ(rec.messages, QStringList{u"plain text"_qs});
+    EXPECT_EQ(rec.messages, (QStringList{u"plain text"_qs, kScriptRowLeft}));
 
     select(2, 0);
     window->Action2Execute();
