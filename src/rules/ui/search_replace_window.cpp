@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -210,10 +211,15 @@ QMenu* SearchReplaceWindow::buildFlagMenu()
 void SearchReplaceWindow::addFlagToSet1(const QString& flag)
 {
     QPlainTextEdit* memo = sets_[0].memo;
-    if (memo->toPlainText().isEmpty())
-        memo->setPlainText(flag);
-    else
+    const QString rules = memo->toPlainText();
+    if (!rules.isEmpty() && !rules.endsWith(u'\n')) {
         memo->appendPlainText(flag);
+        return;
+    }
+    // The last line is empty (no rules, or rules ending with a line break): the flag fills it.
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(flag);
 }
 
 void SearchReplaceWindow::bindSettings()
