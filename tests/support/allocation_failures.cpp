@@ -8,9 +8,13 @@ namespace {
 
 std::atomic<int> allocationsLeft{-1};  // -1: unlimited
 std::atomic<std::thread::id> onlyThread{};
+std::atomic<std::size_t> largestAllowed{0};  // 0: any size
 
-bool allocationFails()
+bool allocationFails(std::size_t size)
 {
+    const std::size_t largest = largestAllowed.load();
+    if (largest != 0 && size > largest)
+        return true;
     const std::thread::id only = onlyThread.load();
     if (only != std::thread::id() && only != std::this_thread::get_id())
         return true;
@@ -24,7 +28,7 @@ bool allocationFails()
 
 void* operator new(std::size_t size)
 {
-    if (allocationFails())
+    if (allocationFails(size))
         throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1))
         return p;
@@ -56,6 +60,11 @@ namespace korvel {
 void allowAllocations(int count)
 {
     allocationsLeft = count;
+}
+
+void failAllocationsOver(std::size_t bytes)
+{
+    largestAllowed = bytes;
 }
 
 void failAllocationsOffThread(std::thread::id thread)
