@@ -23,7 +23,6 @@ std::atomic<std::thread::id> onlyThread{};
 std::atomic<std::size_t> largest{0};  // 0: no ceiling
 std::atomic<int> refusedLarge{0};
 
-#ifndef KORVEL_OWN_MALLOC
 bool overCeiling(std::size_t size)
 {
     const std::size_t ceiling = largest.load(std::memory_order_relaxed);
@@ -32,10 +31,11 @@ bool overCeiling(std::size_t size)
     ++refusedLarge;
     return true;
 }
-#endif
 
-bool allocationFails()
+bool allocationFails(std::size_t size)
 {
+    if (overCeiling(size))
+        return true;
     const std::thread::id only = onlyThread.load();
     if (only != std::thread::id() && only != std::this_thread::get_id())
         return true;
@@ -72,7 +72,7 @@ void* realloc(void* p, std::size_t size) noexcept
 
 void* operator new(std::size_t size)
 {
-    if (allocationFails())
+    if (allocationFails(size))
         throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1))
         return p;

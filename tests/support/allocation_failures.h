@@ -14,10 +14,11 @@ void allowAllocations(int count);
 // out of memory, the caller's own does not. A default id lifts it.
 void failAllocationsOffThread(std::thread::id thread);
 
-// While set, every allocation of more than `bytes` fails and is counted; 0 lifts it and clears the count.
-// A test bounds the memory a step may take with it, and tells by the count whether the step tried to
-// take more (even when the step, as it should, survives the failure). The ceiling covers malloc, where
-// Qt's containers allocate; builds with a sanitizer, which brings its own malloc, keep none.
+// While set (not 0), every allocation of more than `bytes` fails and is counted: memory is short for a
+// large block while small ones still come; 0 lifts it and clears the count. A test bounds the memory a
+// step may take with it, and tells by the count whether the step tried to take more (even when the step,
+// as it should, survives the failure). The ceiling covers operator new, and malloc too, where Qt's
+// containers allocate, except in builds with a sanitizer, which brings its own malloc.
 void failAllocationsOver(std::size_t bytes);
 int refusedLargeAllocations();
 
