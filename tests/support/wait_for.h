@@ -10,8 +10,12 @@
 
 namespace korvel {
 
+// How long a test waits for something that must happen: long enough for a busy machine, so that
+// only a hang ends the wait. Qt's own waits (QTest::qWaitFor, qWaitForWindowActive) get it too.
+inline constexpr int kSharedWaitMs = 15000;
+
 // Runs events until `condition` holds; false when `ms` pass first.
-inline bool waitFor(const std::function<bool()>& condition, int ms = 15000)
+inline bool waitFor(const std::function<bool()>& condition, int ms = kSharedWaitMs)
 {
     QDeadlineTimer deadline(ms);
     while (!condition()) {

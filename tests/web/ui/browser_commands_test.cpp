@@ -15,6 +15,7 @@
 #include "browser_test_support.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST_F(BrowserTools, ThePreviewFollowsTheCellsAndItsScriptAnswersIntoTheRow)
     preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
     // The main window's F2 runs the preview's script.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
     QTest::keyClick(window.get(), Qt::Key_F2);
     EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
     EXPECT_EQ(grid().cell(3, 2), u"Привет, страница"_qs);

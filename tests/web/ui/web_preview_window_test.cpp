@@ -10,6 +10,7 @@
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/window_controls.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
     // The user's script runs in the page's world; its alerts come as the page's.
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:before"_qs));  // no run yet: a forgery, dropped without a dialog
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
     QTest::keyClick(window.get(), Qt::Key_F2);  // F2 runs the script
     ASSERT_EQ(fake->pageScripts.size(), 1);
     EXPECT_TRUE(fake->scripts.isEmpty());
