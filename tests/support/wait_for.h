@@ -27,4 +27,12 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = kSharedWait
     return true;
 }
 
+// Runs the events posted so far and, `depth` times over, those that they posted in turn: a chain of
+// queued calls no deeper than that has run to its end, however busy the machine.
+inline void runPostedEvents(int depth = 3)
+{
+    for (int i = 0; i < depth; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
 }  // namespace korvel
