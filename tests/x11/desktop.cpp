@@ -149,8 +149,15 @@ void clickWidget(const QWidget* widget, Qt::MouseButton button)
 void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton button)
 {
     const QWidget* window = widget->window();
-    if (window->internalWinId())
-        waitFor([window] { return window->mapToGlobal(QPoint(0, 0)) == drawnClient(window).topLeft(); }, 3000);
+    const auto drawnWhereQtHasIt = [window] {
+        return QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) == drawnClient(window);
+    };
+    // A click before that would land wherever the window was, on whatever is there now.
+    if (window->internalWinId() && !waitFor(drawnWhereQtHasIt)) {
+        ADD_FAILURE() << "not clicked: " << window->objectName().toStdString()
+                      << " is not drawn where Qt has it";
+        return;
+    }
     clickAt(widget->mapToGlobal(at), button);
 }
 

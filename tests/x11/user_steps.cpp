@@ -31,8 +31,7 @@ QRect steadyRect(const std::function<QRect()>& look)
             still = now.isValid() && now == last ? still + 1 : 0;
             last = now;
             return still >= 3;
-        },
-        6000);
+        });
     return last;
 }
 

@@ -15,6 +15,7 @@
 #include "support/recording_host.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
         mainGridHooks() = MainGridHooks{};
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
         sheet = window.activeSheetView();
         view = sheet->gridView();
         view->setFocus();

@@ -15,6 +15,7 @@
 #include "browser_test_support.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,18 @@ protected:
         if (!waitUntil([&] { return measured; }) || point.size() != 2)
             return QPoint(-1, -1);
         return QPoint(point[0].toInt(), point[1].toInt());
+    }
+
+    static QString pageTitle(BrowserView* browser)
+    {
+        QString title;
+        bool read = false;
+        browser->runScript(u"document.title"_qs, [&](const QVariant& r) {
+            title = r.toString();
+            read = true;
+        });
+        waitUntil([&] { return read; });
+        return title;
     }
 
     static void SetUpTestSuite() { prepareBrowserEngine(); }
@@ -128,7 +141,7 @@ TEST_F(BrowserTools, ThePreviewFollowsTheCellsAndItsScriptAnswersIntoTheRow)
     preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
     // The main window's F2 runs the preview's script.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
     QTest::keyClick(window.get(), Qt::Key_F2);
     EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
     EXPECT_EQ(grid().cell(3, 2), u"Привет, страница"_qs);
@@ -239,11 +252,13 @@ TEST_F(BrowserTools, ThePreviewsScriptReadsThePageAndAnswersOnlyForItsRow)
     EXPECT_TRUE(waitUntil([&] { return grid().cell(3, 2).contains(u"Мощность"_qs); }));
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
 
-    // An answer that comes after the user moved to another row is not written there.
-    script->setText(u"setTimeout(function(){ alert('[JSRESULT]:late'); }, 800);"_qs);
+    // An answer that comes after the user moved to another row is not written there. The page's title
+    // changes once the alert has returned, that is once the program has taken the answer.
+    script->setText(u"setTimeout(function(){ alert('[JSRESULT]:late'); document.title = 'late'; }, 800);"_qs);
     preview->Action2Execute();
     selectCell(2, 3);  // not an address: the page stays
-    QTest::qWait(1500);
+    ASSERT_TRUE(waitUntil([&] { return pageTitle(preview->browser()) == u"late"; }));
+    runPostedEvents();
     EXPECT_EQ(grid().cell(3, 3), QString());
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
 
@@ -256,7 +271,7 @@ TEST_F(BrowserTools, ThePreviewsScriptReadsThePageAndAnswersOnlyForItsRow)
                                   "document.getElementById('name').click(); 1"_qs,
                                   [&](const QVariant&) { clicked = true; });
     ASSERT_TRUE(waitUntil([&] { return clicked; }));
-    QTest::qWait(300);
+    runPostedEvents();  // the forged alert came before the script's end
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
     EXPECT_EQ(rec.messages.size(), shown);
     preview->close();

@@ -7,6 +7,7 @@
 #include "browser_test_support.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -310,7 +311,7 @@ TEST_F(RealBrowser, UserScriptsSeeThePageAndTheirAlertsCountOnlyDuringTheirRun)
     run(u"document.getElementById('name').setAttribute('onclick','forge()');"
         "document.getElementById('name').click(); 1"_qs);
     EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }));
-    QTest::qWait(100);
+    runPostedEvents();  // the title changed once the alert had returned
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(texts.size(), 1);
 }
