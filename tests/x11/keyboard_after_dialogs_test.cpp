@@ -112,7 +112,7 @@ TEST_P(MergeLoad, GivesTheKeyboardBackToTheMergeWindow)
         xdotool({u"keyup"_qs, u"ctrl"_qs});
     ASSERT_TRUE(taken) << "stopped before step " << user.taken() + 1 << "; active: " << windowName(activeTopLevel());
 
-    EXPECT_TRUE(waitFor([merge] { return activeTopLevel() == merge; }, 5000))
+    EXPECT_TRUE(waitFor([merge] { return activeTopLevel() == merge; }))
         << "the keyboard went to " << windowName(activeTopLevel());
     settle(500);
     typeKeys(u"x"_qs);
@@ -151,10 +151,10 @@ TEST_F(KeyboardAfterDialogs, AWindowThatOpensWithAMessageHasTheKeyboardAfterIt)
 
     QWidget* settings = topLevel(u"Form63"_qs);
     ASSERT_TRUE(settings && settings->isVisible());
-    EXPECT_TRUE(waitFor([settings] { return activeTopLevel() == settings; }, 5000))
+    EXPECT_TRUE(waitFor([settings] { return activeTopLevel() == settings; }))
         << "the keyboard went to " << windowName(activeTopLevel());
     typeKeys(u"Escape"_qs);
-    EXPECT_TRUE(waitFor([settings] { return !settings->isVisible(); }, 5000));
+    EXPECT_TRUE(waitFor([settings] { return !settings->isVisible(); }));
     settle(300);
     EXPECT_TRUE(helper->isVisible()) << "Esc closed the helper";
 }
@@ -193,15 +193,15 @@ TEST_P(RuleEditorCloseQuestion, GivesTheKeyboardBackToTheSearchReplaceWindow)
     typeKeys(u"Escape"_qs);
     ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
         << "the question did not get the keyboard; active: " << windowName(activeTopLevel());
-    ASSERT_TRUE(waitFor([editor] { return !editor->isVisible(); }, 5000));
+    ASSERT_TRUE(waitFor([editor] { return !editor->isVisible(); }));
 
-    EXPECT_TRUE(waitFor([form12] { return activeTopLevel() == form12; }, 5000))
+    EXPECT_TRUE(waitFor([form12] { return activeTopLevel() == form12; }))
         << "the keyboard went to " << windowName(activeTopLevel());
     QPlainTextEdit* rules = static_cast<SearchReplaceWindow*>(form12)->ruleMemo(1);
     const bool applied = GetParam().button != QMessageBox::No;
     EXPECT_EQ(rules->toPlainText().contains(u'q'), applied) << rules->toPlainText().toStdString();
     if (applied) {
-        EXPECT_TRUE(waitFor([rules] { return QApplication::focusWidget() == rules; }, 5000))
+        EXPECT_TRUE(waitFor([rules] { return QApplication::focusWidget() == rules; }))
             << "focus on " << windowName(QApplication::focusWidget());
     }
 }

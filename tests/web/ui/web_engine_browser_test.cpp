@@ -103,10 +103,10 @@ TEST_F(RealBrowser, ProgramScriptsAnswerThroughTheirCallbacks)
               QStringList{u"[JSRESULT]:Привет, страница"_qs});
     // The isolated world shares the document, not the page's script variables.
     EXPECT_EQ(run(u"typeof pageSecret"_qs).toString(), u"undefined"_qs);
-    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000),
+    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, kSharedWaitMs),
               u"Привет, страница"_qs);
     const QString html =
-        waitForText([this](BrowserView::TextDone done) { browser->requestHtml(std::move(done)); }, 10000);
+        waitForText([this](BrowserView::TextDone done) { browser->requestHtml(std::move(done)); }, kSharedWaitMs);
     EXPECT_TRUE(html.contains(u"id=\"picture\""_qs));
 }
 
@@ -181,7 +181,7 @@ TEST_F(RealBrowser, HtmlWithoutScriptsRunsNoPageScript)
     browser->setHtml(u"<p id='x'>static</p><script>document.getElementById('x').textContent='changed';</script>"_qs,
                      false);
     ASSERT_TRUE(waitUntil([this] { return loaded; }));
-    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000),
+    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, kSharedWaitMs),
               u"static"_qs);
     // The program's own scripts still work on such a page (F6 over a picture of a cell's HTML).
     EXPECT_EQ(run(u"document.getElementById('x').textContent"_qs).toString(), u"static"_qs);
@@ -221,7 +221,8 @@ TEST_F(RealBrowser, AnUntrustedCertificateAsksOncePerHostForTheRun)
         loaded = false;
         browser->load(QUrl(address));
         EXPECT_TRUE(waitUntil([this] { return loaded; }));
-        return waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000);
+        return waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); },
+                           kSharedWaitMs);
     };
     // Refused by default: the user answers No.
     EXPECT_FALSE(pageText(tlsServer.base() + u"page.html"_qs).contains(u"Привет, страница"_qs));
