@@ -10,10 +10,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace korvel::fuzz {
 
@@ -81,6 +83,25 @@ double millisecondsOf(F&& call)
     const double start = now();
     call();
     return now() - start;
+}
+
+// The processor time of `call` as a bound on its work judges it: the fastest of up to three runs, a
+// run over `boundMs()` (asked after each run) being timed again. A busy machine now and then slows one
+// run several times over, while work that grows too fast with its input is over the bound every time.
+// `call` must do the same work each time it runs.
+template <typename F, typename Bound>
+double fastestMillisecondsOf(F&& call, Bound&& boundMs)
+{
+    double fastest = millisecondsOf(call);
+    for (int run = 1; run < 3 && fastest >= boundMs(); ++run)
+        fastest = std::min(fastest, millisecondsOf(call));
+    return fastest;
+}
+
+template <typename F>
+double fastestMillisecondsOf(F&& call, double boundMs)
+{
+    return fastestMillisecondsOf(std::forward<F>(call), [boundMs] { return boundMs; });
 }
 
 }  // namespace korvel::fuzz

@@ -68,12 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     QString result;
-    const double ms = millisecondsOf([&] { result = extendedreplace(text, rules, ignorecase, true, false); });
     const QList<QStringList>& log = t_ExtendedReplaceLoggingModeDATA;
+    // The bound follows from what the call did: the rule lines that ran and the longest text.
+    auto bound = [&] {
+        const qsizetype longest = std::max(longestStepText(), result.size());
+        return kLineBoundMs * double(log.size()) + kMsPerCharacter * double(longest);
+    };
+    const double ms =
+        fastestMillisecondsOf([&] { result = extendedreplace(text, rules, ignorecase, true, false); }, bound);
     check(!log.isEmpty() && log.first() == QStringList{text}, "step log does not start with the input");
     const qsizetype longest = std::max(longestStepText(), result.size());
-    const double bound = kLineBoundMs * double(log.size()) + kMsPerCharacter * double(longest);
-    check(ms < bound, "extendedreplace too slow",
+    check(ms < bound(), "extendedreplace too slow",
           QStringLiteral("%1 ms, %2 lines, longest text %3").arg(ms).arg(log.size() - 1).arg(longest));
     return 0;
 }

@@ -58,9 +58,12 @@ void checkPlainSplit(const QString& text, const QString& separator, const QList<
     check(rows == expected, "plain lines and cells");
 }
 
-void checkTime(double ms, qsizetype bytes, const char* what)
+// Runs `call` (again when it was slow) and checks that it kept within the bound for `bytes`.
+template <typename F>
+void checkTime(F&& call, qsizetype bytes, const char* what)
 {
     const double bound = kCallBoundMs + kMsPerByte * double(bytes);
+    const double ms = fastestMillisecondsOf(call, bound);
     check(ms < bound, what, QStringLiteral("%1 ms for %2 bytes").arg(ms).arg(bytes));
 }
 
@@ -80,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadFileToStr(path, 3, whole, error);
 
     StringMatrix scanned;
-    checkTime(millisecondsOf([&] { scanCsvText(whole, separator, container, scanned); }), bytes.size(),
-              "scan too slow");
+    checkTime([&] {
+        scanned = StringMatrix();
+        scanCsvText(whole, separator, container, scanned);
+    }, bytes.size(), "scan too slow");
     const QList<QStringList> expected = rowsOf(scanned);
     const QString S = separator.isEmpty() ? QStringLiteral(";") : separator;
     if (container.isEmpty() && !S.contains(u'\r') && !S.contains(u'\n'))
@@ -90,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const qsizetype block : {smallestBlock, smallestBlock + 5, qsizetype(64), qsizetype(1) << 19}) {
         StringMatrix loaded;
         bool ok = false;
-        checkTime(millisecondsOf([&] { ok = loadCsvMatrix(loaded, path, 3, separator, container, nullptr, block); }),
-                  bytes.size(), "block load too slow");
+        checkTime([&] {
+            loaded = StringMatrix();
+            ok = loadCsvMatrix(loaded, path, 3, separator, container, nullptr, block);
+        }, bytes.size(), "block load too slow");
         check(ok, "load failed", QString::number(block));
         check(rowsOf(loaded) == expected, "blocks and whole text differ", QString::number(block));
     }

@@ -35,6 +35,23 @@ void bench(const char* name, const QString& rules, const std::function<QString(i
     }
 }
 
+// Prints the time of one call of a step whose result grows past the text limit, at growing sizes: the
+// step gives up as its result passes the limit, so the time stops growing there.
+void benchBounded(const char* name, const QString& rules, const std::function<QString(int)>& makeText,
+                  std::initializer_list<int> sizes)
+{
+    std::printf("%s\n", name);
+    for (int size : sizes) {
+        const QString text = makeText(size);
+        QElapsedTimer clock;
+        clock.start();
+        const QString result = extendedreplace(text, rules, true, false, false);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        std::printf("  %8d: %9.2f ms per call, %s\n", size, ms,
+                    result == text ? "text left as it was (over the limit)" : "text changed");
+    }
+}
+
 QString repeated(const QString& piece, int chars)
 {
     return piece.repeated(std::max<qsizetype>(1, chars / piece.size()));
@@ -102,6 +119,20 @@ int main()
           [](int n) { return repeated(u"<p>a,b,c</p>"_qs, n); }, sizes);
     bench("[JSON] container of many objects", u"[JSON]{container}items{/container}|<{res}>"_qs,
           [](int n) { return u"{\"items\":["_qs + repeated(u"{\"a\":1},"_qs, n) + u"{}]}"_qs; }, sizes);
+
+    // Steps whose result grows past the text limit.
+    benchBounded("[PASTEARRAYMATCHINGKEYS] with \"{ELEMENT}\" twice in the template, entries of one key "
+                 "(each doubles the element)",
+                 u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
+                 "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"
+                 "[TEMPLATE]{ELEMENT}{TEXTTOPASTE}{ELEMENT}[/TEMPLATE]"_qs,
+                 [](int entries) { return u"<i>k=a;x</i>"_qs.repeated(entries) + u"<b>k=a;</b>"_qs; },
+                 {16, 20, 22, 23, 24, 25, 28, 40});
+    benchBounded("plain replacement of every character by 1,000 (characters in the text)", u"w|"_qs + QString(1000, u'z'),
+                 [](int n) { return QString(n, u'w'); }, {50'000, 100'000, 200'000, 400'000, 800'000});
+    benchBounded("[AVOID_RE] block replacing every character by 1,000 (characters in the text)",
+                 u"[AVOID_RE]\r\nw|"_qs + QString(1000, u'z') + u"\r\n[/AVOID_RE]"_qs,
+                 [](int n) { return QString(n, u'w'); }, {50'000, 100'000, 200'000, 400'000, 800'000});
 
     // A rule file over the size limit, named by a list run over many cells: it is tried once per run.
     QTemporaryDir dir;

@@ -122,9 +122,15 @@ CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder,
     CategorySplitResult result;
     const int lastRow = GETLastRow(SG);
     QString header;
+    // Empty rows before the first filled header row add no line, so the files may hold fewer header
+    // lines than the sheet has header rows; the removal of empty columns counts the lines.
+    int headerLines = 0;
     for (int r = 1; r <= std::min(s.headerRows, lastRow); ++r) {
         const QString line = GETSGRowCSVDATA(SG, r, s.container, s.separator);
+        if (header.isEmpty() && line.isEmpty())
+            continue;
         header += header.isEmpty() ? line : kCrLf + line;
+        ++headerLines;
     }
     CreatePath(folder);
 
@@ -196,7 +202,7 @@ CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder,
     }
     if (s.removeEmptyColumns) {
         for (const QString& file : result.files)
-            AfterPROceedResultCSVDoc(file, s.container, s.separator, s.headerRows, s.saveEncoding);
+            AfterPROceedResultCSVDoc(file, s.container, s.separator, headerLines, s.saveEncoding);
     }
     return result;
 }

@@ -40,12 +40,10 @@ QString insideFolder(const QString& element)
     return kept.join(u'/');
 }
 
-// The file at `path`, or else the one in its folder whose name differs only in letter case; "".
-QString existingFile(const QString& path)
+// The file in the folder of `path` whose name differs from it only in letter case; "".
+QString fileIgnoringCase(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isFile())
-        return path;
     const QDir dir = info.dir();
     if (!dir.exists())
         return QString();
@@ -68,6 +66,18 @@ void addSorted(QStringList& list, const QString& entry)
     const auto it = std::lower_bound(list.begin(), list.end(), entry);
     if (it == list.end() || *it != entry)
         list.insert(it, entry);
+}
+
+// The new name of the first source renamed in this run that `path` names; nullptr when none.
+const QString* renamedAs(const ImageRenamingRun& run, const QString& path, Qt::CaseSensitivity cs)
+{
+    if (cs == Qt::CaseSensitive && !std::binary_search(run.FNDestsList.begin(), run.FNDestsList.end(), path))
+        return nullptr;
+    for (const auto& [from, name] : run.t_F78FileRenamingDATA) {
+        if (from.compare(path, cs) == 0)
+            return &name;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -98,20 +108,27 @@ QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const
         if (!keepFolders && element.contains(u'/'))
             element = element.mid(element.lastIndexOf(u'/') + 1);
         element = insideFolder(element);
-
-        // A file renamed earlier in the run is known by the path its cells name, in lower case.
-        const QString key = (folder + element).toLower();
-        if (!element.isEmpty() && std::binary_search(run.FNDestsList.begin(), run.FNDestsList.end(), key)) {
-            ++run.duplicates;
-            for (const auto& [from, name] : run.t_F78FileRenamingDATA) {
-                if (from == key) {
-                    result = StrPlusStr(result, Sep, name);
-                    break;
-                }
-            }
+        if (element.isEmpty()) {
+            ++run.notFound;
             continue;
         }
-        const QString source = element.isEmpty() ? QString() : existingFile(folder + element);
+
+        // Two names that differ only in letter case are two files here, so a repeat is the very file
+        // renamed earlier in the run. The name is matched ignoring case only when no file has it
+        // exactly: first among the files on disk, then among those renamed.
+        const QString path = folder + element;
+        const QString* renamed = renamedAs(run, path, Qt::CaseSensitive);
+        QString source;
+        if (!renamed) {
+            source = QFileInfo(path).isFile() ? path : fileIgnoringCase(path);
+            renamed = source.isEmpty() ? renamedAs(run, path, Qt::CaseInsensitive)
+                                       : renamedAs(run, source, Qt::CaseSensitive);
+        }
+        if (renamed) {
+            ++run.duplicates;
+            result = StrPlusStr(result, Sep, *renamed);
+            continue;
+        }
         if (source.isEmpty()) {
             ++run.notFound;
             continue;
@@ -127,8 +144,8 @@ QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const
         }
         ++run.renamed;
         result = StrPlusStr(result, Sep, newName);
-        addSorted(run.FNDestsList, key);
-        run.t_F78FileRenamingDATA.append({key, newName});
+        addSorted(run.FNDestsList, source);
+        run.t_F78FileRenamingDATA.append({source, newName});
     }
     return result;
 }

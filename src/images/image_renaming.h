@@ -23,13 +23,14 @@ struct ImageRenamingSettings {
     bool keepFolders = false;  // keep the folder part of a cell element (inside the folder only)
 };
 
-// The state of one run: counters, the renamed sources (lower-cased paths) and what each became.
+// The state of one run: counters, the renamed sources (their paths on disk, letter case kept: names
+// that differ only in case are different files) and what each became.
 struct ImageRenamingRun {
     int renamed = 0;
     int duplicates = 0;
     int notFound = 0;
-    QStringList FNDestsList;  // sorted, lower-cased source paths
-    QList<QPair<QString, QString>> t_F78FileRenamingDATA;  // [source path lower-cased, new file name]
+    QStringList FNDestsList;  // sorted source paths
+    QList<QPair<QString, QString>> t_F78FileRenamingDATA;  // [source path, new file name]
 };
 
 // The default images folder, ~/Content/Images/.
@@ -38,9 +39,10 @@ QString defaultImagesFolder();
 // Renames the files of one images cell and returns the new cell text (file names joined by Sep).
 // A file already renamed in this run gives its new name again and counts as repeated; a file that is
 // not there counts as not found and leaves the cell; a file that cannot be renamed keeps its element.
-// The source is found by its exact name, else by its name ignoring letter case; the disk name is the
-// name written into the cell. Elements stay inside the folder: "." and ".." are dropped and a path
-// with a drive or from the root is kept as it stands, unrenamed. Never reports.
+// The source is found by its exact name; only when no file (on disk or renamed in this run) has it,
+// by its name ignoring letter case. The disk name is the name written into the cell. Elements stay
+// inside the folder: "." and ".." are dropped and a path with a drive or from the root is kept as it
+// stands, unrenamed. Never reports.
 QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const QString& Sep,
                          const QString& FolderPath, ImageRenamingRun& run, int MaximalFNLength, bool keepFolders);
 

@@ -9,6 +9,8 @@
 #include <QFile>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -162,6 +164,21 @@ struct TransferCallbacks {
         return n;
     }
 
+    static curl_socket_t onOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
+    {
+        const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
+        if (fd != CURL_SOCKET_BAD)
+            static_cast<Transfer*>(self)->sockets_.push_back(fd);
+        return fd;
+    }
+
+    static int onCloseSocket(void* self, curl_socket_t fd)
+    {
+        std::vector<int>& sockets = static_cast<Transfer*>(self)->sockets_;
+        sockets.erase(std::remove(sockets.begin(), sockets.end(), fd), sockets.end());
+        return ::close(fd);
+    }
+
     static int onProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
     {
         auto* t = static_cast<Transfer*>(self);
@@ -205,6 +222,10 @@ void* Transfer::prepareRaw(const TransferOptions& options)
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TransferCallbacks::onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &TransferCallbacks::onOpenSocket);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &TransferCallbacks::onCloseSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
     return c;
 }
 
@@ -243,8 +264,12 @@ int Transfer::run()
 {
     CURL* c = handleOf(curl_);
     auto* multi = static_cast<CURLM*>(multi_);
-    if (!multi)
-        return curl_easy_perform(c);
+    if (!multi) {
+        const CURLcode rc = curl_easy_perform(c);
+        if (rc == CURLE_ABORTED_BY_CALLBACK)
+            hangUp();
+        return rc;
+    }
     // libcurl calls the progress function about once a second while no data moves: the transfer is
     // run here instead, and the cancel flag read at least ten times a second.
     constexpr int kCancelCheckMs = 100;
@@ -273,8 +298,17 @@ int Transfer::run()
             break;
         }
     }
+    if (rc == CURLE_ABORTED_BY_CALLBACK)
+        hangUp();
     curl_multi_remove_handle(multi, c);
     return rc;
+}
+
+void Transfer::hangUp()
+{
+    // libcurl closes the sockets itself later; shut down, they take no further data either way.
+    for (const int fd : sockets_)
+        ::shutdown(fd, SHUT_RDWR);
 }
 
 QString transferErrorText(int code, const QString& detail, const TransferOptions& options, bool redirected,

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 // The program's one network layer over libcurl: every download, upload and HTTP post goes through a
 // Transfer. It keeps the rules in one place: connect, stall and total time-outs, a bound on what is
@@ -100,6 +101,9 @@ private:
     TransferResult perform();
     // Runs the prepared request to its end, or until the cancel flag is set (CURLE_ABORTED_BY_CALLBACK).
     int run();
+    // Ends every connection of this Transfer at once: after a stop nothing more is said to a server nor
+    // waited for (an FTP server that is still reading an upload would hold a polite QUIT until it ends).
+    void hangUp();
 
     void* curl_ = nullptr;
     void* multi_ = nullptr;  // runs curl_; its connections stay open between requests
@@ -108,6 +112,7 @@ private:
     std::function<void(qint64, qint64)> progress_;
     char errorBuffer_[256] = {};
     QStringList replies_;
+    std::vector<int> sockets_;  // the sockets libcurl opened for this Transfer and has not closed yet
 };
 
 // The message for a failed libcurl call (`code` a CURLcode) in the program's words; `detail` is

@@ -50,7 +50,7 @@ AutomatorAction parseAutomatorAction(const QString& line)
     return action;
 }
 
-bool PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services)
+AutomatorStep PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services)
 {
     const AutomatorAction action = parseAutomatorAction(line.text);
     switch (action.kind) {
@@ -58,36 +58,54 @@ bool PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& 
         // A later save must not write another sheet (or an empty one) over its output: stop here.
         if (const QString problem = regularFileProblem(action.path); !problem.isEmpty()) {
             host().message(stopText(line, problem + u'!'));
-            return false;
+            return AutomatorStep::Stop;
         }
         if (!services.openInNewSheet(action.path)) {
             host().message(stopText(line, QStringLiteral("файл не загружен!")));
-            return false;
+            return AutomatorStep::Stop;
         }
-        return true;
+        return AutomatorStep::Done;
     case AutomatorActionKind::SaveCsv:
         if (action.path.isEmpty() || !services.saveActiveSheet(action.path)) {
             host().message(stopText(line, QStringLiteral("таблица не сохранена!")));
-            return false;
+            return AutomatorStep::Stop;
         }
-        return true;
+        return AutomatorStep::Done;
     case AutomatorActionKind::RuleSet:
-        services.runRuleSet(action.set);
-        return true;
+        // Neither skipped nor cut short: a later save would write the table unprocessed.
+        switch (services.runRuleSet(action.set)) {
+        case RuleSetOutcome::Ran:
+            return AutomatorStep::Done;
+        case RuleSetOutcome::Busy:
+            return AutomatorStep::Wait;
+        case RuleSetOutcome::Stopped:
+            host().message(stopText(line, QStringLiteral("поиск-замена остановлена!")));
+            return AutomatorStep::Stop;
+        }
+        return AutomatorStep::Done;
     case AutomatorActionKind::None:
-        return true;
+        return AutomatorStep::Done;
     }
-    return true;
+    return AutomatorStep::Done;
 }
 
 bool AutomatorRun::step(const AutomatorServices& services)
 {
+    waiting_ = false;
     if (finished())
         return false;
     const AutomatorLine line = t_AutomatorActionList[t_AutomatorCurrentElementINDEX];
-    ++t_AutomatorCurrentElementINDEX;
-    if (!PROceedAutomatorAction(line, services))
+    switch (PROceedAutomatorAction(line, services)) {
+    case AutomatorStep::Done:
+        ++t_AutomatorCurrentElementINDEX;
+        break;
+    case AutomatorStep::Wait:
+        waiting_ = true;
+        break;
+    case AutomatorStep::Stop:
         t_AutomatorCurrentElementINDEX = t_AutomatorActionList.size();
+        break;
+    }
     return !finished();
 }
 

@@ -29,18 +29,26 @@ struct AutomatorAction {
 };
 AutomatorAction parseAutomatorAction(const QString& line);
 
+// How a rule set's run went: to its end, not started because a run of the search-replace window goes
+// on, or stopped by the user part-way.
+enum class RuleSetOutcome { Ran, Busy, Stopped };
+
 // What the actions do in the program: open a file into a new sheet, save the active sheet, run a rule
 // set over the active sheet. The open and save return whether they succeeded.
 struct AutomatorServices {
     std::function<bool(const QString& path)> openInNewSheet;
     std::function<bool(const QString& path)> saveActiveSheet;
-    std::function<void(int set)> runRuleSet;
+    std::function<RuleSetOutcome(int set)> runRuleSet;
 };
 
-// Runs one queued line. Returns false when the run must stop there: a file to open that is missing or
-// fails to load, or a save that fails; the stop is reported through the host naming the line. A line
-// with an unknown tag does nothing and returns true.
-bool PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services);
+// What became of a line: done, to be run again later (a rule set waits for the search-replace
+// window's run that goes on), or the run stops there.
+enum class AutomatorStep { Done, Wait, Stop };
+
+// Runs one queued line. Stop when a file to open is missing or fails to load, a save fails or a rule
+// set was stopped part-way (a later save would write a table it did not finish); the stop is reported
+// through the host naming the line. A line with an unknown tag does nothing and is done.
+AutomatorStep PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services);
 
 // The run state: the queue built when the run starts and the index of the next line.
 class AutomatorRun {
@@ -49,11 +57,17 @@ public:
     explicit AutomatorRun(const QString& script) : t_AutomatorActionList(queueAutomatorActions(script)) {}
 
     bool finished() const { return t_AutomatorCurrentElementINDEX >= t_AutomatorActionList.size(); }
-    // Runs the next line; a line that stops the run finishes it. Returns false once finished.
+    // Runs the next line; a line that stops the run finishes it, a line that waits stays the next one.
+    // Returns false once finished.
     bool step(const AutomatorServices& services);
+    // The last step's line waits to be run again.
+    bool waiting() const { return waiting_; }
 
     QList<AutomatorLine> t_AutomatorActionList;
     qsizetype t_AutomatorCurrentElementINDEX = 0;
+
+private:
+    bool waiting_ = false;
 };
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
 #include "rules/block_rules.h"
 
 #include "rules/scope_rules.h"
+#include "rules/text_limit.h"
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
@@ -67,6 +68,8 @@ QString WordModeReplace(const QString& Str, const QString& WordModeRules, const 
         const QString lower = AnsiLowerCase(word);
         const auto rule = std::find_if(rules.begin(), rules.end(), [&](const BlockRule& r) { return r.what == lower; });
         out += rule == rules.end() ? word : rule->with;
+        if (passesTextLimit(out.size()))
+            return Str;
         i = end;
     }
     return out;
@@ -87,6 +90,8 @@ QString AvoidRe_ModeReplace(const QString& Str, const QString& ReplaceRules)
             out += Str[i++];
         } else {
             out += rule->with;
+            if (passesTextLimit(out.size()))
+                return Str;
             i += rule->what.size();
         }
     }

@@ -8,10 +8,11 @@
 namespace korvel {
 
 // Str with every whole word (a run of the opening line's word characters) that equals, ignoring
-// case, the find text of a block rule replaced by that rule's replacement.
+// case, the find text of a block rule replaced by that rule's replacement; Str as it is when the result
+// would pass the text limit.
 QString WordModeReplace(const QString& Str, const QString& WordModeRules, const QString& ReplaceRules);
 // Str with all block rules applied in one left-to-right pass (case ignored; the earlier rule wins at a
-// position; nothing written is looked at again).
+// position; nothing written is looked at again); Str as it is when the result would pass the text limit.
 QString AvoidRe_ModeReplace(const QString& Str, const QString& ReplaceRules);
 // The rule line with every complete "[RANDOMWORD]" group replaced by one of its alternatives.
 QString ElevateRandomWordsMACRO(const QString& Str);

@@ -82,18 +82,26 @@ void appendCharacter(QString& out, qint64 code)
     }
 }
 
-}  // namespace
-
-QString HTMLDecode3(const QString& Str)
+// HTMLDecode3; with `fromReference`, which gets one flag a result character: 1 where a reference wrote it.
+QString decode(const QString& Str, QByteArray* fromReference)
 {
-    if (!Str.contains(u'&'))
+    const auto mark = [&](const QString& out, char flag) {
+        if (fromReference)
+            fromReference->append(out.size() - fromReference->size(), flag);
+    };
+    if (fromReference)
+        fromReference->clear();
+    if (!Str.contains(u'&')) {
+        mark(Str, 0);
         return Str;
+    }
     QString out;
     out.reserve(Str.size());
     const qsizetype n = Str.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (Str[i] != u'&' || i + 1 >= n) {
             out += Str[i];
+            mark(out, 0);
             continue;
         }
         const QStringView rest = QStringView(Str).mid(i + 1);
@@ -109,11 +117,13 @@ QString HTMLDecode3(const QString& Str)
             if (semicolon >= 0) {
                 if (const auto code = parseReferenceNumber(QStringView(Str).mid(i + 2, semicolon - i - 2))) {
                     appendCharacter(out, *code);
+                    mark(out, 1);
                     i = semicolon;
                     continue;
                 }
             }
             out += u'&';
+            mark(out, 0);
             continue;
         }
         bool decoded = false;
@@ -128,8 +138,21 @@ QString HTMLDecode3(const QString& Str)
         }
         if (!decoded)
             out += u'&';
+        mark(out, decoded ? 1 : 0);
     }
     return out;
+}
+
+}  // namespace
+
+QString HTMLDecode3(const QString& Str)
+{
+    return decode(Str, nullptr);
+}
+
+QString HTMLDecode3(const QString& Str, QByteArray& fromReference)
+{
+    return decode(Str, &fromReference);
 }
 
 }  // namespace korvel

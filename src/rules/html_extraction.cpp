@@ -1,6 +1,7 @@
 #include "rules/html_extraction.h"
 
 #include "rules/scope_rules.h"
+#include "rules/text_limit.h"
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
@@ -255,6 +256,8 @@ QString PROCeedHTMLTagsGroup(const QString& Str, const QString& FIRSTParam, cons
             out += result;
             copied = close->end;
         }
+        if (passesTextLimit(out.size()))
+            return Str;
         start = all ? Str.indexOf(startText, close->end) : -1;
     }
     if (getMethod)

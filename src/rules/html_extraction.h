@@ -28,7 +28,8 @@ void GETTheSecondJSONAUTOGran(const QString& Str, int StartPos, int EndCi, const
                               QString& SecondGran, int& EndP, int& EndL);
 // The tag-group rule: each element beginning with the start text (find part before "{AUTO}") up to
 // its matching closing tag is replaced by the output (the replace part with "{AUTO}" as the element),
-// or collected with "{GETMETHOD}"; "{ALL}" processes every element instead of the first.
+// or collected with "{GETMETHOD}"; "{ALL}" processes every element instead of the first. Str as it is
+// when the result would pass the text limit.
 QString PROCeedHTMLTagsGroup(const QString& Str, const QString& FIRSTParam, const QString& SecondParam);
 
 }  // namespace korvel

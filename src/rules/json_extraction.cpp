@@ -1,6 +1,7 @@
 #include "rules/json_extraction.h"
 
 #include "rules/scope_rules.h"
+#include "rules/text_limit.h"
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
@@ -140,7 +141,8 @@ QString wrapped(const QString& resTemplate, const QString& text)
 }
 
 // Wraps the object and array elements of groups of a text, building the new text in one pass: the
-// scan reads the original, as a wrapped element is not scanned again.
+// scan reads the original, as a wrapped element is not scanned again. Once the new text passes the text
+// limit the wrapping stops and the text stays as it was.
 class GroupWrapper {
 public:
     GroupWrapper(const QString& text, const QString& resTemplate) : text_(text), resTemplate_(resTemplate) {}
@@ -164,6 +166,10 @@ public:
                     break;
                 out_ += QStringView(text_).mid(copied_, i - copied_);
                 out_ += wrapped(resTemplate_, text_.mid(i, end - i + 1));
+                if (passesTextLimit(out_.size())) {
+                    over_ = true;
+                    return text_.size();
+                }
                 copied_ = i = end + 1;
             } else {
                 ++i;
@@ -173,12 +179,12 @@ public:
     }
 
     // How much longer the text done so far has grown.
-    qsizetype grown() const { return out_.size() - copied_; }
+    qsizetype grown() const { return over_ ? 0 : out_.size() - copied_; }
 
     // The new text.
     QString finish()
     {
-        if (copied_ == 0)
+        if (copied_ == 0 || over_)
             return text_;
         out_ += QStringView(text_).mid(copied_);
         return out_;
@@ -189,6 +195,7 @@ private:
     const QString& resTemplate_;
     QString out_;
     qsizetype copied_ = 0;  // text_ before this index is in out_
+    bool over_ = false;
 };
 
 }  // namespace

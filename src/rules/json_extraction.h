@@ -7,7 +7,8 @@
 // malformed JSON simply runs to the end of the text. Positions count from 1; nothing raises or reports.
 namespace korvel {
 
-// Container form: every object or array element inside the value of each key named by "{container}".
+// Container form: every object or array element inside the value of each key named by "{container}";
+// Str as it is when the result would pass the text limit.
 QString ParseJSON_V3(const QString& Str, const QString& FirstParam, const QString& SecondParam);
 // Path form: the inner text of the first value reached by the "{path}" steps.
 QString ParseJSON_V3_Path(const QString& Str, const QString& FirstParam, const QString& SecondParam);
@@ -16,7 +17,7 @@ QString ParseJSON_V3_Path(const QString& Str, const QString& FirstParam, const Q
 QString GETNextNonSpacerSymbol(int P1, const QString& Str, int& NextSymbolPos);
 // Wraps every object or array element of the group whose inner text begins at ElementGroupStartPos;
 // ElementGroupEndPos gets the position of the group's closing bracket in the new text (the end of the
-// text when it has none).
+// text when it has none). Str as it is when the result would pass the text limit.
 QString PROceedJSONElementGroup(int ElementGroupStartPos, const QString& Str, const QString& ResTemplate,
                                 int& ElementGroupEndPos);
 // Wraps the whole inner text of the group whose inner text begins at ElementGroupStartPos;

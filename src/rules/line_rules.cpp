@@ -1,5 +1,6 @@
 #include "rules/line_rules.h"
 
+#include "rules/text_limit.h"
 #include "workbook/letter_case.h"
 #include "workbook/regexp.h"
 #include "workbook/text_helpers.h"
@@ -90,8 +91,10 @@ QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMo
         return Str;
 
     QStringList kept;
+    qsizetype keptSize = 0;  // with a line break after each line
     for (const QString& line : splitLines(Str)) {
         const QString lower = AnsiLowerCase(line);
+        const qsizetype keptBefore = kept.size();
         QString usedKey;
         bool any = false, every = true;
         for (const FilterEntry& entry : entries) {
@@ -114,6 +117,11 @@ QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMo
         }
         if (budget.exhausted())
             return Str;
+        if (kept.size() > keptBefore) {  // a template may make the kept lines longer than the text
+            keptSize += kept.last().size() + 2;
+            if (passesTextLimit(keptSize - 2))
+                return Str;
+        }
     }
     return joinLines(kept);
 }
@@ -158,6 +166,8 @@ QString PasteSectorNameToEntries(const QString& DATAStr, const QString& Str)
         if (!insertion.isEmpty() && QStringView(lower).mid(i).startsWith(insertPoint)) {
             out += QStringView(Str).mid(copied, i - copied);
             out += insertion;
+            if (passesTextLimit(out.size()))
+                return Str;
             copied = i;
             i += insertPoint.size();
         }

@@ -13,11 +13,12 @@ namespace korvel {
 // Str with the lines kept (ClearMode false) or removed (ClearMode true) that the entries of Filters
 // match, optionally rewritten by its "[STEMPLATE]" block; unchanged when Filters has no entry. The
 // "re:" entries of all the lines share `budget` (the form without it has one of its own); Str comes back
-// unchanged when it is exhausted.
+// unchanged when it is exhausted, and when the kept lines would pass the text limit.
 QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMode);
 QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMode, RegExpBudget& budget);
 // Str with the name of each heading inserted before the insertion point of the entries after it, as
-// the rule line DATAStr (start "[SECTORNAME]" end "[INSERTTO]" point "[INSERTTEMPLATE]" template) says.
+// the rule line DATAStr (start "[SECTORNAME]" end "[INSERTTO]" point "[INSERTTEMPLATE]" template) says;
+// unchanged when the result would pass the text limit.
 QString PasteSectorNameToEntries(const QString& DATAStr, const QString& Str);
 // Str with only the characters of the classes and the characters Params names.
 QString PurgeString(const QString& Str, const QString& Params);

@@ -1,6 +1,7 @@
 #include "rules/list_rules.h"
 
 #include "rules/scope_rules.h"
+#include "rules/text_limit.h"
 #include "workbook/letter_case.h"
 #include "workbook/text_helpers.h"
 
@@ -106,25 +107,40 @@ QString fillPaste(const QString& pattern, const QString& textToPaste, const QStr
 }
 
 // The element wrapped by the template once for each text in turn, each wrap around the result of the
-// one before. With one "{ELEMENT}" in the template the pieces around it are gathered and joined once,
-// so that many texts for one key take time linear in the result.
-QString wrapElement(const QString& pattern, const QStringList& texts, const QString& element)
+// one before; std::nullopt as soon as the text done so far (`done` characters) and the wrapped element
+// pass the text limit. With one "{ELEMENT}" in the template the pieces around it are gathered and
+// joined once, so that many texts for one key take time linear in the result.
+std::optional<QString> wrapElement(const QString& pattern, const QStringList& texts, const QString& element,
+                                   qsizetype done)
 {
-    static const QString placeholder = QStringLiteral("{ELEMENT}");
+    static const QString placeholder = QStringLiteral("{ELEMENT}"), paste = QStringLiteral("{TEXTTOPASTE}");
     const qsizetype at = pattern.indexOf(placeholder);
     if (at < 0 || pattern.indexOf(placeholder, at + placeholder.size()) >= 0) {
+        // With "{ELEMENT}" twice or more each wrap holds the one before, so the result only grows: the
+        // size of the next wrap is known before it is built.
+        const qsizetype elements = pattern.count(placeholder), pastes = pattern.count(paste);
+        const qsizetype rest = pattern.size() - elements * placeholder.size() - pastes * paste.size();
         QString result = element;
-        for (const QString& text : texts)
+        for (const QString& text : texts) {
+            if (elements > 0 && passesTextLimit(done + rest + pastes * text.size() + elements * result.size()))
+                return std::nullopt;
             result = fillPaste(pattern, text, result);
+        }
         return result;
     }
     const QString before = pattern.left(at), after = pattern.mid(at + placeholder.size());
     QString result;
-    for (auto text = texts.crbegin(); text != texts.crend(); ++text)
+    for (auto text = texts.crbegin(); text != texts.crend(); ++text) {
         result += fillPaste(before, *text, {});
+        if (passesTextLimit(done + result.size()))
+            return std::nullopt;
+    }
     result += element;
-    for (const QString& text : texts)
+    for (const QString& text : texts) {
         result += fillPaste(after, text, {});
+        if (passesTextLimit(done + result.size()))
+            return std::nullopt;
+    }
     return result;
 }
 
@@ -241,9 +257,13 @@ QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRST
         } else if (QStringView(Str).mid(i).startsWith(u"\r\n")) {
             out += QStringLiteral("[CSVLB]");
             i += 2;
+            if (passesTextLimit(out.size()))
+                return Str;
         } else if (QStringView(Str).mid(i).startsWith(separator)) {
             out += QStringLiteral("[CSVCS]");
             i += separator.size();
+            if (passesTextLimit(out.size()))
+                return Str;
         } else {
             out += Str[i++];
         }
@@ -263,6 +283,8 @@ QString CreateElementsArrayDATAStrForReplFUNction(const QString& Str, const QStr
         table += QStringLiteral("[ARRAYDATAELEMENT][ELEMENTTEXT]") + escapeMarkers(text)
             + QStringLiteral("[/ELEMENTTEXT][KEYVALUE]") + escapeMarkers(GETBoundariedPartOfTheString(text, key.start, key.end))
             + QStringLiteral("[/KEYVALUE][/ARRAYDATAELEMENT]");
+        if (passesTextLimit(table.size()))
+            return {};
     }
     return table;
 }
@@ -304,7 +326,12 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
         if (texts == pastes.cend())
             continue;
         out += QStringView(Str).mid(copied, e->begin - copied);
-        out += wrapElement(pattern, *texts, found);
+        const std::optional<QString> wrapped = wrapElement(pattern, *texts, found, out.size());
+        if (!wrapped)
+            return Str;
+        out += *wrapped;
+        if (passesTextLimit(out.size()))
+            return Str;
         copied = e->begin + e->size;
     }
     if (out.isEmpty())

@@ -14,13 +14,15 @@ QString PROceedElements(const QString& Str, const QString& Params);
 // at the COUNT-th separator; any other operation leaves it unchanged.
 QString PROceedElementsInner(const QString& Str, const QString& Sep, int COUNT, const QString& OperationType);
 // The CSV text Str as clipboard table text ("[CSVCS]" between cells, "[CSVLB]" between rows), with the
-// container named in FIRSTParam and the separator in SecondParam; unchanged when either is empty.
+// container named in FIRSTParam and the separator in SecondParam; unchanged when either is empty or
+// when the result would pass the text limit.
 QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRSTParam, const QString& SecondParam);
 // A new element table of the elements and keys that the rule line ParamStr describes; empty when its
-// element boundaries are missing.
+// element boundaries are missing or when the table would pass the text limit.
 QString CreateElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr);
 // Str with every element whose key matches an entry of the table DATAStr wrapped by the template;
-// unchanged without PasteMode, boundaries or entries.
+// unchanged without PasteMode, boundaries or entries, and when the result would pass the text limit
+// (found as it grows, before it is built).
 QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr, const QString& DATAStr,
                                                  bool PasteMode);
 

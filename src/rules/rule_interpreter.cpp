@@ -6,6 +6,7 @@
 #include "rules/rule_modifiers.h"
 #include "rules/rule_replace_step.h"
 #include "rules/rule_variables.h"
+#include "rules/text_limit.h"
 #include "workbook/text_helpers.h"
 
 #include <array>
@@ -20,10 +21,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kOriginalText = QStringLiteral("{originaltext}");
-
-// A step that would leave a text beyond this many characters (256 MB) is abandoned like a failed
-// one: rules that grow the text line after line cannot exhaust the memory.
-constexpr qsizetype kMaxTextSize = qsizetype(1) << 27;
 
 // Everything one call keeps from line to line; it ends with the call.
 struct Call {
@@ -221,7 +218,7 @@ void runReadRule(Call& call, const ReadRule& r, bool ready)
             call.str = before;
             call.lineNote = call.context.regExpBudget.reason();
         }
-        if (r.doNothing || call.str.size() > kMaxTextSize)
+        if (r.doNothing || passesTextLimit(call.str.size()))
             call.str = before;
     }
     checkOneRuleGroup(call);

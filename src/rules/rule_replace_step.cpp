@@ -1,6 +1,7 @@
 #include "rules/rule_replace_step.h"
 
 #include "rules/scope_rules.h"
+#include "rules/text_limit.h"
 #include "rules/wildcard_rules.h"
 #include "workbook/letter_case.h"
 #include "workbook/regexp.h"
@@ -111,9 +112,13 @@ public:
             return onScoped(text);
         QStringList out;
         out.reserve(lines.size());
+        qsizetype size = -2;  // of the lines joined so far
         for (const QString& line : lines) {
             std::optional<QString> r = onScoped(line);
             if (!r)
+                return std::nullopt;
+            size += r->size() + 2;
+            if (passesTextLimit(size))
                 return std::nullopt;
             out << *r;
         }
@@ -129,6 +134,7 @@ private:
         if (scope_.kind == ScopeKind::None)
             return onTarget(target);
         QStringList pieces;
+        qsizetype size = 0;  // of the pieces
         qsizetype copied = 0;
         int from = 1;
         while (true) {
@@ -141,6 +147,9 @@ private:
             if (!r)
                 return std::nullopt;
             pieces << target.mid(copied, pos - 1 - copied) << *r;
+            size += pos - 1 - copied + r->size();
+            if (passesTextLimit(size))
+                return std::nullopt;
             copied = pos - 1 + length;
             if (pos + length <= from)
                 break;  // the search always moves on; stop should a span ever not
@@ -155,8 +164,10 @@ private:
     std::optional<QString> onTarget(const QString& target)
     {
         if (plan_.regExp_)
-            return userRegExpReplace(*plan_.regExp_, target, plan_.replace_, budget_);
-        QString result = onTargetPlain(target);
+            return userRegExpReplace(*plan_.regExp_, target, plan_.replace_, budget_, maxTextSize());
+        std::optional<QString> result = onTargetPlain(target);
+        if (!result)
+            return std::nullopt;
         if (!values_.PrevSkipVALUE.isEmpty())
             values_.PrevSkipVALUECACHE = GETPrevSkipVALUEFromDATAStr(values_.PrevSkipVALUE, 0);
         if (!values_.PrevGETVALUE.isEmpty())
@@ -164,7 +175,8 @@ private:
         return result;
     }
 
-    QString onTargetPlain(const QString& target)
+    // The target after the step; std::nullopt when the result would pass the text limit.
+    std::optional<QString> onTargetPlain(const QString& target)
     {
         const QString& find = plan_.find_;
         const QString& replace = plan_.replace_;
@@ -199,6 +211,8 @@ private:
         if (find == kText) {
             if (ClearStringTails(target).isEmpty())
                 return target;
+            if (passesTextLimit(replace.size() + replace.count(kText) * (target.size() - kText.size())))
+                return std::nullopt;
             QString r = replace;
             return r.replace(kText, target);
         }
@@ -207,11 +221,11 @@ private:
         return fastReplace(target);
     }
 
-    QString fastReplace(const QString& target) const
+    std::optional<QString> fastReplace(const QString& target) const
     {
-        const bool all = !plan_.settings_.once;
-        return plan_.settings_.ignoreCase ? FastReplaceLowered(target, plan_.lowerFind_, plan_.replace_, all)
-                                          : FastReplace(target, plan_.find_, plan_.replace_, all, false);
+        const bool lowered = plan_.settings_.ignoreCase;
+        return FastReplaceWithin(target, lowered ? plan_.lowerFind_ : plan_.find_, plan_.replace_,
+                                 !plan_.settings_.once, lowered, maxTextSize());
     }
 
     const ReplacePlan& plan_;

@@ -47,8 +47,9 @@ private:
     std::optional<WildcardPattern> wildcard_;  // a find part with "{skip}" or "{get}"
 };
 
-// The text after the replace step; std::nullopt when the step failed (an invalid regular expression, or
-// one that exhausted `budget`), in which case the caller keeps the text as it was. A "re:" step spends
+// The text after the replace step; std::nullopt when the step failed (an invalid regular expression, one
+// that exhausted `budget`, or a result that would pass the text limit, found as it grows), in which case
+// the caller keeps the text as it was. A "re:" step spends
 // `budget` over all the lines and spans it visits. Never raises.
 std::optional<QString> runReplaceStep(const QString& text, const QString& firstparam, const QString& secondparam,
                                       const ReplaceSettings& settings, WildcardValues& values, RegExpBudget& budget);

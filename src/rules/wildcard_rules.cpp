@@ -1,6 +1,7 @@
 #include "rules/wildcard_rules.h"
 
 #include "rules/rule_variables.h"
+#include "rules/text_limit.h"
 #include "workbook/letter_case.h"
 
 #include <QStringList>
@@ -149,9 +150,9 @@ bool wholeTextPattern(const QString& str, const QString& pattern, const QString&
 // the next match; a leading wildcard opens at the edge of the part not yet handed out. The text is
 // never changed in place: the part already passed is handed to the result piece by piece, so that
 // many matches in a long page cost no more than one pass. `plainReplacement`: the replace part takes
-// no value of a match.
+// no value of a match. std::nullopt as soon as the result passes the text limit.
 template <typename FindMatch>
-QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, bool plainReplacement,
+std::optional<QString> runMatcher(const QString& str, bool hasGet, const QString& secondparam, bool plainReplacement,
                    bool ignorecase, bool once, bool reverse, FindMatch findMatch)
 {
     const QString work = ignorecase ? AnsiLowerCase(str) : str;
@@ -163,6 +164,7 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
     bool matched = false;
     QString result;      // forward: the result so far
     QStringList pieces;  // reverse: the result so far, from the end backwards
+    qsizetype piecesSize = 0;
     qsizetype edge = reverse ? str.size() : 0;  // where the part not yet handed out begins (ends in reverse)
     bool reserved = false;
     while (true) {
@@ -185,6 +187,8 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
                     collected.reserve(str.size());
                 collected += replacement;
                 collectedAny = true;
+                if (passesTextLimit(collected.size()))
+                    return std::nullopt;
             }
         } else if (hasGet) {
             return replacement;
@@ -192,6 +196,9 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
         if (keepsText) {
             if (reverse) {
                 pieces << str.mid(match.end, edge - match.end) << replacement;
+                piecesSize += edge - match.end + replacement.size();
+                if (passesTextLimit(piecesSize))
+                    return std::nullopt;
             } else {
                 if (!reserved) {  // the size of the text: a long page is then not copied as it grows
                     result.reserve(str.size());
@@ -199,6 +206,8 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
                 }
                 result += QStringView(str).mid(edge, match.start - edge);
                 result += replacement;
+                if (passesTextLimit(result.size()))
+                    return std::nullopt;
             }
         }
         edge = reverse ? match.start : match.end;
@@ -211,7 +220,7 @@ QString runMatcher(const QString& str, bool hasGet, const QString& secondparam, 
         return collected;
     }
     if (hasGet)
-        return {};
+        return QString();
     if (reverse) {
         pieces << str.left(edge);
         std::reverse(pieces.begin(), pieces.end());
@@ -320,19 +329,21 @@ WildcardPattern::WildcardPattern(const QString& firstparam, bool ignorecase) : i
     hasGet_ = pattern_.contains(kGet);
 }
 
-QString WildcardPattern::replace(const QString& str, const QString& secondparam, bool once, bool GreedyMode,
-                                 bool reverse, QString& PrevSkipVALUEOut, QString& PrevGETVALUEOut) const
+std::optional<QString> WildcardPattern::replace(const QString& str, const QString& secondparam, bool once,
+                                                bool GreedyMode, bool reverse, QString& PrevSkipVALUEOut,
+                                                QString& PrevGETVALUEOut) const
 {
     PrevSkipVALUEOut.clear();
     PrevGETVALUEOut.clear();
-    QString result;
+    std::optional<QString> result;
     switch (form_) {
     case Form::SkipTail:
         return StringReplaceWithSkipRev(str, pattern_, secondparam, ignorecase_, PrevSkipVALUEOut);
     case Form::GetTail:
         return StringReplaceWithGETRev(str, pattern_, secondparam, ignorecase_, PrevGETVALUEOut);
     case Form::WholeText:
-        wholeTextPattern(str, pattern_, secondparam, result, PrevSkipVALUEOut, PrevGETVALUEOut);
+        result.emplace();
+        wholeTextPattern(str, pattern_, secondparam, *result, PrevSkipVALUEOut, PrevGETVALUEOut);
         return result;
     case Form::Scan:
         break;
@@ -396,7 +407,10 @@ QString WildcardPattern::replace(const QString& str, const QString& secondparam,
         };
         result = runMatcher(str, hasGet_, secondparam, plainReplacement, ignorecase_, once, true, findMatch);
     }
-    PrevSkipVALUEOut = allSkips.joined;
+    if (result)  // an abandoned step leaves no values
+        PrevSkipVALUEOut = allSkips.joined;
+    else
+        PrevGETVALUEOut.clear();
     return result;
 }
 
@@ -405,7 +419,8 @@ QString StringReplaceWithSkipGET(const QString& str, const QString& firstparam, 
                                  QString& PrevGETVALUEOut)
 {
     return WildcardPattern(firstparam, ignorecase)
-        .replace(str, secondparam, once, GreedyMode, false, PrevSkipVALUEOut, PrevGETVALUEOut);
+        .replace(str, secondparam, once, GreedyMode, false, PrevSkipVALUEOut, PrevGETVALUEOut)
+        .value_or(str);
 }
 
 QString StringReplaceWithSkipGETRevMode(const QString& str, const QString& firstparam, const QString& secondparam,
@@ -413,7 +428,8 @@ QString StringReplaceWithSkipGETRevMode(const QString& str, const QString& first
                                         QString& PrevGETVALUEOut)
 {
     return WildcardPattern(firstparam, ignorecase)
-        .replace(str, secondparam, once, GreedyMode, true, PrevSkipVALUEOut, PrevGETVALUEOut);
+        .replace(str, secondparam, once, GreedyMode, true, PrevSkipVALUEOut, PrevGETVALUEOut)
+        .value_or(str);
 }
 
 }  // namespace korvel

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Wildcard rules: find parts made of literals and the wildcards "{skip}" (a run the replace part may
 // reinsert) and "{get}" (a run that is captured). The matcher searches the literals in turn, always
@@ -13,12 +14,13 @@ namespace korvel {
 inline constexpr char16_t kSkipValueSeparator[] = u"[PSVALUESEP]";
 
 // A find part read once, for a rule that runs over many texts: `replace` does what the matchers
-// below do (forward, or `reverse`) with this find part.
+// below do (forward, or `reverse`) with this find part, or gives std::nullopt (and no values) as soon
+// as the result of a scan passes the text limit.
 class WildcardPattern {
 public:
     WildcardPattern(const QString& firstparam, bool ignorecase);
-    QString replace(const QString& str, const QString& secondparam, bool once, bool GreedyMode, bool reverse,
-                    QString& PrevSkipVALUEOut, QString& PrevGETVALUEOut) const;
+    std::optional<QString> replace(const QString& str, const QString& secondparam, bool once, bool GreedyMode,
+                                   bool reverse, QString& PrevSkipVALUEOut, QString& PrevGETVALUEOut) const;
 
 private:
     enum class Form { SkipTail, GetTail, WholeText, Scan };
@@ -32,7 +34,7 @@ private:
 
 // Forward matcher: the text with every match replaced (or, for a pattern with "{get}", the replace
 // part filled from the first capture, empty without a match). The out values are the skipped values
-// joined by "[PSVALUESEP]" and the last capture.
+// joined by "[PSVALUESEP]" and the last capture. str as it is when the result would pass the text limit.
 QString StringReplaceWithSkipGET(const QString& str, const QString& firstparam, const QString& secondparam,
                                  bool ignorecase, bool once, bool GreedyMode, QString& PrevSkipVALUEOut,
                                  QString& PrevGETVALUEOut);

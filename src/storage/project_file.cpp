@@ -269,12 +269,9 @@ bool loadProjectFromChosenFile()
 
 bool saveProjectToChosenFile()
 {
-    QString file = host().chooseSaveFile(QStringLiteral("Сохранить проект"), kProjectFilter, QString());
-    if (file.isEmpty())
-        return false;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".cproj");
-    return SavePROjectToAFile(file);
+    const QString file =
+        host().chooseSaveFile(QStringLiteral("Сохранить проект"), kProjectFilter, QString(), QStringLiteral("cproj"));
+    return !file.isEmpty() && SavePROjectToAFile(file);
 }
 
 bool loadProjectAtStartUp()

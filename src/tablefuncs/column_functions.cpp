@@ -228,25 +228,25 @@ void deleteEmptyColumns(StringGrid& SG, TableRun& run)
 {
     const int column = std::max(1, run.column());
     const int first = std::max(1, run.firstRow());
-    const int last = run.lastRow();
+    const int rows = SG.rowCount();
     int lastColumn = 0;
-    for (int row = 1; row <= last; ++row)
+    for (int row = 1; row < rows; ++row)
         lastColumn = std::max(lastColumn, GETLastNotEmptyCellInRow(SG, row));
-    // The rows of the range decide which columns are empty; a dropped column goes from every row, so
-    // the rows below the range stay under their headers.
+    // A column is empty only when it holds no text from the first row to the end of the grid: the range's
+    // last row does not decide, so no text below it is lost and every row stays under its header.
     std::vector<bool> dropped(std::size_t(lastColumn) + 1, false);
     int droppedCount = 0;
     for (int col = column; col <= lastColumn; ++col) {
         run.progress(col, lastColumn);
         bool empty = true;
-        for (int row = first; row <= last && empty; ++row)
+        for (int row = first; row < rows && empty; ++row)
             empty = SG.isCellEmpty(col, row);
         dropped[col] = empty;
         droppedCount += empty;
     }
     if (droppedCount == 0)
         return;
-    for (int row = 1; row < SG.rowCount(); ++row) {
+    for (int row = 1; row < rows; ++row) {
         const QStringList cells = SG.rowCells(row);
         if (cells.size() <= column)
             continue;

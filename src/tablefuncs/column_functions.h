@@ -56,9 +56,9 @@ ColumnNamesResult generateColumnNames(StringGrid& SG, TableRun& run, const Colum
 // The names alone (empty when there would be more than kMaxGeneratedNames); `end` gets the used end.
 QStringList columnNames(const ColumnNamesSettings& settings, long long& end, bool& tooMany);
 
-// Removes the columns from the run's column on that are empty from the first to the last row of the
-// range; each goes from every row of the grid (its text above and below the range too), and the
-// columns right of it move left, so every row stays under its header.
+// Removes the columns from the run's column on that hold no text from the range's first row to the end
+// of the grid (the range's last row does not limit the check, so no text below it is lost); each goes
+// from every row, its text above the first row too, and the columns right of it move left.
 void deleteEmptyColumns(StringGrid& SG, TableRun& run);
 
 struct CharacteristicsTableSettings {

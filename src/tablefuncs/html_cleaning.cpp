@@ -45,12 +45,14 @@ bool isQuote(QChar c)
 }
 
 // Position of the ">" closing the tag that opens at `lt`, or -1 when another "<" comes first or none
-// comes within `limit` characters.
-qsizetype tagEnd(const QString& text, qsizetype lt, qsizetype limit)
+// comes within `limit` characters. Brackets flagged in `literal` are text: they neither open nor close.
+qsizetype tagEnd(const QString& text, qsizetype lt, qsizetype limit, const QByteArray* literal = nullptr)
 {
     for (qsizetype j = lt + 1; j < text.size(); ++j) {
         if (j - lt > limit)
             return -1;
+        if (literal && (*literal)[j])
+            continue;
         if (text[j] == u'<')
             return -1;
         if (text[j] == u'>')
@@ -235,18 +237,30 @@ QString smartdelhtmltags(const QString& text, const QString& tagsToKeep, bool ke
                          bool trimLineEnds, bool dropBlankLines)
 {
     const QStringList keep = keepList(tagsToKeep);
-    QString s = HTMLDecode3(delstyle(delscripts(text)));
+    // What a reference wrote is text: a "<" or ">" decoded from "&lt;" or "&gt;" never opens or closes a tag.
+    QByteArray literal;
+    QString s = HTMLDecode3(delstyle(delscripts(text)), literal);
     if (lineFeedsToBlanks) {
-        s.replace(u'\n', u' ');
-        s.remove(u'\r');
+        QString joined;
+        QByteArray joinedLiteral;
+        joined.reserve(s.size());
+        joinedLiteral.reserve(s.size());
+        for (qsizetype k = 0; k < s.size(); ++k) {
+            if (s[k] == u'\r')
+                continue;
+            joined += s[k] == u'\n' ? QChar(u' ') : s[k];
+            joinedLiteral += literal[k];
+        }
+        s = std::move(joined);
+        literal = std::move(joinedLiteral);
     }
     qsizetype i = 0;
     while (i < s.size()) {
-        if (s[i] != u'<') {
+        if (s[i] != u'<' || literal[i]) {
             ++i;
             continue;
         }
-        const qsizetype gt = tagEnd(s, i, kTagScanLimit);
+        const qsizetype gt = tagEnd(s, i, kTagScanLimit, &literal);
         if (gt < 0) {
             ++i;
             continue;
@@ -264,10 +278,12 @@ QString smartdelhtmltags(const QString& text, const QString& tagsToKeep, bool ke
             kept = CheckTag(tag, keep[k]);
         if (!kept) {
             s.replace(i, gt - i + 1, replacement);
+            literal.replace(i, gt - i + 1, QByteArray(replacement.size(), 0));
             continue;
         }
         const QString cleaned = u'<' + cleanKeptTag(tag) + u'>';
         s.replace(i, gt - i + 1, cleaned);
+        literal.replace(i, gt - i + 1, QByteArray(cleaned.size(), 0));
         i += cleaned.size();
     }
     s.replace(kBreak, u"\n\r"_qs);

@@ -348,10 +348,9 @@ std::optional<TableMergeResult> mergeIntoActiveSheet(Sheets& model, const String
                                                      const TableMergeSettings& settings,
                                                      const TableMergeProgress& progress)
 {
-    if (!model.GETActiveStringGrid())
+    const StringGrid* active = model.GETActiveStringGrid();
+    if (!active || !model.mayChange(model.indexOfGrid(active)))
         return std::nullopt;
-    if (settings.highlight)
-        model.colors(model.GETActiveDataIndex()).clear();
     LoadCompareTwoTitlesRules(settings.asc);
 
     // The progress window keeps the sheet on its tab while the merge lets events through; closing it
@@ -365,6 +364,9 @@ std::optional<TableMergeResult> mergeIntoActiveSheet(Sheets& model, const String
     TableMergeResult result;
     const bool ran = model.changeActiveSheetIf([&](StringGrid& SG) {
         const int index = model.indexOfGrid(&SG);
+        // Only a merge that runs clears the old fills: a refused one changes nothing.
+        if (settings.highlight)
+            model.colors(index).clear();
         bool coloured = false;
         result = mergeTables(SG, added, settings, t_MainGaugeStop, shown, [&](int row, int col) {
             setOverlayColor(model.colors(index), row, col, kHighlightColour);

@@ -55,10 +55,11 @@ TableMergeResult mergeTables(StringGrid& SG, const StringGrid& added, const Tabl
                              const bool& stop, const TableMergeProgress& progress,
                              const std::function<void(int, int)>& highlight);
 
-// The merge into the active sheet of `model`: with highlighting its colour overlay is emptied first,
-// the rule lists are loaded, the progress window is shown (it clears t_MainGaugeStop, which stops the
-// run), and the merge runs in the change frame on the sheet it started on, which is marked changed;
-// std::nullopt without an active sheet. Never reports (the window shows tableMergeSummary).
+// The merge into the active sheet of `model`: the rule lists are loaded, the progress window is shown
+// (it clears t_MainGaugeStop, which stops the run), and the merge runs in the change frame on the sheet
+// it started on, which is marked changed; with highlighting the sheet's colour overlay is emptied first.
+// std::nullopt, nothing changed, without an active sheet or when a run holds it (the sheets' gate says
+// so). Reports nothing else (the window shows tableMergeSummary).
 std::optional<TableMergeResult> mergeIntoActiveSheet(Sheets& model, const StringGrid& added,
                                                      const TableMergeSettings& settings,
                                                      const TableMergeProgress& progress);

@@ -164,6 +164,26 @@ void CharacteristicsHelper::countEmptyCharacteristics(const StringGrid& SG)
     }
 }
 
+HelperPlace CharacteristicsHelper::place() const
+{
+    const StringGrid* SG = grid();
+    return {sheet_, t_F58CurrentRow, SG ? RunRows(*SG) : RunRows()};
+}
+
+bool CharacteristicsHelper::isAt(const HelperPlace& place) const
+{
+    return sheet_ == place.sheet && t_F58CurrentRow == place.row;
+}
+
+bool CharacteristicsHelper::stillAt(const HelperPlace& place) const
+{
+    if (!grid() || !isAt(place)) {
+        host().message(kHelperRowLeft);
+        return false;
+    }
+    return !place.rows.changedSince(*grid(), kHelperRowsChanged);
+}
+
 bool CharacteristicsHelper::rowsChanged() const
 {
     const StringGrid* SG = grid();

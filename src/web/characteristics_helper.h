@@ -21,6 +21,16 @@ class StringGrid;
 // refused with this.
 inline const QString kHelperRowsChanged =
     QStringLiteral("Таблица изменилась после составления списка строк! Снова задайте ключевой столбец.");
+// A command that read the page while events ran finds another row open, or the sheet closed.
+inline const QString kHelperRowLeft =
+    QStringLiteral("Пока читалась страница, открыта другая строка или закрыта таблица. Повторите команду.");
+
+// Where the helper stands: its sheet, its open row and the sheet's rows at that moment.
+struct HelperPlace {
+    int sheet = -1;
+    int row = -1;
+    RunRows rows;
+};
 
 // One product row of the row list: its state and the number of its empty characteristic cells.
 struct HelperRowInfo {
@@ -63,6 +73,16 @@ public:
     int t_F58WBSearchPrevRow = -1;
     int t_F58WBSearchPrevAttributeIndex = -1;
     int t_F58WBSearchCounter = 0;
+
+    // The helper's place now, taken by a command before it waits for the page.
+    HelperPlace place() const;
+    // Whether the helper still has the sheet and the open row of `place`; says nothing.
+    bool isAt(const HelperPlace& place) const;
+    // isAt(), the sheet still open and its rows unmoved since `place` was taken: what a command that
+    // waited may write into. Otherwise false after kHelperRowLeft or kHelperRowsChanged.
+    bool stillAt(const HelperPlace& place) const;
+    // True when the rows of the helper's sheet changed since the row list was made; says so.
+    bool rowsChanged() const;
 
     // True when the helper's sheet is the active one; otherwise (unless `silent`) the message
     // "Перейдите к той таблице, ..." and false.
@@ -111,8 +131,6 @@ public:
 
 private:
     void countEmptyCharacteristics(const StringGrid& SG);
-    // True when the rows of the helper's sheet changed since the row list was made; says so.
-    bool rowsChanged() const;
 
     Sheets& model_;
     int sheet_ = -1;

@@ -1,8 +1,56 @@
 #include "workbook/cell_editor.h"
 
+#include "workbook/host.h"
 #include "workbook/string_grid.h"
 
+#include <new>
+
 namespace korvel {
+
+namespace {
+
+// Runs `show`, which puts a cell's text into SE. Where memory runs out, SE is left empty and disabled
+// instead, since what is typed into the editor replaces the whole cell, and the user is told; false
+// then.
+template <typename Show>
+bool showGuarded(CellEditor* SE, const Show& show)
+{
+    try {
+        show();
+        return true;
+    } catch (const std::bad_alloc&) {
+        SE->setEditorEnabled(false);
+        SE->setEditorText(QString());
+        host().message(kCellTooLargeForEditor);
+        return false;
+    }
+}
+
+// loadeditcelltext; false when the cell's text could not be shown.
+bool loadCell(CellEditor* SE, const StringGrid& SG)
+{
+    if (SG.col() < 1 || SG.row() < 1) {
+        SE->setEditorText(QString());
+        return true;
+    }
+    if (!showCellText(SE, SG, SG.col(), SG.row()))
+        return false;
+    if (!SE->isEditorEnabled())
+        SE->setEditorEnabled(true);
+    return true;
+}
+
+}  // namespace
+
+bool showEditorText(CellEditor* SE, const QString& text)
+{
+    return showGuarded(SE, [&] { SE->setEditorText(text); });
+}
+
+bool showCellText(CellEditor* SE, const StringGrid& SG, int col, int row)
+{
+    return showGuarded(SE, [&] { SE->setEditorText(SG.cell(col, row)); });
+}
 
 void disableeditcelltext(CellEditor* SE)
 {
@@ -14,23 +62,14 @@ void disableeditcelltext(CellEditor* SE)
 
 void loadeditcelltext(CellEditor* SE, const StringGrid& SG)
 {
-    if (!SE)
-        return;
-    if (SG.col() < 1 || SG.row() < 1) {
-        SE->setEditorText(QString());
-        return;
-    }
-    SE->setEditorText(SG.cell(SG.col(), SG.row()));
-    if (!SE->isEditorEnabled())
-        SE->setEditorEnabled(true);
+    if (SE)
+        loadCell(SE, SG);
 }
 
 void enableeditcelltext(CellEditor* SE, const StringGrid& SG)
 {
-    if (!SE)
-        return;
-    loadeditcelltext(SE, SG);
-    SE->setEditorEnabled(SG.col() >= 1 && SG.row() >= 1);
+    if (SE && loadCell(SE, SG))
+        SE->setEditorEnabled(SG.col() >= 1 && SG.row() >= 1);
 }
 
 void followeditcelltext(CellEditor* SE, const StringGrid& SG)
@@ -41,10 +80,12 @@ void followeditcelltext(CellEditor* SE, const StringGrid& SG)
         disableeditcelltext(SE);
         return;
     }
-    // An editor already on the cell's text keeps its caret and its undo history.
-    const QString shown = SE->editorText();
-    if (!(SG.cellView(SG.col(), SG.row()) == QStringView(shown)))
-        SE->setEditorText(SG.cell(SG.col(), SG.row()));
+    showGuarded(SE, [&] {
+        // An editor already on the cell's text keeps its caret and its undo history.
+        const QString shown = SE->editorText();
+        if (!(SG.cellView(SG.col(), SG.row()) == QStringView(shown)))
+            SE->setEditorText(SG.cell(SG.col(), SG.row()));
+    });
 }
 
 }  // namespace korvel

@@ -12,13 +12,24 @@ class CellEditor {
 public:
     virtual ~CellEditor() = default;
     virtual QString editorText() const = 0;
-    // Sets the text and forgets the editor's own undo history.
+    // Sets the text and forgets the editor's own undo history. Raises std::bad_alloc, the editor left
+    // empty, where memory runs out.
     virtual void setEditorText(const QString& text) = 0;
     virtual bool isEditorEnabled() const = 0;
     virtual void setEditorEnabled(bool enabled) = 0;
 };
 
-// Disables the editor and empties it. A null editor is ignored by these three.
+inline const QString kCellTooLargeForEditor =
+    QStringLiteral("Недостаточно памяти, чтобы показать текст ячейки в редакторе. Ячейка не изменена.");
+
+// Shows `text`, or cell (col, row) of SG, in SE (not null), set from code. Where memory runs out, SE
+// is left empty and disabled instead (typing into it would replace the whole cell), and
+// kCellTooLargeForEditor is shown; false then. Never raises.
+bool showEditorText(CellEditor* SE, const QString& text);
+bool showCellText(CellEditor* SE, const StringGrid& SG, int col, int row);
+
+// Disables the editor and empties it. A null editor is ignored by these four. Loading a cell whose
+// text memory cannot hold is done as by showCellText.
 void disableeditcelltext(CellEditor* SE);
 // Shows the current cell of SG in SE: empty for a cell in row 0 or column 0 (enabled state kept);
 // otherwise the cell's text, and a disabled editor is enabled.

@@ -21,7 +21,10 @@ public:
     void setClipboardText(const QString& text) override { clipboard_ = text; }
     QString chooseOpenFile(const QString&, const QString&) override { return {}; }
     QStringList chooseOpenFiles(const QString&, const QString&) override { return {}; }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
 
 private:

@@ -165,7 +165,7 @@ bool userRegExpSearch(const QRegularExpression& re, const QString& text, RegExpB
 }
 
 std::optional<QString> userRegExpReplace(const QRegularExpression& re, const QString& text,
-                                         const QString& replacement, RegExpBudget& budget)
+                                         const QString& replacement, RegExpBudget& budget, qsizetype maxSize)
 {
     if (!re.isValid())
         return std::nullopt;
@@ -188,6 +188,8 @@ std::optional<QString> userRegExpReplace(const QRegularExpression& re, const QSt
         const qsizetype start = match.capturedStart(0), end = match.capturedEnd(0);
         out += QStringView(text).mid(copied, start - copied);
         appendSubstituted(out, replacement, match);
+        if (out.size() > maxSize)
+            return std::nullopt;
         copied = end;
         // An empty match moves on by one character (both units of a surrogate pair) so the loop advances.
         from = end > start ? end

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 // Regular expressions as users write them in rules and filters, and the one way the program runs
@@ -66,8 +67,10 @@ bool checkentrywithregexp(const QString& str, const QString& regexp, RegExpBudge
 // Every match of `re` in `text` replaced by `replacement`, in which "$0" and "$&" stand for the whole
 // match, "$1" to "$9" and "${N}" for a group ("\$" and "\\" for "$" and "\"), in one pass over the
 // text. After an empty match the next search starts one character further on. std::nullopt when the
-// expression is invalid or the budget is or becomes exhausted.
+// expression is invalid, when the budget is or becomes exhausted, and as soon as the result passes
+// maxSize characters.
 std::optional<QString> userRegExpReplace(const QRegularExpression& re, const QString& text,
-                                         const QString& replacement, RegExpBudget& budget);
+                                         const QString& replacement, RegExpBudget& budget,
+                                         qsizetype maxSize = std::numeric_limits<qsizetype>::max());
 
 }  // namespace korvel

@@ -7,9 +7,14 @@ namespace korvel {
 
 RunRows::RunRows(const StringGrid& grid) : changes_(grid.changeCount()) {}
 
+bool RunRows::unchangedIn(const StringGrid& grid) const
+{
+    return grid.changeCount() == changes_;
+}
+
 bool RunRows::changedSince(const StringGrid& grid, const QString& message) const
 {
-    if (grid.changeCount() == changes_)
+    if (unchangedIn(grid))
         return false;
     host().message(message);
     return true;

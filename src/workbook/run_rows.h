@@ -21,6 +21,8 @@ public:
 
     // True when `grid`, the grid the run read, changed since; then `message` is shown first.
     bool changedSince(const StringGrid& grid, const QString& message = kRowsChangedSinceRun) const;
+    // True while `grid`, the grid the run read, has not changed since; says nothing.
+    bool unchangedIn(const StringGrid& grid) const;
     // After the window's own write into the rows it keeps: they still name the same rows.
     void renew(const StringGrid& grid);
 

@@ -112,10 +112,7 @@ bool saveSheetToFile(int index, const QString& FN)
 
 QString chooseSaveSheetName(const QString& suggestedName)
 {
-    QString name = host().chooseSaveFile(QStringLiteral("Сохранить CSV"), kSaveFileFilter, suggestedName);
-    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".csv");
-    return name;
+    return host().chooseSaveFile(QStringLiteral("Сохранить CSV"), kSaveFileFilter, suggestedName, QStringLiteral("csv"));
 }
 
 bool SaveSG(int DataIndex)

@@ -328,7 +328,8 @@ void StringGrid::setColCount(int count)
         for (Row& r : rows_)
             truncateRow(r);
     }
-    notifyChanged();
+    // No row holds a cell beyond the column count: columns added at the right are empty.
+    notifyChanged(shrinking);
 }
 
 void StringGrid::setRowCount(int count)
@@ -336,8 +337,9 @@ void StringGrid::setRowCount(int count)
     count = std::max(count, 0);
     if (count == rowCount())
         return;
+    const bool shrinking = count < rowCount();
     rows_.resize(std::size_t(count));
-    notifyChanged();
+    notifyChanged(shrinking);
 }
 
 void StringGrid::setSize(int colCount, int rowCount)
@@ -585,8 +587,9 @@ void StringGrid::insertRows(int at, int count)
 {
     if (count <= 0 || at < 0 || at > rowCount())
         return;
+    const bool appended = at == rowCount();
     rows_.insert(rows_.begin() + at, std::size_t(count), Row());
-    notifyChanged();
+    notifyChanged(!appended);
 }
 
 void StringGrid::removeRows(int at, int count)
@@ -675,12 +678,8 @@ void StringGrid::setCurrentCell(int col, int row, bool extend)
 void StringGrid::setFixedRows(int count)
 {
     fixedRows_ = std::max(count, 0);
-    // Freezing rows moves none of them: outside a bulk update the observers hear of it and the change
-    // count stays.
-    if (updateDepth_ > 0)
-        changedInUpdate_ = true;
-    else
-        tellChanged();
+    // Freezing rows moves none of them.
+    notifyChanged(false);
 }
 
 void StringGrid::beginUpdate()
@@ -693,8 +692,9 @@ void StringGrid::endUpdate()
     if (updateDepth_ == 0 || --updateDepth_ > 0)
         return;
     if (changedInUpdate_) {
-        changedInUpdate_ = false;
-        notifyChanged();
+        const bool moved = movedInUpdate_;
+        changedInUpdate_ = movedInUpdate_ = false;
+        notifyChanged(moved);
     }
 }
 
@@ -711,26 +711,24 @@ void StringGrid::removeObserver(GridObserver* observer)
 
 void StringGrid::notifyCell(int col, int row)
 {
+    // Cells written in a bulk update may be a whole table rewritten: they count.
     if (updateDepth_ > 0) {
-        changedInUpdate_ = true;
+        changedInUpdate_ = movedInUpdate_ = true;
         return;
     }
     for (GridObserver* o : observers_)
         o->gridCellChanged(col, row);
 }
 
-void StringGrid::notifyChanged()
+void StringGrid::notifyChanged(bool moved)
 {
     if (updateDepth_ > 0) {
         changedInUpdate_ = true;
+        movedInUpdate_ = movedInUpdate_ || moved;
         return;
     }
-    ++changeCount_;
-    tellChanged();
-}
-
-void StringGrid::tellChanged()
-{
+    if (moved)
+        ++changeCount_;
     for (GridObserver* o : observers_)
         o->gridChanged();
 }

@@ -234,9 +234,10 @@ public:
     void removeObserver(GridObserver* observer);
 
     // Counts the changes after which a row number may name another row or other text: rows inserted,
-    // removed, moved or replaced, the sizes, and cells written inside a bulk update (a sort, a paste, a
-    // table function). A single cell written outside a bulk update (typing, the cell editor) leaves the
-    // count: every row stays where it was. Windows that keep row numbers from a run compare it.
+    // removed, moved or replaced, a smaller size, and cells written inside a bulk update (a sort, a
+    // paste, a table function). A single cell written outside a bulk update (typing, the cell editor)
+    // and empty rows or columns added after the last ones (the grid growing under the current cell)
+    // leave the count: every row stays where it was. Windows that keep row numbers from a run compare it.
     std::uint64_t changeCount() const { return changeCount_; }
 
 private:
@@ -248,9 +249,9 @@ private:
     static void trimTrailingEmpty(Row& r);
     void truncateRow(Row& r) const;
     void notifyCell(int col, int row);
-    // Counts a change and tells the observers; inside a bulk update both wait for its end.
-    void notifyChanged();
-    void tellChanged();
+    // Tells the observers of a change, and counts it unless it left every row where it was (`moved`
+    // false); inside a bulk update both wait for its end.
+    void notifyChanged(bool moved = true);
     void notifySelection();
 
     std::vector<Row> rows_;
@@ -260,6 +261,7 @@ private:
     int fixedRows_ = 1;
     int updateDepth_ = 0;
     bool changedInUpdate_ = false;
+    bool movedInUpdate_ = false;
     std::uint64_t changeCount_ = 0;
     std::vector<GridObserver*> observers_;
 };

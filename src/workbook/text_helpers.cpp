@@ -145,9 +145,11 @@ qsizetype findFrom(QStringView text, QStringView pattern, qsizetype from, bool i
     return -1;
 }
 
-// Str with `what` (lower-cased when ignoring case) replaced by ReplaceWith, once or everywhere.
-QString replaceFound(const QString& Str, const QString& what, const QString& ReplaceWith, bool DOReplaceAll,
-                     bool DOIgnoreCase)
+// Str with `what` (lower-cased when ignoring case) replaced by ReplaceWith, once or everywhere;
+// std::nullopt as soon as the result passes maxSize characters.
+std::optional<QString> replaceFound(const QString& Str, const QString& what, const QString& ReplaceWith,
+                                    bool DOReplaceAll, bool DOIgnoreCase,
+                                    qsizetype maxSize = std::numeric_limits<qsizetype>::max())
 {
     const qsizetype m = what.size();
     qsizetype at = findFrom(Str, what, 0, DOIgnoreCase);
@@ -164,6 +166,8 @@ QString replaceFound(const QString& Str, const QString& what, const QString& Rep
     while (at >= 0) {
         result.append(QStringView(Str).mid(copiedUpTo, at - copiedUpTo));
         result.append(ReplaceWith);
+        if (result.size() > maxSize)
+            return std::nullopt;
         copiedUpTo = at + m;
         if (!DOReplaceAll)
             break;
@@ -182,7 +186,7 @@ QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QStrin
         return Str;
     if (DOIgnoreCase)
         return FastReplaceLowered(Str, AnsiLowerCase(ReplaceWhat), ReplaceWith, DOReplaceAll);
-    return replaceFound(Str, ReplaceWhat, ReplaceWith, DOReplaceAll, false);
+    return *replaceFound(Str, ReplaceWhat, ReplaceWith, DOReplaceAll, false);
 }
 
 QString FastReplaceLowered(const QString& Str, const QString& lowerWhat, const QString& ReplaceWith,
@@ -190,7 +194,15 @@ QString FastReplaceLowered(const QString& Str, const QString& lowerWhat, const Q
 {
     if (lowerWhat.isEmpty() || lowerWhat.size() > Str.size())
         return Str;
-    return replaceFound(Str, lowerWhat, ReplaceWith, DOReplaceAll, true);
+    return *replaceFound(Str, lowerWhat, ReplaceWith, DOReplaceAll, true);
+}
+
+std::optional<QString> FastReplaceWithin(const QString& Str, const QString& what, const QString& ReplaceWith,
+                                         bool DOReplaceAll, bool lowered, qsizetype maxSize)
+{
+    if (what.isEmpty() || what.size() > Str.size())
+        return Str;
+    return replaceFound(Str, what, ReplaceWith, DOReplaceAll, lowered, maxSize);
 }
 
 int GETNextPos(const QString& SEntry, const QString& Str, int StartPos)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Text helpers used by every part of the program. None of them reports an error: bad input gives the
 // documented result. Positions count from 1, as in the rule language and the tool windows.
 namespace korvel {
@@ -78,6 +80,10 @@ QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QStrin
 // runs over many texts lower-cases it once.
 QString FastReplaceLowered(const QString& Str, const QString& lowerWhat, const QString& ReplaceWith,
                            bool DOReplaceAll);
+// FastReplaceLowered (`what` lower-cased) or FastReplace keeping case (lowered false), or std::nullopt
+// as soon as the result passes maxSize characters: a replacement that grows the text stops there.
+std::optional<QString> FastReplaceWithin(const QString& Str, const QString& what, const QString& ReplaceWith,
+                                         bool DOReplaceAll, bool lowered, qsizetype maxSize);
 int GETNextPos(const QString& SEntry, const QString& Str, int StartPos);
 int GETPosFromEnd(const QString& What, const QString& Str);
 QString GETAndCutPartOfTheString_NEW(const QString& Str, const QString& Separator, QString& PartVALUE);

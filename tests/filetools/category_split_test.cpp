@@ -161,6 +161,43 @@ TEST_F(CategorySplit, EmptyColumnsAreRemovedFromTheFiles)
     EXPECT_EQ(dir.readFile(u"B_1.csv"_qs), encodeAnsi(u"\"Рубрика\";\"Пусто\"\r\n\"B\";\"q\"\r\n"_qs));
 }
 
+// Empty sheet rows before the first filled header row give the files no line, so the removal of empty
+// columns takes as header lines only those the file holds: a column filled only in the first data row
+// stays, and a column with nothing but its header still goes.
+TEST_F(CategorySplit, EmptyHeaderRowsLeaveTheFirstDataRowData)
+{
+    const struct {
+        const char* name;
+        Rows sheet;
+        int headerRows;
+        QString file;
+        QString text;
+    } cases[] = {
+        {"one empty row above the header",
+         {{}, {u"Cat"_qs, u"Name"_qs, u"Extra"_qs}, {u"A"_qs, u"n1"_qs, u"only-in-first-row"_qs}, {u"A"_qs, u"n2"_qs}},
+         2, u"A_1.csv"_qs,
+         u"\"Cat\";\"Name\";\"Extra\"\r\n\"A\";\"n1\";\"only-in-first-row\"\r\n\"A\";\"n2\"\r\n"_qs},
+        {"two empty rows above the header, a header-only column",
+         {{}, {}, {u"Cat"_qs, u"Gone"_qs, u"Extra"_qs}, {u"B"_qs, u""_qs, u"first"_qs}, {u"B"_qs}},
+         3, u"B_1.csv"_qs, u"\"Cat\";\"Extra\"\r\n\"B\";\"first\"\r\n\"B\"\r\n"_qs},
+        {"an empty row below the header is a header line",
+         {{}, {u"Cat"_qs, u"Name"_qs, u"Extra"_qs}, {}, {u"C"_qs, u"n1"_qs, u"first"_qs}, {u"C"_qs, u"n2"_qs}},
+         3, u"C_1.csv"_qs,
+         u"\"Cat\";\"Name\";\"Extra\"\r\n\r\n\"C\";\"n1\";\"first\"\r\n\"C\";\"n2\"\r\n"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid = StringGrid(6, 12);
+        rows(c.sheet);
+        CategorySplitSettings s;
+        s.headerRows = c.headerRows;
+        s.removeEmptyColumns = true;
+        const CategorySplitResult r = split(s);
+        EXPECT_EQ(r.files, QStringList{dir.path() + c.file});
+        EXPECT_EQ(text(c.file), c.text);
+    }
+}
+
 TEST(RemoveEmptyColumns, ColumnsCloseUpInTheirOrder)
 {
     StringMatrix m = matrixOf({{u"h1"_qs, u"h2"_qs, u"h3"_qs, u"h4"_qs, u"h5"_qs},

@@ -54,6 +54,9 @@ TEST_F(Renaming, FilesTakeTheProductNameAndTheCellItsNames)
     // A file that already has the name it would get keeps it.
     EXPECT_EQ(rename(u"Red-shoe.png"_qs, u"Red shoe"_qs), u"Red-shoe.png");
     EXPECT_EQ(run.renamed, 4);
+    // That file, spelt in another case, is the same file, not one to rename again.
+    EXPECT_EQ(rename(u"red-shoe.PNG"_qs, u"Other"_qs), u"Red-shoe.png");
+    EXPECT_EQ(run.duplicates, 3);
     // The source is found ignoring letter case when its exact name is not there; the disk then holds
     // the name the cell shows.
     file(u"K.JPEG"_qs);
@@ -129,6 +132,35 @@ TEST_F(Renaming, SheetRunWithSummaryUndoAndChangedMark)
     const int index = model.t_ActiveDataEntryIndex();
     EXPECT_EQ(model.data(index).HasChanges, u"1");
     EXPECT_EQ(model.twin(index)->cell(3, 2), u"q.jpg;missing.jpg");
+}
+
+// Names that differ only in letter case are two files: each is renamed after its own row, and only the
+// very file renamed before is a repeat, also when the cell spells it in another case.
+TEST_F(Renaming, FilesDifferingInCaseAreTwoFiles)
+{
+    RecordingHost rec;
+    file(u"A.jpg"_qs, "upper");
+    file(u"a.jpg"_qs, "lower");
+    Sheets model;
+    model.CreateBlankSheet();
+    StringGrid& grid = *model.GETActiveStringGrid();
+    const QStringList names = {u"Shoe"_qs, u"Boot"_qs, u"Hat"_qs, u"Cap"_qs};
+    const QStringList cells = {u"A.jpg"_qs, u"A.jpg"_qs, u"a.jpg"_qs, u"A.JPG"_qs};
+    for (int r = 0; r < names.size(); ++r) {
+        grid.setCell(1, r + 1, names[r]);
+        grid.setCell(3, r + 1, cells[r]);
+    }
+    ImageRenamingSettings s;
+    s.folder = folder;
+    const ImageRenamingRun r = renameImages(model, s);
+    EXPECT_EQ((QStringList{grid.cell(3, 1), grid.cell(3, 2), grid.cell(3, 3), grid.cell(3, 4)}),
+              (QStringList{u"Shoe.jpg"_qs, u"Shoe.jpg"_qs, u"Hat.jpg"_qs, u"Shoe.jpg"_qs}));
+    EXPECT_EQ(files(), (QStringList{u"Hat.jpg"_qs, u"Shoe.jpg"_qs}));
+    QFile hat(folder + u"Hat.jpg"_qs);
+    ASSERT_TRUE(hat.open(QIODevice::ReadOnly));
+    EXPECT_EQ(hat.readAll(), "lower");
+    EXPECT_EQ(imageRenamingSummary(r),
+              u"Переименовано файлов на диске: 2\r\nДублей файлов: 2\r\nНе найдено файлов: 0 (удалены из ячеек)");
 }
 
 }  // namespace

@@ -165,9 +165,12 @@ TEST(Duplicate, InsertsCopyToTheRight)
     EXPECT_EQ(g.cell(4, 0), u"4");
 }
 
+// The growth adds empty rows and columns after the last ones: row numbers kept from a run still
+// name the same rows, so the change count stays.
 TEST(Growth, LastRowAndColumnGrowNumbered)
 {
     StringGrid g = makeGrid(33, 33);
+    const std::uint64_t changes = g.changeCount();
     EXPECT_FALSE(GrowSGForCell(g, 5, 5));
     EXPECT_TRUE(GrowSGForCell(g, 5, 32));
     EXPECT_EQ(g.rowCount(), 34);
@@ -176,6 +179,7 @@ TEST(Growth, LastRowAndColumnGrowNumbered)
     EXPECT_EQ(g.rowCount(), 35);
     EXPECT_EQ(g.colCount(), 34);
     EXPECT_EQ(g.cell(33, 0), u"33");
+    EXPECT_EQ(g.changeCount(), changes);
 }
 
 TEST(Selection, TableCommandsAndNextFilledCell)

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -44,14 +43,16 @@ public:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(body);
     }
-    QStringList requests()
-    {
-        out_ += QString::fromUtf8(server_.readAll());
-        QStringList lines = out_.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("GET "));
-        return lines;
-    }
+    QStringList requests() { return lines().filter(QStringLiteral("GET ")); }
+    bool said(const QString& line) { return lines().contains(line); }
 
 private:
+    QStringList lines()
+    {
+        out_ += QString::fromUtf8(server_.readAll());
+        return out_.split(u'\n', Qt::SkipEmptyParts);
+    }
+
     QString bodyFile_;
     QProcess server_;
     QString out_;
@@ -124,14 +125,13 @@ TEST_F(UpdateCheckFixture, DigitsAreJoinedAndErrorPagesCountForNothing)
 TEST_F(UpdateCheckFixture, ExitStopsAndJoinsARunningCheck)
 {
     server.answer("SLEEP");
-    QElapsedTimer clock;
-    clock.start();
     {
         auto check = checker(server.address());
         check->start();
         ASSERT_TRUE(waitFor([&] { return server.requests().size() == 1; }));
-    }  // the program's exit: the answer would take 30 s
-    EXPECT_LT(clock.elapsed(), 15000);
+    }  // the program's exit: the whole answer would take 30 s
+    EXPECT_TRUE(waitFor([&] { return server.said(u"HUNG UP"_qs) || server.said(u"ANSWERED"_qs); }));
+    EXPECT_TRUE(server.said(u"HUNG UP"_qs)) << "the exit waited for the answer";
     QCoreApplication::processEvents();
     EXPECT_TRUE(done.isEmpty());
     EXPECT_TRUE(asked.isEmpty());

@@ -5,6 +5,7 @@
 #include "support/fixture_server.h"
 #include "support/printers.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,6 @@
 using namespace korvel;
 
 namespace {
-
-// Far above what a stop takes even on a busy machine, and half of the 30 s a transfer waits for a silent
-// server without one.
-constexpr qint64 kLongerThanAnyStop = 15000;
 
 TEST(FtpServerString, PrefixesHostAndPort)
 {
@@ -116,7 +113,7 @@ struct FtpFixture : ::testing::Test {
     std::unique_ptr<FixtureServer> server;
     QString image;
 
-    void start(bool tls)
+    void start(bool tls, const QStringList& options = {})
     {
         QDir().mkpath(root);
         image = dir.writeFile(u"red.jpg"_qs, "image bytes");
@@ -125,6 +122,7 @@ struct FtpFixture : ::testing::Test {
             ASSERT_TRUE(runFixtureScript(u"make_cert.py"_qs, {certFile(), dir.path() + u"key.pem"_qs}));
             args << u"--tls"_qs << certFile() << dir.path() + u"key.pem"_qs;
         }
+        args << options;
         server = std::make_unique<FixtureServer>(u"ftp_server.py"_qs, args);
         ASSERT_GT(server->port(), 0);
     }
@@ -163,6 +161,31 @@ TEST_F(FtpFixture, UploadCreatesTheMissingFoldersLevelByLevel)
     EXPECT_TRUE(ok);
     EXPECT_EQ(remote(u"/top.jpg"_qs), "image bytes");
     EXPECT_EQ(server->lines(u"CMD STOR /top.jpg"_qs).size(), 1);
+}
+
+TEST_F(FtpFixture, AStopEndsAnUploadTheServerIsStillReading)
+{
+    // The client hands the whole file to the connection at once; the server reads a byte a second or
+    // two, so that it is still reading long after the client has sent everything and waits for its reply.
+    start(false, {u"--read-limit"_qs, u"1"_qs});
+    const QByteArray bytes(32, 'x');
+    image = dir.writeFile(u"big.jpg"_qs, bytes);
+    std::atomic<bool> stop{false};
+    bool ok = true;
+    QString text;
+    std::thread upload([&] { text = uploadFileToFtp(image, u"big.jpg"_qs, account(u"/"_qs), ok, {}, &stop); });
+    const bool reading = waitFor([&] { return !server->lines(u"READ "_qs).isEmpty(); });
+    stop = true;
+    upload.join();
+    ASSERT_TRUE(reading);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(text, u"остановлено пользователем");
+    // The client hung up while the server was still reading: the file stays incomplete there.
+    ASSERT_TRUE(waitFor([&] { return !server->lines(u"GONE"_qs).isEmpty(); }));
+    EXPECT_EQ(server->lines(u"STORED"_qs), QStringList());
+    const QStringList incomplete = server->lines(u"INCOMPLETE "_qs);
+    ASSERT_EQ(incomplete.size(), 1);
+    EXPECT_LT(incomplete[0].mid(11).toInt(), bytes.size());
 }
 
 TEST_F(FtpFixture, RefusedLoginEndsAfterOneTry)
@@ -280,20 +303,18 @@ TEST_F(SilentFtp, AStopEndsTheUploadWithinASecondAndTheTimeLimitEndsItUnasked)
         stop = true;
     });
     bool ok = true;
-    uploadFileToFtp(image, u"a.jpg"_qs, account(), ok, {}, &stop);
+    const QString stopped = uploadFileToFtp(image, u"a.jpg"_qs, account(), ok, {}, &stop);
     const qint64 stopToEnd = clock.elapsed() - stoppedAt;
     stopper.join();
-    // How soon the stop ends it is a figure; the bound only tells a stop from the 30 s the first try would
-    // wait for a greeting, which a busy machine does not come near.
+    // How soon the stop ends it is a figure; unstopped, the first try would fail for want of a greeting.
     std::printf("FTP upload to a server that never greets: stop to end %lld ms\n", (long long)stopToEnd);
     EXPECT_FALSE(ok);
-    EXPECT_LT(stopToEnd, kLongerThanAnyStop);
+    EXPECT_EQ(stopped, u"остановлено пользователем");
     EXPECT_EQ(server.lines(u"CONN"_qs).size(), 1);  // no further try after the stop
 
     // The connection test and the certificate fetch stop the same way.
     for (int which : {0, 1}) {
         std::atomic<bool> stopTest{false};
-        clock.restart();
         std::thread later([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             stopTest = true;
@@ -301,12 +322,13 @@ TEST_F(SilentFtp, AStopEndsTheUploadWithinASecondAndTheTimeLimitEndsItUnasked)
         FtpAccount tls = account();
         tls.server = u"ftps://"_qs + tls.server;
         QString error;
-        if (which == 0)
-            EXPECT_NE(testFtpConnection(account(), {}, &stopTest), u"Подключение выполнено успешно!");
-        else
+        if (which == 0) {
+            EXPECT_EQ(testFtpConnection(account(), {}, &stopTest), u"остановлено пользователем");
+        } else {
             EXPECT_FALSE(fetchFtpCertificate(tls, &error, {}, &stopTest).has_value());
+            EXPECT_EQ(error, u"остановлено пользователем");
+        }
         later.join();
-        EXPECT_LT(clock.elapsed(), kLongerThanAnyStop) << which;
     }
 
     // No stop: the file's time limit covers every try and pause together.

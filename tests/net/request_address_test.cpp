@@ -25,9 +25,19 @@ TEST(RequestAddress, EncodesWhatMayNotStandInAnAddressAndNothingElse)
         {u"http://h/a%zz%4"_qs, "http://h/a%25zz%254"},
         // Characters an address may hold stay.
         {u"https://h/a;b=c,d+e!$&'()*@:~-._/[x]?a=1&b=/#top"_qs, "https://h/a;b=c,d+e!$&'()*@:~-._/[x]?a=1&b=/#top"},
-        // User, host and port as they are: a Cyrillic host goes to the IDN conversion unencoded.
+        // Host and port as they are: a Cyrillic host goes to the IDN conversion unencoded.
         {u"http://пример.рф:8080/путь"_qs, "http://пример.рф:8080/%D0%BF%D1%83%D1%82%D1%8C"},
         {u"http://u@h?q=a b"_qs, "http://u@h?q=a%20b"},
+        // User and password encoded like the path; an '@' in them is text, the last one ends them.
+        {u"http://my user:pa ss@h/a b"_qs, "http://my%20user:pa%20ss@h/a%20b"},
+        {u"https://u:p\\\"{|}@пример.рф:8080"_qs, "https://u:p%5C%22%7B%7C%7D@пример.рф:8080"},
+        {u"http://пользователь:пароль@h/"_qs,
+         "http://%D0%BF%D0%BE%D0%BB%D1%8C%D0%B7%D0%BE%D0%B2%D0%B0%D1%82%D0%B5%D0%BB%D1%8C:"
+         "%D0%BF%D0%B0%D1%80%D0%BE%D0%BB%D1%8C@h/"},
+        {u"http://u:p@ss@h#x"_qs, "http://u:p%40ss@h#x"},
+        {u"http://u:100%@h"_qs, "http://u:100%25@h"},
+        {u"http://a%20b:p%40ss@h"_qs, "http://a%20b:p%40ss@h"},
+        {u"http://u:p;$!*'()=+,&~@h:81/"_qs, "http://u:p;$!*'()=+,&~@h:81/"},
         {u"http://h"_qs, "http://h"},
     };
     for (const auto& [in, out] : rows) {

@@ -91,6 +91,7 @@ struct AutomatorRunTest : ::testing::Test {
             settings.rules = u"a|b"_qs;
             const bool stop = false;
             runRuleSet(model, settings, stop, [](int) {});
+            return RuleSetOutcome::Ran;
         }};
 
     void SetUp() override
@@ -184,4 +185,43 @@ TEST_F(AutomatorRunTest, UnknownTagsDoNothing)
     EXPECT_EQ(model.count(), 1);
     EXPECT_TRUE(setsRun.isEmpty());
     EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// A rule set that cannot start while the search-replace window's run goes on waits: the line stays the
+// next one, nothing after it runs meanwhile, and it runs once the set can start.
+TEST_F(AutomatorRunTest, ARuleSetThatCannotStartWaitsAndTheSaveComesAfterIt)
+{
+    const QString a = dir.writeFile(u"a.csv"_qs, "a1\r\n");
+    const QString out = dir.path() + u"/out.csv"_qs;
+    AutomatorRun run(QStringLiteral("[OPENCSV] %1\r\n[SR_SET3]\r\n[SAVECSV] %2\r\n").arg(a, out));
+    const auto ruleSet = services.runRuleSet;
+    int refusals = 2;
+    services.runRuleSet = [&](int set) { return refusals-- > 0 ? RuleSetOutcome::Busy : ruleSet(set); };
+
+    ASSERT_TRUE(run.step(services));  // the open
+    EXPECT_FALSE(run.waiting());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(run.step(services));
+        EXPECT_TRUE(run.waiting());
+        EXPECT_EQ(run.t_AutomatorCurrentElementINDEX, 1);
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    ASSERT_TRUE(run.step(services));  // the set
+    EXPECT_FALSE(run.waiting());
+    EXPECT_FALSE(run.step(services));  // the save
+    EXPECT_EQ(setsRun, QList<int>{3});
+    EXPECT_EQ(read(out), QByteArray("\"b1\"\r\n"));
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'\n').toStdString();
+}
+
+// A set the user stopped part-way ends the run there with a word: the save after it does not write a
+// table the set did not finish.
+TEST_F(AutomatorRunTest, AStoppedRuleSetStopsTheRunBeforeTheSave)
+{
+    const QString out = dir.path() + u"/out.csv"_qs;
+    services.runRuleSet = [](int) { return RuleSetOutcome::Stopped; };
+    runToEnd(QStringLiteral("|comment\r\n[SR_SET2]\r\n[SAVECSV] %1\r\n").arg(out));
+
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(rec.messages, QStringList{u"Автоматор остановлен на строке 2 ([SR_SET2]): поиск-замена остановлена!"_qs});
 }

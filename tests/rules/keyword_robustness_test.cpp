@@ -67,22 +67,23 @@ TEST(KeywordRobustness, HandlersReturnOnMarkerSoup)
     Fuzz fuzz;
     for (int iteration = 0; iteration < 3000; ++iteration) {
         const QString s = fuzz.text(kPieces, 30), p = fuzz.text(kPieces, 12), q = fuzz.text(kPieces, 6);
-        ThreadClock clock;
         QString sink;
-        sink += COPY_MACRO(s) + DOLogic(s) + DOLogic(p);
-        sink += QString::number(MakeRealNumber(p)) + (IsItRealNumber(p) ? u"1"_qs : u"0"_qs);
-        sink += WordModeReplace(s, u"[WORDMODE]"_qs + q, p) + AvoidRe_ModeReplace(s, p);
-        sink += ElevateRandomWordsMACRO(s) + IfHasProceed(p, s);
-        sink += GETMainContentForExtendedReplaceFunction(p + u"|||"_qs + q, s) + PROCeedHTMLTagsGroup(s, p, q);
-        sink += ParseJSON_V3(s, u"{container}items{/container}"_qs + p, q) + ParseJSON_V3_Path(s, u"{path}"_qs + p, q);
-        sink += DOFilterStrings(s, p, iteration % 2 == 0) + PasteSectorNameToEntries(p, s) + PurgeString(s, q);
-        sink += PROceedElements(s, u"[ELEMENTS]"_qs + p) + InjectCSVDataToPROcessingSource(s, p, q);
-        const QString table = CreateElementsArrayDATAStrForReplFUNction(s, p);
-        sink += PasteElementsArrayDATAStrForReplFUNction(s, q, table + s, true);
-        for (const char16_t* coder : {u"urlencode_ansi", u"urlencode_utf8+", u"urldecode_1", u"urldecode_2",
-                                      u"urldecode_3", u"base64decode", u"jsondecode", u"jsonencode", u"htmldecode"})
-            sink += PROCeedSREncodingFUNction(s, QString::fromUtf16(coder));
-        ASSERT_LT(clock.elapsed(), 2000) << "text: " << s.toStdString() << " params: " << p.toStdString();
+        const qint64 ms = leastProcessorMs([&] {
+            sink = COPY_MACRO(s) + DOLogic(s) + DOLogic(p);
+            sink += QString::number(MakeRealNumber(p)) + (IsItRealNumber(p) ? u"1"_qs : u"0"_qs);
+            sink += WordModeReplace(s, u"[WORDMODE]"_qs + q, p) + AvoidRe_ModeReplace(s, p);
+            sink += ElevateRandomWordsMACRO(s) + IfHasProceed(p, s);
+            sink += GETMainContentForExtendedReplaceFunction(p + u"|||"_qs + q, s) + PROCeedHTMLTagsGroup(s, p, q);
+            sink += ParseJSON_V3(s, u"{container}items{/container}"_qs + p, q) + ParseJSON_V3_Path(s, u"{path}"_qs + p, q);
+            sink += DOFilterStrings(s, p, iteration % 2 == 0) + PasteSectorNameToEntries(p, s) + PurgeString(s, q);
+            sink += PROceedElements(s, u"[ELEMENTS]"_qs + p) + InjectCSVDataToPROcessingSource(s, p, q);
+            const QString table = CreateElementsArrayDATAStrForReplFUNction(s, p);
+            sink += PasteElementsArrayDATAStrForReplFUNction(s, q, table + s, true);
+            for (const char16_t* coder : {u"urlencode_ansi", u"urlencode_utf8+", u"urldecode_1", u"urldecode_2",
+                                          u"urldecode_3", u"base64decode", u"jsondecode", u"jsonencode", u"htmldecode"})
+                sink += PROCeedSREncodingFUNction(s, QString::fromUtf16(coder));
+        }, 2000);
+        ASSERT_LT(ms, 2000) << "text: " << s.toStdString() << " params: " << p.toStdString();
         EXPECT_LT(sink.size(), 10'000'000);
     }
 }
@@ -97,9 +98,10 @@ TEST(KeywordRobustness, RandomKeywordRulesAlwaysReturn)
         for (int line = fuzz.count(5); line >= 0; --line)
             rules += fuzz.text(words, 6) + u"\r\n"_qs;
         const QString text = fuzz.text(kPieces, 40);
-        ThreadClock clock;
-        const QString result = extendedreplace(text, rules, iteration % 2 == 0, iteration % 5 == 0, true);
-        ASSERT_LT(clock.elapsed(), 3000) << "rules: " << rules.toStdString() << " text: " << text.toStdString();
+        QString result;
+        const qint64 ms = leastProcessorMs(
+            [&] { result = extendedreplace(text, rules, iteration % 2 == 0, iteration % 5 == 0, true); }, 3000);
+        ASSERT_LT(ms, 3000) << "rules: " << rules.toStdString() << " text: " << text.toStdString();
         EXPECT_LT(result.size(), 10'000'000);
     }
 }

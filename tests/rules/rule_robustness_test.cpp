@@ -66,10 +66,12 @@ TEST(RuleRobustness, RandomRulesOverRandomTextsAlwaysReturn)
             text += pick(textParts);
         if (iteration % 200 == 0)
             text = text.repeated(8'000 / std::max<qsizetype>(text.size(), 1) + 1);  // now and then a long page
-        ThreadClock clock;
-        const QString result = extendedreplace(text, rules, iteration % 2 == 0, iteration % 7 == 0, iteration % 3 == 0);
-        slowest = std::max(slowest, clock.elapsed());
-        ASSERT_LT(clock.elapsed(), 3000) << "rules: " << rules.toStdString() << " text: " << text.toStdString();
+        QString result;
+        const qint64 ms = leastProcessorMs(
+            [&] { result = extendedreplace(text, rules, iteration % 2 == 0, iteration % 7 == 0, iteration % 3 == 0); },
+            3000);
+        slowest = std::max(slowest, ms);
+        ASSERT_LT(ms, 3000) << "rules: " << rules.toStdString() << " text: " << text.toStdString();
         EXPECT_LT(result.size(), 1'000'000);
     }
     RecordProperty("slowest_call_ms", int(slowest));

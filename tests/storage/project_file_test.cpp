@@ -333,6 +333,7 @@ TEST_F(ProjectFileFixture, MenuCommandsUseTheChosenFile)
     EXPECT_FALSE(saveProjectToChosenFile());  // cancelled
     rec.saveFile = dir.path() + u"mine"_qs;
     ASSERT_TRUE(saveProjectToChosenFile());
+    EXPECT_EQ(rec.saveSuffix, u"cproj");
     EXPECT_TRUE(QFile::exists(dir.path() + u"mine.cproj"_qs));
 
     windows.values[u"F3_EDIT1"_qs] = u"x"_qs;

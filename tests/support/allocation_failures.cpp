@@ -4,13 +4,38 @@
 #include <cstdlib>
 #include <new>
 
+// Qt's containers (QString, QList) allocate through malloc and realloc, not operator new: the ceiling
+// is kept there, in front of the C library's own allocator. A sanitizer brings its own malloc, so its
+// builds keep no ceiling.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVEL_OWN_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVEL_OWN_MALLOC 1
+#endif
+
 namespace {
 
 std::atomic<int> allocationsLeft{-1};  // -1: unlimited
 std::atomic<std::thread::id> onlyThread{};
+std::atomic<std::size_t> largest{0};  // 0: no ceiling
+std::atomic<int> refusedLarge{0};
 
-bool allocationFails()
+bool overCeiling(std::size_t size)
 {
+    const std::size_t ceiling = largest.load(std::memory_order_relaxed);
+    if (ceiling == 0 || size <= ceiling)
+        return false;
+    ++refusedLarge;
+    return true;
+}
+
+bool allocationFails(std::size_t size)
+{
+    if (overCeiling(size))
+        return true;
     const std::thread::id only = onlyThread.load();
     if (only != std::thread::id() && only != std::this_thread::get_id())
         return true;
@@ -22,9 +47,32 @@ bool allocationFails()
 
 }  // namespace
 
+#ifndef KORVEL_OWN_MALLOC
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) noexcept
+{
+    return overCeiling(size) ? nullptr : __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    return overCeiling(count * size) ? nullptr : __libc_calloc(count, size);
+}
+
+void* realloc(void* p, std::size_t size) noexcept
+{
+    return overCeiling(size) ? nullptr : __libc_realloc(p, size);
+}
+}
+#endif
+
 void* operator new(std::size_t size)
 {
-    if (allocationFails())
+    if (allocationFails(size))
         throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1))
         return p;
@@ -61,6 +109,17 @@ void allowAllocations(int count)
 void failAllocationsOffThread(std::thread::id thread)
 {
     onlyThread = thread;
+}
+
+void failAllocationsOver(std::size_t bytes)
+{
+    largest = bytes;
+    refusedLarge = 0;
+}
+
+int refusedLargeAllocations()
+{
+    return refusedLarge.load();
 }
 
 }  // namespace korvel

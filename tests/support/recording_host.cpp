@@ -1,5 +1,7 @@
 #include "support/recording_host.h"
 
+#include <QFileInfo>
+
 namespace korvel {
 
 RecordingHost::RecordingHost()
@@ -96,10 +98,15 @@ QStringList RecordingHost::chooseOpenFiles(const QString&, const QString&)
     return all;
 }
 
-QString RecordingHost::chooseSaveFile(const QString&, const QString&, const QString& suggestedName)
+QString RecordingHost::chooseSaveFile(const QString&, const QString&, const QString& suggestedName,
+                                     const QString& defaultSuffix)
 {
     suggestedSaveName = suggestedName;
-    return saveFile;
+    saveSuffix = defaultSuffix;
+    // As the program's dialog does.
+    if (saveFile.isEmpty() || defaultSuffix.isEmpty() || QFileInfo(saveFile).fileName().contains(u'.'))
+        return saveFile;
+    return saveFile + u'.' + defaultSuffix;
 }
 
 QString RecordingHost::chooseFolder(const QString&, const QString& startFolder)

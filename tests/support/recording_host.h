@@ -34,7 +34,8 @@ public:
     int progressShows = 0;
     QString clipboard;
     QStringList openFiles;   // answers of the open choosers, first one first
-    QString saveFile;        // answer of the save chooser
+    QString saveFile;        // answer of the save chooser; a name without an extension gets the default suffix
+    QString saveSuffix;      // the default suffix the last save chooser was given
     QString suggestedSaveName;  // the name the last save chooser proposed
     QString folder;          // answer of the folder chooser
     QStringList folderStarts;  // the starting folder of each folder chooser, in order
@@ -51,7 +52,8 @@ public:
     void setClipboardText(const QString& text) override;
     QString chooseOpenFile(const QString& caption, const QString& filter) override;
     QStringList chooseOpenFiles(const QString& caption, const QString& filter) override;
-    QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName) override;
+    QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName,
+                           const QString& defaultSuffix) override;
     QString chooseFolder(const QString& caption, const QString& startFolder) override;
 
 private:

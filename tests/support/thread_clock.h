@@ -44,4 +44,19 @@ qint64 leastProcessorNs(Work&& work, int runs = 3)
     return least;
 }
 
+// The processor time of `work` in milliseconds as a bound of `boundMs` judges it: a call over the bound
+// is timed again, up to three runs in all, and the least counts. A busy machine now and then slows one
+// run several times over, while work that grows too fast with its input is over the bound every time.
+template <typename Work>
+qint64 leastProcessorMs(Work&& work, qint64 boundMs)
+{
+    qint64 least = 0;
+    for (int run = 0; run < 3 && (run == 0 || least >= boundMs); ++run) {
+        const ThreadClock clock;
+        work();
+        least = run == 0 ? clock.elapsed() : std::min(least, clock.elapsed());
+    }
+    return least;
+}
+
 }  // namespace korvel

@@ -328,30 +328,56 @@ TEST_F(TableFunctions, GenerateColumnNames)
     EXPECT_TRUE(host.messages.last().startsWith(u"Слишком много названий"_qs));
 }
 
-TEST_F(TableFunctions, DeleteEmptyColumnsKeepsEveryRowUnderItsHeader)
+TEST_F(TableFunctions, DeleteEmptyColumnsLosesNoTextBelowTheRange)
 {
-    // Rows 2..3 decide: "color" (a header only) and the unnamed column are empty there. Rows below the
-    // range lose the same columns, text included, and a cell past the table moves along.
-    StringGrid SG = makeGrid({{"ID", "Color", "Size", "color", "Weight", "", "Brand"},
-                              {"1", "red", "M", "", "2kg", "", "Nike"},
-                              {"2", "blue", "L", "", "3kg", "", "Adidas"},
-                              {"3", "green", "S", "", "1kg", "", "Puma", "extra"},
-                              {"4", "black", "XL", "dark", "4kg", "", "Puma"}},
-                             9);
-    TableRun run = runOn(SG, 1, 2, 3);
-    deleteEmptyColumns(SG, run);
-    EXPECT_EQ(row(SG, 1, 8), (QStringList{"ID", "Color", "Size", "Weight", "Brand", "", "", ""}));
-    EXPECT_EQ(row(SG, 2, 8), (QStringList{"1", "red", "M", "2kg", "Nike", "", "", ""}));
-    EXPECT_EQ(row(SG, 4, 8), (QStringList{"3", "green", "S", "1kg", "Puma", "extra", "", ""}));
-    EXPECT_EQ(row(SG, 5, 8), (QStringList{"4", "black", "XL", "4kg", "Puma", "", "", ""}));
-    EXPECT_EQ(SG.cell(0, 5), u"5"_qs);
-
-    // From column 3 on, the columns left of it stay whatever they hold.
-    StringGrid from3 = makeGrid({{"a", "", "", "d"}, {"", "", "", "4"}, {"x", "", "", "w"}});
-    TableRun run3 = runOn(from3, 3, 2, 2);
-    deleteEmptyColumns(from3, run3);
-    EXPECT_EQ(row(from3, 1, 4), (QStringList{"a", "", "d", ""}));
-    EXPECT_EQ(row(from3, 3, 4), (QStringList{"x", "", "w", ""}));
+    // Each grid is run with a row range; the columns that hold no text from the first row down go from
+    // every row, and every other cell stays under its header, below the range's last row too.
+    struct Case {
+        const char* name;
+        QList<QStringList> grid;
+        int column, first, last;
+        QList<QStringList> expected;
+    };
+    const QList<Case> cases = {
+        {"text only below the range keeps its column",
+         {{"ID", "Color", "Size", "color", "Weight", "", "Brand"},
+          {"1", "red", "M", "", "2kg", "", "Nike"},
+          {"2", "blue", "L", "", "3kg", "", "Adidas"},
+          {"3", "green", "S", "", "1kg", "", "Puma", "extra"},
+          {"4", "black", "XL", "dark", "4kg", "", "Puma"}},
+         1, 2, 3,
+         {{"ID", "Color", "Size", "color", "Weight", "Brand", "", ""},
+          {"1", "red", "M", "", "2kg", "Nike", "", ""},
+          {"2", "blue", "L", "", "3kg", "Adidas", "", ""},
+          {"3", "green", "S", "", "1kg", "Puma", "extra", ""},
+          {"4", "black", "XL", "dark", "4kg", "Puma", "", ""}}},
+        {"an unnamed column filled only below the range stays",
+         {{"a", "", "c"}, {"1", "", "3"}, {"2", "", "4"}, {"", "", ""}, {"5", "under", "6"}},
+         1, 2, 2,
+         {{"a", "", "c"}, {"1", "", "3"}, {"2", "", "4"}, {"", "", ""}, {"5", "under", "6"}}},
+        {"a header alone above the first row goes with its column",
+         {{"a", "only header", "c", ""}, {"1", "", "3", ""}, {"2", "", "4", ""}, {"7", "", "8", "far"}},
+         1, 2, 3,
+         {{"a", "c", "", ""}, {"1", "3", "", ""}, {"2", "4", "", ""}, {"7", "8", "far", ""}}},
+        {"the columns left of the first column stay whatever they hold",
+         {{"a", "", "", "d"}, {"", "", "", "4"}, {"x", "", "", "w"}},
+         3, 2, 2,
+         {{"a", "", "d", ""}, {"", "", "4", ""}, {"x", "", "w", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringGrid SG(9, 12);
+        for (int r = 0; r < c.grid.size(); ++r)
+            for (int col = 0; col < c.grid[r].size(); ++col)
+                SG.setCell(col + 1, r + 1, c.grid[r][col]);
+        ReNumerateColsAndRows(SG);
+        TableRun run = runOn(SG, c.column, c.first, c.last);
+        deleteEmptyColumns(SG, run);
+        for (int r = 0; r < c.expected.size(); ++r)
+            EXPECT_EQ(row(SG, r + 1, int(c.expected[r].size())), c.expected[r]) << "row " << r + 1;
+        EXPECT_EQ(row(SG, int(c.grid.size()) + 1, 8), QStringList(8)) << "no row below the table is filled";
+        EXPECT_EQ(SG.cell(0, 5), u"5"_qs);
+    }
 }
 
 TEST_F(TableFunctions, CharacteristicsToHtmlTable)

@@ -240,6 +240,25 @@ TEST_F(TableMergeTest, HighlightClearsOldColoursAndMarksWrittenCells)
     EXPECT_EQ(colour(1, 1), 0);  // cleared even though nothing matched
 }
 
+// A run holds the sheet: the merge is refused with the gate's words before it touches the sheet, so
+// the fills stay with the cells.
+TEST_F(TableMergeTest, RefusedOnAHeldSheetChangesNothing)
+{
+    setMain({{u"key"_qs}, {u"k1"_qs, u""_qs, u"a"_qs}});
+    setAdded({{u"key"_qs}, {u"k1"_qs, u"b"_qs}});
+    model.ColorizeSGCells(1, 1, 3, false);
+    TableMergeSettings s = settings(u"2-3o"_qs);
+    s.highlight = true;
+    const Sheets::Hold held(model, sheet);
+    EXPECT_FALSE(mergeIntoActiveSheet(model, addedGrid, s, {}).has_value());
+    EXPECT_EQ(host.messages, QStringList{kSheetHeldText});
+    EXPECT_EQ(colour(1, 1), 3);
+    EXPECT_EQ(grid().cell(3, 2), u"a"_qs);
+    EXPECT_FALSE(marked());
+    EXPECT_FALSE(snapshotTaken());
+    EXPECT_EQ(host.progressShows, 0);
+}
+
 TEST_F(TableMergeTest, TitleMatchingKeepsCaseAndLetsTheComparisonDecide)
 {
     setMain({{u"title"_qs},

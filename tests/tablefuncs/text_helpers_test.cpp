@@ -118,6 +118,34 @@ TEST(HtmlToText, LineBreaksBlankLinesAndUnclosedBracket)
               u"<[CELL(2)]> and bold"_qs);
 }
 
+// Angle brackets written as references are text: they are decoded and stay, and a real tag holding
+// one in an attribute still goes whole.
+TEST(HtmlToText, BracketsWrittenAsReferencesStay)
+{
+    struct Case {
+        const char* html;
+        const char* keep;
+        bool lineFeedsToBlanks;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Скидка &lt;10%&gt; сегодня", "", false, "Скидка <10%> сегодня"},
+        {"<p>Размер &lt;b&gt; и 5 &lt; 6, 7 &gt; 3</p>", "", false, "Размер <b> и 5 < 6, 7 > 3"},
+        {"&#60;br&#62;x&#x3C;/p&#x3e;<br>y", "", false, "<br>x</p>\r\ny"},
+        {"<a title=\"5 &gt; 3\">ссылка</a> конец", "", false, "ссылка конец"},
+        {"<span title=\"&lt;\">x</span>", "", false, "x"},
+        {"<p class=\"c\" title=\"a &gt; b\">t</p>", "p", false, "<p title=\"a > b\">t</p>"},
+        {"a\r\n&lt;b&gt;\r\n<b>c</b>&lt;", "", true, "a <b> c<"},
+        {"&amp;lt;b&amp;gt; <b>x</b>", "", false, "&lt;b&gt; x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(smartdelhtmltags(QString::fromUtf8(c.html), QString::fromUtf8(c.keep), true, c.lineFeedsToBlanks,
+                                   true, true),
+                  QString::fromUtf8(c.expected))
+            << c.html;
+    }
+}
+
 TEST(HtmlToText, NeverLeavesScriptsOrStyles)
 {
     const QString html = u"<SCRIPT type=x>alert(1)</Script>a<style>.c{}</STYLE>b<script>x</script>"_qs;

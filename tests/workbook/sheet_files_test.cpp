@@ -92,8 +92,9 @@ TEST_F(SheetFiles, SaveSGAsksForANameWhenTheSheetHasNoFileOrItsFileIsGone)
     EXPECT_FALSE(SaveSG(0));
     EXPECT_EQ(model.data(0).FileName, u"");
 
-    rec.saveFile = dir.path() + u"new"_qs;  // no extension: ".csv" is added
+    rec.saveFile = dir.path() + u"new"_qs;  // no extension: the chooser adds ".csv"
     EXPECT_TRUE(SaveSG(0));
+    EXPECT_EQ(rec.saveSuffix, u"csv");
     EXPECT_EQ(model.data(0).FileName, dir.path() + u"new.csv"_qs);
     EXPECT_EQ(model.caption(0), dir.path() + u"new.csv"_qs);
 

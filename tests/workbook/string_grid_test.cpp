@@ -138,7 +138,8 @@ TEST(StringGrid, BulkUpdateNotifiesOnceAtTheEnd)
 }
 
 // The change count moves with every change that may leave a row number naming other text, and
-// stays for one cell written on its own, the selection and the frozen rows.
+// stays for one cell written on its own, the selection, the frozen rows and empty rows or columns
+// added after the last ones.
 TEST(StringGrid, ChangeCount)
 {
     struct Case {
@@ -162,11 +163,32 @@ TEST(StringGrid, ChangeCount)
         {"row moved", [](StringGrid& g) { g.moveRow(1, 2); }, true},
         {"rows reordered", [](StringGrid& g) { g.reorderRows(1, {3, 2, 1}); }, true},
         {"row replaced", [](StringGrid& g) { g.setRowCells(1, {u"1"_qs, u"y"_qs}); }, true},
-        {"row count", [](StringGrid& g) { g.setRowCount(2); }, true},
+        {"rows cut off", [](StringGrid& g) { g.setRowCount(2); }, true},
+        {"columns cut off", [](StringGrid& g) { g.setColCount(2); }, true},
+        {"rows appended", [](StringGrid& g) { g.setRowCount(40); }, false},
+        {"columns appended", [](StringGrid& g) { g.setColCount(40); }, false},
+        {"rows inserted after the last", [](StringGrid& g) { g.insertRows(4, 3); }, false},
+        {"both appended in a bulk update", [](StringGrid& g) { g.setSize(6, 6); }, false},
+        {"rows appended and filled in a bulk update",
+         [](StringGrid& g) {
+             GridUpdate update(g);
+             g.setRowCount(6);
+             g.setCell(1, 5, u"x"_qs);
+         },
+         true},
+        {"rows appended after a row removed",
+         [](StringGrid& g) {
+             GridUpdate update(g);
+             g.removeRows(1, 1);
+             g.setRowCount(6);
+         },
+         true},
         {"copied over", [](StringGrid& g) { g = StringGrid(4, 4); }, true},
     };
     for (const Case& c : cases) {
         StringGrid g(4, 4);
+        for (int row = 1; row < 4; ++row)
+            g.setCell(1, row, QString::number(row));
         const std::uint64_t before = g.changeCount();
         c.change(g);
         EXPECT_EQ(g.changeCount() != before, c.counted) << c.name;

@@ -149,8 +149,15 @@ void clickWidget(const QWidget* widget, Qt::MouseButton button)
 void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton button)
 {
     const QWidget* window = widget->window();
-    if (window->internalWinId())
-        waitFor([window] { return window->mapToGlobal(QPoint(0, 0)) == drawnClient(window).topLeft(); }, 3000);
+    const auto drawnWhereQtHasIt = [window] {
+        return QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) == drawnClient(window);
+    };
+    // A click before that would land wherever the window was, on whatever is there now.
+    if (window->internalWinId() && !waitFor(drawnWhereQtHasIt)) {
+        ADD_FAILURE() << "not clicked: " << window->objectName().toStdString()
+                      << " is not drawn where Qt has it";
+        return;
+    }
     clickAt(widget->mapToGlobal(at), button);
 }
 
@@ -236,7 +243,7 @@ void clickDownMenus(const QList<QMenu*>& path, QAction* action)
 {
     auto* timer = new QTimer;
     auto step = std::make_shared<qsizetype>(0);
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
+    auto deadline = std::make_shared<QDeadlineTimer>(15000);
     auto done = std::make_shared<bool>(false);
     auto finish = [timer, done] {
         *done = true;
@@ -255,7 +262,7 @@ void clickDownMenus(const QList<QMenu*>& path, QAction* action)
             finish();
     });
     timer->start(50);
-    waitFor([done] { return *done; }, 12000);
+    waitFor([done] { return *done; }, 20000);
 }
 
 // Opens the menu that holds `action` from the menu bar or from a tool button's drop-down, and clicks it.

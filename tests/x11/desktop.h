@@ -40,7 +40,7 @@ QString keyName(const QKeySequence& key);
 
 // A click at a point of the screen, or in the middle of `widget` (or at `at` inside it), where the
 // widget is on the screen: Qt learns where the window manager put its window from events that may
-// still be on their way, so the click waits for Qt to know it.
+// still be on their way, so the click waits for Qt to know it (a failure, and no click, when it never does).
 void clickAt(const QPoint& global, Qt::MouseButton button = Qt::LeftButton);
 void clickWidget(const QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);

@@ -68,7 +68,7 @@ protected:
         this->when = std::move(when);
         act = [this, action = std::move(action), changed = std::move(changed)] {
             action();
-            EXPECT_TRUE(waitFor([&] { return heldSaid() || changed(); }, 5000));
+            EXPECT_TRUE(waitFor([&] { return heldSaid() || changed(); }));
             acted = true;
         };
     }
@@ -128,7 +128,7 @@ TEST_P(SaveWhileEditing, TheFileHoldsOneTableAndTheChangedMarkTellsTheTruth)
 
     clickCell(*window, 2, 5);
     typeKeys(u"a"_qs);
-    ASSERT_TRUE(waitFor([&] { return grid().cell(2, 5) == u"c2r5a"; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return grid().cell(2, 5) == u"c2r5a"; }));
     ASSERT_EQ(model().data(index).HasChanges, u"1");
 
     duringRun({}, [&] { GetParam().act(*window); }, [&] { return grid().cell(2, 5) != u"c2r5a"; });
@@ -203,13 +203,13 @@ TEST_F(HeldSheet, ARowDeletionFromTheCellEditorGivesTheKeyboardToTheGrid)
     grid().setCell(2, 4, u"next"_qs);
     clickCell(*window, 2, 3);
     typeKeys(u"a"_qs);
-    ASSERT_TRUE(waitFor([&] { return grid().cell(2, 3) == u"a"; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return grid().cell(2, 3) == u"a"; }));
     ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == window->activeSheetView()->cellEditor(); }));
 
     deleteRowByUser(*window);
     ASSERT_EQ(grid().cell(2, 3), u"next");
     typeKeys(u"z"_qs);
-    EXPECT_TRUE(waitFor([&] { return grid().cell(2, 3) == u"nextz"; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return grid().cell(2, 3) == u"nextz"; }))
         << "the keyboard is on "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }

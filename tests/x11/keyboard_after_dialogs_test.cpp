@@ -11,17 +11,16 @@
 
 #include "desktop.h"
 #include "main_window_fixture.h"
+#include "modal_steps.h"
 #include "user_steps.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -32,73 +31,6 @@ using namespace korvel;
 using namespace korvel::testing;
 
 namespace {
-
-std::string nameOf(const QWidget* w)
-{
-    return w ? w->objectName().toStdString() + " (" + w->metaObject()->className() + ")" : std::string("none");
-}
-
-// What the user does in modal windows, whose event loops run inside the command that opened them: a
-// timer takes each step once its window has the keyboard.
-class ModalSteps {
-public:
-    struct Step {
-        std::function<QWidget*()> window;
-        std::function<void(QWidget*)> act;
-    };
-
-    explicit ModalSteps(std::vector<Step> steps) : steps_(std::move(steps))
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { next(); });
-        timer_.start(100);
-        since_.start();
-    }
-    bool done() const { return taken_ == steps_.size(); }
-    // Where the steps stopped, for a failure message.
-    std::size_t taken() const { return taken_; }
-
-private:
-    void next()
-    {
-        if (done()) {
-            // A last step that missed its mark leaves its modal window up, and the test in it.
-            QWidget* stuck = QApplication::activeModalWidget();
-            if (stuck && since_.hasExpired(15000)) {
-                ADD_FAILURE() << "the last step did not close " << nameOf(stuck);
-                stuck->close();
-            }
-            if (!stuck || since_.hasExpired(15000))
-                timer_.stop();
-            return;
-        }
-        const Step& step = steps_[taken_];
-        QWidget* w = step.window();
-        if (!w || !w->isVisible() || activeTopLevel() != w) {
-            // A modal window that never gets the keyboard would hold the test: it is closed, and the
-            // steps stop there.
-            if (since_.hasExpired(15000)) {
-                timer_.stop();
-                if (QWidget* stuck = QApplication::activeModalWidget())
-                    stuck->close();
-            }
-            return;
-        }
-        ++taken_;
-        since_.start();
-        step.act(w);
-    }
-
-    std::vector<Step> steps_;
-    std::size_t taken_ = 0;
-    QTimer timer_;
-    QElapsedTimer since_;
-};
-
-template <typename T>
-QWidget* modal()
-{
-    return qobject_cast<T*>(QApplication::activeModalWidget());
-}
 
 // The real host: dialogs and the progress window of the program.
 class KeyboardAfterDialogs : public MainWindowOnDesktop {
@@ -178,14 +110,14 @@ TEST_P(MergeLoad, GivesTheKeyboardBackToTheMergeWindow)
     const bool taken = waitFor([&user] { return user.done(); }, 20000);
     if (ctrlDown)
         xdotool({u"keyup"_qs, u"ctrl"_qs});
-    ASSERT_TRUE(taken) << "stopped before step " << user.taken() + 1 << "; active: " << nameOf(activeTopLevel());
+    ASSERT_TRUE(taken) << "stopped before step " << user.taken() + 1 << "; active: " << windowName(activeTopLevel());
 
-    EXPECT_TRUE(waitFor([merge] { return activeTopLevel() == merge; }, 5000))
-        << "the keyboard went to " << nameOf(activeTopLevel());
+    EXPECT_TRUE(waitFor([merge] { return activeTopLevel() == merge; }))
+        << "the keyboard went to " << windowName(activeTopLevel());
     settle(500);
     typeKeys(u"x"_qs);
     settle(300);
-    EXPECT_EQ(activeTopLevel(), merge) << "active: " << nameOf(activeTopLevel());
+    EXPECT_EQ(activeTopLevel(), merge) << "active: " << windowName(activeTopLevel());
     EXPECT_EQ(mainCells(), before) << "the key changed the main sheet";
     EXPECT_FALSE(mainSheetChanged());
 }
@@ -215,14 +147,14 @@ TEST_F(KeyboardAfterDialogs, AWindowThatOpensWithAMessageHasTheKeyboardAfterIt)
     ModalSteps user({{modal<QMessageBox>, [](QWidget*) { typeKeys(u"Return"_qs); }}});
     clickWidget(ownChild<QWidget>(*helper, u"ToolButton9"_qs), Qt::RightButton);
     ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
-        << "the message did not get the keyboard; active: " << nameOf(activeTopLevel());
+        << "the message did not get the keyboard; active: " << windowName(activeTopLevel());
 
     QWidget* settings = topLevel(u"Form63"_qs);
     ASSERT_TRUE(settings && settings->isVisible());
-    EXPECT_TRUE(waitFor([settings] { return activeTopLevel() == settings; }, 5000))
-        << "the keyboard went to " << nameOf(activeTopLevel());
+    EXPECT_TRUE(waitFor([settings] { return activeTopLevel() == settings; }))
+        << "the keyboard went to " << windowName(activeTopLevel());
     typeKeys(u"Escape"_qs);
-    EXPECT_TRUE(waitFor([settings] { return !settings->isVisible(); }, 5000));
+    EXPECT_TRUE(waitFor([settings] { return !settings->isVisible(); }));
     settle(300);
     EXPECT_TRUE(helper->isVisible()) << "Esc closed the helper";
 }
@@ -260,17 +192,17 @@ TEST_P(RuleEditorCloseQuestion, GivesTheKeyboardBackToTheSearchReplaceWindow)
                       }}});
     typeKeys(u"Escape"_qs);
     ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
-        << "the question did not get the keyboard; active: " << nameOf(activeTopLevel());
-    ASSERT_TRUE(waitFor([editor] { return !editor->isVisible(); }, 5000));
+        << "the question did not get the keyboard; active: " << windowName(activeTopLevel());
+    ASSERT_TRUE(waitFor([editor] { return !editor->isVisible(); }));
 
-    EXPECT_TRUE(waitFor([form12] { return activeTopLevel() == form12; }, 5000))
-        << "the keyboard went to " << nameOf(activeTopLevel());
+    EXPECT_TRUE(waitFor([form12] { return activeTopLevel() == form12; }))
+        << "the keyboard went to " << windowName(activeTopLevel());
     QPlainTextEdit* rules = static_cast<SearchReplaceWindow*>(form12)->ruleMemo(1);
     const bool applied = GetParam().button != QMessageBox::No;
     EXPECT_EQ(rules->toPlainText().contains(u'q'), applied) << rules->toPlainText().toStdString();
     if (applied) {
-        EXPECT_TRUE(waitFor([rules] { return QApplication::focusWidget() == rules; }, 5000))
-            << "focus on " << nameOf(QApplication::focusWidget());
+        EXPECT_TRUE(waitFor([rules] { return QApplication::focusWidget() == rules; }))
+            << "focus on " << windowName(QApplication::focusWidget());
     }
 }
 

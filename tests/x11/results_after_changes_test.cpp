@@ -42,6 +42,33 @@ protected:
         clickWidgetAt(list->viewport(), list->visualItemRect(items.front()).center());
         ASSERT_TRUE(waitFor([list, &items] { return list->currentItem() == items.front() && list->hasFocus(); }));
     }
+
+    // Opens the multi search by the right button on its tool button, or brings it back.
+    QWidget* showMultiSearch()
+    {
+        auto* searchButton = window->findChild<QToolButton*>(QStringLiteral("ToolButton17"));
+        EXPECT_TRUE(searchButton && searchButton->isVisible());
+        if (!searchButton)
+            return nullptr;
+        clickWidget(searchButton, Qt::RightButton);
+        QWidget* form = nullptr;
+        EXPECT_TRUE(waitFor([&form] { return (form = topLevel(QStringLiteral("Form67"))) && activeTopLevel() == form; }))
+            << "Form67 did not open";
+        return form;
+    }
+    // Searches `terms` in `column` and goes back to the main window with Esc.
+    void multiSearch(int column, const QString& terms)
+    {
+        QWidget* form = showMultiSearch();
+        ASSERT_TRUE(form);
+        form->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->setValue(column);
+        form->findChild<QPlainTextEdit*>(QStringLiteral("SynEdit1"))->setPlainText(terms);
+        clickWidget(form->findChild<QWidget*>(QStringLiteral("Button1")));
+        auto* found = form->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        ASSERT_TRUE(waitFor([found] { return found->count() > 0; })) << "no term was found";
+        typeKeys(QStringLiteral("Escape"));
+        ASSERT_TRUE(waitFor([this] { return activeTopLevel() == window.get(); }));
+    }
 };
 
 // A multi search finds "x" in rows 2 and 5; a Z-A sort moves other rows there; the deletion of the
@@ -52,18 +79,7 @@ TEST_F(ResultsAfterChanges, MultiSearchDeletesNothingAfterASort)
         grid().setCell(1, row, QStringLiteral("row %1").arg(row));
         grid().setCell(2, row, row == 2 || row == 5 ? QStringLiteral("x") : QStringLiteral("other"));
     }
-    auto* searchButton = window->findChild<QToolButton*>(QStringLiteral("ToolButton17"));
-    ASSERT_TRUE(searchButton && searchButton->isVisible());
-    clickWidget(searchButton, Qt::RightButton);
-    QWidget* form = topLevel(QStringLiteral("Form67"));
-    ASSERT_TRUE(waitFor([form] { return form && activeTopLevel() == form; })) << "Form67 did not open";
-    form->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->setValue(2);
-    form->findChild<QPlainTextEdit*>(QStringLiteral("SynEdit1"))->setPlainText(QStringLiteral("x"));
-    clickWidget(form->findChild<QWidget*>(QStringLiteral("Button1")));
-    auto* terms = form->findChild<QListWidget*>(QStringLiteral("ListBox1"));
-    ASSERT_TRUE(waitFor([terms] { return terms->count() == 1; })) << "the term was not found";
-    typeKeys(QStringLiteral("Escape"));
-    ASSERT_TRUE(waitFor([this] { return activeTopLevel() == window.get(); }));
+    ASSERT_NO_FATAL_FAILURE(multiSearch(2, QStringLiteral("x")));
 
     // Z-A from row 2 on column 1 (the sort panel put at that cell).
     clickCell(*window, 1, 2, QStringLiteral("ctrl+shift"));
@@ -76,8 +92,8 @@ TEST_F(ResultsAfterChanges, MultiSearchDeletesNothingAfterASort)
     clickWidget(panel->findChild<QWidget*>(QStringLiteral("Button10")));
     ASSERT_TRUE(waitFor([this] { return grid().cell(1, 2) == u"row 6"; })) << "the rows were not sorted";
 
-    clickWidget(searchButton, Qt::RightButton);
-    ASSERT_TRUE(waitFor([form] { return activeTopLevel() == form; })) << "Form67 did not come back";
+    QWidget* form = showMultiSearch();
+    ASSERT_TRUE(form);
     clickWidget(form->findChild<QWidget*>(QStringLiteral("Button3")));
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
@@ -89,6 +105,31 @@ TEST_F(ResultsAfterChanges, MultiSearchDeletesNothingAfterASort)
     const QStringList sorted{"row 1", "row 6", "row 5", "row 4", "row 3", "row 2"};
     for (int row = 1; row <= 6; ++row)
         EXPECT_EQ(grid().cell(1, row), sorted[row - 1]) << row;
+}
+
+// A multi search on a 40-row sheet finds "x" in row 20. Down, again and again into the grid's last
+// row, adds 30 empty rows below the table: no row moved, so a click on the found term still selects
+// row 20.
+TEST_F(ResultsAfterChanges, MultiSearchSelectsItsRowAfterTheGridGrewBelow)
+{
+    grid().setRowCount(43);  // as a load leaves a 40-row table: two empty rows below it
+    for (int row = 1; row <= 40; ++row)
+        grid().setCell(1, row, row == 20 ? QStringLiteral("x") : QStringLiteral("row %1").arg(row));
+    ASSERT_NO_FATAL_FAILURE(multiSearch(1, QStringLiteral("x")));
+
+    clickCell(*window, 1, 40);
+    ASSERT_EQ(grid().row(), 40);
+    for (int i = 0; i < 30; ++i)
+        typeKeys(QStringLiteral("Down"));
+    ASSERT_TRUE(waitFor([this] { return grid().row() == 70; })) << "the current cell is in row " << grid().row();
+    EXPECT_EQ(grid().rowCount(), 72);
+
+    QWidget* form = showMultiSearch();
+    ASSERT_TRUE(form);
+    clickItem(form->findChild<QListWidget*>(QStringLiteral("ListBox1")), QStringLiteral("x"));
+    EXPECT_TRUE(waitFor([this] { return grid().row() == 20; })) << "the found row was not selected";
+    EXPECT_EQ(grid().selection(), (GridRect{1, 20, grid().colCount() - 1, 20}));
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'|').toStdString();
 }
 
 // The duplicate viewer lists group "a" (rows 2, 4); a row above 4 is deleted, so row 4 holds a "b".

@@ -121,7 +121,7 @@ TEST_P(ToolButtonRightClick, RunsItsCommandAndShowsNoToolBarMenu)
 
     clickWidget(button, Qt::RightButton);
     settle(300);
-    EXPECT_TRUE(waitFor([&] { return r.done(*window); }, 5000)) << r.button << ": " << r.what;
+    EXPECT_TRUE(waitFor([&] { return r.done(*window); })) << r.button << ": " << r.what;
     EXPECT_EQ(barMenusShown(), 0) << r.button << " shows the list of tool bars";
     typeKeys(QStringLiteral("Escape"));
     settle(100);

@@ -222,12 +222,12 @@ TEST_P(ToolWindowFocus, TakesTheKeyboardAndGivesItBackToItsOpener)
         }
         typeKeys(QLatin1String(k.key));
         if (own) {
-            EXPECT_TRUE(waitFor([&] { return own->count() > 0; }, 5000)) << t.name << " " << k.key << ": "
+            EXPECT_TRUE(waitFor([&] { return own->count() > 0; })) << t.name << " " << k.key << ": "
                                                                         << k.ownAction << " did not run";
             settle(100);
             EXPECT_EQ(own->count(), 1) << t.name << " " << k.key;
         } else {
-            EXPECT_TRUE(waitFor([w] { return !w->isVisible(); }, 5000)) << t.name << " stays open on " << k.key;
+            EXPECT_TRUE(waitFor([w] { return !w->isVisible(); })) << t.name << " stays open on " << k.key;
         }
         if (owner) {
             EXPECT_EQ(owner->count(), 0) << t.name << " " << k.key << ": " << k.owner << " took it";
@@ -250,13 +250,13 @@ TEST_P(ToolWindowFocus, TakesTheKeyboardAndGivesItBackToItsOpener)
         << back->objectName().toStdString();
     if (back != window.get()) {
         typeKeys(QStringLiteral("Escape"));
-        EXPECT_TRUE(waitFor([back] { return !back->isVisible(); }, 5000))
+        EXPECT_TRUE(waitFor([back] { return !back->isVisible(); }))
             << "Esc after closing " << t.name << " did not close " << back->objectName().toStdString();
     } else {
         // Back in the main window its own keys work again: F3 runs its viewer command.
         QSignalSpy f3(window->commands().action(u"F3_F37"_qs), &QAction::triggered);
         typeKeys(QStringLiteral("F3"));
-        EXPECT_TRUE(waitFor([&f3] { return f3.count() == 1; }, 5000)) << "F3 after closing " << t.name;
+        EXPECT_TRUE(waitFor([&f3] { return f3.count() == 1; })) << "F3 after closing " << t.name;
     }
 }
 
@@ -324,7 +324,7 @@ TEST_F(ProgressWindowFocus, TakesTheKeyboardAndEscStopsTheRun)
     EXPECT_TRUE(waitFor([progress] { return activeTopLevel() == progress; })) << "the progress window has no keyboard";
     ASSERT_FALSE(t_MainGaugeStop);
     typeKeys(u"Escape"_qs);
-    EXPECT_TRUE(waitFor([progress] { return !progress->isVisible(); }, 5000));
+    EXPECT_TRUE(waitFor([progress] { return !progress->isVisible(); }));
     EXPECT_TRUE(t_MainGaugeStop);
     EXPECT_TRUE(waitFor([this] { return activeTopLevel() == window.get(); }));
     setHost(&rec);

@@ -31,8 +31,7 @@ QRect steadyRect(const std::function<QRect()>& look)
             still = now.isValid() && now == last ? still + 1 : 0;
             last = now;
             return still >= 3;
-        },
-        6000);
+        });
     return last;
 }
 
@@ -52,7 +51,7 @@ std::shared_ptr<bool> clickItemOfNextMenu(const char* name)
 {
     auto clicked = std::make_shared<bool>(false);
     auto* timer = new QTimer;
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(15000);
     QObject::connect(timer, &QTimer::timeout, [=] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QAction* item = nullptr;

@@ -3,11 +3,14 @@
 #include "mainwindow/ui/scintilla_text.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
+#include <Qsci/qscidocument.h>
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace korvel {
@@ -180,7 +183,25 @@ QString CellEditorWidget::editorText() const
 
 void CellEditorWidget::setEditorText(const QString& text)
 {
-    settingFromCode_ = true;
+    const QScopedValueRollback fromCode(settingFromCode_, true);
+    // Text set from code is no edit to undo: neither the old text nor the new one is copied for it.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    try {
+        putText(text);
+    } catch (const std::bad_alloc&) {
+        // Scintilla refuses every later change to a document that ran out of memory part-way, and
+        // no part of a cell may stand in the editor as the whole: the editor starts on an empty one.
+        setDocument(QsciDocument());
+        setEolMode(QsciScintilla::EolWindows);
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
+        throw;
+    }
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+}
+
+void CellEditorWidget::putText(const QString& text)
+{
     const QByteArray bytes = text.toUtf8();
     const bool longText = bytes.size() >= kLongText;
     if (longText && extendsText(bytes)) {
@@ -199,8 +220,6 @@ void CellEditorWidget::setEditorText(const QString& text)
     } else {
         setScintillaText(*this, bytes);
     }
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    settingFromCode_ = false;
 }
 
 bool CellEditorWidget::isEditorEnabled() const

@@ -47,6 +47,8 @@ private:
     bool isLongText() const;
     // Whether the editor's text is the start of `bytes` (UTF-8) and not empty.
     bool extendsText(const QByteArray& bytes) const;
+    // Replaces the text, or adds what `text` has beyond it; raises std::bad_alloc part-way.
+    void putText(const QString& text);
 
     bool settingFromCode_ = false;
 };

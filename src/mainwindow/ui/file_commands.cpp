@@ -9,6 +9,7 @@
 #include "storage/project_file.h"
 #include "storage/settings_reset.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheet_files.h"
 
 #include <QAction>
@@ -43,14 +44,11 @@ FileCommands::FileCommands(MainWindow& window)
     commands.bind(QStringLiteral("N56"), [] { associateCsvFiles(); });
 }
 
-bool FileCommands::busy() const
-{
-    return host().isProgressVisible();
-}
-
+// Every command first asks progressRunMayStart: while a run shows the progress window (a file read or
+// written, a download, a POST run) it waits with a word, before any dialog.
 void FileCommands::load(const QStringList& files)
 {
-    if (busy())
+    if (!progressRunMayStart())
         return;
     const QStringList chosen =
         files.isEmpty() ? host().chooseOpenFiles(QStringLiteral("Загрузить CSV"), kLoadFileFilter) : files;
@@ -60,7 +58,7 @@ void FileCommands::load(const QStringList& files)
 
 void FileCommands::loadWithAlternativeOptions()
 {
-    if (busy())
+    if (!progressRunMayStart())
         return;
     const QStringList chosen = host().chooseOpenFiles(QStringLiteral("Загрузить CSV"), kLoadFileFilter);
     if (chosen.isEmpty())
@@ -71,7 +69,7 @@ void FileCommands::loadWithAlternativeOptions()
 
 void FileCommands::save()
 {
-    if (busy())
+    if (!progressRunMayStart())
         return;
     SaveSG(sheets().GETActiveDataIndex());
     refreshOpenFileWindows();
@@ -79,7 +77,7 @@ void FileCommands::save()
 
 void FileCommands::saveAs()
 {
-    if (busy())
+    if (!progressRunMayStart())
         return;
     if (saveActiveSheetAs(csvOptions(), true))
         refreshOpenFileWindows();
@@ -88,7 +86,7 @@ void FileCommands::saveAs()
 void FileCommands::saveAsWithAlternativeOptions()
 {
     const int index = sheets().GETActiveDataIndex();
-    if (busy() || !sheets().grid(index))
+    if (!sheets().grid(index) || !progressRunMayStart())
         return;
     const QString name = chooseSaveSheetName(QString());
     if (name.isEmpty())
@@ -101,7 +99,7 @@ void FileCommands::saveAsWithAlternativeOptions()
 
 void FileCommands::importWorkbook()
 {
-    if (busy())
+    if (!progressRunMayStart())
         return;
     const QString file =
         host().chooseOpenFile(QStringLiteral("Импортировать XLSX"), kWorkbookFileFilter);

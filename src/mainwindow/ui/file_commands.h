@@ -36,9 +36,6 @@ public:
     void importWorkbook();
 
 private:
-    // A file is being read or written (the progress window is shown): no new file command.
-    bool busy() const;
-
     MainWindow& window_;
     CsvOptionsWindow* form3_;
     AltCsvOptionsDialog* form39_;

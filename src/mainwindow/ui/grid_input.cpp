@@ -253,7 +253,8 @@ void GridInput::typeText(SheetView* view, const QString& text)
     if (!model.changeSheet(model.indexOfGrid(&grid), [&](StringGrid& SG) { SG.setCell(col, row, typed); }))
         return;
     CellEditorWidget* editor = view->cellEditor();
-    editor->setEditorText(typed);
+    if (!showEditorText(editor, typed))
+        return;
     editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     if (editor->isEnabled())
         editor->setFocus();
@@ -392,8 +393,7 @@ void GridInput::doubleClick(SheetView* view)
     if (taken)
         return;
     CellEditorWidget* editor = view->cellEditor();
-    editor->setEditorText(grid.cell(col, row));
-    if (editor->isEnabled())
+    if (showCellText(editor, grid, col, row) && editor->isEnabled())
         editor->setFocus();
 }
 
@@ -420,9 +420,8 @@ void GridInput::cellSelected(SheetView* view, int col, int row)
         state.t_ActiveColumn = col;
         view->gridView()->viewport()->update();
     }
+    // The sheet view has shown the cell in the editor, and enabled it, before it told of the selection.
     StringGrid& grid = view->grid();
-    if (!view->cellEditor()->isEnabled())
-        enableeditcelltext(view->cellEditor(), grid);
     GrowSGForCell(grid, col, row);
 
     MainGridHooks& hooks = mainGridHooks();

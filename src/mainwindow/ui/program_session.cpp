@@ -5,6 +5,7 @@
 #include "mainwindow/program_lifecycle.h"
 #include "mainwindow/ui/main_window.h"
 #include "workbook/host.h"
+#include "workbook/run_stops.h"
 #include "workbook/sheet_files.h"
 
 #include <QCloseEvent>
@@ -78,8 +79,8 @@ void ProgramSession::runStartUp()
 
 bool ProgramSession::confirmClose()
 {
-    // A file being read or written, or a rule set running, pumps events: its sheet must outlive the run.
-    // The run is stopped, and the window closes once it has ended.
+    // A run that shows the progress window (a file read or written, a download) pumps events: its sheet
+    // must outlive the run. The run is stopped, and the window closes once it has ended.
     if (host().isProgressVisible()) {
         closeAfterRun();
         return false;
@@ -92,11 +93,20 @@ bool ProgramSession::confirmClose()
         }
         return false;
     }
-    Sheets& model = window_.sheetModel();
-    for (int i = 0; i < model.count(); ++i) {
-        if (model.isBusy(i))
-            return false;
+    // A run that holds a sheet without the progress window (a rule set, a table function, the row
+    // filter) pumps events too, some already before they take the sheet. One that has a stop is asked
+    // to end and the window closes after it; the others cannot be cut short, so the close is refused
+    // with a word.
+    if (sheetRunsGoing()) {
+        if (!sheetRunStops().going())
+            host().message(kWaitForSheetRunToExit);
+        else if (host().confirm(kStopSheetRunsToExit)) {
+            sheetRunStops().stopAll();
+            closeAfterRun();
+        }
+        return false;
     }
+    Sheets& model = window_.sheetModel();
     QList<ExitSheet> list;
     for (int i = 0; i < model.count(); ++i) {
         const SheetDataEntry& s = model.data(i);
@@ -107,6 +117,18 @@ bool ProgramSession::confirmClose()
     timer1_.stop();
     updateCheck_.reset();
     return true;
+}
+
+bool ProgramSession::sheetRunsGoing()
+{
+    if (sheetRunStops().going())
+        return true;
+    Sheets& model = window_.sheetModel();
+    for (int i = 0; i < model.count(); ++i) {
+        if (model.isBusy(i))
+            return true;
+    }
+    return false;
 }
 
 void ProgramSession::closeAfterRun()
@@ -124,6 +146,10 @@ void ProgramSession::closeAfterRun()
         }
         if (fileToolRunsGoing()) {
             stopFileToolRuns();
+            return;
+        }
+        if (sheetRunsGoing()) {
+            sheetRunStops().stopAll();  // a run without a stop is waited for
             return;
         }
         wait->deleteLater();

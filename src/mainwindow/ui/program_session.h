@@ -16,6 +16,12 @@ class MainWindow;
 // The question of a close while a file tool's run goes on in its own window.
 inline const QString kStopFileRunsToExit =
     QStringLiteral("Идет обработка файлов. Остановить ее и закрыть программу?");
+// The question of a close while a run that can be stopped holds a sheet without the progress window,
+// and the word when the run holding it has no stop.
+inline const QString kStopSheetRunsToExit =
+    QStringLiteral("Идет обработка таблицы. Остановить ее и закрыть программу?");
+inline const QString kWaitForSheetRunToExit =
+    QStringLiteral("Идет обработка таблицы. Дождитесь ее окончания, затем закройте программу.");
 
 // The browser tools are offered: the program was built with Qt WebEngine and KORVEL_NO_BROWSER is not
 // set. Fixed at the first call.
@@ -49,9 +55,11 @@ protected:
 
 private:
     void startUpdateCheck();
-    // Stops the run whose progress window shows, or the file tools' runs, and closes the window when
-    // they have ended.
+    // Stops the run whose progress window shows, the file tools' runs and the listed runs that hold a
+    // sheet, and closes the window when they (and any run holding a sheet) have ended.
     void closeAfterRun();
+    // True while a run holds a sheet or a listed run that will hold one goes on.
+    bool sheetRunsGoing();
     bool confirmAndRemember();
 
     MainWindow& window_;

@@ -111,9 +111,18 @@ QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filte
     return QFileDialog::getOpenFileNames(dialogOwner(), caption, QString(), filter);
 }
 
-QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName)
+QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName,
+                               const QString& defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(dialogOwner(), caption, suggestedName, filter);
+    QFileDialog dialog(dialogOwner(), caption, suggestedName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // Qt's own dialog adds the suffix before it asks about replacing a file; a platform dialog asks
+    // about the name as typed and gets the suffix only after it has closed.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtHost::chooseFolder(const QString& caption, const QString& startFolder)

@@ -30,7 +30,8 @@ public:
     void setClipboardText(const QString& text) override;
     QString chooseOpenFile(const QString& caption, const QString& filter) override;
     QStringList chooseOpenFiles(const QString& caption, const QString& filter) override;
-    QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName) override;
+    QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName,
+                           const QString& defaultSuffix) override;
     QString chooseFolder(const QString& caption, const QString& startFolder) override;
 
     ProgressWindow* progressWindow();

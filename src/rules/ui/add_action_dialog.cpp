@@ -94,7 +94,9 @@ AddActionDialog::AddActionDialog(QWidget* parent)
             openPath_->setText(file);
     });
     connect(saveBrowse, &QPushButton::clicked, this, [this] {
-        const QString file = host().chooseSaveFile(QStringLiteral("Сохранить CSV"), kCsvFilter, savePath_->text());
+        // Only a name for the script: the name is written as the user typed it, when the script runs.
+        const QString file =
+            host().chooseSaveFile(QStringLiteral("Сохранить CSV"), kCsvFilter, savePath_->text(), QString());
         if (!file.isEmpty())
             savePath_->setText(file);
     });

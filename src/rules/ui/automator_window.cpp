@@ -157,12 +157,17 @@ AutomatorServices AutomatorWindow::services() const
     };
     s.runRuleSet = [form12 = form12_](int set) {
         if (!form12)
-            return;
+            return RuleSetOutcome::Ran;
+        // Its run lets events through, and so this step came: its page and its window stay as they
+        // are until it ends.
+        if (form12->running())
+            return RuleSetOutcome::Busy;
         form12->selectSet(set);
         form12->show();
         if (auto* run = ownChild<QPushButton>(*form12, QStringLiteral("Button14")); run && run->isEnabled())
             run->click();
         form12->close();
+        return form12->stopRequested() ? RuleSetOutcome::Stopped : RuleSetOutcome::Ran;
     };
     return s;
 }
@@ -185,10 +190,13 @@ void AutomatorWindow::runNextAction()
 {
     // An action may pump events: no second step starts inside it.
     timer_->stop();
-    if (run_.step(services()))
-        timer_->start();
-    else
+    if (!run_.step(services())) {
         FinalizeThread();
+        return;
+    }
+    // A waiting line is tried again a little later, not at every turn of the event loop.
+    timer_->setInterval(run_.waiting() ? 100 : 0);
+    timer_->start();
 }
 
 void AutomatorWindow::FinalizeThread()

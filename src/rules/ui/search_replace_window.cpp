@@ -3,6 +3,7 @@
 #include "rules/rule_help.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
+#include "workbook/run_stops.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/window_placement.h"
 
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -209,10 +211,15 @@ QMenu* SearchReplaceWindow::buildFlagMenu()
 void SearchReplaceWindow::addFlagToSet1(const QString& flag)
 {
     QPlainTextEdit* memo = sets_[0].memo;
-    if (memo->toPlainText().isEmpty())
-        memo->setPlainText(flag);
-    else
+    const QString rules = memo->toPlainText();
+    if (!rules.isEmpty() && !rules.endsWith(u'\n')) {
         memo->appendPlainText(flag);
+        return;
+    }
+    // The last line is empty (no rules, or rules ending with a line break): the flag fills it.
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(flag);
 }
 
 void SearchReplaceWindow::bindSettings()
@@ -273,16 +280,22 @@ void SearchReplaceWindow::writeRules(int set, const QString& text)
 
 int SearchReplaceWindow::runActiveSet()
 {
+    if (running_)
+        return 0;
+    running_ = true;
+    const RunStops::Listed listed(sheetRunStops(), [this] { stop(); });
     runButton_->setEnabled(false);
     stopButton_->setEnabled(true);
+    // Cleared before the pump: a stop pressed there ends the run before its first cell.
+    t_Stop12 = false;
     host().pump();
     const RuleSetSettings set = setSettings(activeSet());
-    t_Stop12 = false;
     gauge_->setValue(0);
     const int count = runRuleSet(model_, set, t_Stop12, [this](int percent) { gauge_->setValue(percent); });
     runButton_->setEnabled(true);
     stopButton_->setEnabled(false);
     status_->showMessage(ruleSetCountText(count));
+    running_ = false;
     return count;
 }
 

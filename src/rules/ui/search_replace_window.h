@@ -39,10 +39,15 @@ public:
     // The editor's write-back: the memo's text, its caret at the end, the focus when the window is shown.
     void writeRules(int set, const QString& text);
 
-    // "Выполнить": runs the active set; returns the changed-cell count.
+    // "Выполнить": runs the active set; returns the changed-cell count (0, and nothing run, while a
+    // run of the window goes on).
     int runActiveSet();
+    // True while a run of the window goes on (it lets events through).
+    bool running() const { return running_; }
     // "Остановить".
     void stop() { t_Stop12 = true; }
+    // The last run was asked to stop.
+    bool stopRequested() const { return t_Stop12; }
 
 signals:
     // An editor image was clicked: open the rule-list editor on the set.
@@ -71,6 +76,7 @@ private:
     QProgressBar* gauge_;
     QStatusBar* status_;
     bool t_Stop12 = false;
+    bool running_ = false;
 };
 
 }  // namespace korvel

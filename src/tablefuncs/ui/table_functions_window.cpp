@@ -18,6 +18,7 @@
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/run_stops.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_placement.h"
 #include "workbook/ui/window_manners.h"
@@ -258,6 +259,7 @@ void TableFunctionsWindow::Button1Click()
     // Highlighting and the link list only read the sheet: no undo copy, no changed mark.
     const bool snapshot = !((function == 7 && checked("RadioButton3")) || function == 16);
     running_ = true;
+    const RunStops::Listed listed(sheetRunStops(), [this] { Button2Click(); });
     runButton_->setEnabled(false);
     stopButton_->setEnabled(true);
     t_Stop11 = false;

@@ -5,6 +5,7 @@
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
+#include "workbook/run_stops.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QFormLayout>
@@ -140,11 +141,13 @@ RebuildResult TableRebuildWindow::run(RebuildKind kind)
     const RebuildSettings s = settings(kind);
     // All three run buttons are off: a second rebuild must not start while events run.
     running_ = true;
+    const RunStops::Listed listed(sheetRunStops(), [this] { t_Stop22 = true; });
     for (QPushButton* b : {pairsButton_, columnsButton_, namesButton_})
         b->setEnabled(false);
     stopButton_->setEnabled(true);
-    host().pump();
+    // Cleared before the pump: a stop pressed there ends the run before its first row.
     t_Stop22 = false;
+    host().pump();
     const RebuildResult result = runTableRebuild(model_, s, t_Stop22, [this](int p) { gauge_->setValue(p); });
     for (QPushButton* b : {pairsButton_, columnsButton_, namesButton_})
         b->setEnabled(true);

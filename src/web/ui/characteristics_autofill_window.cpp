@@ -133,10 +133,16 @@ void CharacteristicsAutoFillWindow::MakeF63AUTO(bool LoadAllChars)
     autoFill_.clearLists();
     autoFill_.t_F63CharsData.clear();
     showLists();
-    if (!helper_.grid() || helper_.t_F58CurrentRow <= 1 || !helper_.CheckIsCurrentF58SGOpen())
+    if (!helper_.grid() || helper_.t_F58CurrentRow <= 1 || !helper_.CheckIsCurrentF58SGOpen()
+        || helper_.rowsChanged())
         return;
-    const QString html = pageHtml_ ? pageHtml_() : QString();
+    const HelperPlace place = helper_.place();
     const QString address = pageAddress_ ? pageAddress_() : QString();
+    const QString html = pageHtml_ ? pageHtml_() : QString();
+    // The page is awaited while events run: the user may have opened another row, closed or
+    // sorted the sheet meanwhile, and this page belongs to the row it was asked for.
+    if (!helper_.stillAt(place))
+        return;
     autoFill_.LoadWebPageChars(address, html);
     const StringGrid& SG = *helper_.grid();
     if (LoadAllChars)

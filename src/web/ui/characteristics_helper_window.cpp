@@ -357,8 +357,14 @@ void CharacteristicsHelperWindow::startFind(const QString& text)
 
 void CharacteristicsHelperWindow::WBSearch(const QString& Str, bool ClearPreVertLine)
 {
+    const HelperPlace place = helper_.place();
+    const int entry = listBox1_->currentRow();
     const QString page = pageText_ ? pageText_() : QString();
-    const PageSearch search = helper_.WBSearch(Str, ClearPreVertLine, listBox1_->currentRow(), page);
+    // The page text is awaited while events run: a search for a row or an entry the user has left
+    // meanwhile is dropped, the one the user moved to has its own.
+    if (!helper_.isAt(place) || listBox1_->currentRow() != entry)
+        return;
+    const PageSearch search = helper_.WBSearch(Str, ClearPreVertLine, entry, page);
     if (!search.memo.isEmpty())
         memo1_->setPlainText(search.memo);
     if (!search.find.isEmpty())
@@ -405,14 +411,16 @@ void CharacteristicsHelperWindow::undoPaste()
 
 void CharacteristicsHelperWindow::autoFill()
 {
-    StringGrid* active = model_.GETActiveStringGrid();
-    const int index = model_.t_ActiveDataEntryIndex();
-    if (!active || !helper_.CheckIsCurrentF58SGOpen() || !model_.mayChange(index))
+    if (!helper_.CheckIsCurrentF58SGOpen() || !model_.mayChange(helper_.sheetIndex()))
         return;
-    model_.MakeSGSnapShot(*active, model_.twin(index), index);
     form63_->MakeF63AUTO(false);
-    if (form63_->hasPageCharacteristics())
-        form63_->fill();
+    // The undo copy is taken after the page came: edits made while it was awaited stay undoable
+    // on their own.
+    const int index = helper_.sheetIndex();
+    if (!form63_->hasPageCharacteristics() || !helper_.CheckIsCurrentF58SGOpen() || !model_.mayChange(index))
+        return;
+    model_.MakeSGSnapShot(*helper_.grid(), model_.twin(index), index);
+    form63_->fill();
 }
 
 void CharacteristicsHelperWindow::autoFillSettings()

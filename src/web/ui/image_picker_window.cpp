@@ -255,14 +255,39 @@ void ImagePickerWindow::GETDOMElementDATA()
         return;
     status(QStringLiteral("Получение ссылки на изображение..."), StatusColour::Green);
     const QPoint p = browser_->mousePointInPage();
-    browser_->runMessageScript(elementReportScript(p.x(), p.y()), [this](const QString& text) {
+    browser_->runMessageScript(elementReportScript(p.x(), p.y()), [this, place = pickPlace()](const QString& text) {
         if (const auto m = classifyPickerMessage(text))
-            PROceedJSMessageWMDATA(m->payload);
+            PROceedJSMessageWMDATA(m->payload, place);
     });
     browser_->setUserAgent(kUserAgent);
 }
 
-void ImagePickerWindow::PROceedJSMessageWMDATA(const QString& report)
+ImagePickerWindow::PickPlace ImagePickerWindow::pickPlace() const
+{
+    PickPlace place{model_.GETActiveDataIndex(), searchSheet_, t_F28CurrentRow, {}};
+    if (const StringGrid* grid = model_.GETActiveStringGrid())
+        place.rows = RunRows(*grid);
+    return place;
+}
+
+bool ImagePickerWindow::stillAt(const PickPlace& place, bool sameRow, const QString& during)
+{
+    const StringGrid* grid = model_.GETActiveStringGrid();
+    QString refusal;
+    if (!grid || model_.GETActiveDataIndex() != place.sheet)
+        refusal = QStringLiteral("Выбрана другая таблица во время %1! Картинка не вставлена.");
+    else if (sameRow && (searchSheet_ != place.searchSheet || t_F28CurrentRow != place.row))
+        refusal = QStringLiteral("Выбрана другая строка во время %1! Картинка не вставлена.");
+    else if (!place.rows.unchangedIn(*grid))
+        // After a sort or a deletion the row number names another product.
+        refusal = QStringLiteral("Таблица изменилась во время %1! Картинка не вставлена.");
+    else
+        return true;
+    status(refusal.arg(during), StatusColour::Red);
+    return false;
+}
+
+void ImagePickerWindow::PROceedJSMessageWMDATA(const QString& report, const PickPlace& place)
 {
     // A pick that downloads lets events run: a second report meanwhile is refused.
     if (t_IMGDOwnloadingIsInProcess) {
@@ -274,32 +299,38 @@ void ImagePickerWindow::PROceedJSMessageWMDATA(const QString& report)
     if (picked.kind == PickedPicture::DataPicture)
         status(QStringLiteral("Сначала наведите курсор на изображение!"), StatusColour::Red);
     else if (picked.kind == PickedPicture::Address)
-        insertPicture(picked.address);
+        insertPicture(picked.address, place);
     t_IMGDOwnloadingIsInProcess = false;
 }
 
-void ImagePickerWindow::insertPicture(const QString& address)
+void ImagePickerWindow::insertPicture(const QString& address, const PickPlace& place)
 {
-    const int row = t_F28CurrentRow;
+    if (!stillAt(place, true, QStringLiteral("получения ссылки"))) {
+        detail_->setText(QStringLiteral("Картинка не добавлена"));
+        return;
+    }
+    const int row = place.row;
     const int col = targetColumn_->value();
     const bool download = preview_ && saveToDisk_->isChecked();
     std::optional<QString> value = address;
     if (download) {
         value = downloadPicture(address, col, row);
-        if (!value)
+        // The picture still goes into the row it was picked for, when the user went on to another.
+        if (!value || !stillAt(place, false, QStringLiteral("скачивания картинки")))
             return;
     } else {
         status(QStringLiteral("Ссылка на картинку успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
         detail_->setText(QStringLiteral("Скачивание картинок на диск отключено"));
     }
     // The searched row belongs to the sheet the search ran on.
-    if (row < 0 || model_.GETActiveDataIndex() != searchSheet_ ||
+    if (row < 0 || model_.GETActiveDataIndex() != place.searchSheet ||
         !putPickedPicture(model_, col, row, *value, append_->isChecked())) {
         status(QStringLiteral("Ошибка вставки картинки в ячейку указанного столбца!"), StatusColour::Red);
         detail_->setText(QStringLiteral("Строка %1 или столбец %2 вне таблицы поиска").arg(row).arg(col));
         return;
     }
-    if (nextRow_->isChecked())
+    // A user who selected another row during the download has gone on already.
+    if (nextRow_->isChecked() && t_F28CurrentRow == row)
         SelectNextRowForF28();
     ++t_F28ObtainedImagesCount;
     UPDateF28Caption();

@@ -2,6 +2,7 @@
 
 #include "web/image_picker_search.h"
 #include "web/ui/browser_view.h"
+#include "workbook/run_rows.h"
 
 #include <QWidget>
 
@@ -42,8 +43,6 @@ public:
     void GETDOMElementDATA();
     // F2: the next row of the grid and its search.
     void SelectNextRowForF28();
-    // An element report of the page.
-    void PROceedJSMessageWMDATA(const QString& report);
 
     int currentRow() const { return t_F28CurrentRow; }
     int currentColumn() const { return t_F28CurrentColumn; }
@@ -60,10 +59,26 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Where a pick writes, taken at F1: the active sheet, the sheet and row of the search then, and
+    // the sheet's rows. The page's answer and the download come through the event loop, while the
+    // user may select another row (a new search) or sheet, or sort the sheet.
+    struct PickPlace {
+        int sheet = -1;
+        int searchSheet = -1;
+        int row = -1;
+        RunRows rows;
+    };
+    PickPlace pickPlace() const;
+    // Whether the sheet of `place` is still active with its rows unmoved and, with `sameRow`, the
+    // search still on its sheet and row; otherwise the status line says so, naming `during`.
+    bool stillAt(const PickPlace& place, bool sameRow, const QString& during);
+
+    // An element report of the page for the pick begun at `place`.
+    void PROceedJSMessageWMDATA(const QString& report, const PickPlace& place);
     void buildControls();
     void placeFirstTime();
     void chooseFolder();
-    void insertPicture(const QString& address);
+    void insertPicture(const QString& address, const PickPlace& place);
     // Downloads the picture; the name to write, or nothing when the download or a check failed.
     std::optional<QString> downloadPicture(const QString& address, int col, int row);
     // Label1 and its hint; red only for failures, a success keeps the colour it has.

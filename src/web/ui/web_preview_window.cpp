@@ -5,6 +5,7 @@
 #include "tablefuncs/title_sku.h"
 #include "web/image_addresses.h"
 #include "web/page_messages.h"
+#include "web/script_answer_place.h"
 #include "web/thumbnail_page.h"
 #include "web/ui/characteristics_autofill_window.h"
 #include "web/ui/characteristics_helper_window.h"
@@ -391,11 +392,11 @@ void WebPreviewWindow::createBrowser()
     });
     browser_->setContextMenuTaker([this](Qt::KeyboardModifiers modifiers) { return takeContextMenu(modifiers); });
     connect(browser_, &BrowserView::userScriptMessage, this, [this](const QString& text) {
-        if (userRunCellIsCurrent())
+        if (userRun_.stillCurrent(model_))
             takePageMessage(text);
     });
     connect(browser_, &BrowserView::userScriptText, this, [this](const QString& text) {
-        if (userRunCellIsCurrent())
+        if (userRun_.isCurrent(model_))
             host().message(text);
     });
     connect(browser_, &BrowserView::tokenMessage, this, [this](const QString& text) {
@@ -530,16 +531,23 @@ void WebPreviewWindow::Action2Execute()
         script.replace(QStringLiteral("[CURSOR_Y]"), QString::number(p.y()));
     }
     // The user's script runs in the page's world; what it reports counts for this sheet and row only.
-    const StringGrid* grid = model_.GETActiveStringGrid();
-    userRunSheet_ = model_.GETActiveDataIndex();
-    userRunRow_ = grid ? grid->row() : -1;
+    userRun_ = ScriptAnswerPlace(model_);
     browser_->runUserScript(script);
 }
 
-bool WebPreviewWindow::userRunCellIsCurrent() const
+void WebPreviewWindow::runAnswerScript(const QString& code, std::function<bool()> stays)
 {
-    const StringGrid* grid = model_.GETActiveStringGrid();
-    return grid && model_.GETActiveDataIndex() == userRunSheet_ && grid->row() == userRunRow_;
+    browser_->runMessageScript(code, [this, stays = std::move(stays)](const QString& text) {
+        if (stays())
+            takePageMessage(text);
+    });
+}
+
+void WebPreviewWindow::runHelperScript(const QString& code)
+{
+    runAnswerScript(code, [this, place = form58_->helper().place()] {
+        return form58_ && form58_->helper().stillAt(place);
+    });
 }
 
 void WebPreviewWindow::Action6Execute()
@@ -547,12 +555,12 @@ void WebPreviewWindow::Action6Execute()
     if (!browser_)
         return;
     const QPoint p = browser_->mousePointInPage();
-    browser_->runMessageScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"
-                                              "elementMouseIsOver.style.opacity = 0.5;\n"
-                                              "alert(\"[JSRESULT6]:\" + elementMouseIsOver.src);")
-                                   .arg(p.x())
-                                   .arg(p.y()),
-                               [this](const QString& text) { takePageMessage(text); });
+    runAnswerScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"
+                                   "elementMouseIsOver.style.opacity = 0.5;\n"
+                                   "alert(\"[JSRESULT6]:\" + elementMouseIsOver.src);")
+                        .arg(p.x())
+                        .arg(p.y()),
+                    [this, place = ScriptAnswerPlace(model_)] { return place.stillCurrent(model_); });
 }
 
 void WebPreviewWindow::Action3Execute()
@@ -562,13 +570,12 @@ void WebPreviewWindow::Action3Execute()
         !form58_->acceptsPageValues())
         return;
     const QPoint p = browser_->mousePointInPage();
-    browser_->runMessageScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"
-                                              "alert(\"[JSRESULT2]:\" + elementMouseIsOver.textContent);\n"
-                                              "elementMouseIsOver.style.color = \"red\";\n"
-                                              "elementMouseIsOver.style.fontWeight = \"900\";")
-                                   .arg(p.x())
-                                   .arg(p.y()),
-                               [this](const QString& text) { takePageMessage(text); });
+    runHelperScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"
+                                   "alert(\"[JSRESULT2]:\" + elementMouseIsOver.textContent);\n"
+                                   "elementMouseIsOver.style.color = \"red\";\n"
+                                   "elementMouseIsOver.style.fontWeight = \"900\";")
+                        .arg(p.x())
+                        .arg(p.y()));
 }
 
 void WebPreviewWindow::Action4Execute()
@@ -579,9 +586,8 @@ void WebPreviewWindow::Action4Execute()
 
 void WebPreviewWindow::requestSelectedText()
 {
-    if (browser_)
-        browser_->runMessageScript(QStringLiteral("alert(\"[JSRESULT3]:\"+window.getSelection().toString());"),
-                                   [this](const QString& text) { takePageMessage(text); });
+    if (browser_ && form58_)
+        runHelperScript(QStringLiteral("alert(\"[JSRESULT3]:\"+window.getSelection().toString());"));
 }
 
 bool WebPreviewWindow::takeContextMenu(Qt::KeyboardModifiers modifiers)

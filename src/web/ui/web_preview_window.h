@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/script_answer_place.h"
 #include "web/ui/browser_view.h"
 
 #include <QPointer>
@@ -54,8 +55,9 @@ public:
     void NavigateF30CH1(const QString& text);
 
     // F2: the script of mode 1 or 2 at the mouse position, in the page's own world; what it reports
-    // with alert() goes to the sheet and row current when it ran, and only while they still are.
-    // F6: the picture address under the mouse.
+    // with alert() goes to the sheet and row current when it ran, and only while they still are and
+    // the sheet's rows are unmoved (otherwise the user is told). F6: the picture address under the
+    // mouse, into the row current when it was asked for, on the same terms.
     void Action2Execute();
     void Action6Execute();
     // The text of the page element under the mouse into the helper's selected characteristic (the
@@ -109,7 +111,13 @@ private:
     void copyPageText();
     QLineEdit* modeTemplate() const;
 
-    bool userRunCellIsCurrent() const;
+    // Runs a program script whose answers write where the command began: each answer is taken only
+    // while `stays` holds (it says why not). The answers come through the event loop, when the user
+    // may have moved on.
+    void runAnswerScript(const QString& code, std::function<bool()> stays);
+    // A script whose answer goes into the characteristics helper's open row: only while the helper
+    // still has that row of an unmoved sheet.
+    void runHelperScript(const QString& code);
 
     void F30_GETJSDATA(const QString& payload);
     void F30_GETJS2DATA(const QString& payload);
@@ -158,9 +166,8 @@ private:
     // The thumbnail page shown last: its alert token and the sheet it was built from.
     QString thumbnailToken_;
     int thumbnailSheet_ = -1;
-    // The sheet and row current when the user's script ran last.
-    int userRunSheet_ = -1;
-    int userRunRow_ = -1;
+    // Where the user's script ran last: its answers go there only.
+    ScriptAnswerPlace userRun_;
 };
 
 }  // namespace korvel

@@ -15,6 +15,7 @@
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 #include "../workbook_support.h"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ TEST_F(BatchWindows, ConverterToolButtonsFitTheWindow)
     auto* form = window.findChild<WorkbookConversionWindow*>(u"Form9"_qs);
     ASSERT_NE(form, nullptr);
     form->showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form, kSharedWaitMs));
     auto* bar = control<QToolBar>(form, "ToolBar1");
     for (const char* name : {"ToolButton1", "ToolButton5", "ToolButton3", "ToolButton4"})
         EXPECT_TRUE(control<QToolButton>(form, name)->isVisible()) << name;

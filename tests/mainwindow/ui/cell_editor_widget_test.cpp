@@ -1,4 +1,5 @@
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ CellEditorWidget* shownEditor(CellEditorWidget& editor, int width)
 {
     editor.resize(width, 300);
     editor.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor, kSharedWaitMs));
     return &editor;
 }
 

@@ -13,6 +13,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -303,7 +304,7 @@ struct WindowKeys : CommandTable {
     {
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
         view = window.activeSheetView()->gridView();
         view->setFocus();
         window.activeSheetView()->grid().setCell(1, 1, u"a"_qs);

@@ -10,6 +10,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -43,7 +44,7 @@ struct FileCommandsTest : ::testing::Test {
         ASSERT_NE(form39, nullptr);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
     }
     template <class T>
     static T* control(QWidget* form, const char* name)
@@ -102,7 +103,7 @@ TEST_F(FileCommandsTest, ToolButton3AndCsv2ShowForm3AndEscClosesIt)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(form3->isVisible());
     form3->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form3; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form3; }, kSharedWaitMs));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form3, Qt::Key_Escape);
     EXPECT_FALSE(form3->isVisible());
     trigger("CSV2");
@@ -211,7 +212,7 @@ TEST_F(FileCommandsTest, ImportOfAFileThatIsNoWorkbookLeavesTheSheetAsItWas)
         QMenu* fileMenu = window.menuBar()->findChild<QMenu*>(u"N1"_qs);
         QTest::mouseClick(window.menuBar(), Qt::LeftButton, {},
                           window.menuBar()->actionGeometry(fileMenu->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu, kSharedWaitMs));
         QAction* import = window.findChild<QAction*>(u"N8"_qs);
         QTest::mouseClick(fileMenu, Qt::LeftButton, {}, fileMenu->actionGeometry(import).center());
         EXPECT_EQ(rec.messages, QStringList{u"Ошибка открытия XLSX файла ("_qs + QString::fromUtf16(reason) + u")!"_qs});

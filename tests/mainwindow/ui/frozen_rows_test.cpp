@@ -9,6 +9,7 @@
 #include "support/recording_host.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
         window.resize(900, 600);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
         sheet = window.activeSheetView();
         view = sheet->gridView();
         StringGrid& grid = sheet->grid();

@@ -8,11 +8,14 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/smart_copy_window.h"
 #include "storage/settings_registry.h"
+#include "workbook/cell_editor.h"
 #include "workbook/string_grid.h"
 
+#include "support/allocation_failures.h"
 #include "support/recording_host.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +45,7 @@ protected:
         mainGridHooks() = MainGridHooks{};
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
         sheet = window.activeSheetView();
         view = sheet->gridView();
         view->setFocus();
@@ -320,6 +323,37 @@ TEST_F(GridWindow, DoubleClickGivesTheColumnToSmartCopyOrEditsTheCell)
     EXPECT_EQ(smartCopy->templateEditor()->text(), u"a [CELL(4)] b");
     EXPECT_EQ(window.focusWidget(), view);
     smartCopy->hide();
+}
+
+// Memory is short for a cell's text: a click and a double click on the cell leave the editor empty and
+// disabled (what is typed there would replace the whole cell) and say why; the cell keeps its text and
+// the program goes on. With memory back the same click shows the text.
+TEST_F(GridWindow, ACellTooLargeForTheMemoryLeftIsNotShownInTheEditor)
+{
+    const QString big = u"Описание товара "_qs.repeated(64 * 1024);  // 2 MB as UTF-8
+    grid().setCell(2, 3, big);
+    grid().setCell(2, 2, u"small"_qs);
+    click(2, 2);
+    CellEditorWidget* editor = sheet->cellEditor();
+    ASSERT_EQ(editor->text(), u"small");
+
+    failAllocationsOver(1 << 20);
+    click(2, 3);
+    const bool shownAfterClick = editor->isEnabled() || !editor->text().isEmpty();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(2, 3));
+    failAllocationsOver(0);
+    EXPECT_EQ(grid().row(), 3);
+    EXPECT_FALSE(shownAfterClick);
+    EXPECT_FALSE(editor->isEnabled());
+    EXPECT_TRUE(editor->text().isEmpty());
+    EXPECT_EQ(host.messages, (QStringList{kCellTooLargeForEditor, kCellTooLargeForEditor}));
+    EXPECT_TRUE(grid().cell(2, 3) == big);
+    EXPECT_FALSE(changedMark());
+
+    click(2, 2);
+    click(2, 3);
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_TRUE(editor->editorText() == big);
 }
 
 TEST_F(GridWindow, WheelAndCtrlArrowsScrollOneStepAndStopAtTheEdge)

@@ -186,7 +186,7 @@ TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
     ASSERT_GE(closedAt, 0);
     EXPECT_FALSE(closedAtOnce);  // the run's sheet must outlive the run
     EXPECT_TRUE(r.stopped);  // unstopped, the image would arrive whole
-    QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), kSharedWaitMs);
     std::printf("main window closed during an image download: run ended %lld ms after the close, window closed "
                 "%lld ms after it\n",
                 (long long)(runEnd - closedAt), (long long)(clock.elapsed() - closedAt));
@@ -246,7 +246,7 @@ TEST_P(CloseDuringFileRun, AsksStopsAndThenCloses)
     const int made = form->findChild<QListWidget*>(QLatin1String(c.list))->count();
     if (stop) {
         EXPECT_LT(made, c.steps);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), kSharedWaitMs);
     } else {
         EXPECT_EQ(made, c.steps);
         QTest::qWait(200);
@@ -411,6 +411,7 @@ TEST_F(ExitQuestions, ClosingDuringARunOnASheetIsRefused)
     });
     EXPECT_FALSE(closed);
     EXPECT_TRUE(rec.questions.isEmpty());
+    EXPECT_EQ(rec.messages, QStringList{kWaitForSheetRunToExit});  // a run without a stop: the word says why
     EXPECT_TRUE(p->window.isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     {
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
         view = window.activeSheetView();
         editor = view->cellEditor();
         view->gridView()->setCurrentIndex(view->gridView()->model()->index(0, 0));  // cell (1, 1)

@@ -8,6 +8,7 @@
 #include "support/temp_config.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST_F(SheetTabs, NewAndCloseButtons)
 // first arrow key moves on from the first cell.
 TEST_F(SheetTabs, TheActiveGridTakesTheKeyboardWithoutChoosingACell)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
     for (const char* button : {"", "ToolButton8", "ToolButton10"}) {
         if (*button)
             click(button);

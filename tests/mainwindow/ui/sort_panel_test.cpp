@@ -8,6 +8,7 @@
 #include "support/recording_host.h"
 
 #include "support/printers.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST_F(SortPanelFixture, ToolButtonPlacesThePanelAtTheCurrentCellAndEscHidesIt)
     EXPECT_EQ(control<QSpinBox>("SpinEdit2")->value(), 3);
     EXPECT_EQ(control<QSpinBox>("SpinEdit3")->value(), 2) << "the header row stays in place";
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
     window.activeSheetView()->gridView()->setFocus();
     QTest::keyClick(window.activeSheetView()->gridView(), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());

@@ -5,6 +5,7 @@
 
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
         const QRect area = QApplication::primaryScreen()->availableGeometry();
         window.setGeometry(area.left() + 10, area.top() + 10, area.width() * 3 / 4, area.height() * 3 / 4);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kSharedWaitMs));
     }
     QWidget* open(const char* command, const char* name)
     {
@@ -179,7 +180,7 @@ TEST(QtHostDialogs, BelongToTheToolWindowThatAskedAndGiveItTheKeyboardBack)
     QWidget tool(&main, Qt::Tool);
     tool.show();
     tool.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&tool] { return QApplication::activeWindow() == &tool; }));
+    ASSERT_TRUE(QTest::qWaitFor([&tool] { return QApplication::activeWindow() == &tool; }, kSharedWaitMs));
     QtHost host(&main);
     QWidget* owner = nullptr;
     QTimer::singleShot(0, [&owner] {
@@ -190,7 +191,7 @@ TEST(QtHostDialogs, BelongToTheToolWindowThatAskedAndGiveItTheKeyboardBack)
     });
     host.message(u"Готово"_qs);
     EXPECT_EQ(owner, &tool);
-    EXPECT_TRUE(QTest::qWaitFor([&tool] { return QApplication::activeWindow() == &tool; }));
+    EXPECT_TRUE(QTest::qWaitFor([&tool] { return QApplication::activeWindow() == &tool; }, kSharedWaitMs));
 }
 
 }  // namespace

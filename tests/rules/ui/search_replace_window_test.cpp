@@ -106,6 +106,28 @@ TEST_F(SearchReplace, CaseMenuItemOnEmptyMemoMakesItTheFlag)
     EXPECT_EQ(grid().cell(2, 4), u"ABC");
 }
 
+// A flag from the menu goes on a line of its own after the last rule, never after an empty line.
+TEST_F(SearchReplace, CaseMenuItemAddsTheFlagAsTheNewLastLine)
+{
+    const struct {
+        const char* rules;
+        const char* after;
+    } cases[] = {
+        {"", "{case_down}"},
+        {"a|b", "a|b\n{case_down}"},
+        {"a|b\n", "a|b\n{case_down}"},
+        {"a|b\n\n", "a|b\n\n{case_down}"},
+    };
+    auto* memo = control<QPlainTextEdit>("Memo2");
+    QAction* caseDown = control<QMenu>("PopupMenu1")->findChild<QAction*>(QStringLiteral("N4"));
+    ASSERT_NE(caseDown, nullptr);
+    for (const auto& c : cases) {
+        memo->setPlainText(QString::fromUtf8(c.rules));
+        caseDown->trigger();
+        EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.after)) << "rules: " << c.rules;
+    }
+}
+
 TEST_F(SearchReplace, CtrlAInAMemoSelectsAllWithoutTyping)
 {
     auto* memo = control<QPlainTextEdit>("Memo4");

@@ -16,6 +16,7 @@
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
     {
         window.show();
         window.commands().action(u"CSV5"_qs)->trigger();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form41));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form41, kSharedWaitMs));
     }
     Sheets& model() { return window.sheetModel(); }
     StringGrid& grid() { return *model().GETActiveStringGrid(); }
@@ -102,7 +103,7 @@ TEST_F(MergeWindowsTest, CommandsShowTheWindowAndEscCloses)
     EXPECT_EQ(form41.manualMatching()->objectName(), u"Form49");
     EXPECT_EQ(form41.headerTransfer()->objectName(), u"Form64");
     form41.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form41; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form41; }, kSharedWaitMs));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form41, Qt::Key_Escape);
     EXPECT_FALSE(form41.isVisible());
     QAction* button = window.commands().action(u"ToolButton61"_qs);

@@ -19,6 +19,7 @@
 
 #include "support/printers.h"
 #include "support/window_controls.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST_F(TableToolsTest, ToolButtonsShowTheirWindows)
         ASSERT_NE(esc, nullptr) << name;
         EXPECT_EQ(esc->shortcut(), QKeySequence(Qt::Key_Escape));
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; })) << name;
+        ASSERT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }, kSharedWaitMs)) << name;
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible()) << name;
     }
@@ -175,7 +176,7 @@ TEST_F(TableToolsTest, TableRebuildPagesAndRun)
 {
     TableRebuildWindow& form22 = *tools->tableRebuild();
     trigger("ToolButton28");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form22));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form22, kSharedWaitMs));
     auto* pages = child<QTabWidget>(form22, "PageControl4");
     ASSERT_EQ(pages->count(), 3);
     EXPECT_EQ(pages->widget(0)->objectName(), u"TabSheet20");

@@ -4,6 +4,7 @@
 
 #include "support/printers.h"
 #include "support/window_controls.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(TitleCompareSettingsWindow, EscCloses)
 {
     TitleCompareSettingsWindow w;
     w.showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kSharedWaitMs));
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }

@@ -15,6 +15,7 @@
 #include "browser_test_support.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,18 @@ protected:
         if (!waitUntil([&] { return measured; }) || point.size() != 2)
             return QPoint(-1, -1);
         return QPoint(point[0].toInt(), point[1].toInt());
+    }
+
+    static QString pageTitle(BrowserView* browser)
+    {
+        QString title;
+        bool read = false;
+        browser->runScript(u"document.title"_qs, [&](const QVariant& r) {
+            title = r.toString();
+            read = true;
+        });
+        waitUntil([&] { return read; });
+        return title;
     }
 
     static void SetUpTestSuite() { prepareBrowserEngine(); }
@@ -128,7 +141,7 @@ TEST_F(BrowserTools, ThePreviewFollowsTheCellsAndItsScriptAnswersIntoTheRow)
     preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
     // The main window's F2 runs the preview's script.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
     QTest::keyClick(window.get(), Qt::Key_F2);
     EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
     EXPECT_EQ(grid().cell(3, 2), u"Привет, страница"_qs);
@@ -229,34 +242,36 @@ TEST_F(BrowserTools, ThePreviewsScriptReadsThePageAndAnswersOnlyForItsRow)
     // A variable of the page, and a plain alert shown as a message.
     script->setText(u"alert('[JSRESULT]:' + productSku); alert('hello');"_qs);
     preview->Action2Execute();
-    EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42"_qs);
-    EXPECT_TRUE(waitUntil([&] { return rec.messages.contains(u"hello"_qs); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return rec.messages.contains(u"hello"_qs); }));
 
     // An answer from a timer after the script returned.
     script->setText(u"setTimeout(function(){ alert('[JSRESULT]:' + document.getElementById('power').textContent); }, 500);"_qs);
     preview->Action2Execute();
-    EXPECT_TRUE(waitUntil([&] { return grid().cell(3, 2).contains(u"Мощность"_qs); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return grid().cell(3, 2).contains(u"Мощность"_qs); }));
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
 
-    // An answer that comes after the user moved to another row is not written there.
-    script->setText(u"setTimeout(function(){ alert('[JSRESULT]:late'); }, 800);"_qs);
+    // An answer that comes after the user moved to another row is not written there. The page's title
+    // changes once the alert has returned, that is once the program has taken the answer.
+    script->setText(u"setTimeout(function(){ alert('[JSRESULT]:late'); document.title = 'late'; }, 800);"_qs);
     preview->Action2Execute();
     selectCell(2, 3);  // not an address: the page stays
-    QTest::qWait(1500);
+    ASSERT_TRUE(waitUntil([&] { return pageTitle(preview->browser()) == u"late"; }));
+    runPostedEvents();
     EXPECT_EQ(grid().cell(3, 3), QString());
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
 
     // The page's own forged result outside a run is ignored.
     selectCell(2, 2);
-    ASSERT_TRUE(waitUntil([&] { return !preview->browser()->userScriptRunOpen(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !preview->browser()->userScriptRunOpen(); }));
     const int shown = rec.messages.size();
     bool clicked = false;
     preview->browser()->runScript(u"document.getElementById('name').setAttribute('onclick','forge()');"
                                   "document.getElementById('name').click(); 1"_qs,
                                   [&](const QVariant&) { clicked = true; });
     ASSERT_TRUE(waitUntil([&] { return clicked; }));
-    QTest::qWait(300);
+    runPostedEvents();  // the forged alert came before the script's end
     EXPECT_EQ(grid().cell(3, 2), u"SKU-42,Мощность: 2000 Вт"_qs);
     EXPECT_EQ(rec.messages.size(), shown);
     preview->close();
@@ -270,7 +285,7 @@ TEST_F(BrowserTools, ThePreviewAndThePickerShowTheCurrentCellWhenFirstShown)
     command("ToolButton31")->trigger();
     WebPreviewWindow* preview = tools->webPreview();
     ASSERT_NE(preview->browser(), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return preview->browser()->url().toString() == page; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return preview->browser()->url().toString() == page; }));
 
     grid().setCell(3, 4, u"kettle"_qs);
     selectCell(3, 4);
@@ -284,7 +299,7 @@ TEST_F(BrowserTools, ThePreviewAndThePickerShowTheCurrentCellWhenFirstShown)
     view->page()->profile()->setUrlRequestInterceptor(&interceptor);
     EXPECT_EQ(picker->currentRow(), 4);
     EXPECT_EQ(picker->currentColumn(), 3);
-    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }));
     EXPECT_EQ(interceptor.blocked.first().toString(),
               u"https://www.google.com/search?q=kettle&newwindow=1&source=lnms&tbm=isch&sa=X"_qs);
     picker->close();
@@ -308,10 +323,10 @@ TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)
     auto* timer2 = window->findChild<QTimer*>(u"Timer2"_qs);
     ASSERT_NE(timer2, nullptr);
     EXPECT_TRUE(timer2->isActive());
-    ASSERT_TRUE(waitUntil([&] { return !timer2->isActive(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !timer2->isActive(); }));
     EXPECT_EQ(picker->currentRow(), 3);
     EXPECT_EQ(picker->currentColumn(), 2);
-    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !interceptor.blocked.isEmpty(); }));
     EXPECT_EQ(interceptor.blocked.first().toString(),
               u"https://www.google.com/search?q=kettle&newwindow=1&source=lnms&tbm=isch&sa=X"_qs);
 

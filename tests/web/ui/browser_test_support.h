@@ -56,6 +56,25 @@ public:
         process_.waitForFinished(3000);
     }
     QString base() const { return base_; }
+    // Whether a page's request for /hold has come (the server keeps it unanswered).
+    bool waitHeld()
+    {
+        bool held = false;
+        waitUntil([this, &held] {
+            if (!process_.canReadLine())
+                process_.waitForReadyRead(50);
+            while (!held && process_.canReadLine())
+                held = QString::fromUtf8(process_.readLine()).trimmed() == u"HELD";
+            return held;
+        });
+        return held;
+    }
+    // Answers the oldest held request.
+    void release()
+    {
+        process_.write("release\n");
+        process_.waitForBytesWritten();
+    }
 
 private:
     QProcess process_;

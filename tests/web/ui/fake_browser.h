@@ -6,6 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 // A browser for the windows' tests: it records what the window asks of it and answers scripts and
 // text requests later (as the real engine does) from replies the test sets.
 namespace korvel::testing {
@@ -34,7 +38,18 @@ public:
     {
         scripts << code;
         const QVariant result = scriptReply ? scriptReply(code) : QVariant();
+        if (holdScripts) {
+            heldScripts_.push_back([done = std::move(done), result] { done(result); });
+            return;
+        }
         QTimer::singleShot(0, this, [done = std::move(done), result] { done(result); });
+    }
+    // Gives the held script answers, as the page would once it is free.
+    void releaseScripts()
+    {
+        holdScripts = false;
+        for (const auto& answer : std::exchange(heldScripts_, {}))
+            answer();
     }
     void runPageScript(const QString& code, ScriptDone done) override
     {
@@ -73,6 +88,8 @@ public:
     QString html;
     QString text;
     std::function<QVariant(const QString&)> scriptReply;
+    // While set, the answers of runScript() wait for releaseScripts(): the user acts meanwhile.
+    bool holdScripts = false;
 
 private:
     void answer(TextDone done, const QString& value)
@@ -82,6 +99,7 @@ private:
 
     QWidget* widget_;
     QUrl url_;
+    std::vector<std::function<void()>> heldScripts_;
 };
 
 }  // namespace korvel::testing

@@ -6,6 +6,7 @@
 #include "workbook/string_grid.h"
 
 #include "images/ui/image_preview_window.h"
+#include "mainwindow/sort_rows.h"
 
 #include "browser_test_support.h"
 #include "fake_browser.h"
@@ -75,6 +76,28 @@ protected:
         QTest::qWait(20);
     }
     QString status() { return control<QLabel>("Label1")->text(); }
+    // What the main window does on a click on cell (col, row) while the picker is open.
+    void clickCell(int col, int row)
+    {
+        grid().setCurrentCell(col, row);
+        window->OpenImageHandlerURL(grid(), col, row);
+    }
+    // The sort panel's Z-A on the titles from row 3: "Чайник 4" comes to row 3, "Чайник 3" to row 4.
+    void sortRows3And4ZToA()
+    {
+        SortRange range;
+        ASSERT_TRUE(SortSGByColumn(grid(), model.GETActiveDataIndex(), false, {2, 3, SortZA, {}}, range,
+                                   [] { return true; }));
+        ASSERT_EQ(grid().cell(2, 3), u"Чайник 4"_qs);
+    }
+    // The pictures column of every row.
+    QStringList pictures()
+    {
+        QStringList cells;
+        for (int row = 1; row < grid().rowCount(); ++row)
+            cells << grid().cell(3, row);
+        return cells;
+    }
     bool statusIsRed() { return control<QLabel>("Label1")->styleSheet().contains(u"red"_qs); }
 
     TempConfig config;
@@ -181,6 +204,71 @@ TEST_F(PickerTest, NoTargetRowBeforeASearchOrOnAnotherSheet)
     EXPECT_TRUE(grid().cell(3, 3).isEmpty());
 }
 
+namespace {
+
+// What the user does while the page's answer to F1 is on its way, and what the picker says instead of
+// writing.
+enum class Meanwhile { ClickOnAnotherRow, Sort, AnotherSheet };
+struct LateAnswerCase {
+    const char* name;
+    Meanwhile meanwhile;
+    QString status;
+};
+void PrintTo(const LateAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LatePickAnswers : public PickerTest, public ::testing::WithParamInterface<LateAnswerCase> {
+protected:
+    void act(Meanwhile meanwhile)
+    {
+        switch (meanwhile) {
+        case Meanwhile::ClickOnAnotherRow:
+            clickCell(2, 4);
+            break;
+        case Meanwhile::Sort:
+            sortRows3And4ZToA();
+            break;
+        case Meanwhile::AnotherSheet:
+            model.CreateBlankSheet();
+            break;
+        }
+    }
+};
+
+const LateAnswerCase kLateAnswers[] = {
+    {"AClickOnAnotherRow", Meanwhile::ClickOnAnotherRow,
+     u"Выбрана другая строка во время получения ссылки! Картинка не вставлена."_qs},
+    {"ASort", Meanwhile::Sort, u"Таблица изменилась во время получения ссылки! Картинка не вставлена."_qs},
+    {"AnotherSheet", Meanwhile::AnotherSheet,
+     u"Выбрана другая таблица во время получения ссылки! Картинка не вставлена."_qs},
+};
+
+}  // namespace
+
+// The element report comes through the event loop; meanwhile the row searched may have become
+// another product's, or the search another row's: the picture goes nowhere and the status says so.
+TEST_P(LatePickAnswers, WriteNothing)
+{
+    const int sheet = model.GETActiveDataIndex();
+    clickCell(2, 3);
+    fake->holdScripts = true;
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = https://img.example/late.jpg{br}"_qs);
+    act(GetParam().meanwhile);
+    fake->releaseScripts();
+    QTest::qWait(20);
+    for (int row = 1; row < model.grid(sheet)->rowCount(); ++row)
+        EXPECT_EQ(model.grid(sheet)->cell(3, row), QString()) << row;
+    EXPECT_EQ(status(), GetParam().status);
+    EXPECT_TRUE(statusIsRed());
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"Картинка не добавлена"_qs);
+    EXPECT_EQ(window->windowTitle().section(u'/', 2), u"0)"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picker, LatePickAnswers, ::testing::ValuesIn(kLateAnswers),
+                         [](const ::testing::TestParamInfo<LateAnswerCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PickerTest, NextRowWithoutASearchStartsAtTheTop)
 {
     grid().setCurrentCell(2, 3);
@@ -269,27 +357,76 @@ TEST_F(PickerDownloadTest, TheDownloadRunsBesideTheEventsAndClosingTheWindowStop
     rec.onPump = [] { QCoreApplication::processEvents(); };  // what the program's host does
     QElapsedTimer clock;
     clock.start();
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(100);
+    // An event handled while the picture is on its way closes the window: the events run during the
+    // download, and unstopped it would end whole a minute later.
     qint64 closedAt = -1;
-    QTimer::singleShot(1500, window.get(), [&] {
-        closedAt = clock.elapsed();
-        window->close();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (closedAt < 0 && !slow.lines(u"REQ GET /trickle/"_qs).isEmpty()) {
+            closedAt = clock.elapsed();
+            window->close();
+        }
     });
-    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + slow.http(u"/trickle/5/slow.jpg"_qs) + u"{br}"_qs);
+    closer.start(20);
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + slow.http(u"/trickle/60/slow.jpg"_qs) + u"{br}"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(control<QLabel>("Label2")->text() != u"Статус скачивания"_qs, 20000);
     const qint64 end = clock.elapsed();
     rec.onPump = nullptr;
-    std::printf("picked-image download: closed at %lld ms, ended %lld ms later, %d timer ticks meanwhile\n",
-                (long long)closedAt, (long long)(end - closedAt), ticks);
+    std::printf("picked-image download: closed at %lld ms, ended %lld ms later\n", (long long)closedAt,
+                (long long)(end - closedAt));
     ASSERT_GE(closedAt, 0);
-    EXPECT_GE(ticks, 10);  // the events ran during the download
-    EXPECT_EQ(status(), u"Ошибка скачивания картинки ("_qs + slow.http(u"/trickle/5/slow.jpg"_qs) + u")"_qs);
+    EXPECT_EQ(status(), u"Ошибка скачивания картинки ("_qs + slow.http(u"/trickle/60/slow.jpg"_qs) + u")"_qs);
     EXPECT_EQ(control<QLabel>("Label2")->text(), u"остановлено пользователем"_qs);
     EXPECT_TRUE(QDir(config.path() + u"pictures/"_qs).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(grid().cell(3, 3).isEmpty());
 }
 
 }  // namespace
+
+namespace {
+
+// A pick whose picture the loopback server holds until the user did `meanwhile`; the events run
+// during the download, as in the program.
+class HeldPictureTest : public PickerDownloadTest {
+protected:
+    void pickHeldPicture(const std::function<void()>& meanwhile)
+    {
+        rec.onPump = [] { QCoreApplication::processEvents(); };  // what the program's host does
+        fake->replyWithMessages({report(u"hold/red.png"_qs)});
+        control<QAction>("GETDOMElementDATA")->trigger();
+        // Runs once the answer came and its download went on its way.
+        QTimer::singleShot(0, window.get(), [this, meanwhile] {
+            if (server.waitHeld())
+                meanwhile();
+            server.release();
+        });
+        EXPECT_TRUE(waitUntil([this] { return control<QLabel>("Label2")->text() != u"Статус скачивания"_qs; }));
+        rec.onPump = nullptr;
+    }
+};
+
+}  // namespace
+
+// A sort during the download gives the picked row's number to another product: nothing is written.
+TEST_F(HeldPictureTest, ASortDuringTheDownloadWritesNothing)
+{
+    pickHeldPicture([this] { sortRows3And4ZToA(); });
+    EXPECT_EQ(grid().cell(2, 3), u"Чайник 4"_qs);
+    EXPECT_EQ(pictures(), QStringList(4, QString()));
+    EXPECT_EQ(status(), u"Таблица изменилась во время скачивания картинки! Картинка не вставлена."_qs);
+    EXPECT_TRUE(statusIsRed());
+    EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/3/0)"_qs);
+}
+
+// Another row selected during the download: the picture still goes into the row it was picked for,
+// and the picker stays where the user went.
+TEST_F(HeldPictureTest, AClickOnAnotherRowDuringTheDownloadLeavesThePictureInItsRow)
+{
+    control<QToolButton>("ToolButton1")->click();  // next row after a picture
+    pickHeldPicture([this] { clickCell(2, 2); });
+    EXPECT_EQ(pictures(), (QStringList{QString(), QString(), u"image.png"_qs, QString()}));
+    EXPECT_EQ(status(), u"Картинка успешно вставлена в столбец 3 строки 3 ("_qs + server.base() + u"hold/red.png)"_qs);
+    EXPECT_EQ(window->currentRow(), 2);
+    EXPECT_EQ(grid().row(), 2);
+    EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/2/1)"_qs);
+}

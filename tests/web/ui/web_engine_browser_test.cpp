@@ -7,6 +7,7 @@
 #include "browser_test_support.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +103,10 @@ TEST_F(RealBrowser, ProgramScriptsAnswerThroughTheirCallbacks)
               QStringList{u"[JSRESULT]:Привет, страница"_qs});
     // The isolated world shares the document, not the page's script variables.
     EXPECT_EQ(run(u"typeof pageSecret"_qs).toString(), u"undefined"_qs);
-    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000),
+    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, kSharedWaitMs),
               u"Привет, страница"_qs);
     const QString html =
-        waitForText([this](BrowserView::TextDone done) { browser->requestHtml(std::move(done)); }, 10000);
+        waitForText([this](BrowserView::TextDone done) { browser->requestHtml(std::move(done)); }, kSharedWaitMs);
     EXPECT_TRUE(html.contains(u"id=\"picture\""_qs));
 }
 
@@ -132,7 +133,7 @@ TEST_F(RealBrowser, TheWindowMayTakeThePagesContextMenu)
     ASSERT_NE(page, nullptr);
     host->activateWindow();
     QTest::mouseClick(page, Qt::RightButton, Qt::ControlModifier, QPoint(20, 20));
-    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
     EXPECT_TRUE(asked.first() & Qt::ControlModifier);
     // Nothing but the window acted: no menu of the engine opened.
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -148,7 +149,7 @@ TEST_F(RealBrowser, APagesOwnAlertWithAProgramPrefixIsIgnored)
     // the script before the title changes) nor reaches the program.
     run(u"document.getElementById('greeting').setAttribute('onclick','forge()');"
         "document.getElementById('greeting').click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }));
     EXPECT_TRUE(tokenMessages.isEmpty());
 }
 
@@ -170,7 +171,7 @@ TEST_F(RealBrowser, TheThumbnailPageSendsItsClicksWithItsToken)
             .toBool();
     }));
     run(u"document.images[1].click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }));
     EXPECT_EQ(clicks, QStringList{u"[JSRESULT_MULTI][GTSGROW]:3,2"_qs});
 }
 
@@ -180,7 +181,7 @@ TEST_F(RealBrowser, HtmlWithoutScriptsRunsNoPageScript)
     browser->setHtml(u"<p id='x'>static</p><script>document.getElementById('x').textContent='changed';</script>"_qs,
                      false);
     ASSERT_TRUE(waitUntil([this] { return loaded; }));
-    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000),
+    EXPECT_EQ(waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, kSharedWaitMs),
               u"static"_qs);
     // The program's own scripts still work on such a page (F6 over a picture of a cell's HTML).
     EXPECT_EQ(run(u"document.getElementById('x').textContent"_qs).toString(), u"static"_qs);
@@ -220,7 +221,8 @@ TEST_F(RealBrowser, AnUntrustedCertificateAsksOncePerHostForTheRun)
         loaded = false;
         browser->load(QUrl(address));
         EXPECT_TRUE(waitUntil([this] { return loaded; }));
-        return waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); }, 10000);
+        return waitForText([this](BrowserView::TextDone done) { browser->requestText(std::move(done)); },
+                           kSharedWaitMs);
     };
     // Refused by default: the user answers No.
     EXPECT_FALSE(pageText(tlsServer.base() + u"page.html"_qs).contains(u"Привет, страница"_qs));
@@ -279,7 +281,7 @@ TEST_F(RealBrowser, AThumbnailPageOfSixThousandCyrillicAddressesShowsEveryPictur
     // The last picture still sends its click with the page's token; the address kept its letters.
     EXPECT_EQ(run(u"decodeURIComponent(document.images[5999].src.split('#')[1])"_qs).toString(), name + u"6005"_qs);
     run(u"document.images[5999].click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }));
     EXPECT_EQ(clicks, QStringList{u"[JSRESULT_MULTI][GTSGROW]:1000,2"_qs});
 }
 
@@ -293,13 +295,13 @@ TEST_F(RealBrowser, UserScriptsSeeThePageAndTheirAlertsCountOnlyDuringTheirRun)
     // The page's own forged message before any run: neither the program nor a dialog.
     run(u"document.getElementById('name').setAttribute('onclick','forge()');"
         "document.getElementById('name').click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }));
 
     // The user's script reads the page's variable, answers later from a timer and alerts plain text.
     browser->runUserScript(u"alert('[JSRESULT]:' + productSku);"
                            "setTimeout(function(){ alert('[JSRESULT]:later'); }, 300);"
                            "alert('hello');"_qs);
-    EXPECT_TRUE(waitUntil([&] { return messages.size() == 2; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return messages.size() == 2; }));
     EXPECT_EQ(messages, (QStringList{u"[JSRESULT]:SKU-42"_qs, u"[JSRESULT]:later"_qs}));
     EXPECT_EQ(texts, QStringList{u"hello"_qs});
     EXPECT_TRUE(browser->userScriptRunOpen());
@@ -309,8 +311,8 @@ TEST_F(RealBrowser, UserScriptsSeeThePageAndTheirAlertsCountOnlyDuringTheirRun)
     EXPECT_FALSE(browser->userScriptRunOpen());
     run(u"document.getElementById('name').setAttribute('onclick','forge()');"
         "document.getElementById('name').click(); 1"_qs);
-    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }, 10000));
-    QTest::qWait(100);
+    EXPECT_TRUE(waitUntil([this] { return run(u"document.title"_qs).toString() == u"forged"; }));
+    runPostedEvents();  // the title changed once the alert had returned
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(texts.size(), 1);
 }
@@ -331,7 +333,7 @@ TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
     ASSERT_NE(page, nullptr);
     host->activateWindow();
     page->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return page->hasFocus(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return page->hasFocus(); }));
     QTest::keyClick(page, Qt::Key_F6);
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EQ(f6, 1);

@@ -14,6 +14,7 @@
 #include "support/temp_config.h"
 #include "support/item_click.h"
 #include "support/window_controls.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
         fake->replyWithMessages(messages);
         const qsizetype before = fake->scripts.size();
         command();
-        QTest::qWait(20);
+        runPostedEvents();
         return fake->scripts.size() > before ? fake->scripts.last() : QString();
     }
 

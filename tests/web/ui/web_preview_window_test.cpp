@@ -1,4 +1,5 @@
 #include "web/ui/web_preview_window.h"
+#include "web/script_answer_place.h"
 
 #include "storage/settings_registry.h"
 #include "workbook/sheets.h"
@@ -10,6 +11,7 @@
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/window_controls.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,7 @@ protected:
         const int before = int(fake->scripts.size());
         command();
         ASSERT_GT(fake->scripts.size(), before);
-        QTest::qWait(20);
+        runPostedEvents();
     }
 
     TempConfig config;
@@ -162,7 +164,7 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
     // The user's script runs in the page's world; its alerts come as the page's.
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:before"_qs));  // no run yet: a forgery, dropped without a dialog
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
     QTest::keyClick(window.get(), Qt::Key_F2);  // F2 runs the script
     ASSERT_EQ(fake->pageScripts.size(), 1);
     EXPECT_TRUE(fake->scripts.isEmpty());
@@ -170,29 +172,30 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]: 42 "_qs));
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:"_qs));
     EXPECT_TRUE(fake->pageAlert(u"plain text"_qs));
-    QTest::qWait(20);
+    runPostedEvents();
     EXPECT_EQ(grid().cell(4, 5), u"old,42"_qs);
     EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"1"_qs);
     EXPECT_EQ(rec.messages, QStringList{u"plain text"_qs});
 
-    // The run belongs to its row: after a move its answers are dropped.
+    // The run belongs to its row: after a move its answers are dropped, and the user is told.
     select(2, 6);
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:late"_qs));
-    QTest::qWait(20);
+    runPostedEvents();
     EXPECT_EQ(grid().cell(4, 6), QString());
     EXPECT_EQ(grid().cell(4, 5), u"old,42"_qs);
+    EXPECT_EQ(rec.messages, (QStringList{u"plain text"_qs, kScriptRowLeft}));
     // Once the run has ended the page's alerts are its own again.
     fake->endUserScriptRun();
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:forged"_qs));
     EXPECT_FALSE(fake->pageAlert(u"the page's own"_qs));
-    QTest::qWait(20);
+    runPostedEvents();
     EXPECT_EQ(grid().cell(4, 6), QString());
-    EXPECT_EQ(rec.messages, QStringList{u"plain text"_qs});
+    EXPECT_EQ(rec.messages, (QStringList{u"plain text"_qs, kScriptRowLeft}));
 
     select(2, 0);
     window->Action2Execute();
     fake->pageAlert(u"[JSRESULT]:x"_qs);
-    QTest::qWait(20);
+    runPostedEvents();
     EXPECT_EQ(rec.messages.last(), u"Сначала выберите нужную строку в таблице!"_qs);
 
     // Mode L runs no script.
@@ -264,21 +267,21 @@ TEST_F(PreviewTest, ThumbnailPageClicksSelectTheirCell)
     int shownRow = -1;
     QObject::connect(window.get(), &WebPreviewWindow::gridCellShown, [&](int, int row) { shownRow = row; });
     fake->pageAlert(u"[JSRESULT_MULTI][GTSGROW]:7,3"_qs);  // without the token: not the program's page
-    QTest::qWait(20);
+    runPostedEvents();
     EXPECT_EQ(shownRow, -1);
     fake->pageAlert(fake->token + u"[JSRESULT_MULTI][GTSGROW]:7,3"_qs);
-    QTest::qWait(20);
+    runPostedEvents();
     EXPECT_EQ(shownRow, 7);
     EXPECT_EQ(grid().selection(), (GridRect{3, 7, 3, 7}));
     fake->pageAlert(fake->token + u"[JSRESULT_MULTI][GTSGROW]:7000,3"_qs);
-    QTest::qWait(20);
+    runPostedEvents();
     EXPECT_EQ(grid().selection(), (GridRect{3, 7, 3, 7}));
 
     // The page belongs to its sheet.
     model.CreateBlankSheet();
     const GridRect before = grid().selection();
     fake->pageAlert(fake->token + u"[JSRESULT_MULTI][GTSGROW]:4,3"_qs);
-    QTest::qWait(20);
+    runPostedEvents();
     EXPECT_EQ(grid().selection(), before);
 }
 

@@ -1,5 +1,6 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/window_keys.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(EscapeOfActiveWindow, NeverClosesTheWindowBehind)
         OwnerAndTool w;
         if (ownEsc)
             closeOnEscape(w.tool, "Esc");
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.tool));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.tool, kSharedWaitMs));
         w.edit->setFocus();
         QTest::keyClick(w.edit, Qt::Key_Escape);
         EXPECT_TRUE(w.owner.isVisible()) << "own Esc: " << ownEsc;

@@ -1,4 +1,5 @@
 #include "workbook/ui/window_placement.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(PlacementAfterClose, AClosedWindowIsNotMadeAgain)
     // The next tool window the user opens takes the keyboard as it is shown.
     QWidget next(&owner, Qt::Tool);
     next.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&next));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&next, kSharedWaitMs));
 
     QTest::qWait(300);
     EXPECT_FALSE(tool.testAttribute(Qt::WA_WState_Created));
