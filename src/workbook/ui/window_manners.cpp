@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -32,10 +33,13 @@ QWidget* openerOf(const QWidget* w)
 
 // The window to give the keyboard to when `w` goes: the nearest visible one on its chain of openers
 // (through dialogs and messages that have closed meanwhile), else the window it belongs to.
+// The chain can close into a ring (A opened B, then B opened A again), so each window is looked at once.
 QWidget* successorOf(const QWidget* w)
 {
-    for (QWidget* o = openerOf(w); o; o = openerOf(o)) {
-        if (o->isVisible() && o != w)
+    QSet<const QWidget*> seen{w};
+    for (QWidget* o = openerOf(w); o && !seen.contains(o); o = openerOf(o)) {
+        seen.insert(o);
+        if (o->isVisible())
             return o;
         if (!isToolWindow(o))
             break;
