@@ -4,8 +4,11 @@
 #include "mainwindow/ui/qt_host.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
+#include "workbook/sheets.h"
+#include "workbook/ui/own_child.h"
 
 #include "desktop.h"
+#include "grid_cells.h"
 #include "main_window_fixture.h"
 #include "sample_sheets.h"
 #include "support/printers.h"
@@ -13,11 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -75,9 +83,68 @@ QStringList stackingOrder()
     return ids;
 }
 
+// `upper` is stacked above `lower`: nearer the top of the stack, where it covers it.
+bool above(const QWidget* upper, const QWidget* lower)
+{
+    const QStringList order = stackingOrder();
+    return order.contains(id(lower)) && order.indexOf(id(upper)) > order.indexOf(id(lower));
+}
+
+// The program's windows that the X server shows, with their frames.
+std::map<QString, QRect> shownWindows()
+{
+    std::map<QString, QRect> frames;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->internalWinId() && shown(w))
+            frames[w->objectName()] = drawnFrame(w);
+    }
+    return frames;
+}
+
+// Runs `act` once the modal window `find` names is on the screen (its event loop runs inside the
+// command that opened it); a window that `act` left up is closed, with a failure.
+class WhenModalShows {
+public:
+    WhenModalShows(std::function<QWidget*()> find, std::function<void(QWidget*)> act)
+    {
+        QObject::connect(&look_, &QTimer::timeout, [this, find = std::move(find), act = std::move(act)] {
+            QPointer<QWidget> modal = find();
+            if (!modal || !modal->isVisible() || !shown(modal))
+                return;
+            look_.stop();
+            act(modal);
+            if (modal && modal->isVisible() && !waitFor([modal] { return !modal || !modal->isVisible(); })) {
+                ADD_FAILURE() << "the modal window " << modal->objectName().toStdString() << " stayed open";
+                modal->close();
+            }
+            done_ = true;
+        });
+        look_.start(100);
+    }
+    // `act` has run and its window has closed.
+    bool done() const { return done_; }
+
+private:
+    QTimer look_;
+    bool done_ = false;
+};
+
+// The program's own dialogs and questions in place of the recording host, for the length of a test.
+class RealDialogs {
+public:
+    explicit RealDialogs(QWidget* mainWindow) : dialogs_(mainWindow), previous_(&host()) { setHost(&dialogs_); }
+    ~RealDialogs() { setHost(previous_); }
+
+private:
+    QtHost dialogs_;
+    Host* previous_;
+};
+
 class WindowMinimise : public MaximisedMainWindowOnDesktop {
 protected:
     void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, id(w)}); }
+    // A click on the window's task bar entry: the window manager is asked to activate it.
+    void restore(const QWidget* w) { xdotool({u"windowactivate"_qs, id(w)}); }
 };
 
 // The preview is minimised alone, ToolButton31 brings it back, and it stays above the main window
@@ -184,6 +251,108 @@ TEST_F(WindowMinimise, ProgressWindowShowsAgainWithTheNextRun)
     setHost(&rec);
 }
 
+// The image viewer stays on top of the program's other windows; the folder dialog of its "..."
+// stands above it with the keyboard, and Esc gives the keyboard back to the viewer.
+TEST_F(WindowMinimise, FolderDialogStandsAboveTheStayOnTopImageViewer)
+{
+    RealDialogs dialogs(window.get());
+    QWidget* form37 = openByUser(*window, {command("ToolButton33")}, "Form37");
+    ASSERT_NE(form37, nullptr);
+    ASSERT_TRUE(waitFor([form37] { return activeTopLevel() == form37; })) << "Form37 did not open";
+    steadyRect([form37] { return drawnFrame(form37); });
+
+    WhenModalShows user([] { return QApplication::activeModalWidget(); }, [form37](QWidget* dialog) {
+        EXPECT_TRUE(waitFor([form37, dialog] { return above(dialog, form37); })) << "the dialog is under the viewer";
+        EXPECT_TRUE(waitFor([dialog] { return activeTopLevel() == dialog; })) << "the dialog has no keyboard";
+        typeKeys(u"Escape"_qs);
+    });
+    clickWidget(ownChild<QWidget>(*form37, u"Button1"_qs));
+    ASSERT_TRUE(waitFor([&user] { return user.done(); })) << "the folder dialog did not open";
+    EXPECT_TRUE(waitFor([form37] { return activeTopLevel() == form37; })) << "the viewer did not get the keyboard back";
+}
+
+// A question the user meets with the main window; Esc answers it.
+struct Question {
+    const char* name;
+    void (*before)(MainWindow&);  // what the question is about
+    void (*ask)(MainWindow&);     // brings the question up; it shows inside this call
+};
+
+void PrintTo(const Question& q, std::ostream* out)
+{
+    *out << q.name;
+}
+
+// A changed cell: Alt+F4 asks whether to save it.
+void editCell(MainWindow& window)
+{
+    (new ProgramSession(window, QString()))->runStartUp();  // owned by the window
+    clickCell(window, 1, 1);
+    typeKeys(u"a"_qs);
+    Sheets& sheets = window.sheetModel();
+    ASSERT_TRUE(waitFor([&sheets] { return sheets.data(sheets.GETActiveDataIndex()).HasChanges == u"1"; }));
+}
+
+// Changed rules in the rule-list editor: its Esc asks whether to apply them.
+void editRules(MainWindow& window)
+{
+    QWidget* form16 = openByUser(window, {command("ToolButton16"), click("Form12", "Image41")}, "Form16");
+    ASSERT_NE(form16, nullptr);
+    ASSERT_TRUE(waitFor([form16] { return activeTopLevel() == form16; })) << "Form16 did not open";
+    typeKeys(u"q"_qs);
+    auto* rules = ownChild<QsciScintilla>(*form16, u"Memo1"_qs);
+    ASSERT_TRUE(waitFor([rules] { return rules->text().endsWith(u'q'); }));
+}
+
+const Question kQuestions[] = {
+    {"SaveChangesAtExit", editCell, [](MainWindow&) { typeKeys(u"alt+F4"_qs); }},
+    {"ApplyRuleChanges", editRules, [](MainWindow&) { typeKeys(u"Escape"_qs); }},
+};
+
+class RestoreDuringQuestion : public WindowMinimise, public ::testing::WithParamInterface<Question> {};
+
+// The main window minimised while a question is up and restored from the task bar comes back with
+// the question above it; the question has the keyboard, and after the answer the program is still
+// on the screen.
+TEST_P(RestoreDuringQuestion, BringsBackTheMainWindowWithTheQuestion)
+{
+    const Question& q = GetParam();
+    RealDialogs dialogs(window.get());
+    q.before(*window);
+    if (HasFatalFailure())
+        return;
+
+    QWidget* main = window.get();
+    WhenModalShows user([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                        [this, main](QWidget* question) {
+                            ASSERT_TRUE(waitFor([question] { return activeTopLevel() == question; }));
+                            minimise(main);
+                            ASSERT_TRUE(waitFor([] { return shownWindows().empty(); }))
+                                << "windows of the program stayed on the screen without the main window";
+                            restore(main);
+                            EXPECT_TRUE(waitFor([main, question] {
+                                return shown(main) && normalState(main) && shown(question) && normalState(question);
+                            })) << "the main window or the question is not on the screen";
+                            const QWidget* owner = question->parentWidget()->window();
+                            EXPECT_TRUE(waitFor([main, owner, question] {
+                                return above(question, main) && above(question, owner);
+                            })) << "the question is under the window it belongs to";
+                            EXPECT_TRUE(waitFor([question] { return activeTopLevel() == question; }))
+                                << "the question has no keyboard";
+                            typeKeys(u"Escape"_qs);
+                        });
+    q.ask(*window);
+    ASSERT_TRUE(waitFor([&user] { return user.done(); })) << "the question did not show";
+    EXPECT_TRUE(waitFor([main] { return shown(main) && normalState(main); })) << "the main window left the screen";
+    EXPECT_TRUE(waitFor([] {
+        const QWidget* active = activeTopLevel();
+        return active && shown(active);
+    })) << "no window of the program has the keyboard";
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, RestoreDuringQuestion, ::testing::ValuesIn(kQuestions),
+                         [](const ::testing::TestParamInfo<Question>& info) { return std::string(info.param.name); });
+
 // The tool windows and the way the user opens each: the same way brings a minimised one back, or
 // `back` where a step of the way toggles what the next one clicks.
 struct ToolWindow {
@@ -260,17 +429,6 @@ const ToolWindow kToolWindows[] = {
     {"Form28", {keys("F1")}, true, nullptr, {}, "F1"},
 };
 
-// The program's windows that the X server shows, with their frames.
-std::map<QString, QRect> shownWindows()
-{
-    std::map<QString, QRect> frames;
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->internalWinId() && shown(w))
-            frames[w->objectName()] = drawnFrame(w);
-    }
-    return frames;
-}
-
 class ToolWindowMinimise : public WindowMinimise, public ::testing::WithParamInterface<ToolWindow> {};
 
 // A tool window minimised by the window manager goes alone: the main window and the other windows
@@ -301,14 +459,28 @@ TEST_P(ToolWindowMinimise, GoesAloneAndComesBackTheWayItOpened)
         EXPECT_EQ(drawnFrame(other), frame) << name.toStdString() << " moved";
     }
 
+    // The main window minimised and restored from the task bar comes back alone, with the keyboard.
+    QWidget* main = window.get();
+    minimise(main);
+    ASSERT_TRUE(waitFor([main] { return !shown(main); })) << "the main window was not minimised";
+    restore(main);
+    ASSERT_TRUE(waitFor([main] { return shown(main) && activeTopLevel() == main; }))
+        << "the main window did not come back with the keyboard";
+    settle(500);
+    EXPECT_FALSE(shown(w)) << t.name << " came back with the main window";
+    EXPECT_EQ(activeTopLevel(), main);
+
     ASSERT_EQ(openByUser(*window, t.back.empty() ? t.open : t.back, t.name), w);
     EXPECT_TRUE(waitFor([w] { return shown(w) && !w->isMinimized() && activeTopLevel() == w; }))
         << "the way that opened " << t.name << " did not bring it back with the keyboard";
 
-    // Minimising the main window takes it along.
-    minimise(window.get());
-    EXPECT_TRUE(waitFor([this, w] { return !shown(window.get()) && !shown(w); }))
+    // Minimising the main window takes it along, and restoring the main window brings it back.
+    minimise(main);
+    EXPECT_TRUE(waitFor([main, w] { return !shown(main) && !shown(w); }))
         << t.name << " stayed on the screen without the main window";
+    restore(main);
+    EXPECT_TRUE(waitFor([main, w] { return shown(main) && shown(w); }))
+        << t.name << " did not come back with the main window";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllToolWindows, ToolWindowMinimise, ::testing::ValuesIn(kToolWindows),

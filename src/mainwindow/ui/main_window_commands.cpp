@@ -49,7 +49,10 @@ MainWindowCommands::MainWindowCommands(MainWindow& window)
     connect(timer2_, &QTimer::timeout, this, [this] {
         timer2_->stop();
         host().pump();
-        // What F1 does for a shown picker.
+        // What F1 does for a shown picker; one the user has minimised meanwhile stays so.
+        const auto* picker = window_.findChild<QWidget*>(QStringLiteral("Form28"));
+        if (picker && picker->isMinimized())
+            return;
         if (mainGridState().t_UseF28WB && mainGridHooks().F1Execute)
             mainGridHooks().F1Execute();
     });
