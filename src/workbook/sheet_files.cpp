@@ -99,7 +99,7 @@ bool openFileInNewSheet(const QString& FN, const CsvOptions& options)
 bool saveSheetToFile(int index, const QString& FN, const CsvOptions& o)
 {
     StringGrid* grid = sheets().grid(index);
-    if (!grid || !progressRunMayStart())
+    if (!grid || !progressRunMayStart() || !sheets().maySave(index))
         return false;
     return SaveCSVFileFromStringGrid(FN, o.saveEncoding, o.saveSeparator, o.saveContainer, o.saveNumbersBare,
                                      *grid, o.writeBom);
@@ -118,7 +118,7 @@ QString chooseSaveSheetName(const QString& suggestedName)
 bool SaveSG(int DataIndex)
 {
     Sheets& model = sheets();
-    if (!model.grid(DataIndex))
+    if (!model.grid(DataIndex) || !model.maySave(DataIndex))
         return false;
     const SheetDataEntry& state = model.data(DataIndex);
     if (!state.FileName.isEmpty() && QFileInfo(state.FileName).isFile())
@@ -132,7 +132,7 @@ bool saveActiveSheetAs(const CsvOptions& options, bool proposeName)
 {
     Sheets& model = sheets();
     const int index = model.GETActiveDataIndex();
-    if (!model.grid(index))
+    if (!model.grid(index) || !model.maySave(index))
         return false;
     const QString current = model.data(index).FileName;
     const QString name = chooseSaveSheetName(proposeName && !current.isEmpty() ? fileNameOf(current) : QString());

@@ -25,7 +25,8 @@ void addOpenFileRefresh(std::function<void()> refresh);
 void refreshOpenFileWindows();
 
 // The loads, the import and the save below show the progress window, which a run going on owns with its
-// stop: while it is shown they say so and do nothing (false, or 0 files).
+// stop: while it is shown they say so and do nothing (false, or 0 files). The saves also refuse, with a
+// word and before any chooser, a sheet that a run is changing (Sheets::maySave).
 
 // Loads FN into the active sheet when it is blank and unchanged, otherwise into a new sheet, and
 // withdraws that sheet's undo copy. Returns the loader's result; reports through the host; no refresh.

@@ -5,6 +5,8 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 
+#include <QScopeGuard>
+
 #include <new>
 
 namespace korvel {
@@ -334,6 +336,14 @@ bool Sheets::mayChange(int index) const
     return false;
 }
 
+bool Sheets::maySave(int index) const
+{
+    if (!validIndex(index) || sheets_[std::size_t(index)].changing == 0)
+        return true;
+    host().message(kSheetHeldText);
+    return false;
+}
+
 bool Sheets::changeSheet(int index, const std::function<void(StringGrid&)>& writes)
 {
     StringGrid* SG = grid(index);
@@ -373,6 +383,8 @@ bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
     bool changed = false;
     {
         const Hold hold(*this, index);
+        ++sheets_[std::size_t(index)].changing;
+        const auto done = qScopeGuard([this, index] { --sheets_[std::size_t(index)].changing; });
         GridUpdate update(*active);
         changed = writes(*active);
     }

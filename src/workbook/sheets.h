@@ -150,6 +150,10 @@ public:
     // True while a run works on the sheet; ToolButton10Click refuses to close it and the gate refuses
     // every change to it.
     bool isBusy(int index) const;
+    // Whether sheet `index` may be written to a file now: not while a run changes its cells, which
+    // would leave a half-done table in the file; false after the message kSheetHeldText. A run that
+    // only reads the sheet does not stop a save.
+    bool maySave(int index) const;
 
     // Holds sheet `index` for the scope of the object, as the frames above do for their runs: a run that
     // reads or writes the sheet by row number while events run (a save, a load) keeps it unchanged.
@@ -190,6 +194,7 @@ private:
         ColorOverlay colors;
         SheetDataEntry data;
         int busy = 0;
+        int changing = 0;  // the runs of changeActiveSheetIf among them
         std::vector<bool> selectedRows;
     };
 

@@ -227,6 +227,54 @@ TEST_P(CloseDuringARun, AsksOrSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CloseDuringARun, ::testing::ValuesIn(kHeldRuns));
 
+// --- Saving a sheet while a run changes it --------------------------------------------------------
+
+using SaveDuringARun = DuringARun;
+
+// Ctrl+S and "Сохранить CSV как..." while set 1 (a -> b) rewrites the sheet bound to a file: each says
+// why it waits, asks for no name, and the file keeps its bytes; once the run has ended, Ctrl+S writes
+// the whole result.
+TEST_F(SaveDuringARun, WaitsForTheRunThatChangesTheSheet)
+{
+    grid().setRowCount(kRows + 2);
+    for (int row = 2; row <= kRows + 1; ++row)
+        grid().setCell(1, row, u"a"_qs);
+    const QString path = config.path() + u"table.csv"_qs;
+    const auto bytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    }
+    const int sheet = window->sheetModel().t_ActiveDataEntryIndex();
+    window->sheetModel().bindFile(sheet, path);
+    window->sheetModel().markChanged(sheet);
+    auto* form12 = static_cast<SearchReplaceWindow*>(openTool("ToolButton16", "Form12"));
+    ASSERT_TRUE(form12);
+    form12->ruleMemo(1)->setPlainText(u"a|b"_qs);
+
+    QByteArray duringTheRun;
+    duringRun([&] { return window->sheetModel().isBusy(sheet); }, [&] {
+        clickMainWindow();
+        typeKeys(u"ctrl+s"_qs);
+        EXPECT_TRUE(waitFor([&] { return rec.messages.count(kSheetHeldText) == 1; })) << "Ctrl+S";
+        runCommandByUser(*window, window->commands().action(u"N7"_qs));
+        EXPECT_TRUE(waitFor([&] { return rec.messages.count(kSheetHeldText) == 2; })) << "save as";
+        duringTheRun = bytes();
+    });
+    clickWidget(ownChild<QWidget>(*form12, u"Button14"_qs));
+    ASSERT_TRUE(waitFor([&] { return acted && !form12->running(); }, 30000));
+
+    EXPECT_EQ(duringTheRun, "old");
+    EXPECT_TRUE(rec.suggestedSaveName.isEmpty()) << "a save chooser was opened";
+    clickMainWindow();
+    typeKeys(u"ctrl+s"_qs);
+    EXPECT_TRUE(waitFor([&] { return bytes().count("\"b\"") == kRows; })) << bytes().left(200).toStdString();
+    EXPECT_EQ(rec.messages.count(kSheetHeldText), 2) << rec.messages.join(u'|').toStdString();
+}
+
 // --- An Automator rule-set step during a run of the search-replace window -------------------------
 
 using AutomatorDuringARun = DuringARun;

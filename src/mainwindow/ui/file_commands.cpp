@@ -86,7 +86,7 @@ void FileCommands::saveAs()
 void FileCommands::saveAsWithAlternativeOptions()
 {
     const int index = sheets().GETActiveDataIndex();
-    if (!sheets().grid(index) || !progressRunMayStart())
+    if (!sheets().grid(index) || !progressRunMayStart() || !sheets().maySave(index))
         return;
     const QString name = chooseSaveSheetName(QString());
     if (name.isEmpty())
