@@ -36,8 +36,9 @@ private:
     std::vector<Run> runs_;
 };
 
-// The runs that hold a sheet while they let events through without the progress window (a rule set
-// of the search-replace window, a table function) and can be stopped.
+// The runs that work on a sheet while they let events through without the progress window (a rule
+// set of the search-replace window, a table function, the near-duplicate grading, the word count) and
+// can be stopped.
 RunStops& sheetRunStops();
 
 }  // namespace korvel

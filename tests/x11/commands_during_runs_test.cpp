@@ -21,8 +21,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
@@ -226,6 +228,74 @@ TEST_P(CloseDuringARun, AsksOrSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CloseDuringARun, ::testing::ValuesIn(kHeldRuns));
+
+// --- Closing the main window during a run that reads the sheet in a window of its own -------------
+
+struct ReadingRun {
+    const char* name;
+    const char* form;  // its window, whose Button2 stops the run
+    // Opens the run's window and starts the run on column 1, its current cell (1, 2).
+    std::function<void(MainWindow&)> start;
+    // The run ended by its stop, without its result.
+    std::function<bool(const RecordingHost&)> stopped;
+};
+
+void PrintTo(const ReadingRun& r, std::ostream* out)
+{
+    *out << r.name;
+}
+
+const ReadingRun kReadingRuns[] = {
+    {"near duplicates", "Form52",
+     [](MainWindow& window) {
+         QWidget* form = openByUser(window, {command("N116")}, "Form52");
+         ASSERT_TRUE(form);
+         ownChild<QSpinBox>(*form, u"SpinEdit1"_qs)->setValue(1);
+         clickWidget(ownChild<QWidget>(*form, u"Button1"_qs));
+     },
+     [](const RecordingHost& rec) {
+         return !rec.messages.filter(QRegularExpression(u"^Сравнение остановлено"_qs)).isEmpty();
+     }},
+    {"word count", "Form43",
+     [](MainWindow& window) { runCommandByUser(window, window.commands().action(u"N102"_qs)); },
+     [](const RecordingHost&) {
+         const QWidget* form = topLevel(u"Form43"_qs);
+         return form && ownChild<QListWidget>(*form, u"ListBox1"_qs)->count() == 0;
+     }},
+};
+
+class CloseDuringAReadingRun : public DuringARun, public ::testing::WithParamInterface<ReadingRun> {};
+
+// Alt+F4 while the run goes on asks to stop it; Yes stops it and closes the window once it has ended,
+// instead of closing the window at once with the run going on unseen.
+TEST_P(CloseDuringAReadingRun, AsksToStopIt)
+{
+    const ReadingRun& run = GetParam();
+    new ProgramSession(*window, QString());
+    grid().setRowCount(kRows + 2);
+    for (int row = 2; row <= kRows + 1; ++row)
+        grid().setCell(1, row, u"a"_qs + QString::number(row));
+    clickCell(*window, 1, 2);
+    rec.answers = {Host::Answer::Yes};
+
+    // The run goes on while its stop button is on.
+    const auto going = [&run] {
+        const QWidget* form = topLevel(QLatin1String(run.form));
+        return form && ownChild<QPushButton>(*form, u"Button2"_qs)->isEnabled();
+    };
+    duringRun(going, [&] {
+        clickMainWindow();
+        typeKeys(u"alt+F4"_qs);
+        EXPECT_TRUE(waitFor([&] { return rec.questions.contains(kStopSheetRunsToExit); })) << "the close asked nothing";
+    });
+    run.start(*window);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return acted && !going(); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); })) << "the window did not close after the run";
+    EXPECT_TRUE(run.stopped(rec)) << rec.messages.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, CloseDuringAReadingRun, ::testing::ValuesIn(kReadingRuns));
 
 // --- Saving a sheet while a run changes it --------------------------------------------------------
 

@@ -93,10 +93,10 @@ bool ProgramSession::confirmClose()
         }
         return false;
     }
-    // A run that holds a sheet without the progress window (a rule set, a table function, the row
-    // filter) pumps events too, some already before they take the sheet. One that has a stop is asked
-    // to end and the window closes after it; the others cannot be cut short, so the close is refused
-    // with a word.
+    // A run that works on a sheet without the progress window (a rule set, a table function, the row
+    // filter, the near-duplicate grading, the word count) pumps events too, some already before they
+    // take the sheet. One that has a stop is asked to end and the window closes after it; the others
+    // cannot be cut short, so the close is refused with a word.
     if (sheetRunsGoing()) {
         if (!sheetRunStops().going())
             host().message(kWaitForSheetRunToExit);

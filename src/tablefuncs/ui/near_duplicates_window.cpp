@@ -9,6 +9,7 @@
 #include "tablefuncs/ui/near_dup_keep_list_window.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/run_stops.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/window_placement.h"
@@ -204,6 +205,8 @@ void NearDuplicatesWindow::grade()
         return;
     grading_ = true;
     t_F52_Stop = false;
+    // A close of the program meanwhile asks to stop the pass rather than leave it running unseen.
+    const RunStops::Listed listed(sheetRunStops(), [this] { t_F52_Stop = true; });
     loadButton_->setEnabled(false);
     gradeButton_->setEnabled(false);
     stopButton_->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/title_colors.h"
 #include "workbook/host.h"
+#include "workbook/run_stops.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
@@ -155,6 +156,8 @@ void WordFrequencyWindow::UPDateWordsData()
     running_ = true;
     const bool onlyRussian = russianButton_->isChecked();
     t_F43Stop = false;
+    // A close of the program meanwhile asks to stop the count rather than leave it running unseen.
+    const RunStops::Listed listed(sheetRunStops(), [this] { t_F43Stop = true; });
     runButton_->setEnabled(false);
     stopButton_->setEnabled(true);
     list_->clear();
