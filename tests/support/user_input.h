@@ -18,7 +18,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
 
 namespace korvel {
 
@@ -32,11 +36,26 @@ inline QWidget* toolButtonOf(const QMainWindow& window, const char* name)
     return nullptr;
 }
 
+// Shows the tool buttons that did not fit on their tool bar, as the user does with a click on its
+// extension arrow.
+inline void expandToolBarOf(QWidget* button)
+{
+    if (button->isVisible())
+        return;
+    auto* bar = qobject_cast<QToolBar*>(button->parentWidget());
+    QWidget* extension = bar ? bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")) : nullptr;
+    if (!extension || !extension->isVisible())
+        return;
+    QTest::mouseClick(extension, Qt::LeftButton);
+    QTest::qWaitFor([button] { return button->isVisible(); }, kSharedWaitMs);
+}
+
 // A left click on the tool button of the command `name`.
 inline void clickToolButton(const QMainWindow& window, const char* name)
 {
     QWidget* button = toolButtonOf(window, name);
     ASSERT_NE(button, nullptr) << "no tool button " << name;
+    expandToolBarOf(button);
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name << " is hidden or disabled";
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -58,6 +77,7 @@ inline void clickMenuItem(QMenu& menu, const char* name)
 inline void clickMenuBarItem(QMainWindow& window, const char* name)
 {
     QMenuBar* bar = window.menuBar();
+    ASSERT_TRUE(bar->isVisible()) << "the menu bar of " << name << " is not shown";
     for (QAction* title : bar->actions()) {
         QMenu* menu = title->menu();
         if (!menu)
@@ -73,11 +93,53 @@ inline void clickMenuBarItem(QMainWindow& window, const char* name)
     ADD_FAILURE() << "no menu bar item " << name;
 }
 
-// The command `name` through its tool button or, when no tool bar shows it, through the menu bar.
+// The tool button whose drop-down menu holds the item `name`; null when there is none.
+inline QToolButton* toolButtonWithItem(const QMainWindow& window, const char* name)
+{
+    for (QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        for (auto* button : bar->findChildren<QToolButton*>())
+            if (QMenu* menu = button->menu())
+                for (QAction* a : menu->actions())
+                    if (a->objectName() == QLatin1String(name))
+                        return button;
+    return nullptr;
+}
+
+// Opens the drop-down menu of the tool button that holds the item `name` (a press on the button, or on
+// its arrow when the button runs a command of its own) and clicks the item. The menu runs its own event
+// loop, in which a timer clicks the item.
+inline void clickToolButtonMenuItem(const QMainWindow& window, const char* name)
+{
+    QToolButton* button = toolButtonWithItem(window, name);
+    ASSERT_NE(button, nullptr) << "no tool button menu holds " << name;
+    expandToolBarOf(button);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
+    QMenu* menu = button->menu();
+    auto* poll = new QTimer(button);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, menu, name] {
+        if (!menu->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        clickMenuItem(*menu, name);
+    });
+    poll->start(10);
+    const QPoint at = button->popupMode() == QToolButton::MenuButtonPopup
+                          ? QPoint(button->width() - 3, button->height() / 2)
+                          : button->rect().center();
+    QTest::mousePress(button, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+    ASSERT_FALSE(menu->isVisible()) << "the item " << name << " was not clicked";
+}
+
+// The command `name` through its tool button or, when no tool bar shows it, through the menu bar or the
+// drop-down menu of a tool button.
 inline void runByUser(QMainWindow& window, const char* name)
 {
     if (toolButtonOf(window, name))
         clickToolButton(window, name);
+    else if (toolButtonWithItem(window, name))
+        clickToolButtonMenuItem(window, name);
     else
         clickMenuBarItem(window, name);
 }
@@ -88,6 +150,22 @@ inline void pressKeys(const QKeySequence& keys)
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     QTest::keySequence(focus, keys);
+}
+
+// Runs `answer` with the modal window once one shows: a modal window runs its own event loop, so the test
+// answers it from a timer, which `owner` ends with itself when no modal window came.
+inline void answerModalWhenShown(QObject* owner, std::function<void(QWidget*)> answer)
+{
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(modal);
+    });
+    poll->start(10);
 }
 
 }  // namespace korvel
