@@ -854,6 +854,7 @@ TEST_F(SettingsTable, ResetSetsItsValuesAndLeavesTheOtherSettings)
 {
     const QHash<QString, QString> before = setOtherValues();
     rec.answers = {Host::Answer::Yes};
+    p->window.show();
     clickMenuBarItem(p->window, "N45");
     EXPECT_EQ(rec.questions, QStringList{u"Подтверждаете сброс всех настроек?"_qs});
     EXPECT_FALSE(QFile::exists(projectCacheFile()));  // nothing is written until the next save
@@ -887,6 +888,7 @@ TEST_F(SettingsTable, ResetAnsweredNoChangesNothing)
 {
     const QHash<QString, QString> before = setOtherValues();
     rec.answers = {Host::Answer::No};
+    p->window.show();
     clickMenuBarItem(p->window, "N45");
     EXPECT_EQ(rec.questions.size(), 1);
     expectShown(before);
