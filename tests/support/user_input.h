@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLatin1String>
 #include <QMainWindow>
@@ -71,6 +72,16 @@ inline void clickMenuItem(QMenu& menu, const char* name)
     ASSERT_NE(item, nullptr) << "no item " << name << " in " << menu.objectName().toStdString();
     ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name << " is hidden or disabled";
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+}
+
+// A right click at `at` on `widget`: the press and release, and the context menu request that the window
+// system sends with the press (QTest's mouse events for a widget skip the window system, which makes it).
+inline void rightClick(QWidget* widget, QPoint at)
+{
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &request);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, at);
 }
 
 // Opens, with a click on the menu bar, the menu that holds the item `name` and clicks the item.
