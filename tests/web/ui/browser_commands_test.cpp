@@ -313,7 +313,9 @@ TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)
     ASSERT_TRUE(command("ToolButton29")->isEnabled());
     grid().setCell(2, 3, u"kettle"_qs);
     selectCell(2, 3);
-    command("F1")->trigger();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+    pressKeys(Qt::Key_F1);
     ImagePickerWindow* picker = tools->imagePicker();
     ASSERT_TRUE(picker->isVisible());
     EXPECT_TRUE(mainGridState().t_UseF28WB);
@@ -334,7 +336,9 @@ TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)
     // F3 in the picker opens the image viewer.
     auto* viewer = window->findChild<WebCommands*>()->imageViewerWindow();
     ASSERT_FALSE(viewer->isVisible());
-    picker->findChild<QAction*>(u"F3_F37_28"_qs)->trigger();
+    picker->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picker, kSharedWaitMs));
+    pressKeys(Qt::Key_F3);
     EXPECT_TRUE(viewer->isVisible());
 
     picker->close();
