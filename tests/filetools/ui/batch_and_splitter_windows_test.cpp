@@ -12,6 +12,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -63,7 +64,8 @@ TEST_F(BatchWindows, CommandsAreEnabled)
         ASSERT_NE(action, nullptr) << name;
         EXPECT_TRUE(action->isEnabled()) << name;
     }
-    window.findChild<QAction*>(u"ToolButton32"_qs)->trigger();
+    window.show();
+    clickToolButton(window, "ToolButton32");
     EXPECT_TRUE(batch->isVisible());
     ASSERT_NE(filter, nullptr);
 }

@@ -13,6 +13,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -77,10 +78,8 @@ TEST_F(FileToolsWindows, CommandsShowTheirWindows)
                  {"ToolButton62", commands->fileManager()},
                  {"ToolButton19", commands->splitWindow()}};
     for (const auto& c : cases) {
-        auto* action = window.findChild<QAction*>(QString::fromLatin1(c.command));
-        ASSERT_NE(action, nullptr) << c.command;
-        EXPECT_TRUE(action->isEnabled()) << c.command;
-        action->trigger();
+        window.show();
+        runByUser(window, c.command);
         EXPECT_TRUE(c.form->isVisible()) << c.command;
     }
     EXPECT_EQ(commands->compareWindow()->objectName(), u"Form2"_qs);

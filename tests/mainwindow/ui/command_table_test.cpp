@@ -9,6 +9,7 @@
 #include "rules/ui/automator_window.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -229,7 +230,8 @@ TEST_F(CommandTable, RegistryRefusesASecondHandler)
 
 TEST_F(CommandTable, AutomatorItemShowsForm14)
 {
-    action("N42")->trigger();
+    window.show();
+    clickMenuBarItem(window, "N42");
     auto* form14 = window.findChild<AutomatorWindow*>(u"Form14"_qs);
     ASSERT_NE(form14, nullptr);
     EXPECT_TRUE(form14->isVisible());
@@ -238,12 +240,12 @@ TEST_F(CommandTable, AutomatorItemShowsForm14)
 TEST_F(CommandTable, AboutWindowIsModalWithItsLinks)
 {
     QWidget* shown = nullptr;
-    QTimer::singleShot(0, [&shown] {
-        shown = QApplication::activeModalWidget();
-        if (shown)
-            QTest::keyClick(shown, Qt::Key_Escape);
+    answerModalWhenShown(&window, [&shown](QWidget* modal) {
+        shown = modal;
+        QTest::keyClick(modal, Qt::Key_Escape);
     });
-    action("N6")->trigger();
+    window.show();
+    clickMenuBarItem(window, "N6");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->objectName(), u"Form8");
     EXPECT_EQ(shown->windowTitle(), u" О программе");

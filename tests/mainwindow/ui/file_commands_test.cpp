@@ -6,6 +6,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -53,16 +54,13 @@ struct FileCommandsTest : ::testing::Test {
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    void trigger(const char* name)
-    {
-        auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
     // Form39 is modal: its "Готово" is pressed as soon as it shows.
     void answerForm39()
     {
-        QTimer::singleShot(0, form39, [this] { control<QPushButton>(form39, "Button1")->click(); });
+        answerModalWhenShown(form39, [this](QWidget* modal) {
+            EXPECT_EQ(modal, form39);
+            control<QPushButton>(form39, "Button1")->click();
+        });
     }
     Sheets& model() { return window.sheetModel(); }
 };
@@ -106,7 +104,7 @@ TEST_F(FileCommandsTest, ToolButton3AndCsv2ShowForm3AndEscClosesIt)
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form3; }, kSharedWaitMs));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form3, Qt::Key_Escape);
     EXPECT_FALSE(form3->isVisible());
-    trigger("CSV2");
+    clickMenuBarItem(window, "CSV2");
     EXPECT_TRUE(form3->isVisible());
     // ToolButton3 stands right after the load and save buttons.
     const QList<QAction*> actions = window.findChild<QToolBar*>(u"ToolBar1"_qs)->actions();
@@ -134,14 +132,14 @@ TEST_F(FileCommandsTest, LoadWithForm39TakesItsSeparatorContainerAndEncoding)
     control<QRadioButton>(form39, "RadioButton1")->setChecked(true);
     rec.openFiles = {file};
     answerForm39();
-    trigger("N90");
+    clickMenuBarItem(window, "N90");
 
     EXPECT_EQ(model().grid(0)->cell(1, 1), u"При|x");
     EXPECT_EQ(model().grid(0)->cell(2, 1), u"y");
     EXPECT_EQ(csvOptions().loadSeparator, u";");  // Form3 is left as it was
 
     rec.openFiles.clear();  // a cancelled chooser shows no Form39 and loads nothing
-    trigger("N90");
+    clickMenuBarItem(window, "N90");
     EXPECT_EQ(model().count(), 1);
 }
 
@@ -149,12 +147,12 @@ TEST_F(FileCommandsTest, SaveCommandsAndTheirKeys)
 {
     const QString file = dir.writeFile(u"a.csv"_qs, "1;x\r\n");
     rec.openFiles = {file};
-    trigger("ToolButton1");
+    clickToolButton(window, "ToolButton1");
     ASSERT_EQ(model().data(0).FileName, file);
 
     model().grid(0)->setCell(2, 1, u"y"_qs);
     model().markChanged(0);
-    trigger("CSV4");  // clicks ToolButton2: SaveSG of the active sheet
+    clickMenuBarItem(window, "CSV4");  // clicks ToolButton2: SaveSG of the active sheet
     EXPECT_EQ(dir.readFile(u"a.csv"_qs), "\xEF\xBB\xBF\"1\";\"y\"\r\n");
     EXPECT_TRUE(window.pageControl()->tabIcon(0).isNull());
 
@@ -162,7 +160,7 @@ TEST_F(FileCommandsTest, SaveCommandsAndTheirKeys)
     control<QCheckBox>(form3, "CheckBox1")->setChecked(true);
     control<QCheckBox>(form3, "CheckBox2")->setChecked(false);
     rec.saveFile = dir.path() + u"b.csv"_qs;
-    trigger("N7");
+    clickMenuBarItem(window, "N7");
     EXPECT_EQ(rec.suggestedSaveName, u"a.csv");
     EXPECT_EQ(dir.readFile(u"b.csv"_qs), "1;\"y\"\r\n");
     EXPECT_EQ(window.pageControl()->tabText(0), rec.saveFile);
@@ -174,7 +172,7 @@ TEST_F(FileCommandsTest, SaveCommandsAndTheirKeys)
     model().grid(0)->setCell(2, 1, u"Я"_qs);
     rec.saveFile = dir.path() + u"c.csv"_qs;
     answerForm39();
-    trigger("N91");
+    clickMenuBarItem(window, "N91");
     EXPECT_EQ(rec.suggestedSaveName, u"");
     EXPECT_EQ(dir.readFile(u"c.csv"_qs), "1\t'\xdf'\r\n");
 }
@@ -186,7 +184,7 @@ TEST_F(FileCommandsTest, CtrlOLoadsAndCtrlSAsksANameForANewSheet)
     ASSERT_EQ(model().count(), 2);
     EXPECT_EQ(model().data(1).FileName, dir.path() + u"b.csv"_qs);
 
-    trigger("ToolButton8");
+    clickToolButton(window, "ToolButton8");
     model().grid(2)->setCell(1, 1, u"n"_qs);
     model().markChanged(2);
     rec.saveFile = dir.path() + u"d.csv"_qs;

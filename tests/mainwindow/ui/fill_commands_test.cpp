@@ -11,6 +11,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 
 #include "support/printers.h"
@@ -56,7 +57,7 @@ protected:
 TEST_F(FillCommandsFixture, PaletteSwatchesFillTheSelectionAndTheButtonsClearOrFillEmptyCells)
 {
     FillPaletteWindow* palette = fill->paletteWindow();
-    window.findChild<QAction*>(QStringLiteral("ToolButton70"))->trigger();
+    clickToolButton(window, "ToolButton70");
     EXPECT_TRUE(palette->isVisible());
     grid().setSelection({1, 2, 2, 3});
     QTest::mouseClick(palette->findChild<QPushButton*>(QStringLiteral("Panel9")), Qt::LeftButton);
@@ -96,7 +97,7 @@ TEST_F(FillCommandsFixture, NextEmptyCellMovesTheSelectionAndTheMarkers)
         grid().setCell(2, r, QStringLiteral("v%1").arg(r));
     grid().setCell(2, 6, QStringLiteral("v6"));
     grid().setCurrentCell(2, 1);
-    window.findChild<QAction*>(QStringLiteral("ToolButton69"))->trigger();
+    clickToolButton(window, "ToolButton69");
     EXPECT_EQ(grid().selection(), (GridRect{2, 5, 2, 5}));
     EXPECT_EQ(mainGridState().t_ActiveRow, 5);
     EXPECT_EQ(mainGridState().t_ActiveColumn, 2);
@@ -128,7 +129,7 @@ TEST_F(FillCommandsFixture, SmallerValuesMenuItem)
     QAction* item = window.findChild<QAction*>(QStringLiteral("N118"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), u"Подсветка меньших значений");
-    item->trigger();
+    clickMenuBarItem(window, "N118");
     EXPECT_EQ(color(1, 2), 3);
     EXPECT_EQ(model().data(0).HasChanges, u"1");
 }
@@ -139,7 +140,7 @@ TEST_F(FillCommandsFixture, FillMapIsBuiltForTheActiveGridAndAPressScrollsTheGri
     for (int r = 1; r < 300; ++r)
         grid().setCell(1 + r % 3, r, QStringLiteral("x"));
     FillMapWindow* map = fill->mapWindow();
-    window.findChild<QAction*>(QStringLiteral("ToolButton72"))->trigger();
+    clickToolButton(window, "ToolButton72");
     EXPECT_TRUE(map->isVisible());
     QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     EXPECT_EQ(map->map().lastRow, 299);

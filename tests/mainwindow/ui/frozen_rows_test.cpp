@@ -6,6 +6,7 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 
 #include "support/printers.h"
@@ -45,7 +46,7 @@ protected:
     }
     ~FrozenRows() override { mainGridState() = MainGridState{}; }
 
-    void command(const char* name) { window.findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
+    void command(const char* name) { runByUser(window, name); }
     FrozenRowsView* overlay() { return view->findChild<FrozenRowsView*>(); }
     // The overlay's cell of model (row, column) in the overlay's viewport.
     QPoint overlayCell(int row, int column)

@@ -11,6 +11,7 @@
 #include "workbook/cell_editor.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/allocation_failures.h"
 #include "support/recording_host.h"
 
@@ -132,9 +133,7 @@ TEST_F(GridWindow, CtrlShiftVFillsTheSelectionAndUndoRestores)
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 3; ++c)
             EXPECT_EQ(grid().cell(c, r), u"x[CSVCS]y");
-    QAction* undo = window.findChild<QAction*>(QStringLiteral("ToolButton14"));
-    ASSERT_TRUE(undo && undo->isEnabled());
-    undo->trigger();
+    clickToolButton(window, "ToolButton14");
     EXPECT_EQ(grid().cell(1, 1), u"old");
     EXPECT_EQ(grid().cell(3, 2), u"");
 }
@@ -391,10 +390,10 @@ TEST_F(GridWindow, DraggedColumnMovesCellsAndMarksTheSheet)
 
 TEST_F(GridWindow, SmallWindowsAndFileManagerMessage)
 {
-    window.findChild<QAction*>(QStringLiteral("N85"))->trigger();
+    clickMenuBarItem(window, "N85");
     EXPECT_EQ(host.messages.value(0), u"Для начала сохраните открытую вкладку с таблицей на диск.");
 
-    window.findChild<QAction*>(QStringLiteral("ToolButton67"))->trigger();
+    clickToolButton(window, "ToolButton67");
     auto* notes = window.findChild<NotesWindow*>(QStringLiteral("Form46"));
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->isVisible());

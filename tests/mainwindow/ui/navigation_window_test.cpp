@@ -11,6 +11,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -116,10 +117,8 @@ TEST_F(NavigationWindows, ScrollTargets)
 
     // The right-button menu of ToolButton55 holds the same targets.
     QMenu* menu = commands->popupMenu();
-    const QList<QAction*> items = menu->actions();
-    const auto n98 = std::find_if(items.begin(), items.end(), [](QAction* a) { return a->objectName() == u"N98"; });
-    ASSERT_NE(n98, items.end());
-    (*n98)->trigger();  // "Низ"
+    QTest::mouseClick(toolButtonOf(window, "ToolButton55"), Qt::RightButton);
+    clickMenuItem(*menu, "N98");  // "Низ"
     EXPECT_EQ(gridViewport(gridView()).TopRow, 201 - start.VisibleRows + 1);
     EXPECT_EQ(menu->actions().size(), 10);  // eight items and two separators
 

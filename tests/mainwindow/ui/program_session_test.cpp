@@ -8,6 +8,7 @@
 
 #include "images/image_download.h"
 
+#include "support/user_input.h"
 #include "support/fixture_server.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -466,14 +467,15 @@ TEST_F(Session, ProjectMenuItemsSaveAndLoadAChosenFile)
     p.session->runStartUp();
     rec.messages.clear();
     p.window.loadFiles({a});
+    p.window.show();
     p.control<QLineEdit>("Form3", "Edit4")->setText(u"'"_qs);
     rec.saveFile = dir.path() + u"mine"_qs;
-    p.window.findChild<QAction*>(u"N44"_qs)->trigger();
+    clickMenuBarItem(p.window, "N44");
     ASSERT_TRUE(QFile::exists(dir.path() + u"mine.cproj"_qs));
 
     p.control<QLineEdit>("Form3", "Edit4")->setText(u"\""_qs);
     rec.openFiles = {dir.path() + u"mine.cproj"_qs};
-    p.window.findChild<QAction*>(u"N43"_qs)->trigger();
+    clickMenuBarItem(p.window, "N43");
     EXPECT_EQ(p.control<QLineEdit>("Form3", "Edit4")->text(), u"'");
     // The project's tables are opened in addition to those already open.
     EXPECT_EQ(p.tabTexts(), (QStringList{a, a}));

@@ -7,6 +7,7 @@
 #include "storage/settings_registry.h"
 #include "workbook/sheets.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -50,6 +51,12 @@ protected:
     void ctrl(int digit, Qt::KeyboardModifiers more = {})
     {
         QTest::keyClick(editor, Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier | more);
+    }
+    // The item `name` of the cell editor's right-click menu.
+    void editorMenuItem(const char* name)
+    {
+        rightClick(editor->viewport(), QPoint(5, 5));
+        clickMenuItem(*commands->popupMenu(), name);
     }
     QAction* item(const char* name)
     {
@@ -109,7 +116,7 @@ TEST_F(QuickPasteWindow, MenuCaptions)
     EXPECT_FALSE(item("N70")->isVisible());
     EXPECT_TRUE(item("N66")->isVisible());
 
-    item("N69")->trigger();
+    editorMenuItem("N69");
     EXPECT_EQ(view->grid().cell(1, 1), u"<a href=\"x\"></a>");
 
     list->clear();
@@ -121,7 +128,7 @@ TEST_F(QuickPasteWindow, MenuCaptions)
     ctrl(1);
     EXPECT_EQ(view->grid().cell(1, 1), u"<a href=\"x\"></a>");
 
-    item("N66")->trigger();
+    editorMenuItem("N66");
     EXPECT_TRUE(window.findChild<QuickPasteSettingsWindow*>(u"Form34"_qs)->isVisible());
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/row_marks.h"
 #include "mainwindow/ui/cell_editor_widget.h"
+#include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "workbook/ui/own_child.h"
 #include "mainwindow/ui/periphery_commands.h"
@@ -8,6 +9,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -46,6 +48,13 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // The item `name` of the grid's right-click menu.
+    void gridMenuItem(const char* name)
+    {
+        QWidget* cells = window.activeSheetView()->gridView()->viewport();
+        rightClick(cells, QPoint(5, 5));
+        clickMenuItem(*window.commands().menu(u"PopupMenu2"_qs), name);
+    }
     QString counter() const { return ownChild<QLabel>(window, u"Label3"_qs)->text(); }
     QAction* toolButton53() const { return ownChild<QAction>(window, u"ToolButton53"_qs); }
 };
@@ -71,11 +80,11 @@ TEST_F(RowMarksPanel, OpenMarkDeleteAndClose)
     EXPECT_TRUE(ownChild<QPushButton>(window, u"Button8"_qs)->isEnabled());
 
     commands->toggleRowMark(2);
-    ownChild<QAction>(window, u"N59"_qs)->trigger();  // closes: all marks dropped
+    gridMenuItem("N59");  // closes: all marks dropped
     EXPECT_FALSE(commands->isPanelOpen());
     EXPECT_FALSE(toolButton53()->isChecked());
     EXPECT_FALSE(isRowMarkShown(model, 0, 2));
-    ownChild<QAction>(window, u"N59"_qs)->trigger();
+    gridMenuItem("N59");
     EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
 }
 

@@ -10,6 +10,7 @@
 #include "workbook/string_grid.h"
 
 #include "support/recording_host.h"
+#include "support/user_input.h"
 
 #include "support/printers.h"
 
@@ -37,6 +38,8 @@ protected:
     void SetUp() override
     {
         window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
         panel = window.findChild<SearchPanel*>(QStringLiteral("Panel2"));
         ASSERT_NE(panel, nullptr);
         multi = panel->multiSearchWindow();
@@ -65,7 +68,7 @@ TEST_F(SearchFixture, FindThenNextAndPreviousWrapOnceThroughTheWholeTable)
     grid().setCell(1, 2, QStringLiteral("Red apple"));
     grid().setCell(2, 1, QStringLiteral("red"));
     grid().setCell(3, 4, QStringLiteral("RED"));
-    window.findChild<QAction*>(QStringLiteral("CtrlF"))->trigger();
+    pressKeys(Qt::CTRL | Qt::Key_F);
     EXPECT_TRUE(panel->isPanelShown());
     QTest::keyClicks(edit(), QStringLiteral("red"));
     QTest::keyClick(edit(), Qt::Key_Return);
@@ -105,7 +108,7 @@ TEST_F(SearchFixture, FoundRowTakesTheCurrentRowMarkersAtOnce)
     QTableView* table = window.activeSheetView()->gridView();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
     ASSERT_EQ(mainGridState().t_ActiveRow, 3);
-    window.findChild<QAction*>(QStringLiteral("CtrlF"))->trigger();
+    pressKeys(Qt::CTRL | Qt::Key_F);
     QTest::keyClicks(edit(), QStringLiteral("red"));
     QCoreApplication::processEvents();
 
@@ -146,7 +149,7 @@ TEST_F(SearchFixture, SearchBoxKeysStepTheColumnAndEscHidesOnlyThisPanel)
 {
     window.findChild<SortPanel*>(QStringLiteral("Panel7"))->ToolButton30Click();
     grid().setCurrentCell(3, 5);
-    window.findChild<QAction*>(QStringLiteral("CtrlD"))->trigger();
+    pressKeys(Qt::CTRL | Qt::Key_D);
     QSpinBox* column = in<QSpinBox>(panel, "SpinEdit1");
     EXPECT_EQ(column->value(), 3);
     QTest::keyClick(edit(), Qt::Key_Right, Qt::ControlModifier);
@@ -174,7 +177,7 @@ TEST_F(SearchFixture, MultiSearchListsTheTermsFoundAndShowsTheirRows)
     EXPECT_TRUE(multi->isVisible());
     EXPECT_FALSE(panel->isPanelShown()) << "the right button opens the multi-search only";
     multi->hide();
-    window.findChild<QAction*>(QStringLiteral("ToolButton17"))->trigger();
+    clickToolButton(window, "ToolButton17");
     QTest::mouseClick(in<QPushButton>(panel, "Button17"), Qt::LeftButton);
     EXPECT_TRUE(multi->isVisible());
     EXPECT_FALSE(panel->isPanelShown());
@@ -214,7 +217,7 @@ TEST_F(SearchFixture, DeletingTheFoundRowsCanBeUndone)
     EXPECT_EQ(model().data(0).HasChanges, u"1");
     EXPECT_EQ(in<QListWidget>(multi, "ListBox1")->count(), 0);
 
-    window.findChild<QAction*>(QStringLiteral("ToolButton14"))->trigger();
+    clickToolButton(window, "ToolButton14");  // undo
     EXPECT_EQ(grid().cell(1, 2), u"drop");
     EXPECT_EQ(grid().cell(1, 10), u"row 10");
 }

@@ -5,6 +5,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 
 #include "support/printers.h"
@@ -144,10 +145,7 @@ TEST_F(SortPanelFixture, ASortTakesTheUndoCopyFirstAndMarksTheSheetChanged)
     EXPECT_EQ(keys(3), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(model().data(0).HasChanges, u"1");
     EXPECT_EQ(model().data(0).HasSnapShot, u"1");
-    QAction* undo = window.findChild<QAction*>(QStringLiteral("ToolButton14"));
-    ASSERT_NE(undo, nullptr);
-    EXPECT_TRUE(undo->isEnabled());
-    undo->trigger();
+    clickToolButton(window, "ToolButton14");
     EXPECT_EQ(keys(3), (QStringList{"c", "a", "b"}));
     EXPECT_EQ(grid().cell(3, 3), u"edited before the sort") << "undo gives back the table as it was just before";
 }
@@ -188,7 +186,7 @@ TEST_F(SortPanelFixture, ToolButtonPlacesThePanelAtTheCurrentCellAndEscHidesIt)
     load({"b", "a"});
     grid().setCurrentCell(3, 1);
     panel->hide();
-    window.findChild<QAction*>(QStringLiteral("ToolButton30"))->trigger();
+    clickToolButton(window, "ToolButton30");
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(control<QSpinBox>("SpinEdit2")->value(), 3);
     EXPECT_EQ(control<QSpinBox>("SpinEdit3")->value(), 2) << "the header row stays in place";
@@ -204,7 +202,7 @@ TEST_F(SortPanelFixture, SettingsMenuShowsTheTitleComparisonSettings)
     QAction* item = window.findChild<QAction*>(QStringLiteral("N109"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), u"Настройка функции ASC");
-    item->trigger();
+    clickMenuBarItem(window, "N109");
     auto* form47 = window.findChild<TitleCompareSettingsWindow*>(QStringLiteral("Form47"));
     ASSERT_NE(form47, nullptr);
     EXPECT_TRUE(form47->isVisible());

@@ -3,6 +3,7 @@
 #include "mainwindow/ui/qt_host.h"
 #include "workbook/ui/window_manners.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/wait_for.h"
@@ -39,10 +40,7 @@ protected:
     }
     QWidget* open(const char* command, const char* name)
     {
-        QAction* a = window.commands().action(QLatin1String(command));
-        EXPECT_TRUE(a && a->isEnabled()) << command;
-        if (a)
-            a->trigger();
+        runByUser(window, command);
         auto* w = window.findChild<QWidget*>(QLatin1String(name));
         EXPECT_TRUE(w && w->isVisible()) << name;
         QApplication::processEvents();

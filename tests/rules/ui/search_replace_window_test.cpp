@@ -6,6 +6,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 
 #include "support/printers.h"
@@ -60,7 +61,8 @@ TEST_F(SearchReplace, ToolButtonShowsTheWindow)
     QAction* action = window.findChild<QAction*>(QStringLiteral("ToolButton16"));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->toolTip(), u"Функции поиск-замены");
-    action->trigger();
+    window.show();
+    clickToolButton(window, "ToolButton16");
     EXPECT_TRUE(form12->isVisible());
     EXPECT_EQ(form12->windowTitle(), u" Функция поиск-замены");
     auto* pages = control<QTabWidget>("PageControl5");

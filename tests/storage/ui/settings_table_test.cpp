@@ -7,6 +7,7 @@
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -853,9 +854,8 @@ TEST_F(SettingsTable, ResetSetsItsValuesAndLeavesTheOtherSettings)
 {
     const QHash<QString, QString> before = setOtherValues();
     rec.answers = {Host::Answer::Yes};
-    QAction* reset = p->window.findChild<QAction*>(u"N45"_qs);
-    ASSERT_TRUE(reset->isEnabled());
-    reset->trigger();
+    p->window.show();
+    clickMenuBarItem(p->window, "N45");
     EXPECT_EQ(rec.questions, QStringList{u"Подтверждаете сброс всех настроек?"_qs});
     EXPECT_FALSE(QFile::exists(projectCacheFile()));  // nothing is written until the next save
 
@@ -888,7 +888,8 @@ TEST_F(SettingsTable, ResetAnsweredNoChangesNothing)
 {
     const QHash<QString, QString> before = setOtherValues();
     rec.answers = {Host::Answer::No};
-    p->window.findChild<QAction*>(u"N45"_qs)->trigger();
+    p->window.show();
+    clickMenuBarItem(p->window, "N45");
     EXPECT_EQ(rec.questions.size(), 1);
     expectShown(before);
 }

@@ -13,6 +13,7 @@
 #include "workbook/string_grid.h"
 #include "workbook/ui/own_child.h"
 
+#include "support/user_input.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -63,7 +64,7 @@ protected:
     void SetUp() override
     {
         window.show();
-        window.commands().action(u"CSV5"_qs)->trigger();
+        clickMenuBarItem(window, "CSV5");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form41, kSharedWaitMs));
     }
     Sheets& model() { return window.sheetModel(); }
@@ -106,9 +107,7 @@ TEST_F(MergeWindowsTest, CommandsShowTheWindowAndEscCloses)
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form41; }, kSharedWaitMs));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form41, Qt::Key_Escape);
     EXPECT_FALSE(form41.isVisible());
-    QAction* button = window.commands().action(u"ToolButton61"_qs);
-    ASSERT_TRUE(button->isEnabled());
-    button->trigger();
+    clickToolButton(window, "ToolButton61");
     EXPECT_TRUE(form41.isVisible());
     click(form41, "Button5");
     EXPECT_TRUE(form41.manualMatching()->isVisible());
@@ -156,7 +155,7 @@ TEST_F(MergeWindowsTest, LoadsTheAddedTableWithTheAlternativeOptionsAndMapsByThe
     EXPECT_TRUE(child<QPushButton>(form41, "Button1")->isEnabled());
     EXPECT_EQ(model().data(sheet()).HasChanges, u"1"_qs);
 
-    window.commands().action(u"ToolButton14"_qs)->trigger();  // undo
+    clickToolButton(window, "ToolButton14");  // undo
     EXPECT_EQ(grid().cell(3, 2), u""_qs);
 }
 

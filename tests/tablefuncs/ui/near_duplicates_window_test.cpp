@@ -7,6 +7,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -39,7 +40,7 @@ protected:
                                     u"oak chair"_qs, u"Дубль. oak table"_qs};
         for (int i = 0; i < titles.size(); ++i)
             grid().setCell(3, i + 1, titles[i]);
-        window.commands().action(u"N116"_qs)->trigger();
+        clickMenuBarItem(window, "N116");
     }
     StringGrid& grid() { return *window.sheetModel().GETActiveStringGrid(); }
     void key(QListWidget* list, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)

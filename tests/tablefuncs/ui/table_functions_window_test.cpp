@@ -12,6 +12,7 @@
 #include "tablefuncs/ui/table_functions_window.h"
 #include "workbook/sheets.h"
 
+#include "support/user_input.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
 
@@ -284,10 +285,11 @@ TEST(TableFunctionCommands, MenuItemsAndToolButtonOpenThePages)
     TableFunctionsWindow* form11 = commands->tableFunctions();
     for (const char* name : {"CSV3", "N50", "N115", "ToolButton6"})
         EXPECT_TRUE(main.commands().action(QLatin1String(name))->isEnabled()) << name;
-    main.commands().action(u"N50"_qs)->trigger();
+    main.show();
+    clickToolButtonMenuItem(main, "N50");
     EXPECT_TRUE(form11->isVisible());
     EXPECT_EQ(form11->activeFunction(), 7);
-    main.commands().action(u"ToolButton6"_qs)->trigger();
+    clickToolButton(main, "ToolButton6");
     EXPECT_EQ(form11->activeFunction(), 7);
     mainGridHooks().showTableFunctionsPage(21);
     EXPECT_EQ(form11->activeFunction(), 21);

@@ -14,6 +14,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -77,7 +78,7 @@ protected:
         return values;
     }
     bool marked() { return window.sheetModel().data(window.sheetModel().GETActiveDataIndex()).HasChanges == u"1"; }
-    void trigger(const char* command) { window.commands().action(QLatin1String(command))->trigger(); }
+    void runCommand(const char* command) { runByUser(window, command); }
 
     RecordingHost host;
     TempConfig dir;
@@ -94,10 +95,8 @@ TEST_F(TableToolsTest, ToolButtonsShowTheirWindows)
         {"ToolButton21", tools->idGeneration()},
     };
     for (const auto& [name, form] : buttons) {
-        QAction* a = window.commands().action(QLatin1String(name));
-        ASSERT_TRUE(a->isEnabled()) << name;
         EXPECT_FALSE(form->isVisible()) << name;
-        a->trigger();
+        clickToolButton(window, name);
         EXPECT_TRUE(form->isVisible()) << name;
         QAction* esc = form->findChild<QAction*>(form == tools->wordFrequency() ? u"Action1"_qs : u"Esc"_qs);
         ASSERT_NE(esc, nullptr) << name;
@@ -120,7 +119,7 @@ TEST_F(TableToolsTest, RowFilterDeletesRowsAndTakesDoubleClickedColumns)
     EXPECT_EQ(form26.windowTitle(),
               u" Фильтрация строк (делайте двойной клик по ячейкам таблицы для выбора номера столбца)");
     EXPECT_FALSE(mainGridHooks().rowFilterTakesColumn(4));  // hidden: not taken
-    trigger("ToolButton25");
+    runCommand("ToolButton25");
     EXPECT_TRUE(mainGridHooks().rowFilterTakesColumn(2));
     EXPECT_EQ(child<QSpinBox>(form26, "SpinEdit19")->value(), 2);
     EXPECT_EQ(child<QSpinBox>(form26, "SpinEdit20")->value(), 2);
@@ -175,7 +174,7 @@ TEST_F(TableToolsTest, RowFilterTags)
 TEST_F(TableToolsTest, TableRebuildPagesAndRun)
 {
     TableRebuildWindow& form22 = *tools->tableRebuild();
-    trigger("ToolButton28");
+    runCommand("ToolButton28");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form22, kSharedWaitMs));
     auto* pages = child<QTabWidget>(form22, "PageControl4");
     ASSERT_EQ(pages->count(), 3);

@@ -13,6 +13,7 @@
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/wait_for.h"
@@ -124,7 +125,7 @@ protected:
 TEST_F(BrowserTools, ThePreviewFollowsTheCellsAndItsScriptAnswersIntoTheRow)
 {
     ASSERT_TRUE(command("ToolButton31")->isEnabled());
-    command("ToolButton31")->trigger();
+    clickToolButton(*window, "ToolButton31");
     WebPreviewWindow* preview = tools->webPreview();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(mainGridState().t_UseF30WB);
@@ -152,7 +153,7 @@ TEST_F(BrowserTools, ThePreviewFollowsTheCellsAndItsScriptAnswersIntoTheRow)
 
 TEST_F(BrowserTools, TheHelperTakesTheElementUnderTheMouseAndTheSelectedText)
 {
-    command("ToolButton31")->trigger();
+    clickToolButton(*window, "ToolButton31");
     WebPreviewWindow* preview = tools->webPreview();
     ASSERT_NE(preview->browser(), nullptr);
     auto* form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();
@@ -191,7 +192,7 @@ TEST_F(BrowserTools, TheHelperTakesTheElementUnderTheMouseAndTheSelectedText)
 
 TEST_F(BrowserTools, AfterARightClickPickTheNextCharacteristicIsSearchedAtOnce)
 {
-    command("ToolButton31")->trigger();
+    clickToolButton(*window, "ToolButton31");
     WebPreviewWindow* preview = tools->webPreview();
     ASSERT_NE(preview->browser(), nullptr);
     auto* form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();
@@ -228,7 +229,7 @@ TEST_F(BrowserTools, AfterARightClickPickTheNextCharacteristicIsSearchedAtOnce)
 
 TEST_F(BrowserTools, ThePreviewsScriptReadsThePageAndAnswersOnlyForItsRow)
 {
-    command("ToolButton31")->trigger();
+    clickToolButton(*window, "ToolButton31");
     WebPreviewWindow* preview = tools->webPreview();
     ASSERT_NE(preview->browser(), nullptr);
     const QString page = server.base() + u"product.html"_qs;
@@ -282,7 +283,7 @@ TEST_F(BrowserTools, ThePreviewAndThePickerShowTheCurrentCellWhenFirstShown)
     const QString page = server.base() + u"product.html"_qs;
     grid().setCell(2, 2, page);
     selectCell(2, 2);
-    command("ToolButton31")->trigger();
+    clickToolButton(*window, "ToolButton31");
     WebPreviewWindow* preview = tools->webPreview();
     ASSERT_NE(preview->browser(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return preview->browser()->url().toString() == page; }));
@@ -290,7 +291,7 @@ TEST_F(BrowserTools, ThePreviewAndThePickerShowTheCurrentCellWhenFirstShown)
     grid().setCell(3, 4, u"kettle"_qs);
     selectCell(3, 4);
     ImagePickerWindow* picker = tools->imagePicker();
-    command("ToolButton29")->trigger();
+    clickToolButton(*window, "ToolButton29");
     ASSERT_TRUE(picker->isVisible());
     // The search service stays unreached: its request is blocked before it leaves.
     auto* view = picker->findChild<QWebEngineView*>();
@@ -312,7 +313,9 @@ TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)
     ASSERT_TRUE(command("ToolButton29")->isEnabled());
     grid().setCell(2, 3, u"kettle"_qs);
     selectCell(2, 3);
-    command("F1")->trigger();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+    pressKeys(Qt::Key_F1);
     ImagePickerWindow* picker = tools->imagePicker();
     ASSERT_TRUE(picker->isVisible());
     EXPECT_TRUE(mainGridState().t_UseF28WB);
@@ -333,7 +336,9 @@ TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)
     // F3 in the picker opens the image viewer.
     auto* viewer = window->findChild<WebCommands*>()->imageViewerWindow();
     ASSERT_FALSE(viewer->isVisible());
-    picker->findChild<QAction*>(u"F3_F37_28"_qs)->trigger();
+    picker->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picker, kSharedWaitMs));
+    pressKeys(Qt::Key_F3);
     EXPECT_TRUE(viewer->isVisible());
 
     picker->close();

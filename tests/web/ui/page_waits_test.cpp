@@ -14,6 +14,7 @@
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -52,7 +53,7 @@ protected:
         ASSERT_FALSE(server.base().isEmpty());
         window = std::make_unique<MainWindow>(nullptr, true);
         window->show();
-        window->commands().action(u"ToolButton31"_qs)->trigger();
+        clickToolButton(*window, "ToolButton31");
         preview = window->findChild<BrowserCommands*>()->webPreview();
         ASSERT_NE(preview->browser(), nullptr);
         form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();

@@ -10,6 +10,7 @@
 #include "workbook/ui/own_child.h"
 
 #include "fake_browser.h"
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/item_click.h"
@@ -230,12 +231,16 @@ TEST_F(PreviewLinksTest, F7InThePreviewMovesTheHelperToTheNextRowToFill)
     QAction* f7 = control<QAction>(*preview, "Action4");
     ASSERT_NE(f7, nullptr);
     EXPECT_EQ(f7->shortcut(), QKeySequence(Qt::Key_F7));
-    f7->trigger();  // the helper is off: nothing
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get(), kSharedWaitMs));
+    pressKeys(Qt::Key_F7);  // the helper is off: nothing
     EXPECT_EQ(form58.helper().t_F58KeyColumn, -1);
 
     openHelper();
     control<QListWidget>(form58, "ListBox2")->setCurrentRow(0);
-    f7->trigger();
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get(), kSharedWaitMs));
+    pressKeys(Qt::Key_F7);
     EXPECT_EQ(control<QListWidget>(form58, "ListBox2")->currentRow(), 2);
     EXPECT_EQ(form58.helper().t_F58CurrentRow, 4);
 }

@@ -14,6 +14,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/user_input.h"
 #include "support/fixture_server.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
@@ -226,21 +227,19 @@ TEST(WebCommands, ToolButtonsShowTheirWindows)
     RecordingHost rec;
     TempConfig dir;
     MainWindow window;
-    QAction* action = window.commands().action(u"ToolButton23"_qs);
-    ASSERT_NE(action, nullptr);
-    EXPECT_TRUE(action->isEnabled());
-    action->trigger();
+    window.show();
+    clickToolButton(window, "ToolButton23");
     auto* commands = window.findChild<WebCommands*>(u"WebCommands"_qs);
     ASSERT_NE(commands, nullptr);
     EXPECT_TRUE(commands->postProcessingWindow()->isVisible());
     EXPECT_NE(commands->ftpSettingsWindow(), nullptr);
-    window.commands().action(u"ToolButton24"_qs)->trigger();
+    clickToolButton(window, "ToolButton24");
     EXPECT_TRUE(window.commands().action(u"ToolButton24"_qs)->isEnabled());
     EXPECT_TRUE(commands->imageRenamingWindow()->isVisible());
-    window.commands().action(u"ToolButton18"_qs)->trigger();
+    clickToolButton(window, "ToolButton18");
     EXPECT_TRUE(commands->imageDownloadWindow()->isVisible());
     EXPECT_NE(settingsRegistry().find(u"F17_TB40"_qs), nullptr);
-    window.commands().action(u"ToolButton33"_qs)->trigger();
+    clickToolButton(window, "ToolButton33");
     EXPECT_TRUE(commands->imageViewerWindow()->isVisible());
     EXPECT_TRUE(static_cast<bool>(mainGridHooks().SelectF37LB1Item));
     EXPECT_NE(settingsRegistry().find(u"F37_E22"_qs), nullptr);
