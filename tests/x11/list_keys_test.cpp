@@ -109,6 +109,19 @@ void searchTerms(MainWindow& window)
     clickControl("Form67", "Button1");
 }
 
+// The manual matching over the sheet's titles, taken as the added table too, both lists filled.
+void openManualMatching(MainWindow& window)
+{
+    const QStringList titles{"red table oak", "red chair oak", "blue table pine"};
+    for (int i = 0; i < titles.size(); ++i)
+        window.activeSheetView()->grid().setCell(1, i + 2, titles[i]);
+    runCommand(window, "CSV5");
+    clickControl("Form41", "Button4");
+    clickControl("Form41", "Button5");
+    clickControl("Form49", "Button1");
+    clickControl("Form49", "Button2");
+}
+
 // A list whose click shows the item clicked, the way to it filled, and what it shows.
 struct WalkedList {
     const char* window;
@@ -151,6 +164,11 @@ const WalkedList kLists[] = {
          runCommand(w, "ToolButton55");
      },
      [](MainWindow&) { return QString::number(highlightState().t_ColumnToHL); }},
+    {"Form49", "ListBox2", openManualMatching,
+     [](MainWindow&) {
+         auto* chosen = qobject_cast<QLabel*>(control("Form49", "Label6"));
+         return chosen ? chosen->text() : QString();
+     }},
 };
 
 class ListWalkedByKeys : public MainWindowOnDesktop, public ::testing::WithParamInterface<WalkedList> {};
@@ -175,6 +193,31 @@ TEST_P(ListWalkedByKeys, DownShowsWhatAClickOnTheNextItemShows)
     EXPECT_TRUE(waitFor([walked] { return walked->currentRow() == 1; })) << "Down did not move to the second item";
     EXPECT_TRUE(waitFor([&] { return l.shown(*window) == second; }))
         << "after Down it shows \"" << l.shown(*window).toStdString() << "\", a click there shows \""
+        << second.toStdString() << '"';
+}
+
+// Typing a letter moves to the next item that begins with it, as a click there would.
+TEST_P(ListWalkedByKeys, TheFirstLetterOfTheNextItemShowsWhatAClickOnItShows)
+{
+    const WalkedList& l = GetParam();
+    l.open(*window);
+    QListWidget* walked = list(l.window, l.list);
+    ASSERT_TRUE(waitFor([walked] { return walked && walked->isVisible() && walked->count() >= 2; }))
+        << l.window << "." << l.list << " lists fewer than two items";
+
+    clickItem(walked, 1);
+    const QString second = l.shown(*window);
+    clickItem(walked, 0);
+    ASSERT_NE(l.shown(*window), second) << "the first two items show the same";
+    ASSERT_TRUE(waitFor([walked] { return walked->hasFocus() && walked->isActiveWindow(); }))
+        << "the click left the keyboard elsewhere";
+
+    const QChar letter = walked->item(1)->text().trimmed().front();
+    typeKeys(QString(letter));
+    EXPECT_TRUE(waitFor([walked] { return walked->currentRow() == 1; }))
+        << "typing \"" << QString(letter).toStdString() << "\" did not move to the second item";
+    EXPECT_TRUE(waitFor([&] { return l.shown(*window) == second; }))
+        << "after typing it shows \"" << l.shown(*window).toStdString() << "\", a click there shows \""
         << second.toStdString() << '"';
 }
 

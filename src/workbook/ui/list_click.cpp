@@ -8,9 +8,11 @@ namespace korvel {
 
 namespace {
 
-bool movesCurrentItem(int key)
+// The arrows and page keys, and a typed character, which the view's type-ahead search takes to the
+// next item beginning with it. Space is left to the windows, which give it a meaning of their own.
+bool movesCurrentItem(const QKeyEvent& key)
 {
-    switch (key) {
+    switch (key.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Home:
@@ -18,8 +20,11 @@ bool movesCurrentItem(int key)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         return true;
-    default:
+    case Qt::Key_Space:
         return false;
+    default:
+        return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+               && !key.text().isEmpty() && key.text().front().isPrint();
     }
 }
 
@@ -34,7 +39,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !movesCurrentItem(static_cast<QKeyEvent*>(event)->key()))
+        if (event->type() != QEvent::KeyPress || !movesCurrentItem(*static_cast<QKeyEvent*>(event)))
             return false;
         // The view takes the key now, so that the handler sees where it moved. A key it ignores (Down on
         // the last item) still goes on to its parent, as the event says so.
