@@ -5,6 +5,7 @@
 #include "workbook/sheets.h"
 
 #include "support/recording_host.h"
+#include "support/user_input.h"
 #include "support/temp_config.h"
 
 #include "support/printers.h"
@@ -221,12 +222,15 @@ TEST_F(RuleEditor, MenusClearAndRuleFileLine)
     auto* menu = control<QMenu>("PopupMenu9");
     host.openFiles = {dir.path() + QStringLiteral("r.txt")};
     const QString folder = QDir::currentPath();
-    menu->findChild<QAction*>(QStringLiteral("N107"))->trigger();
+    click("ToolButton48");
+    clickMenuItem(*menu, "N107");
     EXPECT_EQ(memo->text(), QStringLiteral("a|b\r\n[LOADFROMFILE]:") + dir.path() + QStringLiteral("r.txt"));
     EXPECT_EQ(QDir::currentPath(), folder);
-    menu->findChild<QAction*>(QStringLiteral("WORDMODE1"))->trigger();
+    click("ToolButton48");
+    clickMenuItem(*menu, "WORDMODE1");
     EXPECT_TRUE(memo->text().endsWith(u"\r\n[WORDMODE]{LETTERS}{NUMBERS}\r\n\r\n[/WORDMODE]"));
-    control<QMenu>("PopupMenu1")->findChild<QAction*>(QStringLiteral("N23"))->trigger();
+    rightClick(memo->viewport(), memo->viewport()->rect().center());
+    clickMenuItem(*control<QMenu>("PopupMenu1"), "N23");
     EXPECT_TRUE(memo->text().startsWith(u"b|a\r\n"));
 
     click("ToolButton5");  // answered No

@@ -43,6 +43,13 @@ protected:
         }
     }
     StringGrid& grid() { return *window.sheetModel().GETActiveStringGrid(); }
+    // The user's way to a flag of set 1: a click on "Aa", then on the item of its menu.
+    void chooseFlag(const char* item)
+    {
+        form12->show();
+        QTest::mouseClick(control<QToolButton>("Image5"), Qt::LeftButton);
+        clickMenuItem(*control<QMenu>("PopupMenu1"), item);
+    }
     template <typename T>
     T* control(const char* name)
     {
@@ -92,13 +99,12 @@ TEST_F(SearchReplace, RunButtonRunsTheActiveSetAndShowsTheCount)
 
 TEST_F(SearchReplace, CaseMenuItemOnEmptyMemoMakesItTheFlag)
 {
-    auto* menu = control<QMenu>("PopupMenu1");
-    QAction* caseUp = menu->findChild<QAction*>(QStringLiteral("N3"));
+    QAction* caseUp = control<QMenu>("PopupMenu1")->findChild<QAction*>(QStringLiteral("N3"));
     ASSERT_NE(caseUp, nullptr);
     EXPECT_EQ(caseUp->text(), u"Поднять регистр всех букв");
-    caseUp->trigger();
+    chooseFlag("N3");
     EXPECT_EQ(control<QPlainTextEdit>("Memo2")->toPlainText(), u"{case_up}");
-    menu->findChild<QAction*>(QStringLiteral("N4"))->trigger();
+    chooseFlag("N4");
     EXPECT_EQ(control<QPlainTextEdit>("Memo2")->toPlainText(), u"{case_up}\n{case_down}");
     control<QPlainTextEdit>("Memo2")->setPlainText(QStringLiteral("{case_up}"));
     control<QLineEdit>("Edit1")->setText(QStringLiteral("0"));
@@ -121,11 +127,9 @@ TEST_F(SearchReplace, CaseMenuItemAddsTheFlagAsTheNewLastLine)
         {"a|b\n\n", "a|b\n\n{case_down}"},
     };
     auto* memo = control<QPlainTextEdit>("Memo2");
-    QAction* caseDown = control<QMenu>("PopupMenu1")->findChild<QAction*>(QStringLiteral("N4"));
-    ASSERT_NE(caseDown, nullptr);
     for (const auto& c : cases) {
         memo->setPlainText(QString::fromUtf8(c.rules));
-        caseDown->trigger();
+        chooseFlag("N4");
         EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.after)) << "rules: " << c.rules;
     }
 }

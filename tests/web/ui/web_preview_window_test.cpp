@@ -8,6 +8,7 @@
 
 #include "fake_browser.h"
 #include "browser_test_support.h"
+#include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/window_controls.h"
@@ -209,7 +210,9 @@ TEST_F(PreviewTest, PictureAddressesFromThePage)
 {
     fake->load(QUrl(u"http://WWW.Shop.example/catalog/item"_qs));
     select(2, 3);
-    runAnswered([this] { control<QAction>("Action6")->trigger(); }, {u"[JSRESULT6]:/img/1.jpg"_qs});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+    runAnswered([] { pressKeys(Qt::Key_F6); }, {u"[JSRESULT6]:/img/1.jpg"_qs});
     EXPECT_TRUE(fake->scripts.last().contains(u"elementFromPoint("_qs));
     EXPECT_EQ(grid().cell(1, 3), u"http://www.shop.example/img/1.jpg"_qs);
     EXPECT_EQ(window->windowTitle(), u"http://www.shop.example/img/1.jpg"_qs);
@@ -300,12 +303,14 @@ TEST_F(PreviewTest, ScrollPositionIsSavedFromTheAnswer)
 
 TEST_F(PreviewTest, FindBarAndPageTextWaits)
 {
-    control<QAction>("Action5")->trigger();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+    pressKeys(Qt::CTRL | Qt::Key_F);
     EXPECT_FALSE(control<QWidget>("Panel26")->isHidden());
     QTest::keyClicks(control<QLineEdit>("Edit8"), u"ab"_qs);
     QTest::keyClick(control<QLineEdit>("Edit8"), Qt::Key_Up);
     EXPECT_EQ(fake->finds, (QStringList{u"+a"_qs, u"+ab"_qs, u"-ab"_qs}));
-    control<QAction>("Action1")->trigger();
+    pressKeys(Qt::Key_Escape);
     EXPECT_TRUE(control<QWidget>("Panel26")->isHidden());
     EXPECT_EQ(fake->stopFinds, 1);
     EXPECT_TRUE(window->isVisible());
@@ -315,7 +320,7 @@ TEST_F(PreviewTest, FindBarAndPageTextWaits)
     EXPECT_EQ(window->GETChromium1WebPageSourceV(), u"page text"_qs);
     EXPECT_EQ(window->GETChromium1HTMLSourceV(), u"<p>page</p>"_qs);
 
-    control<QAction>("Action1")->trigger();
+    pressKeys(Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }
 
