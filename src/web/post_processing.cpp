@@ -76,12 +76,12 @@ PostProcessingSummary runPostProcessing(Sheets& model, const PostProcessingSetti
                                 if (stop || t_MainGaugeStop)
                                     cancel = true;
                             });
+            if (!answer && (stop || t_MainGaugeStop)) {
+                summary.stopped = true;  // the request was broken off: the row was not processed
+                break;
+            }
             ++summary.rows;
             if (!answer) {
-                if (stop || t_MainGaugeStop) {
-                    summary.stopped = true;
-                    break;
-                }
                 ++summary.failed;
                 continue;
             }

@@ -263,6 +263,8 @@ TEST_F(PostServer, StopEndsTheRunInTheMiddleOfARequest)
     const PostProcessingSummary s = runPostProcessing(model, settings, stop);
     EXPECT_TRUE(s.stopped);
     EXPECT_EQ(s.failed, 0);
+    // The request the stop broke off got no answer: its row is not counted as processed.
+    EXPECT_EQ(postProcessingSummaryText(s), u"Обработано строк: 0, изменено ячеек: 0, ошибок: 0, остановлено");
     EXPECT_EQ(grid->cell(3, 2), u"a");
     EXPECT_EQ(grid->cell(3, 3), u"b");
     EXPECT_EQ(server.lines(u"REQ POST"_qs).size(), 1);
