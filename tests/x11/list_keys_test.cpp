@@ -171,23 +171,35 @@ const WalkedList kLists[] = {
      }},
 };
 
-class ListWalkedByKeys : public MainWindowOnDesktop, public ::testing::WithParamInterface<WalkedList> {};
+class ListWalkedByKeys : public MainWindowOnDesktop, public ::testing::WithParamInterface<WalkedList> {
+protected:
+    // Opens the list and clicks its second item, then its first, as the user does: the list has the
+    // keyboard on its first item, and `second` is what a click on the second item shows.
+    QListWidget* clickedOnTheFirstItem(QString& second)
+    {
+        const WalkedList& l = GetParam();
+        l.open(*window);
+        QListWidget* walked = list(l.window, l.list);
+        EXPECT_TRUE(waitFor([walked] { return walked && walked->isVisible() && walked->count() >= 2; }))
+            << l.window << "." << l.list << " lists fewer than two items";
+        if (!walked || walked->count() < 2)
+            return nullptr;
+        clickItem(walked, 1);
+        second = l.shown(*window);
+        clickItem(walked, 0);
+        EXPECT_NE(l.shown(*window), second) << "the first two items show the same";
+        EXPECT_TRUE(waitFor([walked] { return walked->hasFocus() && walked->isActiveWindow(); }))
+            << "the click left the keyboard elsewhere";
+        return HasFailure() ? nullptr : walked;
+    }
+};
 
 TEST_P(ListWalkedByKeys, DownShowsWhatAClickOnTheNextItemShows)
 {
     const WalkedList& l = GetParam();
-    l.open(*window);
-    QListWidget* walked = list(l.window, l.list);
-    ASSERT_TRUE(waitFor([walked] { return walked && walked->isVisible() && walked->count() >= 2; }))
-        << l.window << "." << l.list << " lists fewer than two items";
-
-    clickItem(walked, 1);
-    const QString second = l.shown(*window);
-    clickItem(walked, 0);
-    const QString first = l.shown(*window);
-    ASSERT_NE(first, second) << "the first two items show the same";
-    ASSERT_TRUE(waitFor([walked] { return walked->hasFocus() && walked->isActiveWindow(); }))
-        << "the click left the keyboard elsewhere";
+    QString second;
+    QListWidget* walked = clickedOnTheFirstItem(second);
+    ASSERT_NE(walked, nullptr);
 
     typeKeys(QStringLiteral("Down"));
     EXPECT_TRUE(waitFor([walked] { return walked->currentRow() == 1; })) << "Down did not move to the second item";
@@ -200,17 +212,9 @@ TEST_P(ListWalkedByKeys, DownShowsWhatAClickOnTheNextItemShows)
 TEST_P(ListWalkedByKeys, TheFirstLetterOfTheNextItemShowsWhatAClickOnItShows)
 {
     const WalkedList& l = GetParam();
-    l.open(*window);
-    QListWidget* walked = list(l.window, l.list);
-    ASSERT_TRUE(waitFor([walked] { return walked && walked->isVisible() && walked->count() >= 2; }))
-        << l.window << "." << l.list << " lists fewer than two items";
-
-    clickItem(walked, 1);
-    const QString second = l.shown(*window);
-    clickItem(walked, 0);
-    ASSERT_NE(l.shown(*window), second) << "the first two items show the same";
-    ASSERT_TRUE(waitFor([walked] { return walked->hasFocus() && walked->isActiveWindow(); }))
-        << "the click left the keyboard elsewhere";
+    QString second;
+    QListWidget* walked = clickedOnTheFirstItem(second);
+    ASSERT_NE(walked, nullptr);
 
     const QChar letter = walked->item(1)->text().trimmed().front();
     typeKeys(QString(letter));
