@@ -14,6 +14,15 @@ using namespace korvel;
 
 namespace {
 
+// The milliseconds one run of `rules` over `text` takes, with or without the step log; its result in `result`.
+double timeRules(const QString& text, const QString& rules, bool logSteps, QString& result)
+{
+    QElapsedTimer clock;
+    clock.start();
+    result = extendedreplace(text, rules, true, logSteps, false);
+    return clock.nsecsElapsed() / 1e6;
+}
+
 // Prints the time of `rules` over each text `makeText(size)` gives, and whether the step log holds a
 // note (a step left out by its budget or limit).
 void bench(const char* name, const QString& rules, const std::function<QString(int)>& makeText,
@@ -22,16 +31,13 @@ void bench(const char* name, const QString& rules, const std::function<QString(i
     std::printf("%s\n", name);
     for (int size : sizes) {
         const QString text = makeText(size);
-        QElapsedTimer clock;
-        clock.start();
-        const QString result = extendedreplace(text, rules, true, true, false);
-        const double ms = clock.nsecsElapsed() / 1e6;
+        QString result;
+        const double ms = timeRules(text, rules, true, result);
         bool noted = false;
         for (const QStringList& entry : t_ExtendedReplaceLoggingModeDATA)
             noted = noted || entry.size() > 3;
         std::printf("  %8lld chars: %9.2f ms, %7.4f ms per 1000 chars%s\n", static_cast<long long>(text.size()), ms,
                     ms / (text.size() / 1000.0), noted ? "  (left out, noted in the step log)" : "");
-        (void)result;
     }
 }
 
@@ -43,10 +49,8 @@ void benchBounded(const char* name, const QString& rules, const std::function<QS
     std::printf("%s\n", name);
     for (int size : sizes) {
         const QString text = makeText(size);
-        QElapsedTimer clock;
-        clock.start();
-        const QString result = extendedreplace(text, rules, true, false, false);
-        const double ms = clock.nsecsElapsed() / 1e6;
+        QString result;
+        const double ms = timeRules(text, rules, false, result);
         std::printf("  %8d: %9.2f ms per call, %s\n", size, ms,
                     result == text ? "text left as it was (over the limit)" : "text changed");
     }

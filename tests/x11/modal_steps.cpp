@@ -1,6 +1,7 @@
 #include "modal_steps.h"
 
 #include "desktop.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,11 @@ void ModalSteps::next()
     if (done()) {
         // A last step that missed its mark leaves its modal window up, and the test in it.
         QWidget* stuck = QApplication::activeModalWidget();
-        if (stuck && since_.hasExpired(15000)) {
+        if (stuck && since_.hasExpired(kSharedWaitMs)) {
             ADD_FAILURE() << "the last step did not close " << windowName(stuck);
             stuck->close();
         }
-        if (!stuck || since_.hasExpired(15000))
+        if (!stuck || since_.hasExpired(kSharedWaitMs))
             timer_.stop();
         return;
     }
@@ -38,7 +39,7 @@ void ModalSteps::next()
     if (!w || !w->isVisible() || activeTopLevel() != w) {
         // A modal window that never gets the keyboard would hold the test: it is closed, and the
         // steps stop there.
-        if (since_.hasExpired(15000)) {
+        if (since_.hasExpired(kSharedWaitMs)) {
             timer_.stop();
             if (QWidget* stuck = QApplication::activeModalWidget())
                 stuck->close();

@@ -36,7 +36,7 @@ private:
     std::vector<Step> steps_;
     std::size_t taken_ = 0;
     QTimer timer_;
-    QElapsedTimer since_;
+    QElapsedTimer since_;  // since the last step: the shared wait only ends a modal window that hangs
 };
 
 // The modal window that is up when it is a T.
