@@ -278,11 +278,16 @@ private:
         }
         if (uploadsToFtp()) {
             bool uploaded = false;
+            bool cut = false;
             FtpPolicy policy;
             policy.options = settings_.transfer;
-            uploadFileToFtp(image.localPath, image.relative, settings_.ftp, uploaded, policy, &stop_);
+            uploadFileToFtp(image.localPath, image.relative, settings_.ftp, uploaded, policy, &stop_, &cut);
             if (uploaded || !stop_)
                 ++(uploaded ? counters_.ftpUploaded : counters_.ftpFailed);
+            if (cut) {
+                std::lock_guard lock(mutex_);
+                log_ << imageUploadCutText(ftpRemotePath(image.localPath, settings_.ftp.folder, image.relative).path);
+            }
         }
     }
 
@@ -528,6 +533,11 @@ QString imageDownloadLogText(const QStringList& log)
     if (log.size() > kShown)
         text += QStringLiteral("\r\n... и еще строк: %1").arg(log.size() - kShown);
     return text;
+}
+
+QString imageUploadCutText(const QString& remotePath)
+{
+    return QStringLiteral("Загрузка на FTP остановлена: на сервере может лежать часть файла ") + remotePath;
 }
 
 QString imageDownloadStatus(const ImageDownloadCounters& counters)

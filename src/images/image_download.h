@@ -80,8 +80,8 @@ struct ImageDownloadResult {
     bool started = false;      // false: the folder could not be made (or no active sheet)
     int rowsWritten = 0;
     bool stopped = false;
-    // What the run says about single images (animated GIFs left as they are) and, once, about an FTPS
-    // account whose active mode this libcurl cannot give.
+    // What the run says about single images (animated GIFs left as they are, uploads the stop broke
+    // off) and, once, about an FTPS account whose active mode this libcurl cannot give.
     QStringList log;
 };
 
@@ -109,6 +109,9 @@ void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCach
 
 // The run's log as a message: its first 30 lines and how many more there are.
 QString imageDownloadLogText(const QStringList& log);
+// The log line for an upload that a stop broke off after it had begun: part of the file may stand on
+// the server under `remotePath`.
+QString imageUploadCutText(const QString& remotePath);
 // The message for a cache file that cannot be read.
 QString imageCacheFileErrorText(const QString& path, const QString& error);
 
@@ -117,7 +120,8 @@ QString imageCacheFileErrorText(const QString& path, const QString& error);
 // changed; its tab cannot be closed meanwhile) and calls `status` now and then. `stop` (or closing the
 // progress window) ends the downloads and uploads in progress within a second and takes no new row: a
 // row it cut short keeps its cell, an image it cut short leaves no file (nor its reserved name), and
-// neither counts as failed. Reports only a cache file that cannot be read (before the run starts; the
+// neither counts as failed; an upload it broke off reaches the server as broken off, and the log names
+// the file when part of it may stand there. Reports only a cache file that cannot be read (before the run starts; the
 // run then goes on without it and leaves it alone).
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,

@@ -257,9 +257,12 @@ void MakeWait(int WaitTime)
 }
 
 QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const FtpAccount& account,
-                        bool& IsSUCCESSFULL, const FtpPolicy& policy, const std::atomic<bool>* cancel)
+                        bool& IsSUCCESSFULL, const FtpPolicy& policy, const std::atomic<bool>* cancel,
+                        bool* cutShort)
 {
     IsSUCCESSFULL = false;
+    if (cutShort)
+        *cutShort = false;
     const FtpRemotePath remote = ftpRemotePath(localpath, account.folder, FTPPath);
     if (remote.path.isEmpty())
         return QString();
@@ -303,6 +306,9 @@ QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const 
             return kUploaded + remote.path + u')';
         }
         result = errorText(transfer, r);
+        // Once logged in the file may have been begun: the store command follows at once.
+        if (r.cancelled && cutShort)
+            *cutShort = loggedIn(transfer);
         ++failures;
         if (r.cancelled || result.startsWith(QStringLiteral("530")) || failures >= policy.tries)
             break;

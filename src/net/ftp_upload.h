@@ -75,9 +75,12 @@ struct FtpPolicy {
 // connection that logged in, the remote folders are created level by level; a refused login ("530")
 // ends the tries. Returns "файл успешно загружен на FTP-сервер (" + remote path + ")" or the last
 // error text (a server reply such as "530 ..." when the server gave one); "" when there was nothing to
-// upload. Never raises or reports.
+// upload. A set `cancel` breaks the upload off: the server sees the data connection reset, not ended.
+// `cutShort` (optional) is set when that happened after the login, so that part of the file may stand
+// on the server under its name. Never raises or reports.
 QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const FtpAccount& account,
-                        bool& IsSUCCESSFULL, const FtpPolicy& policy = {}, const std::atomic<bool>* cancel = nullptr);
+                        bool& IsSUCCESSFULL, const FtpPolicy& policy = {}, const std::atomic<bool>* cancel = nullptr,
+                        bool* cutShort = nullptr);
 // The same with the arguments in the image download's order.
 QString UPLoadFileToFTP2(const QString& localpath, const QString& FTP_CurrentDIR, const QString& FTPPath,
                          const QString& FTP_Server, const QString& FTP_UserName, const QString& FTP_Password,

@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,14 +169,22 @@ struct TransferCallbacks {
     {
         const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
         if (fd != CURL_SOCKET_BAD)
-            static_cast<Transfer*>(self)->sockets_.push_back(fd);
+            static_cast<Transfer*>(self)->track(fd);
         return fd;
+    }
+
+    // The data connection of active-mode FTP is accepted, not opened: it is seen only here.
+    static int onSocketOptions(void* self, curl_socket_t fd, curlsocktype purpose)
+    {
+        if (purpose == CURLSOCKTYPE_ACCEPT)
+            static_cast<Transfer*>(self)->track(fd);
+        return CURL_SOCKOPT_OK;
     }
 
     static int onCloseSocket(void* self, curl_socket_t fd)
     {
-        std::vector<int>& sockets = static_cast<Transfer*>(self)->sockets_;
-        sockets.erase(std::remove(sockets.begin(), sockets.end(), fd), sockets.end());
+        std::vector<Transfer::OpenSocket>& sockets = static_cast<Transfer*>(self)->sockets_;
+        std::erase_if(sockets, [fd](const Transfer::OpenSocket& s) { return s.fd == fd; });
         return ::close(fd);
     }
 
@@ -224,8 +233,11 @@ void* Transfer::prepareRaw(const TransferOptions& options)
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &TransferCallbacks::onOpenSocket);
     curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &TransferCallbacks::onSocketOptions);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, this);
     curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &TransferCallbacks::onCloseSocket);
     curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
+    std::erase_if(sockets_, [](const OpenSocket& s) { return !stillOpen(s); });
     return c;
 }
 
@@ -304,11 +316,35 @@ int Transfer::run()
     return rc;
 }
 
+void Transfer::track(int fd)
+{
+    struct stat info = {};
+    if (::fstat(fd, &info) == 0)
+        sockets_.push_back({fd, static_cast<unsigned long>(info.st_ino)});
+}
+
+bool Transfer::stillOpen(const OpenSocket& socket)
+{
+    struct stat info = {};
+    return ::fstat(socket.fd, &info) == 0 && S_ISSOCK(info.st_mode)
+           && static_cast<unsigned long>(info.st_ino) == socket.inode;
+}
+
 void Transfer::hangUp()
 {
-    // libcurl closes the sockets itself later; shut down, they take no further data either way.
-    for (const int fd : sockets_)
-        ::shutdown(fd, SHUT_RDWR);
+    // Not the FIN of an orderly close: in FTP the end of the data connection is the end of the file,
+    // and a server would keep the part that came as the whole file. Dissolving the connection resets
+    // it at once and leaves libcurl a dead socket, which takes no further data and which it closes
+    // itself later; with no linger that close adds nothing.
+    const linger abortive{1, 0};
+    sockaddr none = {};
+    none.sa_family = AF_UNSPEC;
+    for (const OpenSocket& s : sockets_) {
+        if (!stillOpen(s))
+            continue;
+        ::setsockopt(s.fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        ::connect(s.fd, &none, sizeof none);
+    }
 }
 
 QString transferErrorText(int code, const QString& detail, const TransferOptions& options, bool redirected,

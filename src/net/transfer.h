@@ -101,9 +101,18 @@ private:
     TransferResult perform();
     // Runs the prepared request to its end, or until the cancel flag is set (CURLE_ABORTED_BY_CALLBACK).
     int run();
-    // Ends every connection of this Transfer at once: after a stop nothing more is said to a server nor
-    // waited for (an FTP server that is still reading an upload would hold a polite QUIT until it ends).
+    // Ends every connection of this Transfer at once, with a reset: after a stop nothing more is said to
+    // a server nor waited for (an FTP server that is still reading an upload would hold a polite QUIT
+    // until it ends), and an upload cut short reaches the server as broken off.
     void hangUp();
+    // The socket behind a number libcurl gave us, so that a number it has since closed and the system
+    // has handed out again is never taken for it.
+    struct OpenSocket {
+        int fd;
+        unsigned long inode;
+    };
+    void track(int fd);
+    static bool stillOpen(const OpenSocket& socket);
 
     void* curl_ = nullptr;
     void* multi_ = nullptr;  // runs curl_; its connections stay open between requests
@@ -112,7 +121,8 @@ private:
     std::function<void(qint64, qint64)> progress_;
     char errorBuffer_[256] = {};
     QStringList replies_;
-    std::vector<int> sockets_;  // the sockets libcurl opened for this Transfer and has not closed yet
+    // The sockets libcurl opened or accepted for this Transfer; it closes an accepted one without a word.
+    std::vector<OpenSocket> sockets_;
 };
 
 // The message for a failed libcurl call (`code` a CURLcode) in the program's words; `detail` is

@@ -327,7 +327,7 @@ TEST_F(DownloadRunFixture, AStopEndsAnUploadToAServerThatNeverGreets)
         stoppedAt = clock.elapsed();
         stop = true;
     });
-    run();
+    const ImageDownloadResult r = run();
     const qint64 stopToEnd = clock.elapsed() - stoppedAt;
     stopper.join();
     // Unstopped, the upload would fail after 30 s without a greeting and count as failed.
@@ -336,7 +336,28 @@ TEST_F(DownloadRunFixture, AStopEndsAnUploadToAServerThatNeverGreets)
     EXPECT_EQ(counters.downloaded, 1);
     EXPECT_EQ(counters.ftpUploaded, 0);
     EXPECT_EQ(counters.ftpFailed, 0);  // stopped, not failed
+    EXPECT_EQ(r.log, QStringList());   // no login, so nothing of the file reached the server
     EXPECT_EQ(grid->cell(3, 2), u"images/k.jpg");  // the image itself arrived
+}
+
+TEST_F(DownloadRunFixture, AnUploadTheStopBrokeOffIsNamedInTheLog)
+{
+    const QString root = dir.path() + u"ftproot"_qs;
+    QDir().mkpath(root + u"/www"_qs);
+    FixtureServer ftp(u"ftp_server.py"_qs, {root, u"shop"_qs, u"pw"_qs, u"--read-limit"_qs, u"1"_qs});
+    ASSERT_GT(ftp.port(), 0);
+    settings.ftpUpload = true;
+    settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp.port()), u"shop"_qs, u"pw"_qs, true, u"/www"_qs};
+    grid->setCell(3, 2, url(u"/file/k.jpg"_qs));
+    // The stop comes while the server reads the upload.
+    const ImageDownloadResult r = runImageDownload(model, settings, stop, counters, [&] {
+        if (!ftp.lines(u"READ "_qs).isEmpty())
+            stop = true;
+    });
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(counters.ftpUploaded, 0);
+    EXPECT_EQ(counters.ftpFailed, 0);
+    EXPECT_EQ(r.log, QStringList{u"Загрузка на FTP остановлена: на сервере может лежать часть файла /www/k.jpg"_qs});
 }
 
 TEST_F(DownloadRunFixture, AnEndlessImageFailsAtTheSizeBound)

@@ -188,6 +188,39 @@ TEST_F(FtpFixture, AStopEndsAnUploadTheServerIsStillReading)
     EXPECT_LT(incomplete[0].mid(11).toInt(), bytes.size());
 }
 
+// Like many servers, this one reads an upload to the end of its data connection even when the client
+// has hung up the control connection, and stores what came as the whole file when that end is an
+// orderly one. The file is far larger than what the connection holds on its way: the stop cuts it.
+TEST_F(FtpFixture, AStoppedUploadReachesTheServerAsBrokenOff)
+{
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive mode" : "active mode");
+        start(false, {u"--read-limit"_qs, u"1"_qs, u"--reads-after-hangup"_qs});
+        const QByteArray bytes(16 * 1024 * 1024, 'x');
+        image = dir.writeFile(u"big1.jpg"_qs, bytes);
+        FtpAccount slow = account(u"/"_qs);
+        slow.passive = passive;
+        std::atomic<bool> stop{false};
+        bool ok = true;
+        bool cut = false;
+        QString text;
+        std::thread upload([&] { text = uploadFileToFtp(image, u"big1.jpg"_qs, slow, ok, {}, &stop, &cut); });
+        const bool reading = waitFor([&] { return !server->lines(u"READ "_qs).isEmpty(); });
+        stop = true;
+        upload.join();
+        ASSERT_TRUE(reading);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(text, u"остановлено пользователем");
+        ASSERT_TRUE(waitFor([&] { return !server->lines(u"STORED"_qs).isEmpty() || !server->lines(u"INCOMPLETE"_qs).isEmpty(); }));
+        EXPECT_EQ(server->lines(u"STORED"_qs), QStringList());
+        const QStringList incomplete = server->lines(u"INCOMPLETE "_qs);
+        EXPECT_EQ(incomplete.size(), 1);
+        for (const QString& line : incomplete)
+            EXPECT_LT(line.mid(11).toLongLong(), bytes.size());
+    }
+}
+
 TEST_F(FtpFixture, RefusedLoginEndsAfterOneTry)
 {
     start(false);
@@ -303,13 +336,15 @@ TEST_F(SilentFtp, AStopEndsTheUploadWithinASecondAndTheTimeLimitEndsItUnasked)
         stop = true;
     });
     bool ok = true;
-    const QString stopped = uploadFileToFtp(image, u"a.jpg"_qs, account(), ok, {}, &stop);
+    bool cut = true;
+    const QString stopped = uploadFileToFtp(image, u"a.jpg"_qs, account(), ok, {}, &stop, &cut);
     const qint64 stopToEnd = clock.elapsed() - stoppedAt;
     stopper.join();
     // How soon the stop ends it is a figure; unstopped, the first try would fail for want of a greeting.
     std::printf("FTP upload to a server that never greets: stop to end %lld ms\n", (long long)stopToEnd);
     EXPECT_FALSE(ok);
     EXPECT_EQ(stopped, u"остановлено пользователем");
+    EXPECT_FALSE(cut);  // never logged in: nothing of the file reached the server
     EXPECT_EQ(server.lines(u"CONN"_qs).size(), 1);  // no further try after the stop
 
     // The connection test and the certificate fetch stop the same way.

@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
@@ -210,5 +212,76 @@ const Answer kAnswers[] = {{"Yes", QMessageBox::Yes}, {"No", QMessageBox::No}, {
 
 INSTANTIATE_TEST_SUITE_P(Answers, RuleEditorCloseQuestion, ::testing::ValuesIn(kAnswers),
                          [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+// With no keyring the FTP window asks for the password when its connection test needs one. The prompt
+// and the test's message belong to the FTP window: after them the keyboard is back there, the next
+// keys go into its fields, and it stays above the download window it was opened from.
+TEST_F(KeyboardAfterDialogs, TheFtpPasswordPromptAndTheTestMessageGiveTheKeyboardBackToTheFtpWindow)
+{
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no keyring answers
+    QWidget* ftp = openByUser(*window, {command("ToolButton18"), click("Form17", "Image32")}, "Form18");
+    ASSERT_NE(ftp, nullptr);
+    QWidget* download = topLevel(u"Form17"_qs);
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(waitFor([ftp] { return activeTopLevel() == ftp; }));
+    auto* server = ownChild<QLineEdit>(*ftp, u"Edit50"_qs);
+    clickWidget(ownChild<QWidget>(*ftp, u"Edit44"_qs));
+    typeKeys(u"u"_qs);
+    clickWidget(server);
+    xdotool({u"type"_qs, u"127.0.0.1:9"_qs});
+    ASSERT_TRUE(waitFor([server] { return server->text() == u"127.0.0.1:9"; }));
+
+    QString said;
+    ModalSteps steps({{modal<QInputDialog>,
+                       [](QWidget*) {
+                           xdotool({u"type"_qs, u"pw"_qs});
+                           typeKeys(u"Return"_qs);
+                       }},
+                      {modal<QMessageBox>, [&said](QWidget* box) {
+                           said = static_cast<QMessageBox*>(box)->text();
+                           typeKeys(u"Return"_qs);
+                       }}});
+    clickWidget(ownChild<QWidget>(*ftp, u"Button64"_qs));
+    ASSERT_TRUE(waitFor([&steps] { return steps.done(); }, 20000))
+        << "stopped before step " << steps.taken() + 1 << "; active: " << windowName(activeTopLevel());
+    EXPECT_EQ(said, u"неверный адрес");
+
+    EXPECT_TRUE(waitFor([ftp] { return activeTopLevel() == ftp; }))
+        << "the keyboard went to " << windowName(activeTopLevel());
+    settle(300);
+    const QList<qulonglong> order = property(QString(), u"_NET_CLIENT_LIST_STACKING"_qs);
+    const auto place = [&order](const QWidget* w) { return order.indexOf(qulonglong(w->internalWinId())); };
+    EXPECT_GT(place(ftp), place(download)) << "the FTP window went behind the download window";
+    EXPECT_GT(place(ftp), place(window.get())) << "the FTP window went behind the main window";
+    typeKeys(u"Escape"_qs);
+    EXPECT_TRUE(waitFor([ftp] { return !ftp->isVisible(); })) << "Esc did not close the FTP window";
+    EXPECT_TRUE(download->isVisible());
+}
+
+// Asked at the start of a download run with the FTP window closed, the prompt belongs to the download
+// window: the keyboard is back there when the run has ended.
+TEST_F(KeyboardAfterDialogs, TheFtpPasswordPromptOfADownloadRunGivesTheKeyboardBackToTheDownloadWindow)
+{
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no keyring answers
+    QWidget* download = openByUser(*window, {command("ToolButton18")}, "Form17");
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(waitFor([download] { return activeTopLevel() == download; }));
+    auto* folder = ownChild<QLineEdit>(*download, u"Edit27"_qs);
+    clickWidget(folder);
+    typeKeys(u"ctrl+a"_qs);
+    xdotool({u"type"_qs, config.path() + u"pics/"_qs});
+    ASSERT_TRUE(waitFor([&] { return folder->text() == config.path() + u"pics/"_qs; }));
+    clickWidget(ownChild<QWidget>(*download, u"CheckBox36"_qs));
+
+    ModalSteps steps({{modal<QInputDialog>, [](QWidget*) {
+                           xdotool({u"type"_qs, u"pw"_qs});
+                           typeKeys(u"Return"_qs);
+                       }}});
+    clickWidget(ownChild<QWidget>(*download, u"Button39"_qs));
+    ASSERT_TRUE(waitFor([&steps] { return steps.done(); }, 20000))
+        << "the prompt did not get the keyboard; active: " << windowName(activeTopLevel());
+    EXPECT_TRUE(waitFor([download] { return activeTopLevel() == download; }))
+        << "the keyboard went to " << windowName(activeTopLevel());
+}
 
 }  // namespace

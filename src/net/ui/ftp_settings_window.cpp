@@ -22,9 +22,9 @@ namespace korvel {
 
 namespace {
 
-QString askPasswordInDialog()
+QString askPasswordInDialog(QWidget* owner)
 {
-    return QInputDialog::getText(nullptr, QStringLiteral("FTP"),
+    return QInputDialog::getText(owner, QStringLiteral("FTP"),
                                  QStringLiteral("Пароль FTP (системное хранилище паролей недоступно):"),
                                  QLineEdit::Password);
 }
@@ -32,8 +32,11 @@ QString askPasswordInDialog()
 }  // namespace
 
 FtpSettingsWindow::FtpSettingsWindow(SecretStore& store, QWidget* parent)
-    : QWidget(parent, Qt::Tool), store_(store), prompt_(askPasswordInDialog)
+    : QWidget(parent, Qt::Tool), store_(store)
 {
+    // The prompt belongs to the window that asks: this one while it is on the screen, else the one the
+    // user works in (the download window starting a run); the keyboard goes back there after it.
+    prompt_ = [this] { return askPasswordInDialog(isVisible() && !isMinimized() ? this : keyboardWindow()); };
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral(" Настройка FTP соединения"));
 
