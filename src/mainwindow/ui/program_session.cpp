@@ -79,10 +79,12 @@ void ProgramSession::runStartUp()
 
 bool ProgramSession::confirmClose()
 {
-    // A run that shows the progress window (a file read or written, a download) pumps events: its sheet
-    // must outlive the run. The run is stopped, and the window closes once it has ended.
+    // A run that shows the progress window (a file read or written, a download, the script run) pumps
+    // events: its sheet must outlive the run. Closing that window is its stop: asked first, the run is
+    // stopped and the window closes once it has ended; else the run goes on to its end.
     if (host().isProgressVisible()) {
-        closeAfterRun();
+        if (host().confirm(kStopSheetRunsToExit))
+            closeAfterRun();
         return false;
     }
     // A file tool's run goes on in its own window: left alone it would run on with no window shown.

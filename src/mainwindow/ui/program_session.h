@@ -45,8 +45,8 @@ public:
     bool fileOpenedFromParamStrMode() const { return t_FileOpenedFromParamStr_Mode; }
     // The save questions and, unless the user keeps the program open, the project and options files
     // and the end of the update checks. False: the window must stay open. While a run goes on the
-    // window stays; a run with the progress window is stopped, a file tool's run after a question,
-    // and the window closes (asking again) once it has ended.
+    // window stays; a run that can be stopped is stopped after a question, and the window closes
+    // (asking again) once it has ended.
     bool confirmClose();
     UpdateCheck* updateCheck() const { return updateCheck_.get(); }
 

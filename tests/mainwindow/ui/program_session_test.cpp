@@ -157,7 +157,9 @@ TEST_F(Session, TheUpdateQuestionComesAfterTheStartUpLoading)
     EXPECT_EQ(rec.questions, QStringList{u"Вышла новая версия (2099)! Хотите ли вы обновить программу?"_qs});
 }
 
-TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
+// Closing the progress window is the run's stop: the close asks first, and Yes stops the run and
+// closes the window once it has ended.
+TEST_F(Session, ClosingTheWindowDuringAnImageDownloadAsksStopsItAndThenCloses)
 {
     FixtureServer server(u"web_server.py"_qs);
     ASSERT_GT(server.port(), 0);
@@ -173,6 +175,7 @@ TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
     settings.workers = 1;
     ImageDownloadCounters counters;
     const std::atomic<bool> stop{false};
+    rec.answers = {Host::Answer::Yes};
     QElapsedTimer clock;
     clock.start();
     qint64 closedAt = -1;
@@ -185,6 +188,7 @@ TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
     const qint64 runEnd = clock.elapsed();
     rec.onPump = nullptr;
     ASSERT_GE(closedAt, 0);
+    EXPECT_EQ(rec.questions, QStringList{kStopSheetRunsToExit});
     EXPECT_FALSE(closedAtOnce);  // the run's sheet must outlive the run
     EXPECT_TRUE(r.stopped);  // unstopped, the image would arrive whole
     QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), kSharedWaitMs);
