@@ -4,6 +4,7 @@
 #include "mainwindow/program_globals.h"
 #include "mainwindow/program_lifecycle.h"
 #include "mainwindow/ui/main_window.h"
+#include "workbook/answer_waits.h"
 #include "workbook/host.h"
 #include "workbook/run_stops.h"
 #include "workbook/sheet_files.h"
@@ -108,6 +109,12 @@ bool ProgramSession::confirmClose()
         }
         return false;
     }
+    // A command that waits for a page or a server with the events running goes on after the wait
+    // and may show a message then: the program stays until it has.
+    if (answerWaitGoing()) {
+        host().message(kWaitForAnswerToExit);
+        return false;
+    }
     Sheets& model = window_.sheetModel();
     QList<ExitSheet> list;
     for (int i = 0; i < model.count(); ++i) {
@@ -154,6 +161,8 @@ void ProgramSession::closeAfterRun()
             sheetRunStops().stopAll();  // a run without a stop is waited for
             return;
         }
+        if (answerWaitGoing())
+            return;
         wait->deleteLater();
         closeAfterRun_ = false;
         window_.close();

@@ -7,6 +7,7 @@
 #include "workbook/sheets.h"
 
 #include "images/image_download.h"
+#include "net/transfer.h"
 
 #include "support/user_input.h"
 #include "support/fixture_server.h"
@@ -197,6 +198,35 @@ TEST_F(Session, ClosingTheWindowDuringAnImageDownloadAsksStopsItAndThenCloses)
                 (long long)(runEnd - closedAt), (long long)(clock.elapsed() - closedAt));
     EXPECT_TRUE(projectWritten());
     EXPECT_TRUE(QDir(settings.folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A command that waits for a server with the events running (a picked image's download, an FTP
+// test) goes on after the wait and may show a message then: a close meanwhile is refused with a
+// word and writes nothing, and the close after the wait goes on as usual.
+TEST_F(Session, ClosingWhileACommandWaitsForAnAnswerIsRefusedWithAWord)
+{
+    Program p;
+    p.window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p.session->startUpDone());
+    std::atomic<bool> tried{false};
+    bool closed = true;
+    runWhilePumping([&tried] {
+        while (!tried)
+            QThread::msleep(1);
+    }, [&] {
+        if (!tried)
+            closed = p.window.close();
+        tried = true;
+    });
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(rec.messages, QStringList{kWaitForAnswerToExit});
+    EXPECT_TRUE(rec.questions.isEmpty());
+    EXPECT_FALSE(projectWritten());
+    EXPECT_TRUE(p.window.isVisible());
+
+    EXPECT_TRUE(p.window.close());
+    EXPECT_TRUE(projectWritten());
 }
 
 // A file tool's run in its own window, many steps long, each step letting events through.
