@@ -2,6 +2,7 @@
 
 #include "net/request_address.h"
 
+#include "workbook/answer_waits.h"
 #include "workbook/encoding.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
@@ -497,6 +498,7 @@ void runTransfers(int count, int connections, const std::atomic<bool>* cancel,
 
 void runWhilePumping(const std::function<void()>& work, const std::function<void()>& afterPump)
 {
+    const AnswerWait waiting;
     std::atomic<bool> done{false};
     std::thread worker([&] {
         work();

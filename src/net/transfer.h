@@ -139,7 +139,8 @@ void runTransfers(int count, int connections, const std::atomic<bool>* cancel,
 
 // Runs `work` on a worker thread while the calling (main) thread pumps the host's events every few
 // milliseconds, so that stop buttons work during a blocking transfer; `afterPump` (optional) runs on
-// the calling thread after each pump (to pass a stop on to the worker).
+// the calling thread after each pump (to pass a stop on to the worker). The program's close waits for
+// it (AnswerWait).
 void runWhilePumping(const std::function<void()>& work, const std::function<void()>& afterPump = {});
 
 // Sleeps `ms` milliseconds in small steps; returns early (false) when `cancel` is set.

@@ -258,9 +258,14 @@ TEST_F(PostServer, StopEndsTheRunInTheMiddleOfARequest)
     grid->setCell(3, 2, u"a"_qs);
     grid->setCell(3, 3, u"b"_qs);
     settings.address = server.http(u"/delay/20000/x"_qs);
-    rec.stopAfterPumps = 20;  // the progress window is closed while the first request waits
+    // The progress window is closed once the server has the first request, which it holds.
+    rec.onPump = [this] {
+        if (!server.lines(u"REQ POST"_qs).isEmpty())
+            t_MainGaugeStop = true;
+    };
     // Unstopped, both answers would come, 20 s each, and fill the cells.
     const PostProcessingSummary s = runPostProcessing(model, settings, stop);
+    rec.onPump = nullptr;
     EXPECT_TRUE(s.stopped);
     EXPECT_EQ(s.failed, 0);
     // The request the stop broke off got no answer: its row is not counted as processed.

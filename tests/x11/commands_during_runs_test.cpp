@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 using namespace korvel;
 using namespace korvel::testing;
@@ -112,21 +113,36 @@ const ProgressRun kProgressRuns[] = {
      [](const FixtureServer&, int row) { return u"v%1"_qs.arg(row); }},
 };
 
-class FileCommandsDuringARun : public DuringARun, public ::testing::WithParamInterface<ProgressRun> {};
+// A run with the progress window over the loopback server.
+class DuringAProgressRun : public DuringARun {
+protected:
+    // Opens the run's window with its settings over rows 2..5 of column 3, cell (1, 2) current;
+    // returns its run button (null, with a failure, when the window did not open).
+    QWidget* prepare(const ProgressRun& run)
+    {
+        EXPECT_GT(server.port(), 0);
+        for (int row = 2; row <= 5; ++row)
+            grid().setCell(3, row, run.cell(server, row));
+        QWidget* form = openTool(run.command, run.form);
+        if (!form)
+            return nullptr;
+        run.setUp(*form, server, config);
+        clickCell(*window, 1, 2);
+        return ownChild<QWidget>(*form, QLatin1String(run.start));
+    }
+
+    FixtureServer server{u"web_server.py"_qs};
+};
+
+class FileCommandsDuringARun : public DuringAProgressRun, public ::testing::WithParamInterface<ProgressRun> {};
 
 // Ctrl+O, Ctrl+S and "Сохранить CSV как..." while the run shows the progress window: each waits with a
 // word, asks for no file, and the run ends as it would have.
 TEST_P(FileCommandsDuringARun, EachSaysWhyItWaits)
 {
     const ProgressRun& run = GetParam();
-    FixtureServer server(u"web_server.py"_qs);
-    ASSERT_GT(server.port(), 0);
-    for (int row = 2; row <= 5; ++row)
-        grid().setCell(3, row, run.cell(server, row));
-    QWidget* form = openTool(run.command, run.form);
-    ASSERT_TRUE(form);
-    run.setUp(*form, server, config);
-    clickCell(*window, 1, 2);
+    QWidget* start = prepare(run);
+    ASSERT_TRUE(start);
 
     int said = 0;
     const auto saidAgain = [&] { return waitFor([&] { return rec.messages.count(kWaitForTheRun) > said; }) && ++said; };
@@ -139,7 +155,7 @@ TEST_P(FileCommandsDuringARun, EachSaysWhyItWaits)
         runCommandByUser(*window, window->commands().action(u"N7"_qs));
         EXPECT_TRUE(saidAgain()) << "save as";
     });
-    clickWidget(ownChild<QWidget>(*form, QLatin1String(run.start)));
+    clickWidget(start);
     ASSERT_TRUE(waitFor([&] { return acted && !rec.progressVisible; }, 30000));
 
     EXPECT_EQ(rec.messages.count(kWaitForTheRun), 3) << rec.messages.join(u'|').toStdString();
@@ -150,6 +166,46 @@ TEST_P(FileCommandsDuringARun, EachSaysWhyItWaits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, FileCommandsDuringARun, ::testing::ValuesIn(kProgressRuns));
+
+class CloseDuringAProgressRun : public DuringAProgressRun,
+                                public ::testing::WithParamInterface<std::tuple<ProgressRun, bool>> {};
+
+// Alt+F4 while the run shows the progress window asks first, as for every run with a stop: «Нет»
+// leaves it going on to its end with the window open and every answer written; «Да» stops it and
+// closes the window once it has ended.
+TEST_P(CloseDuringAProgressRun, AsksFirst)
+{
+    const auto& [run, stopIt] = GetParam();
+    new ProgramSession(*window, QString());
+    QWidget* start = prepare(run);
+    ASSERT_TRUE(start);
+    rec.answers = {stopIt ? Host::Answer::Yes : Host::Answer::No, Host::Answer::No};  // then the save question
+
+    duringRun([this] { return rec.progressVisible; }, [&] {
+        clickMainWindow();
+        typeKeys(u"alt+F4"_qs);
+        EXPECT_TRUE(waitFor([&] { return !rec.questions.isEmpty(); })) << "the close asked nothing";
+    });
+    clickWidget(start);
+    ASSERT_TRUE(waitFor([&] { return acted && !rec.progressVisible; }, 30000));
+    if (stopIt)
+        EXPECT_TRUE(waitFor([&] { return !window->isVisible(); })) << "the window did not close after the run";
+    else
+        settle(300);
+
+    EXPECT_EQ(rec.questions.value(0), kStopSheetRunsToExit);
+    EXPECT_EQ(window->isVisible(), !stopIt);
+    int processed = 0;
+    for (int row = 2; row <= 5; ++row)
+        processed += grid().cell(3, row) != run.cell(server, row);
+    if (stopIt)
+        EXPECT_LT(processed, 4);
+    else
+        EXPECT_EQ(processed, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, CloseDuringAProgressRun,
+                         ::testing::Combine(::testing::ValuesIn(kProgressRuns), ::testing::Bool()));
 
 // --- Closing the main window during a run that holds a sheet without the progress window ----------
 

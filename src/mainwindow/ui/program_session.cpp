@@ -4,6 +4,7 @@
 #include "mainwindow/program_globals.h"
 #include "mainwindow/program_lifecycle.h"
 #include "mainwindow/ui/main_window.h"
+#include "workbook/answer_waits.h"
 #include "workbook/host.h"
 #include "workbook/run_stops.h"
 #include "workbook/sheet_files.h"
@@ -79,10 +80,12 @@ void ProgramSession::runStartUp()
 
 bool ProgramSession::confirmClose()
 {
-    // A run that shows the progress window (a file read or written, a download) pumps events: its sheet
-    // must outlive the run. The run is stopped, and the window closes once it has ended.
+    // A run that shows the progress window (a file read or written, a download, the script run) pumps
+    // events: its sheet must outlive the run. Closing that window is its stop: asked first, the run is
+    // stopped and the window closes once it has ended; else the run goes on to its end.
     if (host().isProgressVisible()) {
-        closeAfterRun();
+        if (host().confirm(kStopSheetRunsToExit))
+            closeAfterRun();
         return false;
     }
     // A file tool's run goes on in its own window: left alone it would run on with no window shown.
@@ -104,6 +107,12 @@ bool ProgramSession::confirmClose()
             sheetRunStops().stopAll();
             closeAfterRun();
         }
+        return false;
+    }
+    // A command that waits for a page or a server with the events running goes on after the wait
+    // and may show a message then: the program stays until it has.
+    if (answerWaitGoing()) {
+        host().message(kWaitForAnswerToExit);
         return false;
     }
     Sheets& model = window_.sheetModel();
@@ -152,6 +161,8 @@ void ProgramSession::closeAfterRun()
             sheetRunStops().stopAll();  // a run without a stop is waited for
             return;
         }
+        if (answerWaitGoing())
+            return;
         wait->deleteLater();
         closeAfterRun_ = false;
         window_.close();

@@ -22,6 +22,9 @@ inline const QString kStopSheetRunsToExit =
     QStringLiteral("Идет обработка таблицы. Остановить ее и закрыть программу?");
 inline const QString kWaitForSheetRunToExit =
     QStringLiteral("Идет обработка таблицы. Дождитесь ее окончания, затем закройте программу.");
+// The word of a close while a command waits for the answer of a page or a server.
+inline const QString kWaitForAnswerToExit =
+    QStringLiteral("Программа ждет ответа WEB страницы или сервера. Дождитесь его, затем закройте программу.");
 
 // The browser tools are offered: the program was built with Qt WebEngine and KORVEL_NO_BROWSER is not
 // set. Fixed at the first call.
@@ -45,8 +48,9 @@ public:
     bool fileOpenedFromParamStrMode() const { return t_FileOpenedFromParamStr_Mode; }
     // The save questions and, unless the user keeps the program open, the project and options files
     // and the end of the update checks. False: the window must stay open. While a run goes on the
-    // window stays; a run with the progress window is stopped, a file tool's run after a question,
-    // and the window closes (asking again) once it has ended.
+    // window stays; a run that can be stopped is stopped after a question, and the window closes
+    // (asking again) once it has ended. While a command waits for an answer (AnswerWait) the window
+    // stays, with a word.
     bool confirmClose();
     UpdateCheck* updateCheck() const { return updateCheck_.get(); }
 
@@ -56,7 +60,8 @@ protected:
 private:
     void startUpdateCheck();
     // Stops the run whose progress window shows, the file tools' runs and the listed runs that hold a
-    // sheet, and closes the window when they (and any run holding a sheet) have ended.
+    // sheet, and closes the window when they (any run holding a sheet, and any wait for an answer)
+    // have ended.
     void closeAfterRun();
     // True while a run holds a sheet or a listed run that will hold one goes on.
     bool sheetRunsGoing();

@@ -1,5 +1,7 @@
 #include "net/ui/keychain_secret_store.h"
 
+#include "workbook/answer_waits.h"
+
 #include <QEventLoop>
 
 #include <qt6keychain/keychain.h>
@@ -14,6 +16,7 @@ const QString kService = QStringLiteral("korvel");
 QKeychain::Error finish(QKeychain::Job& job)
 {
     job.setAutoDelete(false);
+    const AnswerWait waiting;
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
     job.start();

@@ -1,6 +1,7 @@
 #include "web/ui/browser_view.h"
 
 #include "web/page_messages.h"
+#include "workbook/answer_waits.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -108,6 +109,7 @@ QString waitForText(const std::function<void(BrowserView::TextDone)>& request, i
         s->loop.quit();
     });
     if (!slot->answered) {
+        const AnswerWait waiting;
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &slot->loop, &QEventLoop::quit);

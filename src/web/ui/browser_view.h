@@ -106,7 +106,8 @@ private:
 };
 
 // Asks `request` for a text and waits for it at most `timeoutMs`, letting events run meanwhile; ""
-// when none came in time. An answer that arrives after its wait ended is dropped.
+// when none came in time. An answer that arrives after its wait ended is dropped. The program's close
+// waits for it (AnswerWait).
 QString waitForText(const std::function<void(BrowserView::TextDone)>& request, int timeoutMs);
 
 // Creates the real browser for `parent` over the browser profile named `profile` (its cookies, cache

@@ -7,6 +7,7 @@
 #include "workbook/sheets.h"
 
 #include "images/image_download.h"
+#include "net/transfer.h"
 
 #include "support/user_input.h"
 #include "support/fixture_server.h"
@@ -157,7 +158,9 @@ TEST_F(Session, TheUpdateQuestionComesAfterTheStartUpLoading)
     EXPECT_EQ(rec.questions, QStringList{u"Вышла новая версия (2099)! Хотите ли вы обновить программу?"_qs});
 }
 
-TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
+// Closing the progress window is the run's stop: the close asks first, and Yes stops the run and
+// closes the window once it has ended.
+TEST_F(Session, ClosingTheWindowDuringAnImageDownloadAsksStopsItAndThenCloses)
 {
     FixtureServer server(u"web_server.py"_qs);
     ASSERT_GT(server.port(), 0);
@@ -173,6 +176,7 @@ TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
     settings.workers = 1;
     ImageDownloadCounters counters;
     const std::atomic<bool> stop{false};
+    rec.answers = {Host::Answer::Yes};
     QElapsedTimer clock;
     clock.start();
     qint64 closedAt = -1;
@@ -185,6 +189,7 @@ TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
     const qint64 runEnd = clock.elapsed();
     rec.onPump = nullptr;
     ASSERT_GE(closedAt, 0);
+    EXPECT_EQ(rec.questions, QStringList{kStopSheetRunsToExit});
     EXPECT_FALSE(closedAtOnce);  // the run's sheet must outlive the run
     EXPECT_TRUE(r.stopped);  // unstopped, the image would arrive whole
     QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), kSharedWaitMs);
@@ -193,6 +198,35 @@ TEST_F(Session, ClosingTheWindowDuringAnImageDownloadStopsItAndThenCloses)
                 (long long)(runEnd - closedAt), (long long)(clock.elapsed() - closedAt));
     EXPECT_TRUE(projectWritten());
     EXPECT_TRUE(QDir(settings.folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A command that waits for a server with the events running (a picked image's download, an FTP
+// test) goes on after the wait and may show a message then: a close meanwhile is refused with a
+// word and writes nothing, and the close after the wait goes on as usual.
+TEST_F(Session, ClosingWhileACommandWaitsForAnAnswerIsRefusedWithAWord)
+{
+    Program p;
+    p.window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p.session->startUpDone());
+    std::atomic<bool> tried{false};
+    bool closed = true;
+    runWhilePumping([&tried] {
+        while (!tried)
+            QThread::msleep(1);
+    }, [&] {
+        if (!tried)
+            closed = p.window.close();
+        tried = true;
+    });
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(rec.messages, QStringList{kWaitForAnswerToExit});
+    EXPECT_TRUE(rec.questions.isEmpty());
+    EXPECT_FALSE(projectWritten());
+    EXPECT_TRUE(p.window.isVisible());
+
+    EXPECT_TRUE(p.window.close());
+    EXPECT_TRUE(projectWritten());
 }
 
 // A file tool's run in its own window, many steps long, each step letting events through.
