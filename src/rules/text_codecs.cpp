@@ -271,26 +271,31 @@ QString URLEncodeWidePlus(const QString& Str)
 QString URLDecodeToPARSING(const QString& Str)
 {
     const QHash<QString, QString>& table = decodingTable();
-    QString s = Str;
-    for (qsizetype i = 0; i < s.size();) {
+    // The decoded text is written as the scan goes, which reads on after each escape, so what an escape
+    // gave is never read again.
+    QString out;
+    qsizetype copied = 0;  // Str before this index is in out
+    for (qsizetype i = Str.indexOf(u'%'); i >= 0; i = Str.indexOf(u'%', i)) {
         bool matched = false;
-        if (s[i] == u'%') {
-            for (qsizetype len : {9, 6, 3}) {
-                if (i + len > s.size())
-                    continue;
-                const auto hit = table.constFind(s.mid(i, len).toUpper());
-                if (hit != table.constEnd()) {
-                    s.replace(i, len, *hit);
-                    i += hit->size();
-                    matched = true;
-                    break;
-                }
+        for (qsizetype len : {9, 6, 3}) {
+            if (i + len > Str.size())
+                continue;
+            const auto hit = table.constFind(Str.mid(i, len).toUpper());
+            if (hit != table.constEnd()) {
+                out += QStringView(Str).mid(copied, i - copied);
+                out += *hit;
+                copied = i += len;
+                matched = true;
+                break;
             }
         }
         if (!matched)
             ++i;
     }
-    return s;
+    if (copied == 0)
+        return Str;
+    out += QStringView(Str).mid(copied);
+    return out;
 }
 
 std::optional<QString> URLDecodeFormData(const QString& Str)
