@@ -172,6 +172,33 @@ TEST_F(TextLimit, StepLeftOutLeavesTheRecallValuesAsTheyWere)
     }
 }
 
+// A paste is refused only when its own result would pass the limit, however large the element table.
+TEST_F(TextLimit, ElementPasteRunsWheneverItsResultFits)
+{
+    setMaxTextSize(300);
+    const QString create = u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"_qs;
+    const QString paste = u"[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"_qs;
+    const QString entry = u"<i>k=a;</i>"_qs, element = u"<b>k=a;</b>"_qs;
+    const struct {
+        const char* what;
+        QString text, rules, expected;
+    } cases[] = {
+        {"four entries of the element's key: 103 characters", entry.repeated(4) + element, create + paste,
+         entry.repeated(4) + (entry + u" "_qs).repeated(4) + element},
+        {"twelve entries: 287 characters", entry.repeated(12) + element, create + paste,
+         entry.repeated(12) + (entry + u" "_qs).repeated(12) + element},
+        {"thirteen entries: 310 characters, over the limit", entry.repeated(13) + element, create + paste,
+         entry.repeated(13) + element},
+        {"a table made of a text far over the limit, with entries of other keys and a long one",
+         entry + u"<i>k=z;</i>"_qs.repeated(1000) + u"<i>k=z;"_qs + QString(500, u'q') + u"</i>"_qs,
+         create + u"{text}|"_qs + element + u"\r\n"_qs + paste, entry + u" "_qs + element},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(extendedreplace(c.text, c.rules, true, false, false), c.expected);
+    }
+}
+
 TEST_F(TextLimit, StepsBelowTheLimitStillRun)
 {
     failAllocationsOver(kCeiling);
