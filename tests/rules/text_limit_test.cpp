@@ -112,9 +112,9 @@ struct LimitedStep {
     QString changedTo;  // empty: the text stays as it is
 };
 
-// Steps that grow a value, a block's tail or a flag's result past the limit: each is left out as the
-// text steps are, before a text beyond the limit is built, and the run goes on.
-TEST_F(TextLimit, ValuesBlocksAndFlagsStopAtTheLimit)
+// Steps that grow a value, a block's tail, a flag's or an encoder's result past the limit: each is left
+// out as the text steps are, before a text beyond the limit is built, and the run goes on.
+TEST_F(TextLimit, ValuesBlocksFlagsAndEncodersStopAtTheLimit)
 {
     const QString x1000 = QString(1000, u'x');
     const QString twenty = QString(20, u'z');
@@ -147,6 +147,8 @@ TEST_F(TextLimit, ValuesBlocksAndFlagsStopAtTheLimit)
          u"<"_qs + QString(10'000, u'x') + u">"_qs},
         {"a tail pattern replaced by its tail 100 times", u"<{skip}|"_qs + u"{skip}"_qs.repeated(100),
          u"<"_qs + QString(10'000, u'x')},
+        {"every character written as a \\u escape", u"[CODER]|jsonencode_all"_qs, QString(90'000, u'a')},
+        {"Cyrillic letters percent-encoded as UTF-8", u"[CODER]|urlencode_utf8"_qs, QString(90'000, QChar(0x044F))},
     };
     for (const LimitedStep& step : steps) {
         SCOPED_TRACE(step.what);
