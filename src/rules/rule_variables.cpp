@@ -64,15 +64,14 @@ void SetRuleVariable(const QString& line, const QString& text, RuleVariables& va
     const qsizetype at = line.indexOf(opener);
     if (at < 0)
         return;
-    const QString rest = line.mid(at + opener.size());
-    const qsizetype sep = rest.indexOf(separator);
+    const qsizetype sep = line.indexOf(separator, at + opener.size());
     if (sep < 0)
         return;
-    const QString name = AnsiLowerCase(ClearStringTails(rest.left(sep)));
+    const QString name = AnsiLowerCase(ClearStringTails(line.mid(at + opener.size(), sep - at - opener.size())));
     if (name.isEmpty())
         return;
     const std::optional<QString> value =
-        fillWithinLimit(rest.mid(sep + separator.size()), QStringLiteral("{ctext}"), text);
+        fillWithinLimit(line.mid(sep + separator.size()), QStringLiteral("{ctext}"), text);
     if (!value)
         return;
     for (auto& entry : variables) {
