@@ -21,6 +21,10 @@ namespace {
 // The time of one page under the sanitizers: a fixed part and a part for every byte of the input.
 constexpr double kFixedMs = 1000;
 constexpr double kMsPerByte = 0.05;
+// Larger inputs are left out, so that the bound has a maximum below libFuzzer's timeout.
+constexpr std::size_t kMaxInputBytes = 65536;
+// libFuzzer: -timeout=20
+static_assert(timeoutCovers(20, kMaxTimedRuns * (kFixedMs + kMsPerByte * kMaxInputBytes)));
 // Names beyond these counts are left out: the check compares every pair.
 constexpr int kMaxNames = 48;
 
@@ -101,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const char* const domains[] = {"kaspi.kz",     "dns-shop.kz", "sulpak.kz", "technodom.kz",
                                           "technodom.ru", "alser.kz",    "mechta.kz", "example.com"};
+    if (size > kMaxInputBytes)
+        return 0;
     Input in(data, size);
     const QString url = u"https://"_qs + QString::fromLatin1(domains[in.byte() % std::size(domains)]) + u"/p/1"_qs;
     QByteArray rest = in.rest();

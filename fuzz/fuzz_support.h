@@ -85,6 +85,18 @@ double millisecondsOf(F&& call)
     return now() - start;
 }
 
+// The runs fastestMillisecondsOf makes at most.
+constexpr int kMaxTimedRuns = 3;
+
+// A target whose property bounds its own time keeps the largest input it takes below a largest bound,
+// and names in a line "// libFuzzer: -timeout=SECONDS" of its source a timeout above kMaxTimedRuns times
+// the time it may spend on one input (scripts/fuzz.sh passes it on), so that libFuzzer never stops an
+// input the target's own check would accept.
+constexpr bool timeoutCovers(int seconds, double boundMs)
+{
+    return boundMs < seconds * 1000.0;
+}
+
 // The processor time of `call` as a bound on its work judges it: the fastest of up to three runs, a
 // run over `boundMs()` (asked after each run) being timed again. A busy machine now and then slows one
 // run several times over, while work that grows too fast with its input is over the bound every time.
@@ -93,7 +105,7 @@ template <typename F, typename Bound>
 double fastestMillisecondsOf(F&& call, Bound&& boundMs)
 {
     double fastest = millisecondsOf(call);
-    for (int run = 1; run < 3 && fastest >= boundMs(); ++run)
+    for (int run = 1; run < kMaxTimedRuns && fastest >= boundMs(); ++run)
         fastest = std::min(fastest, millisecondsOf(call));
     return fastest;
 }

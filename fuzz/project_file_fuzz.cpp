@@ -22,6 +22,8 @@ using namespace korvel::fuzz;
 namespace {
 
 constexpr double kTimeBoundMs = 2000;
+// libFuzzer: -timeout=15
+static_assert(timeoutCovers(15, kMaxTimedRuns * kTimeBoundMs));
 
 QHash<QString, QString> applied;
 QStringList opened;

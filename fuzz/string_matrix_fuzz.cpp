@@ -26,6 +26,12 @@ namespace {
 // text once a block takes many times this on the seeds made for it.
 constexpr double kCallBoundMs = 500;
 constexpr double kMsPerByte = 0.002;
+// Each input is timed in five calls: the scan and four block loads. Larger inputs are left out, so that
+// the bound has a maximum below libFuzzer's timeout.
+constexpr int kTimedCalls = 5;
+constexpr std::size_t kMaxInputBytes = 131072;
+// libFuzzer: -timeout=20
+static_assert(timeoutCovers(20, kTimedCalls * kMaxTimedRuns * (kCallBoundMs + kMsPerByte * kMaxInputBytes)));
 
 QList<QStringList> rowsOf(const StringMatrix& m)
 {
@@ -71,6 +77,8 @@ void checkTime(F&& call, qsizetype bytes, const char* what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (size > kMaxInputBytes)
+        return 0;
     Input in(data, size);
     const std::uint8_t flags = in.byte();
     const QString separator = QString::fromUtf8(in.bytes(flags & 3));

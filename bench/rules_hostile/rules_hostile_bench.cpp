@@ -23,16 +23,23 @@ double timeRules(const QString& text, const QString& rules, bool logSteps, QStri
     return clock.nsecsElapsed() / 1e6;
 }
 
+bool wrongResult = false;
+
 // Prints the time of `rules` over each text `makeText(size)` gives, and whether the step log holds a
-// note (a step left out by its budget or limit).
+// note (a step left out by its budget or limit). With `expected`, the result must be expected(text).
 void bench(const char* name, const QString& rules, const std::function<QString(int)>& makeText,
-           std::initializer_list<int> sizes)
+           std::initializer_list<int> sizes, const std::function<QString(const QString&)>& expected = {})
 {
     std::printf("%s\n", name);
     for (int size : sizes) {
         const QString text = makeText(size);
         QString result;
         const double ms = timeRules(text, rules, true, result);
+        if (expected && result != expected(text)) {
+            std::printf("  %8lld chars: WRONG RESULT\n", static_cast<long long>(text.size()));
+            wrongResult = true;
+            continue;
+        }
         bool noted = false;
         for (const QStringList& entry : t_ExtendedReplaceLoggingModeDATA)
             noted = noted || entry.size() > 3;
@@ -123,6 +130,11 @@ int main()
           [](int n) { return repeated(u"<p>a,b,c</p>"_qs, n); }, sizes);
     bench("[JSON] container of many objects", u"[JSON]{container}items{/container}|<{res}>"_qs,
           [](int n) { return u"{\"items\":["_qs + repeated(u"{\"a\":1},"_qs, n) + u"{}]}"_qs; }, sizes);
+    // Each escape ends with a letter; "%41" is no escape of the table and stays.
+    const QString escapes = u"%41%D0%BF"_qs;
+    bench("[CODER]|urldecode_1, an escape every 3 characters (n, then 4n)", u"[CODER]|urldecode_1"_qs,
+          [&](int n) { return repeated(escapes, n); }, {900'000, 3'600'000},
+          [&](const QString& text) { return QString(text).replace(escapes, u"%41\u043F"_qs); });
 
     // Steps whose result grows past the text limit.
     benchBounded("[PASTEARRAYMATCHINGKEYS] with \"{ELEMENT}\" twice in the template, entries of one key "
@@ -153,5 +165,5 @@ int main()
     for (int cell = 1; cell < 10'000; ++cell)
         extendedreplace(u"a"_qs, rules, true, false, false);
     std::printf("[LOADFROMFILE]: naming a 1 GB file, 10,000 cells: %.2f ms in all\n", clock.nsecsElapsed() / 1e6);
-    return 0;
+    return wrongResult ? 1 : 0;
 }

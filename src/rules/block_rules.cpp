@@ -72,7 +72,8 @@ QString WordModeReplace(const QString& Str, const QString& WordModeRules, const 
             return Str;
         i = end;
     }
-    return out;
+    // The text between the replaced words can carry the result past the limit too.
+    return passesTextLimit(out.size()) ? Str : out;
 }
 
 QString AvoidRe_ModeReplace(const QString& Str, const QString& ReplaceRules)
@@ -95,7 +96,8 @@ QString AvoidRe_ModeReplace(const QString& Str, const QString& ReplaceRules)
             i += rule->what.size();
         }
     }
-    return out;
+    // The characters copied between the matches can carry the result past the limit too.
+    return passesTextLimit(out.size()) ? Str : out;
 }
 
 QString ElevateRandomWordsMACRO(const QString& Str)

@@ -247,13 +247,16 @@ QString PROCeedHTMLTagsGroup(const QString& Str, const QString& FIRSTParam, cons
         const std::optional<Span> close = matchingCloseTag(Str, start + startText.size(), name, 1);
         if (!close)
             break;  // an unclosed group ends the processing; the groups done so far stand
-        QString result = output;
-        result.replace(autoTag, Str.mid(start, close->end - start));
+        // The group's result is sized before it is built: a template may repeat the group many times.
+        const qsizetype kept = getMethod ? out.size() : out.size() + start - copied;
+        const std::optional<QString> result = fillWithinLimit(output, autoTag, Str.mid(start, close->end - start), kept);
+        if (!result)
+            return Str;
         if (getMethod) {
-            appendStrPlusStr(out, QStringLiteral("\r\n"), result);
+            appendStrPlusStr(out, QStringLiteral("\r\n"), *result);
         } else {
             out += QStringView(Str).mid(copied, start - copied);
-            out += result;
+            out += *result;
             copied = close->end;
         }
         if (passesTextLimit(out.size()))

@@ -15,6 +15,8 @@ namespace {
 
 // Indices below are 0-based; the public functions convert at their boundary.
 
+const QString kRes = QStringLiteral("{res}");
+
 bool isQuote(QChar c)
 {
     return c == u'"' || c == u'\'';
@@ -97,7 +99,7 @@ JsonRule readRule(const QString& FirstParam, const QString& SecondParam)
     rule.container = AnsiLowerCase(ClearStringTails(
         GETBoundariedPartOfTheString(find, QStringLiteral("{container}"), QStringLiteral("{/container}"))));
     rule.path = GETBoundariedPartOfTheString(find, QStringLiteral("{path}"), QStringLiteral("{/path}"));
-    rule.resTemplate = replace.contains(QStringLiteral("{res}")) ? replace : QStringLiteral("[MARKER]{res}[/MARKER]");
+    rule.resTemplate = replace.contains(kRes) ? replace : QStringLiteral("[MARKER]{res}[/MARKER]");
     return rule;
 }
 
@@ -134,12 +136,6 @@ std::optional<Region> findRegion(const QString& s, const JsonRule& rule)
     return region;
 }
 
-QString wrapped(const QString& resTemplate, const QString& text)
-{
-    QString out = resTemplate;
-    return out.replace(QStringLiteral("{res}"), text);
-}
-
 // Wraps the object and array elements of groups of a text, building the new text in one pass: the
 // scan reads the original, as a wrapped element is not scanned again. Once the new text passes the text
 // limit the wrapping stops and the text stays as it was.
@@ -165,11 +161,13 @@ public:
                 if (end < 0)
                     break;
                 out_ += QStringView(text_).mid(copied_, i - copied_);
-                out_ += wrapped(resTemplate_, text_.mid(i, end - i + 1));
-                if (passesTextLimit(out_.size())) {
+                const std::optional<QString> wrapped =
+                    fillWithinLimit(resTemplate_, kRes, text_.mid(i, end - i + 1), out_.size());
+                if (!wrapped) {
                     over_ = true;
                     return text_.size();
                 }
+                out_ += *wrapped;
                 copied_ = i = end + 1;
             } else {
                 ++i;
@@ -236,8 +234,12 @@ QString PROceedJSONElement(int ElementGroupStartPos, const QString& Str, const Q
     qsizetype end = innerEnd(Str, from);
     if (end < 0)
         end = Str.size() - 1;  // the text's last character stays outside
+    const std::optional<QString> wrapped =
+        fillWithinLimit(ResTemplate, kRes, Str.mid(from, end - from), Str.size() - (end - from));
+    if (!wrapped)
+        return Str;
     QString s = Str;
-    return s.replace(from, end - from, wrapped(ResTemplate, Str.mid(from, end - from)));
+    return s.replace(from, end - from, *wrapped);
 }
 
 QString ParseJSON_V3(const QString& Str, const QString& FirstParam, const QString& SecondParam)

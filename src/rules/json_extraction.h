@@ -21,7 +21,8 @@ QString GETNextNonSpacerSymbol(int P1, const QString& Str, int& NextSymbolPos);
 QString PROceedJSONElementGroup(int ElementGroupStartPos, const QString& Str, const QString& ResTemplate,
                                 int& ElementGroupEndPos);
 // Wraps the whole inner text of the group whose inner text begins at ElementGroupStartPos;
-// ElementGroupEndPos gets the length Str had.
+// ElementGroupEndPos gets the length Str had. Str as it is when the result would pass the text limit
+// (known before the wrapped text is built).
 QString PROceedJSONElement(int ElementGroupStartPos, const QString& Str, const QString& ResTemplate,
                            int& ElementGroupEndPos);
 // The position of the closing bracket of the group whose inner text begins at ElementGroupStartPos,

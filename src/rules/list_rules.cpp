@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -17,10 +18,6 @@ namespace korvel {
 namespace {
 
 const QString PAIR_SEP = QStringLiteral("(*)");
-
-struct BoundaryPair {
-    QString start, end;
-};
 
 // A boundary pair read from the first opening/closing marker pair of the rule line.
 BoundaryPair readPair(const QString& rule, const QString& open, const QString& close)
@@ -35,6 +32,16 @@ BoundaryPair readPair(const QString& rule, const QString& open, const QString& c
         part->replace(QStringLiteral("{sep}"), QStringLiteral("|"));
     }
     return pair;
+}
+
+BoundaryPair elementPair(const QString& rule)
+{
+    return readPair(rule, QStringLiteral("[ELEMENTGRAN]"), QStringLiteral("[/ELEMENTGRAN]"));
+}
+
+BoundaryPair keyPair(const QString& rule)
+{
+    return readPair(rule, QStringLiteral("[KEYGRAN]"), QStringLiteral("[/KEYGRAN]"));
 }
 
 struct Element {
@@ -52,40 +59,42 @@ std::optional<Element> nextElement(const QString& s, const BoundaryPair& pair, q
     return Element{at, end + pair.end.size() - at};
 }
 
-// Marker texts inside element texts and keys are escaped, so that the table reads back entry by entry.
-QString escapeMarkers(const QString& text)
+// The key of an element as pastes compare it: trimmed and in lower case.
+QString keyOf(const QString& element, const BoundaryPair& key)
 {
-    return QString(text).replace(u'[', QStringLiteral("[LB]"));
+    return AnsiLowerCase(ClearStringTails(GETBoundariedPartOfTheString(element, key.start, key.end)));
 }
 
-QString unescapeMarkers(const QString& text)
+// The texts to paste for each key that an element of `Str` carries, in table order; std::nullopt when
+// the texts alone pass the text limit. Each of them is pasted at least once, so the result would pass it
+// too, and the entries of keys that `Str` lacks are never kept.
+std::optional<QHash<QString, QStringList>> pastesFor(const QString& Str, const BoundaryPair& element,
+                                                    const BoundaryPair& key, const ElementTable& table)
 {
-    return QString(text).replace(QStringLiteral("[LB]"), QStringLiteral("["));
-}
-
-struct TableEntry {
-    QString element, key;
-};
-
-QList<TableEntry> readTable(const QString& table)
-{
-    static const QString markers[] = {
-        QStringLiteral("[ARRAYDATAELEMENT]"), QStringLiteral("[ELEMENTTEXT]"), QStringLiteral("[/ELEMENTTEXT]"),
-        QStringLiteral("[KEYVALUE]"), QStringLiteral("[/KEYVALUE]"), QStringLiteral("[/ARRAYDATAELEMENT]")};
-    QList<TableEntry> entries;
-    qsizetype pos = 0;
-    while (true) {
-        qsizetype at[6];
-        for (int m = 0; m < 6; ++m) {
-            at[m] = table.indexOf(markers[m], m == 0 ? pos : at[m - 1] + markers[m - 1].size());
-            if (at[m] < 0)
-                return entries;
-        }
-        const qsizetype textStart = at[1] + markers[1].size(), keyStart = at[3] + markers[3].size();
-        entries.append({unescapeMarkers(table.mid(textStart, at[2] - textStart)),
-                        unescapeMarkers(table.mid(keyStart, at[4] - keyStart))});
-        pos = at[5] + markers[5].size();
+    QSet<QString> wanted;
+    for (std::optional<Element> e = nextElement(Str, element, 0); e; e = nextElement(Str, element, e->begin + e->size)) {
+        if (QString k = keyOf(Str.mid(e->begin, e->size), key); !k.isEmpty())
+            wanted.insert(k);
     }
+    QHash<QString, QStringList> pastes;
+    if (wanted.isEmpty())
+        return pastes;
+    qsizetype size = 0;
+    const QString& source = table.source;
+    for (std::optional<Element> e = nextElement(source, table.element, 0); e;
+         e = nextElement(source, table.element, e->begin + e->size)) {
+        const QString found = source.mid(e->begin, e->size);
+        const QString k = keyOf(found, table.key);
+        if (!wanted.contains(k))
+            continue;
+        // An element holds its key, so an element with a key that is not blank is never blank itself.
+        const QString text = ALLSpacesClear(found);
+        size += text.size();
+        if (passesTextLimit(size))
+            return std::nullopt;
+        pastes[k].append(text);
+    }
+    return pastes;
 }
 
 // The template with both placeholders filled in one pass.
@@ -271,37 +280,17 @@ QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRST
     return out;
 }
 
-QString CreateElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr)
+ElementTable CreateElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr)
 {
-    const BoundaryPair element = readPair(ParamStr, QStringLiteral("[ELEMENTGRAN]"), QStringLiteral("[/ELEMENTGRAN]"));
-    const BoundaryPair key = readPair(ParamStr, QStringLiteral("[KEYGRAN]"), QStringLiteral("[/KEYGRAN]"));
-    if (element.start.isEmpty() || element.end.isEmpty())
-        return {};
-    QString table;
-    for (std::optional<Element> e = nextElement(Str, element, 0); e; e = nextElement(Str, element, e->begin + e->size)) {
-        const QString text = Str.mid(e->begin, e->size);
-        table += QStringLiteral("[ARRAYDATAELEMENT][ELEMENTTEXT]") + escapeMarkers(text)
-            + QStringLiteral("[/ELEMENTTEXT][KEYVALUE]") + escapeMarkers(GETBoundariedPartOfTheString(text, key.start, key.end))
-            + QStringLiteral("[/KEYVALUE][/ARRAYDATAELEMENT]");
-        if (passesTextLimit(table.size()))
-            return {};
-    }
-    return table;
+    ElementTable table{Str, elementPair(ParamStr), keyPair(ParamStr)};
+    return table.element.start.isEmpty() || table.element.end.isEmpty() ? ElementTable() : table;
 }
 
-QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr, const QString& DATAStr,
-                                                 bool PasteMode)
+QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr,
+                                                 const ElementTable& DATAStr, bool PasteMode)
 {
-    if (!PasteMode)
+    if (!PasteMode || DATAStr.element.start.isEmpty())
         return Str;
-    // The element texts to paste for each key, in table order; an empty key matches no element.
-    QHash<QString, QStringList> pastes;
-    for (const TableEntry& entry : readTable(DATAStr)) {
-        const QString text = ALLSpacesClear(entry.element);
-        const QString key = AnsiLowerCase(ClearStringTails(entry.key));
-        if (!text.isEmpty() && !key.isEmpty())
-            pastes[key].append(text);
-    }
     QString pattern = GETBoundariedPartOfTheString(ParamStr, QStringLiteral("[TEMPLATE]"), QStringLiteral("[/TEMPLATE]"));
     if (pattern.contains(QStringLiteral("{TEXTTOPASTE}"))) {
         pattern.replace(QStringLiteral("{br}"), QStringLiteral("\r\n"));
@@ -309,9 +298,12 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
     } else {
         pattern = QStringLiteral("{TEXTTOPASTE} {ELEMENT}");
     }
-    const BoundaryPair element = readPair(ParamStr, QStringLiteral("[ELEMENTGRAN]"), QStringLiteral("[/ELEMENTGRAN]"));
-    const BoundaryPair key = readPair(ParamStr, QStringLiteral("[KEYGRAN]"), QStringLiteral("[/KEYGRAN]"));
-    if (element.start.isEmpty() || element.end.isEmpty() || pastes.isEmpty())
+    const BoundaryPair element = elementPair(ParamStr), key = keyPair(ParamStr);
+    if (element.start.isEmpty() || element.end.isEmpty())
+        return Str;
+    // The element texts to paste for each key, in table order; an empty key matches no element.
+    const std::optional<QHash<QString, QStringList>> pastes = pastesFor(Str, element, key, DATAStr);
+    if (!pastes || pastes->isEmpty())
         return Str;
 
     // The wrapped elements go into a new text; the scan reads the original, as a result is not scanned again.
@@ -320,10 +312,8 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
     for (std::optional<Element> e = nextElement(Str, element, 0); e;
          e = nextElement(Str, element, e->begin + e->size)) {
         const QString found = Str.mid(e->begin, e->size);
-        const QString elementKey =
-            AnsiLowerCase(ClearStringTails(GETBoundariedPartOfTheString(found, key.start, key.end)));
-        const auto texts = pastes.constFind(elementKey);
-        if (texts == pastes.cend())
+        const auto texts = pastes->constFind(keyOf(found, key));
+        if (texts == pastes->cend())
             continue;
         out += QStringView(Str).mid(copied, e->begin - copied);
         const std::optional<QString> wrapped = wrapElement(pattern, *texts, found, out.size());

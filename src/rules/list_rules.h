@@ -17,13 +17,27 @@ QString PROceedElementsInner(const QString& Str, const QString& Sep, int COUNT, 
 // container named in FIRSTParam and the separator in SecondParam; unchanged when either is empty or
 // when the result would pass the text limit.
 QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRSTParam, const QString& SecondParam);
-// A new element table of the elements and keys that the rule line ParamStr describes; empty when its
-// element boundaries are missing or when the table would pass the text limit.
-QString CreateElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr);
+// The boundaries of elements or keys: an element runs from a start through the nearest end after it.
+struct BoundaryPair {
+    QString start, end;
+};
+
+// The element table of [CREATEARRAY]: the text it was made from, with the boundaries of its elements and
+// of their keys. Its entries, each element with its key in text order, are read from that text when a
+// paste asks for them: the table takes no memory of its own however many elements the text holds, and
+// only the entries a paste uses are ever copied.
+struct ElementTable {
+    QString source;
+    BoundaryPair element, key;
+};
+
+// A new element table of the elements and keys that the rule line ParamStr describes in Str; empty (no
+// element boundaries) when the rule line's are missing.
+ElementTable CreateElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr);
 // Str with every element whose key matches an entry of the table DATAStr wrapped by the template;
-// unchanged without PasteMode, boundaries or entries, and when the result would pass the text limit
-// (found as it grows, before it is built).
-QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr, const QString& DATAStr,
-                                                 bool PasteMode);
+// unchanged without PasteMode, boundaries or matching entries, and when the result would pass the text
+// limit (found before it is built).
+QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QString& ParamStr,
+                                                 const ElementTable& DATAStr, bool PasteMode);
 
 }  // namespace korvel

@@ -152,15 +152,20 @@ void arithmeticPass(QString& s, QChar op)
         const QString b = s.mid(i + 1, right - i - 1);
         const bool aNumber = IsItRealNumber(a), bNumber = IsItRealNumber(b);
         QString value;
+        bool nonNegative = false;
         if (aNumber && bNumber) {
             const double v = arithmetic(op, MakeRealNumber(a), MakeRealNumber(b));
             value = formatPlain(v);
-            // The minus of a subtraction taken into the left operand as its sign stays an operator.
-            if (a.startsWith(u'-') && left > 0 && isDigit(s[left - 1]) && v >= 0)
-                value.prepend(u'+');
+            nonNegative = v >= 0;
         } else if (aNumber || bNumber) {
-            value = formatNumber(MakeRealNumber(aNumber ? a : b));
+            const double v = MakeRealNumber(aNumber ? a : b);
+            value = formatNumber(v);
+            nonNegative = v >= 0;
         }
+        // The minus of a subtraction taken into the left operand as its sign stays an operator, whichever
+        // operands were numbers ("32-a/5" is 32+5).
+        if (nonNegative && a.startsWith(u'-') && left > 0 && isDigit(s[left - 1]))
+            value.prepend(u'+');
         s.replace(left, right - left, value);
         i = left;
         digitSeen = false;

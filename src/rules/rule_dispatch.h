@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/list_rules.h"
 #include "workbook/regexp.h"
 
 #include <QList>
@@ -33,7 +34,7 @@ struct RuleLine {
 
 // State one call of the interpreter shares between its lines and the handlers.
 struct RuleContext {
-    QString ElementsArrayDATAStr;  // the element table of [CREATEARRAY]
+    ElementTable ElementsArrayDATAStr;  // the element table of [CREATEARRAY]
     QList<std::pair<QString, QString>> FRVARIABLES;  // [lower-cased name, value], in order of creation
     RegExpBudget regExpBudget;  // the current line's: every regular expression a handler runs goes through it
 };

@@ -103,23 +103,34 @@ void expandCopyBlocks(QString& str, bool logging)
     }
 }
 
-// Recall values and variable references, filled into both parts in their fixed order.
-void fillRecallValues(const Call& call, QString& find, QString& replace)
+// Recall values and variable references, filled into both parts in their fixed order; false, with the
+// parts half filled, when a part would pass the text limit.
+bool fillRecallValues(const Call& call, QString& find, QString& replace)
 {
+    // Takes a filled part; false when there is none.
+    auto take = [](QString& part, std::optional<QString> filled) {
+        if (filled)
+            part = std::move(*filled);
+        return filled.has_value();
+    };
     for (QString* part : {&find, &replace}) {
         if (!part->contains(u'{'))
             continue;
-        part->replace(QStringLiteral("{prevskip}"), call.wildcard.PrevSkipVALUECACHE);
-        part->replace(QStringLiteral("{prevget}"), call.wildcard.PrevGETVALUECACHE);
+        if (!take(*part, fillWithinLimit(*part, QStringLiteral("{prevskip}"), call.wildcard.PrevSkipVALUECACHE))
+            || !take(*part, fillWithinLimit(*part, QStringLiteral("{prevget}"), call.wildcard.PrevGETVALUECACHE)))
+            return false;
     }
     for (QString* part : {&find, &replace}) {
-        if (part->contains(QStringLiteral("{prevskip(")))
-            *part = ApplyPrevSkipIndexedVALUEToFoEParam(call.wildcard.PrevSkipVALUE, *part);
+        if (part->contains(QStringLiteral("{prevskip("))
+            && !take(*part, ApplyPrevSkipIndexedVALUEToFoEParam(call.wildcard.PrevSkipVALUE, *part)))
+            return false;
     }
     for (QString* part : {&find, &replace}) {
-        if (part->contains(QStringLiteral("{VARIABLE(")))
-            *part = ApplyRuleVariables(*part, call.context.FRVARIABLES);
+        if (part->contains(QStringLiteral("{VARIABLE("))
+            && !take(*part, ApplyRuleVariables(*part, call.context.FRVARIABLES)))
+            return false;
     }
+    return true;
 }
 
 // A rule line read: its modifiers, its parts and what runs its step.
@@ -128,6 +139,7 @@ struct ReadRule {
     RuleLine rule;
     bool doNothing = false;
     bool takesOriginalText = false;       // a part held "{originaltext}"
+    bool overLimit = false;               // a part would pass the text limit: the step is left out
     RuleHandler handler = nullptr;        // the keyword row's handler (none: the text stays)
     bool underLock = false;
     std::optional<ReplacePlan> plan;      // otherwise the replace step
@@ -152,8 +164,11 @@ ReadRule readRule(Call& call, QString line)
         rule.secondparam = line;
     }
     r.takesOriginalText = rule.firstparam.contains(kOriginalText) || rule.secondparam.contains(kOriginalText);
-    rule.firstparam = applyRuleEscapes(rule.firstparam, call.OriginalStr2);
-    rule.secondparam = applyRuleEscapes(rule.secondparam, call.OriginalStr2);
+    for (QString* part : {&rule.firstparam, &rule.secondparam}) {
+        std::optional<QString> expanded = applyRuleEscapes(*part, call.OriginalStr2);
+        r.overLimit = r.overLimit || !expanded;
+        *part = expanded.value_or(QString());
+    }
     r.doNothing = rule.secondparam.contains(QStringLiteral("[DONOTHING]"));
     return r;
 }
@@ -195,31 +210,48 @@ void checkOneRuleGroup(Call& call)
         call.group.OneRuleModeIsDone = true;
 }
 
+// Runs the step of a read rule; false when it failed or gave up (the caller abandons it).
+bool ranStep(Call& call, const ReadRule& r, bool ready)
+{
+    if (r.overLimit)
+        return false;
+    try {
+        if (ready) {
+            runStep(call, r);
+            return true;
+        }
+        ReadRule filled = r;
+        if (!fillRecallValues(call, filled.rule.firstparam, filled.rule.secondparam))
+            return false;
+        chooseStep(filled);
+        runStep(call, filled);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The step of a read rule, then the one-rule group and the post-processing flags. A rule read once for
 // the whole list is `ready`; any other gets its recall values and its step here.
 void runReadRule(Call& call, const ReadRule& r, bool ready)
 {
-    if (!r.rule.firstparam.isEmpty()) {
+    if (!r.rule.firstparam.isEmpty() || r.overLimit) {
         const QString before = call.str;
+        const WildcardValues valuesBefore = call.wildcard;
         call.context.regExpBudget = RegExpBudget();
-        try {
-            if (ready) {
-                runStep(call, r);
-            } else {
-                ReadRule filled = r;
-                fillRecallValues(call, filled.rule.firstparam, filled.rule.secondparam);
-                chooseStep(filled);
-                runStep(call, filled);
-            }
-        } catch (...) {
-            call.str = before;  // the failed step is abandoned; the run goes on
-        }
+        bool ran = ranStep(call, r, ready);
         if (call.context.regExpBudget.exhausted()) {
-            call.str = before;
+            ran = false;
             call.lineNote = call.context.regExpBudget.reason();
         }
-        if (r.doNothing || passesTextLimit(call.str.size()))
+        if (!ran || passesTextLimit(call.str.size())) {
+            // An abandoned step leaves the text and the recall values as they were, however far it got;
+            // the run goes on.
             call.str = before;
+            call.wildcard = valuesBefore;
+        } else if (r.doNothing) {
+            call.str = before;
+        }
     }
     checkOneRuleGroup(call);
     call.str = applyPostFlags(call.str, r.m.postFlags);
@@ -236,9 +268,11 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
         if (hooks.ElevateRandomWordsMACRO && line.contains(QStringLiteral("[RANDOMWORD]")))
             line = hooks.ElevateRandomWordsMACRO(line);
         if (line.contains(QStringLiteral("{ifhas}"))) {
-            line = ApplyRuleVariables(line, call.context.FRVARIABLES, true);
-            if (hooks.IfHasProceed)
-                line = hooks.IfHasProceed(line, call.str);
+            // A line whose variables would pass the text limit cannot choose its rule: it does nothing.
+            const std::optional<QString> expanded = ApplyRuleVariables(line, call.context.FRVARIABLES, true);
+            if (!expanded)
+                return LineEnd::Next;
+            line = hooks.IfHasProceed ? hooks.IfHasProceed(*expanded, call.str) : *expanded;
         }
         // Flow tags: a line that ends or stops here applies no post-processing flags.
         if (line.contains(QStringLiteral("{reset_if_nil}"))) {

@@ -2,6 +2,7 @@
 
 #include "rules/html_entities.h"
 #include "rules/letter_case_rules.h"
+#include "rules/text_limit.h"
 #include "rules/transliteration.h"
 #include "workbook/letter_case.h"
 
@@ -75,7 +76,7 @@ LineModifiers readLineModifiers(QString& line, const QString& text, OneRuleGroup
     return m;
 }
 
-QString applyRuleEscapes(const QString& part, const QString& OriginalStr2)
+std::optional<QString> applyRuleEscapes(const QString& part, const QString& OriginalStr2)
 {
     if (!part.contains(u'{'))
         return part;
@@ -86,8 +87,7 @@ QString applyRuleEscapes(const QString& part, const QString& OriginalStr2)
     r.replace(QStringLiteral("{NBS}"), QString(QChar(0x00A0)));
     r.replace(QStringLiteral("{br}"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
     r.replace(QStringLiteral("{br2}"), QStringLiteral("\r\n"));
-    r.replace(QStringLiteral("{originaltext}"), OriginalStr2);
-    return r;
+    return fillWithinLimit(r, QStringLiteral("{originaltext}"), OriginalStr2);
 }
 
 QString applyPostFlags(const QString& text, unsigned postFlags)
@@ -105,7 +105,8 @@ QString applyPostFlags(const QString& text, unsigned postFlags)
         r = AnsiLowerCase(r);
     if (postFlags & PostCaseUp)
         r = AnsiUpperCase(r);
-    if (postFlags & PostToTranslit)
+    // The only flag that lengthens the text: it is sized before it runs.
+    if ((postFlags & PostToTranslit) && !passesTextLimit(rustotranslitSize(r)))
         r = rustotranslit(r);
     if (postFlags & PostHtmlDecode)
         r = HTMLDecode3(r);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The in-line words of one rule line: modifiers, one-rule groups, post-processing flags and escapes.
 namespace korvel {
 
@@ -39,10 +41,12 @@ struct OneRuleGroup {
 // one-rule group and blanks the line of a group that is done. "{save_and_exit}" sets `stopRequest`.
 LineModifiers readLineModifiers(QString& line, const QString& text, OneRuleGroup& group, bool& stopRequest);
 
-// `part` with "{sep}" and the escapes expanded; "{originaltext}" becomes OriginalStr2.
-QString applyRuleEscapes(const QString& part, const QString& OriginalStr2);
+// `part` with "{sep}" and the escapes expanded; "{originaltext}" becomes OriginalStr2. std::nullopt when
+// the part would pass the text limit (found before it is built).
+std::optional<QString> applyRuleEscapes(const QString& part, const QString& OriginalStr2);
 
-// `text` after the post-processing flags, in their fixed order.
+// `text` after the post-processing flags, in their fixed order. A flag whose result would pass the text
+// limit is left out, and the text stays as it was before it.
 QString applyPostFlags(const QString& text, unsigned postFlags);
 
 }  // namespace korvel

@@ -1,8 +1,11 @@
 #include "rules/text_codecs.h"
 
+#include "rules/text_limit.h"
 #include "workbook/encoding.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace korvel {
 
@@ -32,6 +35,13 @@ bool isLowerHex(QChar c)
 bool isJsonCyrillic(char16_t u)
 {
     return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451 || u == 0x0406 || u == 0x0456;
+}
+
+// Room for an encoding that writes up to `factor` characters for each of `size`, but never more than
+// the text limit: an encoder gives up when it passes the limit.
+void reserveEncoding(QString& out, qsizetype size, qsizetype factor)
+{
+    out.reserve(std::min(size * factor, maxTextSize() + factor));
 }
 
 void appendPercentByte(QString& out, unsigned char byte)
@@ -108,6 +118,8 @@ QString encodeUtf8Percent(const QString& Str, bool spaceAsPlus)
     static const QString unsafe = QStringLiteral("*<>#%\"{}|\\^[]`");
     QString out;
     for (qsizetype i = 0; i < Str.size(); ++i) {
+        if (passesTextLimit(out.size()))
+            return Str;
         const QChar c = Str[i];
         const char16_t u = c.unicode();
         if (u == '%' && i + 2 < Str.size() && hexValue(Str[i + 1]) >= 0 && hexValue(Str[i + 2]) >= 0) {
@@ -128,7 +140,7 @@ QString encodeUtf8Percent(const QString& Str, bool spaceAsPlus)
             i += units - 1;
         }
     }
-    return out;
+    return passesTextLimit(out.size()) ? Str : out;
 }
 
 }  // namespace
@@ -205,8 +217,10 @@ QString JSONDecodeX(const QString& Str)
 QString JSONEncodeFUNction(const QString& Str, bool MakeEscapeOnly)
 {
     QString out;
-    out.reserve(Str.size() * 2);
+    reserveEncoding(out, Str.size(), 2);
     for (qsizetype i = 0; i < Str.size(); ++i) {
+        if (passesTextLimit(out.size()))
+            return Str;
         const char16_t u = Str[i].unicode();
         if (!MakeEscapeOnly && isJsonCyrillic(u))
             out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QChar(u'0'));
@@ -225,11 +239,13 @@ QString JSONEncodeFUNction(const QString& Str, bool MakeEscapeOnly)
         else
             out += Str[i];
     }
-    return out;
+    return passesTextLimit(out.size()) ? Str : out;
 }
 
 QString JSONEncode2FUNction(const QString& Str)
 {
+    if (passesTextLimit(Str.size() * 6))
+        return Str;
     QString out;
     out.reserve(Str.size() * 6);
     for (QChar c : Str)
@@ -241,8 +257,10 @@ QString QueryEncode(const QString& Str, bool SpaceAsPlus)
 {
     static const QString signs = QStringLiteral("()+&/\\[]=?#\"'%$");
     QString out;
-    out.reserve(Str.size() * 3);
+    reserveEncoding(out, Str.size(), 3);
     for (QChar c : Str) {
+        if (passesTextLimit(out.size()))
+            return Str;
         const char16_t u = c.unicode();
         const bool letter = (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451 || u == 0x0406
             || u == 0x0456 || u == 0x0407 || u == 0x0457 || u == 0x0404 || u == 0x0454;
@@ -255,7 +273,7 @@ QString QueryEncode(const QString& Str, bool SpaceAsPlus)
         else
             out += c;
     }
-    return out;
+    return passesTextLimit(out.size()) ? Str : out;
 }
 
 QString URLEncodeWide(const QString& Str)
@@ -271,26 +289,31 @@ QString URLEncodeWidePlus(const QString& Str)
 QString URLDecodeToPARSING(const QString& Str)
 {
     const QHash<QString, QString>& table = decodingTable();
-    QString s = Str;
-    for (qsizetype i = 0; i < s.size();) {
+    // The decoded text is written as the scan goes, which reads on after each escape, so what an escape
+    // gave is never read again.
+    QString out;
+    qsizetype copied = 0;  // Str before this index is in out
+    for (qsizetype i = Str.indexOf(u'%'); i >= 0; i = Str.indexOf(u'%', i)) {
         bool matched = false;
-        if (s[i] == u'%') {
-            for (qsizetype len : {9, 6, 3}) {
-                if (i + len > s.size())
-                    continue;
-                const auto hit = table.constFind(s.mid(i, len).toUpper());
-                if (hit != table.constEnd()) {
-                    s.replace(i, len, *hit);
-                    i += hit->size();
-                    matched = true;
-                    break;
-                }
+        for (qsizetype len : {9, 6, 3}) {
+            if (i + len > Str.size())
+                continue;
+            const auto hit = table.constFind(Str.mid(i, len).toUpper());
+            if (hit != table.constEnd()) {
+                out += QStringView(Str).mid(copied, i - copied);
+                out += *hit;
+                copied = i += len;
+                matched = true;
+                break;
             }
         }
         if (!matched)
             ++i;
     }
-    return s;
+    if (copied == 0)
+        return Str;
+    out += QStringView(Str).mid(copied);
+    return out;
 }
 
 std::optional<QString> URLDecodeFormData(const QString& Str)
@@ -341,7 +364,11 @@ QString URLCanonicalizeDecode(const QString& Str)
 
 QString Base64EncodeText(const QString& Str)
 {
-    const QByteArray encoded = Str.toUtf8().toBase64();
+    const QByteArray bytes = Str.toUtf8();
+    const qsizetype size = (bytes.size() + 2) / 3 * 4;
+    if (passesTextLimit(size + size / 76 * 2))
+        return Str;
+    const QByteArray encoded = bytes.toBase64();
     QString out;
     out.reserve(encoded.size() + encoded.size() / 38 + 2);
     for (qsizetype i = 0; i < encoded.size(); i += 76) {

@@ -6,6 +6,8 @@
 
 // The rule engine's text converters: JSON string escapes, percent-encoding (Windows-1251 and UTF-8),
 // percent-decoding and Base64. Each takes a text and returns a text; none raises or reports anything.
+// An encoder whose result would pass the text limit gives the text back as it is, without building
+// more than the limit.
 namespace korvel {
 
 // JSON escapes to characters in two passes (a table pass, then JSONDecodeX); undecodable escapes stay.

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
+
+#include <optional>
 
 // The size a rule step may leave its text. A step whose result would pass it is abandoned like a
 // failed one and the text stays as it was, so rules that grow the text cannot exhaust the memory.
@@ -18,5 +20,11 @@ void setMaxTextSize(qsizetype characters);
 
 // True when a text of `size` characters passes the limit in force.
 bool passesTextLimit(qsizetype size);
+
+// `pattern` with every `placeholder` replaced by `value`; std::nullopt, before anything is built, when
+// `done` characters and the filled pattern together would pass the limit. A pattern that repeats its
+// placeholder many times thus never builds a text the step could not keep.
+std::optional<QString> fillWithinLimit(const QString& pattern, const QString& placeholder, const QString& value,
+                                       qsizetype done = 0);
 
 }  // namespace korvel

@@ -2,6 +2,8 @@
 
 #include "workbook/letter_case.h"
 
+#include <cstring>
+
 namespace korvel {
 
 namespace {
@@ -25,6 +27,16 @@ const char* latinOf(char16_t lower)
 }
 
 }  // namespace
+
+qsizetype rustotranslitSize(const QString& Str)
+{
+    qsizetype size = 0;
+    for (const QChar c : Str) {
+        const char* latin = latinOf(lowerUnit(c).unicode());
+        size += latin ? qsizetype(std::strlen(latin)) : 1;
+    }
+    return size;
+}
 
 QString rustotranslit(const QString& Str)
 {

@@ -81,12 +81,16 @@ struct Match {
     QString capture;
 };
 
-QString fillReplacement(const QString& secondparam, const Match& match)
+// The replace part filled from one match; std::nullopt when it would pass the text limit.
+std::optional<QString> fillReplacement(const QString& secondparam, const Match& match)
 {
-    QString replacement = secondparam;
-    replacement.replace(kSkip, match.skips.isEmpty() ? QString() : match.skips.last());
-    replacement.replace(kGet, match.capture);
-    return ApplySkipIndexedVALUEToFoEParam(match.skips.join(QStringView(kSkipValueSeparator)), replacement);
+    std::optional<QString> replacement =
+        fillWithinLimit(secondparam, kSkip, match.skips.isEmpty() ? QString() : match.skips.last());
+    if (replacement)
+        replacement = fillWithinLimit(*replacement, kGet, match.capture);
+    if (!replacement)
+        return std::nullopt;
+    return ApplySkipIndexedVALUEToFoEParam(match.skips.join(QStringView(kSkipValueSeparator)), *replacement);
 }
 
 // The skipped values of one call, joined by "[PSVALUESEP]" as they come.
@@ -125,25 +129,50 @@ bool takesNoMatchValues(const QString& secondparam)
     return !secondparam.contains(kSkip) && !secondparam.contains(kGet) && !secondparam.contains(u"{skip(");
 }
 
-// Whole-text patterns "{get}" and "{skip}".
-bool wholeTextPattern(const QString& str, const QString& pattern, const QString& secondparam, QString& result,
-                      QString& skipOut, QString& getOut)
+// Whole-text patterns "{get}" and "{skip}": the replace part filled with the whole text; std::nullopt
+// when it would pass the text limit.
+std::optional<QString> wholeTextPattern(const QString& str, const QString& pattern, const QString& secondparam,
+                                        QString& skipOut, QString& getOut)
 {
-    if (pattern == kGet) {
-        result = secondparam;
-        result.replace(kGet, str);
-        result.remove(kSkip);
-        getOut = str;
-        return true;
-    }
-    if (pattern == kSkip) {
-        result = secondparam;
-        result.replace(kSkip, str);
-        result.remove(kGet);
-        skipOut = str;
-        return true;
-    }
-    return false;
+    const bool get = pattern == kGet;
+    (get ? getOut : skipOut) = str;
+    std::optional<QString> result = fillWithinLimit(secondparam, pattern, str);
+    if (result)
+        result->remove(get ? kSkip : kGet);
+    return result;
+}
+
+// The last occurrence of the pattern without its final `wildcard` in Str; `tail` gets the text after it.
+qsizetype lastLiteral(const QString& Str, const QString& pattern, const QString& wildcard, bool ignorecase,
+                      QString& tail)
+{
+    tail.clear();
+    const QString literal = pattern.left(pattern.size() - wildcard.size());
+    const qsizetype at = ignorecase ? AnsiLowerCase(Str).lastIndexOf(AnsiLowerCase(literal)) : Str.lastIndexOf(literal);
+    if (at >= 0)
+        tail = Str.mid(at + literal.size());
+    return at;
+}
+
+// The tail matchers, std::nullopt when the result would pass the text limit.
+std::optional<QString> skipTail(const QString& Str, const QString& firstparam, const QString& secondparam,
+                                bool ignorecase, QString& PrevSkipVALUEOut)
+{
+    const qsizetype at = lastLiteral(Str, firstparam, kSkip, ignorecase, PrevSkipVALUEOut);
+    if (at < 0)
+        return Str;
+    const std::optional<QString> replacement = fillWithinLimit(secondparam, kSkip, PrevSkipVALUEOut, at);
+    if (!replacement)
+        return std::nullopt;
+    return Str.left(at) + *replacement;
+}
+
+std::optional<QString> getTail(const QString& Str, const QString& firstparam, const QString& secondparam,
+                               bool ignorecase, QString& PrevGETVALUEOut)
+{
+    if (lastLiteral(Str, firstparam, kGet, ignorecase, PrevGETVALUEOut) < 0 || !secondparam.contains(kGet))
+        return QString();
+    return fillWithinLimit(secondparam, kGet, PrevGETVALUEOut);
 }
 
 // The shared loop of both matchers. `findMatch` (work copy, text, search position, edge, match) finds
@@ -177,15 +206,18 @@ std::optional<QString> runMatcher(const QString& str, bool hasGet, const QString
         }
         matched = true;
         once = once || forceOnce;
-        QString replacement = plainReplacement ? secondparam : fillReplacement(secondparam, match);
+        std::optional<QString> replacement = plainReplacement ? secondparam : fillReplacement(secondparam, match);
+        if (replacement && multiget)
+            replacement = fillWithinLimit(*replacement, kMultiget, match.capture, collected.size());
+        if (!replacement)
+            return std::nullopt;
         if (multiget) {
-            replacement.replace(kMultiget, match.capture);
             if (!match.capture.isEmpty()) {
                 if (collectedAny)
                     collected += kCrLf;
                 else  // room for parts as long as the text, written once; what stays unused is given back
                     collected.reserve(str.size());
-                collected += replacement;
+                collected += *replacement;
                 collectedAny = true;
                 if (passesTextLimit(collected.size()))
                     return std::nullopt;
@@ -195,8 +227,8 @@ std::optional<QString> runMatcher(const QString& str, bool hasGet, const QString
         }
         if (keepsText) {
             if (reverse) {
-                pieces << str.mid(match.end, edge - match.end) << replacement;
-                piecesSize += edge - match.end + replacement.size();
+                pieces << str.mid(match.end, edge - match.end) << *replacement;
+                piecesSize += edge - match.end + replacement->size();
                 if (passesTextLimit(piecesSize))
                     return std::nullopt;
             } else {
@@ -205,7 +237,7 @@ std::optional<QString> runMatcher(const QString& str, bool hasGet, const QString
                     reserved = true;
                 }
                 result += QStringView(str).mid(edge, match.start - edge);
-                result += replacement;
+                result += *replacement;
                 if (passesTextLimit(result.size()))
                     return std::nullopt;
             }
@@ -256,31 +288,13 @@ QString DelSkipGETChain(const QString& Str)
 QString StringReplaceWithSkipRev(const QString& Str, const QString& firstparam, const QString& secondparam,
                                  bool ignorecase, QString& PrevSkipVALUEOut)
 {
-    PrevSkipVALUEOut.clear();
-    const QString literal = firstparam.left(firstparam.size() - kSkip.size());
-    const qsizetype at = ignorecase ? AnsiLowerCase(Str).lastIndexOf(AnsiLowerCase(literal)) : Str.lastIndexOf(literal);
-    if (at < 0)
-        return Str;
-    PrevSkipVALUEOut = Str.mid(at + literal.size());
-    QString replacement = secondparam;
-    replacement.replace(kSkip, PrevSkipVALUEOut);
-    return Str.left(at) + replacement;
+    return skipTail(Str, firstparam, secondparam, ignorecase, PrevSkipVALUEOut).value_or(Str);
 }
 
 QString StringReplaceWithGETRev(const QString& Str, const QString& firstparam, const QString& secondparam,
                                 bool ignorecase, QString& PrevGETVALUEOut)
 {
-    PrevGETVALUEOut.clear();
-    const QString literal = firstparam.left(firstparam.size() - kGet.size());
-    const qsizetype at = ignorecase ? AnsiLowerCase(Str).lastIndexOf(AnsiLowerCase(literal)) : Str.lastIndexOf(literal);
-    if (at < 0)
-        return {};
-    PrevGETVALUEOut = Str.mid(at + literal.size());
-    if (!secondparam.contains(kGet))
-        return {};
-    QString result = secondparam;
-    result.replace(kGet, PrevGETVALUEOut);
-    return result;
+    return getTail(Str, firstparam, secondparam, ignorecase, PrevGETVALUEOut).value_or(Str);
 }
 
 QString GETPrevSkipVALUEFromDATAStr(const QString& Str, int valueindex)
@@ -298,7 +312,7 @@ QString GETPrevSkipVALUEFromDATAStr(const QString& Str, int valueindex)
     return values[valueindex - 1];
 }
 
-QString ApplySkipIndexedVALUEToFoEParam(const QString& PrevSkipVALUE, const QString& Str)
+std::optional<QString> ApplySkipIndexedVALUEToFoEParam(const QString& PrevSkipVALUE, const QString& Str)
 {
     if (!Str.contains(QStringLiteral("{skip(")))
         return Str;
@@ -338,16 +352,30 @@ std::optional<QString> WildcardPattern::replace(const QString& str, const QStrin
     std::optional<QString> result;
     switch (form_) {
     case Form::SkipTail:
-        return StringReplaceWithSkipRev(str, pattern_, secondparam, ignorecase_, PrevSkipVALUEOut);
+        result = skipTail(str, pattern_, secondparam, ignorecase_, PrevSkipVALUEOut);
+        break;
     case Form::GetTail:
-        return StringReplaceWithGETRev(str, pattern_, secondparam, ignorecase_, PrevGETVALUEOut);
+        result = getTail(str, pattern_, secondparam, ignorecase_, PrevGETVALUEOut);
+        break;
     case Form::WholeText:
-        result.emplace();
-        wholeTextPattern(str, pattern_, secondparam, *result, PrevSkipVALUEOut, PrevGETVALUEOut);
-        return result;
+        result = wholeTextPattern(str, pattern_, secondparam, PrevSkipVALUEOut, PrevGETVALUEOut);
+        break;
     case Form::Scan:
+        result = scan(str, secondparam, once, GreedyMode, reverse, PrevSkipVALUEOut, PrevGETVALUEOut);
         break;
     }
+    if (!result) {  // an abandoned step leaves no values
+        PrevSkipVALUEOut.clear();
+        PrevGETVALUEOut.clear();
+    }
+    return result;
+}
+
+std::optional<QString> WildcardPattern::scan(const QString& str, const QString& secondparam, bool once,
+                                             bool GreedyMode, bool reverse, QString& PrevSkipVALUEOut,
+                                             QString& PrevGETVALUEOut) const
+{
+    std::optional<QString> result;
     const Pattern& parsed = *parsed_;
     const qsizetype gap = GreedyMode ? 0 : 1;
     const bool plainReplacement = takesNoMatchValues(secondparam);
@@ -407,10 +435,8 @@ std::optional<QString> WildcardPattern::replace(const QString& str, const QStrin
         };
         result = runMatcher(str, hasGet_, secondparam, plainReplacement, ignorecase_, once, true, findMatch);
     }
-    if (result)  // an abandoned step leaves no values
+    if (result)
         PrevSkipVALUEOut = allSkips.joined;
-    else
-        PrevGETVALUEOut.clear();
     return result;
 }
 

@@ -26,6 +26,7 @@ TEST(CopyMacro, Blocks)
         {u"[COPY:{HALF2}]abcde[/COPY]"_qs, u"cde"_qs},
         {u"[COPY: {HALF1} ]abcdefg[/COPY]"_qs, u"abcd"_qs},
         {u"[COPY:1|{LENGTH}/2]abcdefg[/COPY]"_qs, u"abcdefg"_qs},  // 3,5 is no whole number
+        {u"[COPY:5--/3|1]abcdefgh[/COPY]"_qs, u"h"_qs},  // 5-/3 is 5+3: "-" with no number gives 3
         {u"[COPY:abc|x]abcdef[/COPY]"_qs, u"abcdef"_qs},
         {u"[COPY:3]abcdef[/COPY]"_qs, u"abc"_qs},  // no "|": the count, from 1
         {u"[COPY:9|2]abc[/COPY]"_qs, u""_qs},

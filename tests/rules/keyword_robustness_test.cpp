@@ -77,8 +77,7 @@ TEST(KeywordRobustness, HandlersReturnOnMarkerSoup)
             sink += ParseJSON_V3(s, u"{container}items{/container}"_qs + p, q) + ParseJSON_V3_Path(s, u"{path}"_qs + p, q);
             sink += DOFilterStrings(s, p, iteration % 2 == 0) + PasteSectorNameToEntries(p, s) + PurgeString(s, q);
             sink += PROceedElements(s, u"[ELEMENTS]"_qs + p) + InjectCSVDataToPROcessingSource(s, p, q);
-            const QString table = CreateElementsArrayDATAStrForReplFUNction(s, p);
-            sink += PasteElementsArrayDATAStrForReplFUNction(s, q, table + s, true);
+            sink += PasteElementsArrayDATAStrForReplFUNction(s, q, CreateElementsArrayDATAStrForReplFUNction(s, p), true);
             for (const char16_t* coder : {u"urlencode_ansi", u"urlencode_utf8+", u"urldecode_1", u"urldecode_2",
                                           u"urldecode_3", u"base64decode", u"jsondecode", u"jsonencode", u"htmldecode"})
                 sink += PROCeedSREncodingFUNction(s, QString::fromUtf16(coder));

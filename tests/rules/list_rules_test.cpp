@@ -63,9 +63,9 @@ TEST(ListRules, InjectCsv)
 TEST(ListRules, ElementTable)
 {
     const QString create = u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"_qs;
+    // An element text may hold the words a table is written with: it is pasted as it is.
     const QString source = u"<i>k=1; one</i> <i>k=2;  </i> <i>no key</i> <i>k=1;uno</i> <i>k=3;[/ELEMENTTEXT]</i>"_qs;
-    const QString table = CreateElementsArrayDATAStrForReplFUNction(source, create);
-    EXPECT_TRUE(table.startsWith(u"[ARRAYDATAELEMENT][ELEMENTTEXT]<i>k=1; one</i>[/ELEMENTTEXT][KEYVALUE]1"));
+    const ElementTable table = CreateElementsArrayDATAStrForReplFUNction(source, create);
 
     const QString paste = u"[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]#(*)#[/KEYGRAN]"
                           "[TEMPLATE]{ELEMENT}+{TEXTTOPASTE}[/TEMPLATE]"_qs;
@@ -76,20 +76,17 @@ TEST(ListRules, ElementTable)
     const QString plainPaste = u"[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]#(*)#[/KEYGRAN]"_qs;
     EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b> <b>#3#</b>"_qs, plainPaste, table, true),
               u"<i>k=1;uno</i> <i>k=1; one</i> <b>#1#</b> <i>k=3;[/ELEMENTTEXT]</i> <b>#3#</b>"_qs);
-    // An element text that is only blanks is never pasted.
-    const QString blankTable = u"[ARRAYDATAELEMENT][ELEMENTTEXT] \r\n [/ELEMENTTEXT][KEYVALUE]1[/KEYVALUE]"
-                               "[/ARRAYDATAELEMENT]"_qs;
-    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, plainPaste, blankTable, true), u"<b>#1#</b>");
     EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, table, false), u"<b>#1#</b>");
-    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, QString(), true), u"<b>#1#</b>");
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, ElementTable(), true), u"<b>#1#</b>");
     EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, u"[PASTEARRAYMATCHINGKEYS]"_qs, table, true),
               u"<b>#1#</b>");
-    EXPECT_TRUE(CreateElementsArrayDATAStrForReplFUNction(source, u"[CREATEARRAY][ELEMENTGRAN]<i>[/ELEMENTGRAN]"_qs)
-                    .isEmpty());
+    const ElementTable noBoundaries =
+        CreateElementsArrayDATAStrForReplFUNction(source, u"[CREATEARRAY][ELEMENTGRAN]<i>[/ELEMENTGRAN]"_qs);
+    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, noBoundaries, true), u"<b>#1#</b>");
     // Elements at the start and the end, side by side; keys compared trimmed and in lower case; entries of
     // one key wrap in table order, each around the result of the one before; what is pasted is not
     // scanned for elements again.
-    const QString small =
+    const ElementTable small =
         CreateElementsArrayDATAStrForReplFUNction(u"<i>k=A;1</i><i>k=b;2</i><i>k= a ;3</i>"_qs, create);
     const QString grans = u"[ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]#(*)#[/KEYGRAN]"_qs;
     const struct {
@@ -111,9 +108,6 @@ TEST(ListRules, ElementTable)
         EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(c.input, rule, small, true), c.expected)
             << c.input.toStdString();
     }
-    // A corrupt table reads up to its last complete entry and ends.
-    EXPECT_EQ(PasteElementsArrayDATAStrForReplFUNction(u"<b>#1#</b>"_qs, paste, table.left(table.size() - 5), true),
-              u"<b>#1#</b>+<i>k=1; one</i>+<i>k=1;uno</i>"_qs);
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ TEST(LogicEvaluator, Arithmetic)
         {u"10-2*-3"_qs, u"16"_qs},
         {u"1-5*-2"_qs, u"11"_qs},    // the subtraction keeps its operator
         {u"1-5*2"_qs, u"-9"_qs},
+        // The subtraction keeps its operator when only one operand of the next operation is a number:
+        // "-a/5" gives 5, written "+5"; a negative value needs no sign of its own.
+        {u"32-a/5"_qs, u"37"_qs},
+        {u"5-/3"_qs, u"8"_qs},
+        {u"32-a*-5"_qs, u"27"_qs},
         {u"5--3"_qs, u"2"_qs},
         {u"1-2-3"_qs, u"-4"_qs},
         {u"7/2"_qs, u"3,5"_qs},

@@ -6,6 +6,7 @@
 #include "rules/text_limit.h"
 
 #include "support/allocation_failures.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,19 @@ QString filler()
 QString keyedItems(int count)
 {
     return u"<i>k=a;x</i>"_qs.repeated(count);
+}
+
+// Runs `rules`, then a line that appends "!", over `text` with every allocation beyond the ceiling
+// refused and counted: the result must be `expected` and the "!", with no allocation refused.
+void expectWithinCeiling(const QString& text, const QString& rules, const QString& expected)
+{
+    ASSERT_LT(text.size(), kLimit);
+    failAllocationsOver(kCeiling);
+    const QString result = extendedreplace(text, rules + u"\r\n{textend}|!"_qs, true, false, false);
+    const int refused = refusedLargeAllocations();
+    failAllocationsOver(0);
+    EXPECT_TRUE(result == expected + u"!"_qs) << result.size() << " characters";
+    EXPECT_EQ(refused, 0) << "the step built a text far beyond the limit before giving it up";
 }
 
 struct GrowingStep {
@@ -87,13 +101,103 @@ TEST_F(TextLimit, GrowingStepLeavesTheTextAndTheRunGoesOn)
     };
     for (const GrowingStep& step : steps) {
         SCOPED_TRACE(step.what);
-        ASSERT_LT(step.text.size(), kLimit);
-        failAllocationsOver(kCeiling);
-        const QString result = extendedreplace(step.text, step.rule + u"\r\n{textend}|!"_qs, true, false, false);
-        const int refused = refusedLargeAllocations();
-        failAllocationsOver(0);
-        EXPECT_TRUE(result == step.text + u"!"_qs) << result.size() << " characters";
-        EXPECT_EQ(refused, 0) << "the step built a text far beyond the limit before giving it up";
+        expectWithinCeiling(step.text, step.rule, step.text);
+    }
+}
+
+struct LimitedStep {
+    const char* what;
+    QString rules;
+    QString text;
+    QString changedTo;  // empty: the text stays as it is
+};
+
+// Steps that grow a value, a block's tail, a flag's or an encoder's result past the limit: each is left
+// out as the text steps are, before a text beyond the limit is built, and the run goes on.
+TEST_F(TextLimit, ValuesBlocksFlagsAndEncodersStopAtTheLimit)
+{
+    const QString x1000 = QString(1000, u'x');
+    const QString twenty = QString(20, u'z');
+    const LimitedStep steps[] = {
+        {"a variable doubled by each of 20 lines keeps the last value below the limit",
+         u"{SETVARIABLE(v)}:{ctext}\r\n"_qs + u"{SETVARIABLE(v)}:{VARIABLE(v)}{VARIABLE(v)}\r\n"_qs.repeated(20)
+             + u"{text}|{VARIABLE(v)}\r\nx|y"_qs,
+         x1000, QString(64'000, u'y')},
+        {"a variable whose value repeats the text 200 times is not set",
+         u"{SETVARIABLE(v)}:"_qs + u"{ctext}"_qs.repeated(200) + u"\r\n{text}|[{VARIABLE(v)}]"_qs, x1000, u"[]"_qs},
+        {"a replace part repeating a recall value 600 times",
+         u"<{skip}>|<{skip}>\r\n{textend}|"_qs + u"{prevskip}"_qs.repeated(600), u"<"_qs + x1000 + u">"_qs},
+        {"a replace part repeating the starting text 600 times", u"{textend}|"_qs + u"{originaltext}"_qs.repeated(600),
+         x1000},
+        {"a word-mode block whose unreplaced tail carries the result past the limit",
+         u"[WORDMODE]\r\nw|"_qs + twenty + u"\r\n[/WORDMODE]"_qs, u"w"_qs + QString(99'990, u' ')},
+        {"an avoid block whose unreplaced tail carries the result past the limit",
+         u"[AVOID_RE]\r\nw|"_qs + twenty + u"\r\n[/AVOID_RE]"_qs, u"w"_qs + QString(99'990, u'.')},
+        {"a line holding only {totranslit} on a text it would make four times longer", u"{totranslit}"_qs,
+         QString(30'000, QChar(0x0449))},
+        {"a JSON path whose template repeats the value 100 times",
+         u"[JSON]{path}a{/path}|"_qs + u"{res}"_qs.repeated(100),
+         u"{\"a\":{\"k\":\""_qs + QString(10'000, u'x') + u"\"}}"_qs},
+        {"a JSON container element wrapped by a template repeating it 100 times",
+         u"[JSON]{container}a{/container}|"_qs + u"{res}"_qs.repeated(100),
+         u"{\"a\":[{\"k\":\""_qs + QString(10'000, u'x') + u"\"}]}"_qs},
+        {"one tag group replaced by a template repeating it 100 times",
+         u"<li>{AUTO}li|"_qs + u"{AUTO}"_qs.repeated(100), u"<li>"_qs + QString(10'000, u'x') + u"</li>"_qs},
+        {"one wildcard match replaced by its skipped text 100 times", u"<{skip}>|"_qs + u"{skip}"_qs.repeated(100),
+         u"<"_qs + QString(10'000, u'x') + u">"_qs},
+        {"a tail pattern replaced by its tail 100 times", u"<{skip}|"_qs + u"{skip}"_qs.repeated(100),
+         u"<"_qs + QString(10'000, u'x')},
+        {"every character written as a \\u escape", u"[CODER]|jsonencode_all"_qs, QString(90'000, u'a')},
+        {"Cyrillic letters percent-encoded as UTF-8", u"[CODER]|urlencode_utf8"_qs, QString(90'000, QChar(0x044F))},
+    };
+    for (const LimitedStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        expectWithinCeiling(step.text, step.rules, step.changedTo.isEmpty() ? step.text : step.changedTo);
+    }
+}
+
+// A wildcard step left out at the limit leaves the recall values of the step before it, whether it
+// passed the limit while replacing or only with the text after its last match.
+TEST_F(TextLimit, StepLeftOutLeavesTheRecallValuesAsTheyWere)
+{
+    const QString rules = u"({skip})|({skip})\r\n<{skip}>|"_qs + QString(2000, u'z') + u"\r\n{textend}|={prevskip}"_qs;
+    const struct {
+        const char* where;
+        QString text;
+    } cases[] = {
+        {"passing the limit at a match", u"(old)"_qs + u"<new>"_qs.repeated(200)},
+        {"passing the limit with the text after the match", u"(old)<new>"_qs + QString(99'000, u'q')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_TRUE(extendedreplace(c.text, rules, true, false, false) == c.text + u"=old"_qs);
+    }
+}
+
+// A paste is refused only when its own result would pass the limit, however large the element table.
+TEST_F(TextLimit, ElementPasteRunsWheneverItsResultFits)
+{
+    setMaxTextSize(300);
+    const QString create = u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"_qs;
+    const QString paste = u"[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"_qs;
+    const QString entry = u"<i>k=a;</i>"_qs, element = u"<b>k=a;</b>"_qs;
+    const struct {
+        const char* what;
+        QString text, rules, expected;
+    } cases[] = {
+        {"four entries of the element's key: 103 characters", entry.repeated(4) + element, create + paste,
+         entry.repeated(4) + (entry + u" "_qs).repeated(4) + element},
+        {"twelve entries: 287 characters", entry.repeated(12) + element, create + paste,
+         entry.repeated(12) + (entry + u" "_qs).repeated(12) + element},
+        {"thirteen entries: 310 characters, over the limit", entry.repeated(13) + element, create + paste,
+         entry.repeated(13) + element},
+        {"a table made of a text far over the limit, with entries of other keys and a long one",
+         entry + u"<i>k=z;</i>"_qs.repeated(1000) + u"<i>k=z;"_qs + QString(500, u'q') + u"</i>"_qs,
+         create + u"{text}|"_qs + element + u"\r\n"_qs + paste, entry + u" "_qs + element},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(extendedreplace(c.text, c.rules, true, false, false), c.expected);
     }
 }
 

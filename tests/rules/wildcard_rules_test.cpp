@@ -96,9 +96,12 @@ TEST(WildcardRules, FoldingAndValueLists)
     EXPECT_EQ(GETPrevSkipVALUEFromDATAStr(u"only"_qs, 0), u"only");
     EXPECT_EQ(GETPrevSkipVALUEFromDATAStr(u"only"_qs, 1), u"only");
 
-    EXPECT_EQ(ApplySkipIndexedVALUEToFoEParam(list, u"{skip( 2 )}/{skip(0)}/{skip(x)}/{skip(9)}"_qs), u"two/three//");
-    EXPECT_EQ(ApplySkipIndexedVALUEToFoEParam(list, u"{skip({skip(1)}"_qs), u"{skip(one");
-    EXPECT_EQ(ApplySkipIndexedVALUEToFoEParam(u"{skip(1)}"_qs, u"{skip(1)}{skip(1)}"_qs), u"{skip(1)}{skip(1)}");
+    const auto skips = [](const QString& values, const QString& part) {
+        return ApplySkipIndexedVALUEToFoEParam(values, part).value_or(u"<none>"_qs);
+    };
+    EXPECT_EQ(skips(list, u"{skip( 2 )}/{skip(0)}/{skip(x)}/{skip(9)}"_qs), u"two/three//");
+    EXPECT_EQ(skips(list, u"{skip({skip(1)}"_qs), u"{skip(one");
+    EXPECT_EQ(skips(u"{skip(1)}"_qs, u"{skip(1)}{skip(1)}"_qs), u"{skip(1)}{skip(1)}");
 }
 
 TEST(WildcardRules, ThroughTheInterpreter)
