@@ -75,10 +75,8 @@ int main(int argc, char* argv[])
 {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int perPart = 100000;
-    // A last part that is not full ends with an empty line (the file's last line break is kept and one
-    // more is written), so the parts give the file back only for whole parts.
-    if (rows <= 0 || rows % perPart != 0) {
-        std::fprintf(stderr, "rows must be a positive multiple of %d\n", perPart);
+    if (rows <= 0) {
+        std::fprintf(stderr, "rows must be positive\n");
         return 2;
     }
     QTemporaryDir dir;

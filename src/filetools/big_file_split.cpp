@@ -136,6 +136,7 @@ private:
         QByteArray out;  // source-encoded bytes not yet written
         QStringDecoder decoder{QStringConverter::Utf8};
         bool nonBlank = false;
+        bool endsWithBreak = false;  // its text so far ends with a line break
         bool ok = true;
     };
 
@@ -144,7 +145,7 @@ private:
     void rowEnd(char c);
     void openPart();
     void flush();
-    bool finishPart();
+    bool finishPart(bool rowEnded);
     QByteArray transcode(const QByteArray& bytes, QStringDecoder& decoder) const;
 
     const BigFileSplitSettings& s_;
@@ -193,6 +194,7 @@ void Cutter::put(const char* p, qsizetype n)
     if (!part_)
         openPart();
     part_->out.append(p, n);
+    part_->endsWithBreak = p[n - 1] == '\n';  // line breaks are put as CR LF
     for (qsizetype i = 0; !part_->nonBlank && i < n; ++i)
         part_->nonBlank = !isBlankByte(p[i]);
     if (part_->out.size() >= kFlushBytes)
@@ -206,9 +208,12 @@ void Cutter::flush()
     part_->out.resize(0);
 }
 
-bool Cutter::finishPart()
+// `rowEnded`: the part's last row has ended with a line break that was not put; the last part's text
+// may end with its own break, which ends its last row and is not doubled.
+bool Cutter::finishPart(bool rowEnded)
 {
-    part_->out.append("\r\n", 2);
+    if (rowEnded || !part_->endsWithBreak)
+        part_->out.append("\r\n", 2);
     flush();
     const bool ok = part_->ok && part_->writer.commit();
     if (ok) {
@@ -245,7 +250,7 @@ void Cutter::rowEnd(char c)
         // goes on.
         if (!part_)
             openPart();
-        finishPart();
+        finishPart(true);
         progress_(-1, int(parts.size()));
         // The stop is seen after every part, not only between blocks.
         stopped_ = stop_;
@@ -332,7 +337,7 @@ bool Cutter::finish()
         abandon();
         return true;
     }
-    return finishPart();
+    return finishPart(false);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ constexpr qint64 kMaxQuotedRunBytes = 16 * 1024 * 1024;
 
 // Cuts the file into parts of R rows behind its first H rows (trimmed). A row ends at CR, CR LF or a
 // lone LF outside double-quoted runs (a doubled quote does not close a run); line breaks are written
-// as CR LF. What remains after the last full part, when not blank, is the last part. `progress` gets
+// as CR LF, one after every row. What remains after the last full part, when not blank, is the last
+// part (the file's final line break ends its last row; it adds no empty one). `progress` gets
 // the blocks read (of 10,000,000 characters, each counted as it starts, and the read that finds the end
 // of the file) and the parts written, at each block and part; events are pumped there and `stop`
 // polled as the file is read and after every part: a stop keeps the parts written and writes no last

@@ -200,7 +200,7 @@ QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QS
 
 QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const QString& NameStr,
                                                 int MaximalFNLength, const QString& FNSourceFolderPath,
-                                                QString& OnlyFN)
+                                                QString& OnlyFN, bool LowerExtension)
 {
     OnlyFN.clear();
     const QString source = toPlatformPath(FNSource);
@@ -209,7 +209,7 @@ QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const Q
     const int slash = int(source.lastIndexOf(u'/'));
     const int dot = int(source.lastIndexOf(u'.'));
     if (slash >= 0 && dot > slash)
-        ext = source.mid(dot);
+        ext = LowerExtension ? source.mid(dot).toLower() : source.mid(dot);
 
     QString body = MakeFancyFileName(NameStr, QStringLiteral("-"), true, true, true);
     if (MaximalFNLength > 0 && body.size() > MaximalFNLength)
@@ -225,7 +225,8 @@ QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const Q
     while (true) {
         const QString path = folder + body + suffix + ext;
         OnlyFN = body + suffix + ext;
-        if (path.toLower() == source.toLower() || !QFileInfo::exists(path))
+        // A name that differs from the file's own only in letter case may belong to another file.
+        if (path == source || !QFileInfo::exists(path))
             return path;
         suffix = u'_' + QString::number(i++);
     }

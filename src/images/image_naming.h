@@ -32,11 +32,12 @@ QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QS
                         int RenameIndexStartValue, bool ConvertToJPGEnabled);
 
 // The full path of a free name NameStr for renaming the existing file FNSource inside its folder
-// FNSourceFolderPath (ending with "/"): the file's own path when that is the name, else collisions
-// numbered from "_2". Creates no file.
+// FNSourceFolderPath (ending with "/"), with FNSource's extension (lower-cased with LowerExtension):
+// FNSource itself when that is the name, else collisions numbered from "_2". Names that differ only in
+// letter case are different files here, so another file's name is never taken. Creates no file.
 QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const QString& NameStr,
                                                 int MaximalFNLength, const QString& FNSourceFolderPath,
-                                                QString& OnlyFN);
+                                                QString& OnlyFN, bool LowerExtension = false);
 
 // Reserves a new file name with an empty file: created only when no file stands there (an exclusive
 // create, so it can never replace or shorten a file). False when the name was taken or the file could

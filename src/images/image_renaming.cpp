@@ -40,25 +40,9 @@ QString insideFolder(const QString& element)
     return kept.join(u'/');
 }
 
-// The file in the folder of `path` whose name differs from it only in letter case; "".
-QString fileIgnoringCase(const QString& path)
+bool isListed(const QStringList& sorted, const QString& entry)
 {
-    const QFileInfo info(path);
-    const QDir dir = info.dir();
-    if (!dir.exists())
-        return QString();
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return QString();
-}
-
-// The source as the namer reads it: the extension in lower case, as the cell shows it.
-QString withLowerExtension(const QString& path)
-{
-    const int slash = int(path.lastIndexOf(u'/'));
-    const int dot = int(path.lastIndexOf(u'.'));
-    return dot > slash ? path.left(dot) + path.mid(dot).toLower() : path;
+    return std::binary_search(sorted.begin(), sorted.end(), entry);
 }
 
 void addSorted(QStringList& list, const QString& entry)
@@ -68,13 +52,51 @@ void addSorted(QStringList& list, const QString& entry)
         list.insert(it, entry);
 }
 
-// The new name of the first source renamed in this run that `path` names; nullptr when none.
-const QString* renamedAs(const ImageRenamingRun& run, const QString& path, Qt::CaseSensitivity cs)
+qsizetype nameStart(const QString& path)
 {
-    if (cs == Qt::CaseSensitive && !std::binary_search(run.FNDestsList.begin(), run.FNDestsList.end(), path))
+    return path.lastIndexOf(u'/') + 1;
+}
+
+// Whether `a` and `b` name files of one folder by names that differ at most in letter case.
+bool sameNameIgnoringCase(const QString& a, const QString& b)
+{
+    const qsizetype at = nameStart(a);
+    return at == nameStart(b) && QStringView(a).left(at) == QStringView(b).left(at)
+           && QStringView(a).mid(at).compare(QStringView(b).mid(at), Qt::CaseInsensitive) == 0;
+}
+
+// The file `path` named in the folder as it was before this run: `path` itself when a file had that
+// name, else the first in name order of the files whose names differ from it only in letter case; ""
+// when none. Files this run made are not of that folder; files it renamed still are. So the same text
+// always names the same file, whatever the run did between.
+QString fileBeforeRun(const ImageRenamingRun& run, const QString& path)
+{
+    if (isListed(run.FNDestsList, path) || (QFileInfo(path).isFile() && !isListed(run.madeByRun, path)))
+        return path;
+    QString first;
+    auto consider = [&](const QString& candidate) {
+        if (first.isEmpty() || candidate < first)
+            first = candidate;
+    };
+    const QString folder = path.left(nameStart(path));
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        const QString candidate = folder + name;
+        if (sameNameIgnoringCase(candidate, path) && !isListed(run.madeByRun, candidate))
+            consider(candidate);
+    }
+    for (const QString& source : run.FNDestsList)
+        if (sameNameIgnoringCase(source, path))
+            consider(source);
+    return first;
+}
+
+// The new name of `source` when this run renamed it; nullptr when not.
+const QString* renamedAs(const ImageRenamingRun& run, const QString& source)
+{
+    if (!isListed(run.FNDestsList, source))
         return nullptr;
     for (const auto& [from, name] : run.t_F78FileRenamingDATA) {
-        if (from.compare(path, cs) == 0)
+        if (from == source)
             return &name;
     }
     return nullptr;
@@ -113,30 +135,20 @@ QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const
             continue;
         }
 
-        // Two names that differ only in letter case are two files here, so a repeat is the very file
-        // renamed earlier in the run. The name is matched ignoring case only when no file has it
-        // exactly: first among the files on disk, then among those renamed.
-        const QString path = folder + element;
-        const QString* renamed = renamedAs(run, path, Qt::CaseSensitive);
-        QString source;
-        if (!renamed) {
-            source = QFileInfo(path).isFile() ? path : fileIgnoringCase(path);
-            renamed = source.isEmpty() ? renamedAs(run, path, Qt::CaseInsensitive)
-                                       : renamedAs(run, source, Qt::CaseSensitive);
-        }
-        if (renamed) {
-            ++run.duplicates;
-            result = StrPlusStr(result, Sep, *renamed);
-            continue;
-        }
+        const QString source = fileBeforeRun(run, folder + element);
         if (source.isEmpty()) {
             ++run.notFound;
             continue;
         }
+        if (const QString* renamed = renamedAs(run, source)) {
+            ++run.duplicates;
+            result = StrPlusStr(result, Sep, *renamed);
+            continue;
+        }
         QString newName;
-        const QString sourceFolder = source.left(source.lastIndexOf(u'/') + 1);
-        const QString target = GETNewLocalImageFNForCopyMoveOperations(withLowerExtension(source), NameStr,
-                                                                       MaximalFNLength, sourceFolder, newName);
+        const QString sourceFolder = source.left(nameStart(source));
+        const QString target =
+            GETNewLocalImageFNForCopyMoveOperations(source, NameStr, MaximalFNLength, sourceFolder, newName, true);
         const bool moved = target == source || QFile::rename(source, target);
         if (!moved) {
             result = StrPlusStr(result, Sep, asRead);
@@ -146,6 +158,8 @@ QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const
         result = StrPlusStr(result, Sep, newName);
         addSorted(run.FNDestsList, source);
         run.t_F78FileRenamingDATA.append({source, newName});
+        if (target != source)
+            addSorted(run.madeByRun, target);
     }
     return result;
 }

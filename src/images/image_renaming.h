@@ -24,25 +24,28 @@ struct ImageRenamingSettings {
 };
 
 // The state of one run: counters, the renamed sources (their paths on disk, letter case kept: names
-// that differ only in case are different files) and what each became.
+// that differ only in case are different files), what each became, and the files the run made.
 struct ImageRenamingRun {
     int renamed = 0;
     int duplicates = 0;
     int notFound = 0;
     QStringList FNDestsList;  // sorted source paths
     QList<QPair<QString, QString>> t_F78FileRenamingDATA;  // [source path, new file name]
+    QStringList madeByRun;  // sorted paths of the new names, the files that were not there before the run
 };
 
 // The default images folder, ~/Content/Images/.
 QString defaultImagesFolder();
 
 // Renames the files of one images cell and returns the new cell text (file names joined by Sep).
+// Elements name the files as the folder was before the run: a file made by this run is never a source.
 // A file already renamed in this run gives its new name again and counts as repeated; a file that is
 // not there counts as not found and leaves the cell; a file that cannot be renamed keeps its element.
-// The source is found by its exact name; only when no file (on disk or renamed in this run) has it,
-// by its name ignoring letter case. The disk name is the name written into the cell. Elements stay
-// inside the folder: "." and ".." are dropped and a path with a drive or from the root is kept as it
-// stands, unrenamed. Never reports.
+// The source is found by its exact name; only when no file had it, by its name ignoring letter case
+// (the first such file in name order, so one text always names one file). A new name is never one of
+// another file. The disk name is the name written into the cell. Elements stay inside the folder: "."
+// and ".." are dropped and a path with a drive or from the root is kept as it stands, unrenamed. Never
+// reports.
 QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const QString& Sep,
                          const QString& FolderPath, ImageRenamingRun& run, int MaximalFNLength, bool keepFolders);
 

@@ -51,16 +51,45 @@ TEST_F(BigFileSplit, PartsOfRRowsBehindTheHeader)
     EXPECT_EQ(part(2), QByteArray("h1;h2\r\nr3\r\nr4\r\n"));
     EXPECT_EQ(part(3), QByteArray("h1;h2\r\nr5\r\n"));
     EXPECT_GT(progressCalls, 0);
-    // A final line break stays in the last part, which then ends with an empty line.
-    split("h\r\nr1\r\nr2\r\nr3\r\n", 1, 2);
-    EXPECT_EQ(part(2), QByteArray("h\r\nr3\r\n\r\n"));
 }
 
-TEST_F(BigFileSplit, ExactMultiplesGiveNoEmptyLastPart)
+// Every row of a part, the last part's too, ends with one CR LF: the file's own final line break ends
+// its last row and adds no empty record, while an empty row of the file stays a row.
+TEST_F(BigFileSplit, EveryRowEndsWithOneLineBreak)
 {
-    EXPECT_EQ(split("h\r\nr1\r\nr2\r\nr3\r\nr4", 1, 2).size(), 2);
-    EXPECT_EQ(split("h\r\nr1\r\nr2\r\nr3\r\nr4\r\n", 1, 2).size(), 2);
-    EXPECT_EQ(part(2), QByteArray("h\r\nr3\r\nr4\r\n"));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int header;
+        int rows;
+        QList<QByteArray> parts;
+    };
+    const Case cases[] = {
+        {"final line break", "h;x\r\n1;a\r\n2;b\r\n3;c\r\n", 1, 2, {"h;x\r\n1;a\r\n2;b\r\n", "h;x\r\n3;c\r\n"}},
+        {"no final line break", "h;x\r\n1;a\r\n2;b\r\n3;c", 1, 2, {"h;x\r\n1;a\r\n2;b\r\n", "h;x\r\n3;c\r\n"}},
+        {"final CR alone", "h;x\r\n1;a\r\n2;b\r\n3;c\r", 1, 2, {"h;x\r\n1;a\r\n2;b\r\n", "h;x\r\n3;c\r\n"}},
+        {"no header", "r1\r\nr2\r\nr3\r\n", 0, 2, {"r1\r\nr2\r\n", "r3\r\n"}},
+        {"exact multiple with final line break", "h\r\nr1\r\nr2\r\nr3\r\nr4\r\n", 1, 2,
+         {"h\r\nr1\r\nr2\r\n", "h\r\nr3\r\nr4\r\n"}},
+        {"exact multiple without", "h\r\nr1\r\nr2\r\nr3\r\nr4", 1, 2, {"h\r\nr1\r\nr2\r\n", "h\r\nr3\r\nr4\r\n"}},
+        {"empty rows of the file stay", "h\r\nr1\r\n\r\nr3\r\n\r\nr5\r\n\r\n", 1, 4,
+         {"h\r\nr1\r\n\r\nr3\r\n\r\n", "h\r\nr5\r\n\r\n"}},
+        {"quoted line break in the last row", "h\r\nr1;\"a\r\nb\"\r\n", 1, 5, {"h\r\nr1;\"a\r\nb\"\r\n"}},
+        {"header rows only", "h1\r\nh2\r\n", 2, 2, {}},
+        {"header rows only, no final line break", "h1\r\nh2", 2, 2, {"h1\r\nh2\r\n"}},
+        {"more header rows than the file has", " h1\r\nh2\r\n", 5, 2, {" h1\r\nh2\r\n"}},
+    };
+    for (const Case& c : cases) {
+        for (const QString& old : QDir(dir.path()).entryList({u"*_Crafted_*"_qs}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(dir.path() + old));
+        const QStringList names = split(c.bytes, c.header, c.rows);
+        QList<QByteArray> parts;
+        for (const QString& name : names)
+            parts << dir.readFile(name);
+        EXPECT_EQ(parts, c.parts) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList({u"*_Crafted_*"_qs}, QDir::Files).size(), c.parts.size()) << c.name;
+    }
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
 }
 
 TEST_F(BigFileSplit, QuotedLineBreaksAndLoneLineFeeds)
@@ -70,15 +99,6 @@ TEST_F(BigFileSplit, QuotedLineBreaksAndLoneLineFeeds)
     EXPECT_EQ(part(1), QByteArray("h\r\nr1;\"a\r\nb \"\"x\"\" c\r\nd\"\r\n"));
     EXPECT_EQ(part(2), QByteArray("h\r\nr2\r\n"));
     EXPECT_EQ(part(3), QByteArray("h\r\nr3\r\n"));
-}
-
-TEST_F(BigFileSplit, HeaderRowsZeroOrBeyondTheFile)
-{
-    split("r1\r\nr2\r\nr3", 0, 2);
-    EXPECT_EQ(part(1), QByteArray("r1\r\nr2\r\n"));
-    EXPECT_EQ(part(2), QByteArray("r3\r\n"));
-    EXPECT_EQ(split(" h1\r\nh2\r\n", 5, 2), QStringList{u"goods_Crafted_1.csv"_qs});
-    EXPECT_EQ(part(1), QByteArray(" h1\r\nh2\r\n\r\n"));
 }
 
 TEST_F(BigFileSplit, EncodingsAndByteOrderMarks)

@@ -129,6 +129,9 @@ TEST(ImageNamingRename, OwnNameAndCollisions)
               dir.path() + u"Sinij-kot.JPG"_qs);
     EXPECT_EQ(GETNewLocalImageFNForCopyMoveOperations(c, u""_qs, 100, dir.path(), only), dir.path() + u"image.JPG"_qs);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + u"image.JPG"_qs));
+    // A name that differs from the file's own only in letter case is another file's when one has it.
+    dir.writeFile(u"C.JPG"_qs, "4");
+    EXPECT_EQ(GETNewLocalImageFNForCopyMoveOperations(c, u"C"_qs, 100, dir.path(), only), dir.path() + u"C_2.JPG"_qs);
 }
 
 TEST(ImageNaming, ExtensionsAndSmallHelpers)

@@ -52,16 +52,17 @@ TEST_F(Renaming, FilesTakeTheProductNameAndTheCellItsNames)
     EXPECT_EQ(run.duplicates, 2);
     EXPECT_EQ(run.renamed, 3);
     // A file that already has the name it would get keeps it.
-    EXPECT_EQ(rename(u"Red-shoe.png"_qs, u"Red shoe"_qs), u"Red-shoe.png");
+    file(u"Boot.png"_qs);
+    EXPECT_EQ(rename(u"Boot.png"_qs, u"Boot"_qs), u"Boot.png");
     EXPECT_EQ(run.renamed, 4);
     // That file, spelt in another case, is the same file, not one to rename again.
-    EXPECT_EQ(rename(u"red-shoe.PNG"_qs, u"Other"_qs), u"Red-shoe.png");
+    EXPECT_EQ(rename(u"boot.PNG"_qs, u"Other"_qs), u"Boot.png");
     EXPECT_EQ(run.duplicates, 3);
     // The source is found ignoring letter case when its exact name is not there; the disk then holds
     // the name the cell shows.
     file(u"K.JPEG"_qs);
-    EXPECT_EQ(rename(u"k.jpeg"_qs, u"Boot"_qs), u"Boot.jpeg");
-    EXPECT_TRUE(QFile::exists(folder + u"Boot.jpeg"_qs));
+    EXPECT_EQ(rename(u"k.jpeg"_qs, u"Hat"_qs), u"Hat.jpeg");
+    EXPECT_TRUE(QFile::exists(folder + u"Hat.jpeg"_qs));
 }
 
 TEST_F(Renaming, MissingFilesLeaveTheCellOtherPathsStayAsTheyAre)
@@ -161,6 +162,74 @@ TEST_F(Renaming, FilesDifferingInCaseAreTwoFiles)
     EXPECT_EQ(hat.readAll(), "lower");
     EXPECT_EQ(imageRenamingSummary(r),
               u"Переименовано файлов на диске: 2\r\nДублей файлов: 2\r\nНе найдено файлов: 0 (удалены из ячеек)");
+}
+
+// Rows name the files as the folder held them before the run: a name the run made is no source, so no
+// product's picture passes to another, and one text names one file however the run went on. The files
+// are judged by their bytes, the cells and the summary.
+TEST_F(Renaming, RowsNameTheFilesTheFolderHeldBeforeTheRun)
+{
+    using Files = QStringList;  // "name=bytes", in name order
+    struct Case {
+        const char* name;
+        Files before;
+        QStringList names;
+        QStringList cells;
+        QStringList result;
+        Files after;
+        int renamed, duplicates, notFound;
+    };
+    const Case cases[] = {
+        {"a name made by the run",
+         {u"b.jpg=b"_qs, u"c.jpg=c"_qs}, {u"X"_qs, u"Y"_qs, u"Z"_qs}, {u"b.jpg"_qs, u"X.jpg"_qs, u"c.jpg"_qs},
+         {u"X.jpg"_qs, u""_qs, u"Z.jpg"_qs}, {u"X.jpg=b"_qs, u"Z.jpg=c"_qs}, 2, 0, 1},
+        {"a name made by the run, in another case",
+         {u"b.jpg=b"_qs, u"c.jpg=c"_qs}, {u"X"_qs, u"Y"_qs, u"Z"_qs}, {u"b.jpg"_qs, u"x.jpg"_qs, u"c.jpg"_qs},
+         {u"X.jpg"_qs, u""_qs, u"Z.jpg"_qs}, {u"X.jpg=b"_qs, u"Z.jpg=c"_qs}, 2, 0, 1},
+        {"a renamed file's old name made anew is still that file",
+         {u"b.jpg=b"_qs, u"c.jpg=c"_qs}, {u"X"_qs, u"b"_qs, u"W"_qs}, {u"b.jpg"_qs, u"c.jpg"_qs, u"b.jpg"_qs},
+         {u"X.jpg"_qs, u"b.jpg"_qs, u"X.jpg"_qs}, {u"X.jpg=b"_qs, u"b.jpg=c"_qs}, 2, 1, 0},
+        {"the new name differs from another file's only in case",
+         {u"red-shoe.JPG=1"_qs, u"Red-shoe.jpg=2"_qs}, {u"Red shoe"_qs}, {u"red-shoe.JPG"_qs},
+         {u"Red-shoe_2.jpg"_qs}, {u"Red-shoe.jpg=2"_qs, u"Red-shoe_2.jpg=1"_qs}, 1, 0, 0},
+        {"the new name differs from another file's only in the extension's case",
+         {u"Red-shoe.JPG=1"_qs, u"Red-shoe.jpg=2"_qs}, {u"Red shoe"_qs}, {u"Red-shoe.JPG"_qs},
+         {u"Red-shoe_2.jpg"_qs}, {u"Red-shoe.jpg=2"_qs, u"Red-shoe_2.jpg=1"_qs}, 1, 0, 0},
+        {"one text, matched ignoring case, names one file",
+         {u"A.jpg=A"_qs, u"a.jpg=a"_qs}, {u"N"_qs, u"M"_qs}, {u"a.JPG"_qs, u"a.JPG"_qs},
+         {u"N.jpg"_qs, u"N.jpg"_qs}, {u"N.jpg=A"_qs, u"a.jpg=a"_qs}, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& f : c.before)
+            file(f.section(u'=', 0, 0), f.section(u'=', 1).toUtf8());
+        RecordingHost rec;
+        Sheets model;
+        model.CreateBlankSheet();
+        StringGrid& grid = *model.GETActiveStringGrid();
+        for (int r = 0; r < c.cells.size(); ++r) {
+            grid.setCell(1, r + 1, c.names[r]);
+            grid.setCell(3, r + 1, c.cells[r]);
+        }
+        ImageRenamingSettings s;
+        s.folder = folder;
+        const ImageRenamingRun r = renameImages(model, s);
+        QStringList cells;
+        for (int row = 1; row <= c.cells.size(); ++row)
+            cells << grid.cell(3, row);
+        EXPECT_EQ(cells, c.result) << c.name;
+        Files after;
+        for (const QString& name : files()) {
+            QFile f(folder + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            after << name + u'=' + QString::fromUtf8(f.readAll());
+        }
+        EXPECT_EQ(after, c.after) << c.name;
+        const QString summary = QStringLiteral("Переименовано файлов на диске: %1\r\nДублей файлов: %2\r\n"
+                                               "Не найдено файлов: %3 (удалены из ячеек)");
+        EXPECT_EQ(imageRenamingSummary(r), summary.arg(c.renamed).arg(c.duplicates).arg(c.notFound)) << c.name;
+    }
 }
 
 }  // namespace
