@@ -192,8 +192,11 @@ struct TransferCallbacks {
     static int onProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
     {
         auto* t = static_cast<Transfer*>(self);
-        if (t->cancel_ && t->cancel_->load())
+        if (t->cancel_ && t->cancel_->load()) {
+            // libcurl closes the data connection in order as soon as this returns: reset it first.
+            t->hangUp();
             return 1;
+        }
         if (t->progress_)
             t->progress_(qint64(now), qint64(total));
         return 0;
