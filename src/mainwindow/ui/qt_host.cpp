@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace korvel {
 
@@ -111,12 +112,32 @@ QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filte
     return QFileDialog::getOpenFileNames(dialogOwner(), caption, QString(), filter);
 }
 
+namespace {
+
+// The extension of a filter's first pattern: "korv" for "KORVEL Files (*.korv)"; "" when it names none.
+QString filterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\(\*\.(\w+))"));
+    return pattern.match(filter).captured(1);
+}
+
+}  // namespace
+
 QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName,
                                const QString& defaultSuffix)
 {
     QFileDialog dialog(dialogOwner(), caption, suggestedName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    // The suffix follows the filter the user picks: "colours" under «KORVEL Files (*.korv)» is
+    // "colours.korv", a table file, and the replace question asks about that name.
+    if (!defaultSuffix.isEmpty()) {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, defaultSuffix](const QString& chosen) {
+                             const QString suffix = filterSuffix(chosen);
+                             dialog.setDefaultSuffix(suffix.isEmpty() ? defaultSuffix : suffix);
+                         });
+    }
     // Qt's own dialog adds the suffix before it asks about replacing a file; a platform dialog asks
     // about the name as typed and gets the suffix only after it has closed.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
