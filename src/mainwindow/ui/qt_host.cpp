@@ -1,6 +1,7 @@
 #include "mainwindow/ui/qt_host.h"
 
 #include "mainwindow/ui/progress_window.h"
+#include "workbook/ui/file_dialog_details.h"
 #include "workbook/ui/window_manners.h"
 
 #include <QApplication>
@@ -102,17 +103,14 @@ void QtHost::setClipboardText(const QString& text)
     QApplication::clipboard()->setText(text);
 }
 
-QString QtHost::chooseOpenFile(const QString& caption, const QString& filter)
-{
-    return QFileDialog::getOpenFileName(dialogOwner(), caption, QString(), filter);
-}
-
-QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filter)
-{
-    return QFileDialog::getOpenFileNames(dialogOwner(), caption, QString(), filter);
-}
-
 namespace {
+
+// Runs the chooser with its list in Russian notation; the chosen paths, none when it was cancelled.
+QStringList chosenPaths(QFileDialog& dialog)
+{
+    showRussianFileDetails(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
 
 // The extension of a filter's first pattern: "korv" for "KORVEL Files (*.korv)"; "" when it names none.
 QString filterSuffix(const QString& filter)
@@ -122,6 +120,20 @@ QString filterSuffix(const QString& filter)
 }
 
 }  // namespace
+
+QString QtHost::chooseOpenFile(const QString& caption, const QString& filter)
+{
+    QFileDialog dialog(dialogOwner(), caption, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenPaths(dialog).value(0);
+}
+
+QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filter)
+{
+    QFileDialog dialog(dialogOwner(), caption, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return chosenPaths(dialog);
+}
 
 QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName,
                                const QString& defaultSuffix)
@@ -141,14 +153,15 @@ QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, co
     // Qt's own dialog adds the suffix before it asks about replacing a file; a platform dialog asks
     // about the name as typed and gets the suffix only after it has closed.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    return chosenPaths(dialog).value(0);
 }
 
 QString QtHost::chooseFolder(const QString& caption, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(dialogOwner(), caption, startFolder);
+    QFileDialog dialog(dialogOwner(), caption, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosenPaths(dialog).value(0);
 }
 
 }  // namespace korvel
