@@ -81,6 +81,9 @@ AutomatorStep PROceedAutomatorAction(const AutomatorLine& line, const AutomatorS
         case RuleSetOutcome::Stopped:
             host().message(stopText(line, QStringLiteral("поиск-замена остановлена!")));
             return AutomatorStep::Stop;
+        case RuleSetOutcome::Refused:
+            host().message(stopText(line, QStringLiteral("поиск-замена не выполнена!")));
+            return AutomatorStep::Stop;
         }
         return AutomatorStep::Done;
     case AutomatorActionKind::None:

@@ -30,8 +30,8 @@ struct AutomatorAction {
 AutomatorAction parseAutomatorAction(const QString& line);
 
 // How a rule set's run went: to its end, not started because a run of the search-replace window goes
-// on, or stopped by the user part-way.
-enum class RuleSetOutcome { Ran, Busy, Stopped };
+// on, stopped by the user part-way, or refused (another run holds the sheet, and said so).
+enum class RuleSetOutcome { Ran, Busy, Stopped, Refused };
 
 // What the actions do in the program: open a file into a new sheet, save the active sheet, run a rule
 // set over the active sheet. The open and save return whether they succeeded.
@@ -45,9 +45,10 @@ struct AutomatorServices {
 // window's run that goes on), or the run stops there.
 enum class AutomatorStep { Done, Wait, Stop };
 
-// Runs one queued line. Stop when a file to open is missing or fails to load, a save fails or a rule
-// set was stopped part-way (a later save would write a table it did not finish); the stop is reported
-// through the host naming the line. A line with an unknown tag does nothing and is done.
+// Runs one queued line. Stop when a file to open is missing or fails to load, a save fails or is
+// refused, or a rule set was refused or stopped part-way (a later save would write a table it did not
+// process); the stop is reported through the host naming the line. A line with an unknown tag does
+// nothing and is done.
 AutomatorStep PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services);
 
 // The run state: the queue built when the run starts and the index of the next line.

@@ -147,11 +147,12 @@ int runRuleSetOnGrid(StringGrid& SG, const RuleSetSettings& set, const bool& sto
     return RuleSetPass(SG, set, stop, gauge).run(numbers);
 }
 
-int runRuleSet(Sheets& model, const RuleSetSettings& set, const bool& stop, const std::function<void(int)>& gauge)
+std::optional<int> runRuleSet(Sheets& model, const RuleSetSettings& set, const bool& stop,
+                              const std::function<void(int)>& gauge)
 {
     StringGrid* SG = model.GETActiveStringGrid();
     if (!SG)
-        return 0;
+        return std::nullopt;
     if (ruleSetNumbers(set.range, upperBound(*SG, set.byRows)).isEmpty()) {
         // Nothing addressed: no snapshot, no change; the editor is still reloaded.
         CellEditor* editor = model.editor(model.t_ActiveDataEntryIndex());
@@ -160,10 +161,12 @@ int runRuleSet(Sheets& model, const RuleSetSettings& set, const bool& stop, cons
         return 0;
     }
     int count = 0;
-    model.changeActiveSheetIf([&](StringGrid& grid) {
+    const bool ran = model.changeActiveSheetIf([&](StringGrid& grid) {
         count = runRuleSetOnGrid(grid, set, stop, gauge);
         return count > 0;
     });
+    if (!ran)
+        return std::nullopt;
     return count;
 }
 

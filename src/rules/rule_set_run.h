@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The run of one rule set of the search-replace window over the cells of a sheet.
 namespace korvel {
@@ -35,8 +36,10 @@ int runRuleSetOnGrid(StringGrid& SG, const RuleSetSettings& set, const bool& sto
 // Runs the set over the active sheet of `model` inside the change frame: undo snapshot (only when
 // the range addresses anything), cell editor disabled and reloaded, the sheet marked changed only
 // when a cell changed. The sheet the run started on stays the one it writes, and its tab cannot be
-// closed meanwhile. Returns the changed-cell count (0 without an active sheet). Never reports.
-int runRuleSet(Sheets& model, const RuleSetSettings& set, const bool& stop, const std::function<void(int)>& gauge);
+// closed meanwhile. Returns the changed-cell count; nothing when the run was refused: no active sheet,
+// or another run holds it (the sheet gate says so). Reports nothing else.
+std::optional<int> runRuleSet(Sheets& model, const RuleSetSettings& set, const bool& stop,
+                              const std::function<void(int)>& gauge);
 
 // The status text after a run: " Затронуто ячеек: " and the count.
 QString ruleSetCountText(int count);

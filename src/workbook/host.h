@@ -39,8 +39,9 @@ public:
     // Choosers; each returns "" (or an empty list) when the user cancels.
     virtual QString chooseOpenFile(const QString& caption, const QString& filter) = 0;
     virtual QStringList chooseOpenFiles(const QString& caption, const QString& filter) = 0;
-    // A name typed without an extension gets `defaultSuffix` (no dot; "" adds none) before the chooser
-    // asks whether to replace a file of that name, so the caller may write the name it returns at once.
+    // A name typed without an extension gets `defaultSuffix` (no dot; "" adds none), or the extension of
+    // the filter the user picked instead, before the chooser asks whether to replace a file of that
+    // name, so the caller may write the name it returns at once.
     virtual QString chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName,
                                    const QString& defaultSuffix) = 0;
     // The folder chooser opens at `startFolder` (the folder already typed in the field it fills); an

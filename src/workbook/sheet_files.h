@@ -46,8 +46,8 @@ bool openFileInNewSheet(const QString& FN, const CsvOptions& options);
 bool saveSheetToFile(int index, const QString& FN, const CsvOptions& options);
 bool saveSheetToFile(int index, const QString& FN);
 
-// A name from the save chooser ("" when cancelled); a name typed without an extension gets ".csv"
-// before the chooser asks about replacing a file.
+// A name from the save chooser ("" when cancelled); a name typed without an extension gets ".csv", or
+// ".korv" under the KORVEL filter (a table file), before the chooser asks about replacing a file.
 QString chooseSaveSheetName(const QString& suggestedName);
 
 // Saves sheet DataIndex with the program-wide save options: a sheet bound to an existing file is

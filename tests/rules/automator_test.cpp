@@ -214,14 +214,26 @@ TEST_F(AutomatorRunTest, ARuleSetThatCannotStartWaitsAndTheSaveComesAfterIt)
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'\n').toStdString();
 }
 
-// A set the user stopped part-way ends the run there with a word: the save after it does not write a
-// table the set did not finish.
-TEST_F(AutomatorRunTest, AStoppedRuleSetStopsTheRunBeforeTheSave)
+// A set the user stopped part-way, or one refused because another run holds the sheet, ends the run
+// there with a word: the save after it does not write a table the set did not process.
+TEST_F(AutomatorRunTest, ARuleSetThatDidNotRunToItsEndStopsTheRunBeforeTheSave)
 {
+    const struct {
+        RuleSetOutcome outcome;
+        const char* word;
+    } cases[] = {
+        {RuleSetOutcome::Stopped, "поиск-замена остановлена!"},
+        {RuleSetOutcome::Refused, "поиск-замена не выполнена!"},
+    };
     const QString out = dir.path() + u"/out.csv"_qs;
-    services.runRuleSet = [](int) { return RuleSetOutcome::Stopped; };
-    runToEnd(QStringLiteral("|comment\r\n[SR_SET2]\r\n[SAVECSV] %1\r\n").arg(out));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        rec.messages.clear();
+        services.runRuleSet = [&c](int) { return c.outcome; };
+        runToEnd(QStringLiteral("|comment\r\n[SR_SET2]\r\n[SAVECSV] %1\r\n").arg(out));
 
-    EXPECT_FALSE(QFile::exists(out));
-    EXPECT_EQ(rec.messages, QStringList{u"Автоматор остановлен на строке 2 ([SR_SET2]): поиск-замена остановлена!"_qs});
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(rec.messages,
+                  QStringList{u"Автоматор остановлен на строке 2 ([SR_SET2]): "_qs + QString::fromUtf8(c.word)});
+    }
 }

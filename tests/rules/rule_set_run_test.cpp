@@ -27,7 +27,7 @@ protected:
     }
     StringGrid& grid() { return *model.GETActiveStringGrid(); }
     bool changed(int col, int row) { return grid().cell(col, row).startsWith(u'X'); }
-    int run(const RuleSetSettings& set) { return runRuleSet(model, set, stop, {}); }
+    int run(const RuleSetSettings& set) { return runRuleSet(model, set, stop, {}).value_or(-1); }
     bool marked() { return model.data(model.t_ActiveDataEntryIndex()).HasChanges == u"1"; }
 
     RecordingHost host;
@@ -141,7 +141,7 @@ TEST_F(RuleSetRun, StopPartWayKeepsWrittenCellsAndCountsThem)
         if (++calls == 302)
             stop = true;
     };
-    const int count = runRuleSet(model, upperA("1", 1, false), stop, gauge);
+    const std::optional<int> count = runRuleSet(model, upperA("1", 1, false), stop, gauge);
     EXPECT_EQ(count, 300);
     EXPECT_TRUE(changed(1, 300));
     EXPECT_FALSE(changed(1, 301));
@@ -158,6 +158,20 @@ TEST_F(RuleSetRun, ProgressRunsUpToOneHundred)
     EXPECT_EQ(seen.front(), 0);
     EXPECT_EQ(seen.back(), 100);
     EXPECT_EQ(seen[100], 50);  // row 100 of 200
+}
+
+// Another run holds the sheet: the set is refused with the gate's word and says it did not run, where
+// a count of 0 would read as a run that found nothing to change.
+TEST_F(RuleSetRun, RefusedWhileAnotherRunHoldsTheSheet)
+{
+    fill(1, 3);
+    {
+        const Sheets::Hold hold(model, sheet);
+        EXPECT_EQ(runRuleSet(model, upperA("1", 1, false), stop, {}), std::nullopt);
+    }
+    EXPECT_FALSE(changed(1, 1));
+    EXPECT_EQ(host.messages, QStringList{kSheetHeldText});
+    EXPECT_EQ(run(upperA("1", 1, false)), 3);
 }
 
 TEST_F(RuleSetRun, BusySheetCannotBeClosedWhileTheRunGoesOn)
@@ -182,7 +196,7 @@ TEST_F(RuleSetRun, RuleFilesAreReadOncePerRun)
     s.rules = QStringLiteral("[LOADFROMFILE]:") + file;
     // The file changes after the first cell: the run keeps the text it read at its start.
     int calls = 0;
-    const int count = runRuleSet(model, s, stop, [&](int) {
+    const std::optional<int> count = runRuleSet(model, s, stop, [&](int) {
         if (++calls == 3)
             dir.writeFile(QStringLiteral("r.txt"), "a|Y");
     });

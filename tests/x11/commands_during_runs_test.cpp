@@ -14,6 +14,7 @@
 #include "user_steps.h"
 
 #include "support/fixture_server.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -444,6 +445,58 @@ TEST_F(AutomatorDuringARun, ARuleSetStepWaitsForTheRunningSet)
     const QByteArray text = file.readAll();
     EXPECT_EQ(text.count("\"c\""), kRows) << text.count("\"b\"") << " rows of b, " << text.count("\"a\"") << " of a";
     EXPECT_FALSE(form12->isVisible());
+}
+
+// The user starts «Подсветка дублей» in the table functions window, which holds the sheet while it
+// reads it, and at once runs an Automator script that runs set 1 (alpha -> OMEGA) and saves: the set is
+// refused, and the script stops at its line with a word instead of saving the table unprocessed. Once
+// the highlighting has ended, the same script writes the processed table.
+TEST_F(AutomatorDuringARun, ARuleSetStepRefusedByAnotherRunStopsTheScript)
+{
+    grid().setRowCount(kRows + 2);
+    for (int row = 2; row <= kRows + 1; ++row)
+        grid().setCell(1, row, u"alpha item "_qs + QString::number(row));
+    auto* form12 = static_cast<SearchReplaceWindow*>(openTool("ToolButton16", "Form12"));
+    ASSERT_TRUE(form12);
+    form12->ruleMemo(1)->setPlainText(u"alpha|OMEGA"_qs);
+    form12->close();
+    QWidget* form11 = openTool("N50", "Form11");
+    auto* form14 = static_cast<AutomatorWindow*>(openTool("N42", "Form14"));
+    ASSERT_TRUE(form11 && form14);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    form11->move(screen.topLeft());
+    form14->move(screen.right() - form14->frameGeometry().width(), screen.bottom() - form14->frameGeometry().height());
+    settledFrame(form11);
+    settledFrame(form14);
+    const QString out = config.path() + u"out1.csv"_qs;
+    form14->scriptEditor()->setText(u"[SR_SET1]\r\n[SAVECSV] "_qs + out + u"\r\n"_qs);
+    clickWidget(ownChild<QWidget>(*form11, u"RadioButton3"_qs));
+    const int sheet = window->sheetModel().t_ActiveDataEntryIndex();
+
+    QStringList saidDuringTheRun;
+    bool savedDuringTheRun = true;
+    duringRun([&] { return window->sheetModel().isBusy(sheet); }, [&] {
+        clickWidget(ownChild<QWidget>(*form14, u"Button1"_qs));
+        EXPECT_TRUE(waitFor([&] { return form14->running(); }));
+        EXPECT_TRUE(waitFor([&] { return !form14->running(); })) << "the script did not end";
+        saidDuringTheRun = rec.messages;
+        savedDuringTheRun = QFile::exists(out);
+    });
+    clickWidget(ownChild<QWidget>(*form11, u"Button1"_qs));
+    ASSERT_TRUE(waitFor([&] { return acted && !window->sheetModel().isBusy(sheet); }, 30000));
+
+    EXPECT_FALSE(savedDuringTheRun) << "the script saved the table its set step did not process";
+    const QString stopped = u"Автоматор остановлен на строке 1 ([SR_SET1]): поиск-замена не выполнена!"_qs;
+    EXPECT_EQ(saidDuringTheRun, (QStringList{kSheetHeldText, stopped}));
+    EXPECT_EQ(grid().cell(1, 2), u"alpha item 2");
+
+    clickWidget(ownChild<QWidget>(*form14, u"Button1"_qs));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(out) && !form14->running(); }));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count("OMEGA item"), kRows);
+    EXPECT_FALSE(text.contains("alpha"));
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <optional>
@@ -32,6 +35,7 @@ struct SaveCommand {
     const char* existing;  // the file that is there before the save
     const char* typed;     // what the user types in the save dialog: the name without its extension
     const char* written;   // a piece of what the command writes
+    const char* filter;    // the filter the user picks first; nullptr leaves the first one
 };
 
 void PrintTo(const SaveCommand& s, std::ostream* out)
@@ -50,6 +54,21 @@ void PrintTo(const ReplaceAnswer& a, std::ostream* out)
 }
 
 const QByteArray kOldBytes = "the user's own file\r\n";
+
+// Picks `filter` in the dialog's list of file types with clicks, then clicks into the file name field.
+void chooseFilter(QWidget* dialog, const char* filter)
+{
+    auto* types = dialog->findChild<QComboBox*>(u"fileTypeCombo"_qs);
+    ASSERT_NE(types, nullptr);
+    const int row = types->findText(QString::fromUtf8(filter));
+    ASSERT_GE(row, 0) << filter;
+    clickWidget(types);
+    QAbstractItemView* list = types->view();
+    ASSERT_TRUE(waitFor([list] { return list->isVisible(); })) << "the list of file types did not open";
+    clickWidgetAt(list->viewport(), list->visualRect(types->model()->index(row, 0)).center());
+    ASSERT_TRUE(waitFor([&] { return !list->isVisible() && types->currentIndex() == row; })) << filter;
+    clickWidget(dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs));
+}
 
 class SaveOverAFile : public MainWindowOnDesktop,
                       public ::testing::WithParamInterface<std::tuple<SaveCommand, ReplaceAnswer>> {
@@ -70,9 +89,9 @@ protected:
     std::optional<QtHost> qtHost;
 };
 
-// A name typed without its extension in a save dialog, where the file with the extension exists: the
-// dialog asks before that file is replaced. «Нет» and Esc leave its bytes and go back to the dialog;
-// «Да» writes it.
+// A name typed without its extension in a save dialog, where the file with the extension exists (the
+// extension of the filter picked): the dialog asks before that file is replaced. «Нет» and Esc leave
+// its bytes and go back to the dialog; «Да» writes it, in the format of that extension.
 TEST_P(SaveOverAFile, AsksBeforeItReplacesTheFileOfTheTypedName)
 {
     const auto& [save, answer] = GetParam();
@@ -92,7 +111,9 @@ TEST_P(SaveOverAFile, AsksBeforeItReplacesTheFileOfTheTypedName)
     std::optional<QByteArray> whileAsked;
     std::vector<ModalSteps::Step> steps{
         {modal<QFileDialog>,
-         [&](QWidget*) {
+         [&](QWidget* dialog) {
+             if (save.filter)
+                 chooseFilter(dialog, save.filter);
              xdotool({u"type"_qs, folder + QString::fromUtf8(save.typed)});
              typeKeys(u"Return"_qs);
          }},
@@ -125,8 +146,9 @@ TEST_P(SaveOverAFile, AsksBeforeItReplacesTheFileOfTheTypedName)
 }
 
 const SaveCommand kSaves[] = {
-    {"Project", "N44", "p.cproj", "p", "<F12_SPIN1>"},
-    {"CsvSaveAs", "N7", "q.csv", "q", "новое"},
+    {"Project", "N44", "p.cproj", "p", "<F12_SPIN1>", nullptr},
+    {"CsvSaveAs", "N7", "q.csv", "q", "новое", nullptr},
+    {"KorvelSaveAs", "N7", "colours.korv", "colours", "[KORVELFILEDATA][COLORARRAY]", "KORVEL Files (*.korv)"},
 };
 const ReplaceAnswer kReplaceAnswers[] = {
     {"No", QMessageBox::No}, {"Esc", QMessageBox::NoButton}, {"Yes", QMessageBox::Yes}};

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/qt_host.h"
 
 #include "mainwindow/ui/progress_window.h"
+#include "workbook/ui/file_dialog_details.h"
 #include "workbook/ui/window_manners.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace korvel {
 
@@ -101,14 +103,36 @@ void QtHost::setClipboardText(const QString& text)
     QApplication::clipboard()->setText(text);
 }
 
+namespace {
+
+// Runs the chooser with its list in Russian notation; the chosen paths, none when it was cancelled.
+QStringList chosenPaths(QFileDialog& dialog)
+{
+    showRussianFileDetails(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+// The extension of a filter's first pattern: "korv" for "KORVEL Files (*.korv)"; "" when it names none.
+QString filterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\(\*\.(\w+))"));
+    return pattern.match(filter).captured(1);
+}
+
+}  // namespace
+
 QString QtHost::chooseOpenFile(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(dialogOwner(), caption, QString(), filter);
+    QFileDialog dialog(dialogOwner(), caption, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenPaths(dialog).value(0);
 }
 
 QStringList QtHost::chooseOpenFiles(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(dialogOwner(), caption, QString(), filter);
+    QFileDialog dialog(dialogOwner(), caption, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return chosenPaths(dialog);
 }
 
 QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, const QString& suggestedName,
@@ -117,17 +141,27 @@ QString QtHost::chooseSaveFile(const QString& caption, const QString& filter, co
     QFileDialog dialog(dialogOwner(), caption, suggestedName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    // The suffix follows the filter the user picks: "colours" under «KORVEL Files (*.korv)» is
+    // "colours.korv", a table file, and the replace question asks about that name.
+    if (!defaultSuffix.isEmpty()) {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, defaultSuffix](const QString& chosen) {
+                             const QString suffix = filterSuffix(chosen);
+                             dialog.setDefaultSuffix(suffix.isEmpty() ? defaultSuffix : suffix);
+                         });
+    }
     // Qt's own dialog adds the suffix before it asks about replacing a file; a platform dialog asks
     // about the name as typed and gets the suffix only after it has closed.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    return chosenPaths(dialog).value(0);
 }
 
 QString QtHost::chooseFolder(const QString& caption, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(dialogOwner(), caption, startFolder);
+    QFileDialog dialog(dialogOwner(), caption, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosenPaths(dialog).value(0);
 }
 
 }  // namespace korvel

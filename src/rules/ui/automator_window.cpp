@@ -164,9 +164,15 @@ AutomatorServices AutomatorWindow::services() const
             return RuleSetOutcome::Busy;
         form12->selectSet(set);
         form12->show();
-        if (auto* run = ownChild<QPushButton>(*form12, QStringLiteral("Button14")); run && run->isEnabled())
+        auto* run = ownChild<QPushButton>(*form12, QStringLiteral("Button14"));
+        const bool pressed = run && run->isEnabled();
+        if (pressed)
             run->click();
         form12->close();
+        // A run refused because another one holds the sheet processed nothing: a later save must not
+        // write the table as if it had.
+        if (!pressed || form12->lastRunRefused())
+            return RuleSetOutcome::Refused;
         return form12->stopRequested() ? RuleSetOutcome::Stopped : RuleSetOutcome::Ran;
     };
     return s;

@@ -40,7 +40,7 @@ public:
     void writeRules(int set, const QString& text);
 
     // "Выполнить": runs the active set; returns the changed-cell count (0, and nothing run, while a
-    // run of the window goes on).
+    // run of the window goes on or when the run is refused).
     int runActiveSet();
     // True while a run of the window goes on (it lets events through).
     bool running() const { return running_; }
@@ -48,6 +48,8 @@ public:
     void stop() { t_Stop12 = true; }
     // The last run was asked to stop.
     bool stopRequested() const { return t_Stop12; }
+    // The last run was refused and touched no cell: another run held the sheet.
+    bool lastRunRefused() const { return refused_; }
 
 signals:
     // An editor image was clicked: open the rule-list editor on the set.
@@ -77,6 +79,7 @@ private:
     QStatusBar* status_;
     bool t_Stop12 = false;
     bool running_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace korvel

@@ -4,35 +4,43 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <utility>
-
 namespace korvel {
 
 namespace {
 
-// The context menu of every QScintilla editor (Undo, Redo, Cut, Copy, Paste, Delete, Select All):
-// QScintilla comes with no Russian catalogue, so its items get the words of Qt's own text fields.
-class ScintillaMenuTranslator final : public QTranslator {
+// Words that Qt's Russian catalogues lack: the context menu of every QScintilla editor (Undo, Redo,
+// Cut, Copy, Paste, Delete, Select All), since QScintilla comes with no Russian catalogue, gets the words
+// of Qt's own text fields; the file dialog's type of a folder or a drive has no entry in qtbase_ru.
+class MissingWordsTranslator final : public QTranslator {
 public:
     using QTranslator::QTranslator;
 
     QString translate(const char* context, const char* sourceText, const char*, int) const override
     {
-        if (qstrcmp(context, "QsciScintilla") != 0)
-            return {};
-        for (const auto& [english, russian] : kItems) {
-            if (qstrcmp(sourceText, english) == 0)
-                return QString::fromUtf8(russian);
+        for (const Word& word : kWords) {
+            if (qstrcmp(context, word.context) == 0 && qstrcmp(sourceText, word.english) == 0)
+                return QString::fromUtf8(word.russian);
         }
         return {};
     }
     bool isEmpty() const override { return false; }
 
 private:
-    static constexpr std::pair<const char*, const char*> kItems[] = {
-        {"&Undo", "&Отменить действие"}, {"&Redo", "&Повторить действие"}, {"Cu&t", "&Вырезать"},
-        {"&Copy", "&Копировать"},        {"&Paste", "В&ставить"},          {"Delete", "Удалить"},
-        {"Select All", "Выделить всё"},
+    struct Word {
+        const char* context;
+        const char* english;
+        const char* russian;
+    };
+    static constexpr Word kWords[] = {
+        {"QsciScintilla", "&Undo", "&Отменить действие"},
+        {"QsciScintilla", "&Redo", "&Повторить действие"},
+        {"QsciScintilla", "Cu&t", "&Вырезать"},
+        {"QsciScintilla", "&Copy", "&Копировать"},
+        {"QsciScintilla", "&Paste", "В&ставить"},
+        {"QsciScintilla", "Delete", "Удалить"},
+        {"QsciScintilla", "Select All", "Выделить всё"},
+        {"QAbstractFileIconProvider", "Folder", "Папка"},
+        {"QAbstractFileIconProvider", "Drive", "Диск"},
     };
 };
 
@@ -50,11 +58,11 @@ QList<QTranslator*> installRussianQtTranslations(QCoreApplication& app)
         else
             delete translator;
     }
-    auto* editors = new ScintillaMenuTranslator(&app);
-    if (QCoreApplication::installTranslator(editors))
-        installed << editors;
+    auto* missing = new MissingWordsTranslator(&app);
+    if (QCoreApplication::installTranslator(missing))
+        installed << missing;
     else
-        delete editors;
+        delete missing;
     return installed;
 }
 

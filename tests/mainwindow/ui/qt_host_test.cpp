@@ -1,14 +1,25 @@
 #include "mainwindow/ui/qt_host.h"
+#include "workbook/ui/qt_translations.h"
 
 #include "support/printers.h"
+#include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <functional>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
+
+#include <algorithm>
+#include <functional>
 
 using namespace korvel;
 
@@ -42,6 +53,91 @@ TEST(QtHostConfirm, EnterTakesTheDefaultButton)
         enter.start(10);
         EXPECT_EQ(c.ask(qtHost), c.answer);
         EXPECT_TRUE(pressed);
+    }
+}
+
+// What a chooser's list shows for each entry of its folder: size, type and date, by name.
+using ListedDetails = QMap<QString, QStringList>;
+
+// Waits for the chooser that `choose` opens to list `names`, takes what its list shows for them, and
+// cancels it.
+ListedDetails listedBy(const std::function<void()>& choose, const QStringList& names)
+{
+    ListedDetails listed;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        look.stop();
+        const auto* view = dialog->findChild<QTreeView*>(u"treeView"_qs);
+        const auto row = [view](const QString& name) {
+            const QAbstractItemModel* model = view->model();
+            for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+                if (model->index(r, 0, view->rootIndex()).data().toString() == name)
+                    return r;
+            }
+            return -1;
+        };
+        if (view && waitFor([&] {
+                return std::all_of(names.begin(), names.end(), [&](const QString& n) { return row(n) >= 0; });
+            })) {
+            for (const QString& name : names) {
+                for (int column = 1; column <= 3; ++column)
+                    listed[name] << view->model()->index(row(name), column, view->rootIndex()).data().toString();
+            }
+        }
+        dialog->reject();
+    });
+    look.start(10);
+    choose();
+    return listed;
+}
+
+// The open, save and folder choosers list a folder's type, a file's size and the dates in Russian
+// whatever the system locale: Qt's dialog writes sizes and dates as the system locale does and its
+// Russian catalogue has no word for a folder.
+TEST(QtHostChoosers, ListSizesTypesAndDatesInRussian)
+{
+    TempConfig dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"sub"_qs));
+    dir.writeFile(u"a.csv"_qs, "12345");
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(dir.path());  // where the open choosers start
+    const QList<QTranslator*> translators = installRussianQtTranslations(*qApp);
+    const auto restore = qScopeGuard([&] {
+        for (QTranslator* translator : translators) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QDir::setCurrent(previousFolder);
+    });
+    QtHost qtHost;
+    const QString filter = u"CSV Files (*.csv)"_qs;
+    const struct {
+        const char* name;
+        std::function<void()> choose;
+        bool listsFiles;
+    } choosers[] = {
+        {"open", [&] { qtHost.chooseOpenFile(u"Открыть"_qs, filter); }, true},
+        {"open several", [&] { qtHost.chooseOpenFiles(u"Открыть"_qs, filter); }, true},
+        {"save", [&] { qtHost.chooseSaveFile(u"Сохранить"_qs, filter, dir.path() + u"x.csv"_qs, u"csv"_qs); }, true},
+        {"folder", [&] { qtHost.chooseFolder(u"Папка"_qs, dir.path()); }, false},
+    };
+    const QRegularExpression russianDate(u"^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"_qs);
+    for (const auto& chooser : choosers) {
+        SCOPED_TRACE(chooser.name);
+        const QStringList names = chooser.listsFiles ? QStringList{u"sub"_qs, u"a.csv"_qs} : QStringList{u"sub"_qs};
+        const ListedDetails listed = listedBy(chooser.choose, names);
+        ASSERT_EQ(listed.size(), names.size()) << "the chooser did not list the folder";
+        const QStringList folder = listed[u"sub"_qs];
+        EXPECT_EQ(folder[1], u"Папка"_qs);
+        EXPECT_TRUE(russianDate.match(folder[2]).hasMatch()) << folder[2].toStdString();
+        if (chooser.listsFiles) {
+            const QStringList file = listed[u"a.csv"_qs];
+            EXPECT_TRUE(file[0].startsWith(u"5 байт")) << file[0].toStdString();
+            EXPECT_TRUE(russianDate.match(file[2]).hasMatch()) << file[2].toStdString();
+        }
     }
 }
 
