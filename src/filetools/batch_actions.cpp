@@ -28,9 +28,9 @@ void keepRows(StringMatrix& table, const std::vector<bool>& keep)
 
 void step(BatchActionContext& context, int row, int rows, int every)
 {
-    if (row % every == 0) {
+    if (row % every == 0 || context.pump.overdue()) {
         context.gauge(int(std::nearbyint(100.0 * row / std::max(1, rows))));
-        host().pump();
+        context.pump.pump();
     }
 }
 

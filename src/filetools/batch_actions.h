@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filetools/string_matrix.h"
+#include "workbook/run_pump.h"
 
 #include <QSet>
 #include <QString>
@@ -27,6 +28,8 @@ struct BatchActionContext {
     FilterRowsSettings filter;
     std::function<void(const QString&)> log = [](const QString&) {};
     std::function<void(int)> gauge = [](int) {};
+    // Events at each action's count of rows, and by time where rows are slow.
+    RunPump pump;
 };
 
 // True when Str, trimmed, is one or more of the digits 0-9 and nothing else.

@@ -6,6 +6,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/run_pump.h"
 #include "workbook/safe_file.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -139,14 +140,15 @@ CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder,
     QHash<QString, std::size_t> open;
     QSet<QString> taken;
     bool warn = true;
+    RunPump pump(100);
     for (int i = s.headerRows + 1; i <= lastRow; ++i) {
         QString stamp = MakeCatNameStamp(SG.cell(s.categoryColumn, i));
         if (stamp.isEmpty())
             stamp = QStringLiteral("Unassigned");
         const QString key = stamp.toLower();
-        if (i % 100 == 0) {
+        if (pump.due(i)) {
             gauge(int(std::nearbyint(100.0 * i / lastRow)));
-            host().pump();
+            pump.pump();
         }
         auto found = open.constFind(key);
         if (found != open.constEnd() && s.maxRows > 0 && parts[*found].rows >= s.maxRows) {

@@ -46,10 +46,10 @@ QString GETUnassignedFileNameForCSVSplitting(const QString& SaveDirPath, const Q
 QString categorySplitFolder(const QString& sheetFileName);
 
 // Splits grid SG into category files in `folder` (created when missing). `gauge` gets 0..100 and
-// events are pumped every 100 rows. A category that receives no row writes no file. Reports a failed
-// write ("Ошибка сохранения файла " + name + " (" + reason + ")"; that file is not listed and its rows
-// are not counted), a name that cannot be formed ("Ошибка!") and asks once when
-// the 1000th file is about to be made; never raises.
+// events are pumped every 100 rows and after a slow stretch. A category that receives no row writes
+// no file. Reports a failed write ("Ошибка сохранения файла " + name + " (" + reason + ")"; that file
+// is not listed and its rows are not counted), a name that cannot be formed ("Ошибка!") and asks once
+// when the 1000th file is about to be made; never raises.
 CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder, const CategorySplitSettings& settings,
                                     const std::function<void(int)>& gauge);
 

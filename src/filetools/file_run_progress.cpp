@@ -34,7 +34,7 @@ QString fileLoadFailure(const QString& what, const QString& line)
                   : QStringLiteral("\r\n(") + problem + QStringLiteral(")"));
 }
 
-FileRunProgress::FileRunProgress(int files) : files_(std::max(1, files))
+FileRunProgress::FileRunProgress(int files) : files_(std::max(1, files)), pump_(4096)
 {
     host().showProgress();
     host().setProgress(0);
@@ -57,11 +57,11 @@ bool FileRunProgress::stopped() const
 
 bool FileRunProgress::step(int file, qint64 done, qint64 total)
 {
-    if (done % 4096 != 0)
+    if (!pump_.due(done))
         return !t_MainGaugeStop;
     const qint64 within = total > 0 ? 100 * done / total : 0;
     host().setProgress(int((100 * qint64(file) + within) / files_));
-    host().pump();
+    pump_.pump();
     return !t_MainGaugeStop;
 }
 

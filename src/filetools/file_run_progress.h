@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/run_pump.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,12 +27,13 @@ public:
     // The flag the loaders and writers poll.
     const bool* stopFlag() const;
     bool stopped() const;
-    // File `file` (from 0) has done `done` of `total` rows; pumps events every so many rows. False
-    // when the user stopped the run.
+    // File `file` (from 0) has done `done` of `total` rows; pumps events every so many rows, and once
+    // a short time has passed since the last pump. False when the user stopped the run.
     bool step(int file, qint64 done, qint64 total);
 
 private:
     int files_;
+    RunPump pump_;
 };
 
 // The message of a stopped run.

@@ -3,6 +3,7 @@
 #include "workbook/encoding.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/run_pump.h"
 #include "workbook/safe_file.h"
 #include "workbook/text_helpers.h"
 #include "workbook/workbook_import.h"
@@ -98,10 +99,11 @@ QString convertWorkbookToCsv(const QString& workbook, const WorkbookConversionSe
     auto writer = std::make_unique<SafeFileWriter>(name);
     auto out = std::make_unique<CsvLines>(*writer, s);
     int rows = 0;
+    RunPump pump(300);
     auto tick = [&](int percent) {
-        if (++rows % 300 == 0) {
+        if (pump.due(++rows)) {
             rowsGauge(percent);
-            host().pump();
+            pump.pump();
         }
     };
     // Rows are written as they come while each comes once and in order, as an XLSX sheet gives them.

@@ -7,6 +7,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/numbers.h"
+#include "workbook/run_pump.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
@@ -40,8 +41,17 @@ private:
     {
         if (gauge_)
             gauge_(lastIndex > 0 ? roundToInt(double(index) / lastIndex * 100.0) : 0);
-        if (index % 100 == 0)
-            host().pump();
+        if (pump_.due(index))
+            pump_.pump();
+        return !stop_;
+    }
+
+    // Between the cells of a whole-table row, so that a stop acts however many cells a row holds;
+    // false: stop now.
+    bool betweenCells()
+    {
+        if (pump_.overdue())
+            pump_.pump();
         return !stop_;
     }
 
@@ -85,7 +95,7 @@ private:
             if (!tick(row, last))
                 return;
             const int lastCol = GETLastNotEmptyCellInRow(SG_, row);
-            for (int col = set_.start; col <= lastCol; ++col)
+            for (int col = set_.start; col <= lastCol && betweenCells(); ++col)
                 visit(col, row);
         }
     }
@@ -97,7 +107,7 @@ private:
             if (!tick(row, last))
                 return;
             const int lastCol = GETLastNotEmptyCellInRow(SG_, row);
-            for (int col = 1; col <= lastCol; ++col)
+            for (int col = 1; col <= lastCol && betweenCells(); ++col)
                 visit(col, row);
         }
     }
@@ -106,6 +116,7 @@ private:
     const RuleSetSettings& set_;
     const bool& stop_;
     const std::function<void(int)>& gauge_;
+    RunPump pump_{100};
     int count_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "workbook/letter_case.h"
 #include "workbook/numbers.h"
 #include "workbook/regexp.h"
+#include "workbook/run_pump.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
@@ -142,12 +143,13 @@ int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const st
     const Matcher matcher(settings);
     const bool deleting = settings.action == RowFilterAction::DeleteRows;
     std::vector<int> kept, removed;
+    RunPump pump(100);
     int r = first;
     for (; r <= last; ++r) {
-        if (r % 100 == 0) {
+        if (pump.due(r)) {
             if (gauge)
                 gauge(roundToInt(double(r) / last * 100.0));
-            host().pump();
+            pump.pump();
         }
         const bool goes = matcher.removes(SG.cell(settings.column, r));
         if (!matcher.abandoned().isEmpty()) {

@@ -37,10 +37,10 @@ bool rowFilterLacksEntries(const RowFilterSettings& settings);
 
 // Filters rows firstRow .. GETLastRow of `SG` and returns how many rows were removed (or cells
 // cleared). Deleted rows close up: the kept rows move up in order and the freed rows at the bottom
-// are emptied; the grid keeps its size. `gauge` gets the progress at every 100th row, where events
-// are pumped; there is no stop: the pass goes to the last row. A regular expression that gives up on a
-// cell (the engine's limit, or a rule step's time budget per cell) ends the pass there, the rows not
-// yet tested stay, and `abandoned` gets why. Never reports.
+// are emptied; the grid keeps its size. `gauge` gets the progress at every 100th row (and at a row
+// after a slow stretch), where events are pumped; there is no stop: the pass goes to the last row. A
+// regular expression that gives up on a cell (the engine's limit, or a rule step's time budget per
+// cell) ends the pass there, the rows not yet tested stay, and `abandoned` gets why. Never reports.
 int filterRowsOnGrid(StringGrid& SG, const RowFilterSettings& settings, const std::function<void(int)>& gauge,
                      QString* abandoned = nullptr);
 

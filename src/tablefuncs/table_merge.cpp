@@ -7,6 +7,7 @@
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
 #include "workbook/numbers.h"
+#include "workbook/run_pump.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -89,6 +90,8 @@ private:
     const bool& stop_;
     const TableMergeProgress& progress_;
     const std::function<void(int, int)>& highlight_;
+    // Events at the loops' own counts, and by time where a single comparison is slow.
+    RunPump pump_;
     const QString separator_;
     QList<ColumnMapping> mappings_;
 
@@ -129,9 +132,9 @@ TableMergeResult TableMerge::run()
     const int count = int(addedKeys_.size());
     const int step = s_.byTitles ? 1 : kExactAddedStep;
     for (int i = 0; i < count && !stop_; ++i) {
-        if (i % step == 0) {
+        if (i % step == 0 || pump_.overdue()) {
             report(progress_.addedRows, percent(i, count));
-            host().pump();
+            pump_.pump();
             if (stop_)
                 break;
         }
@@ -194,9 +197,9 @@ void TableMerge::buildTitleIndex()
     const TitleCompareSettings& a = s_.asc;
     mainTitleKeys_.assign(std::size_t(count), TitleCompareKeys{});
     for (int j = 0; j < count; ++j) {
-        if (j % kTitlesMainStep == 0) {
+        if (j % kTitlesMainStep == 0 || pump_.overdue()) {
             report(progress_.mainRows, percent(j, count));
-            host().pump();
+            pump_.pump();
             if (stop_)
                 return;  // no added row is taken after a stop
         }
@@ -264,9 +267,9 @@ bool TableMerge::findByTitle(int i)
 
     const int total = int(candidates.size());
     for (int k = 0; k < total; ++k) {
-        if (k % kTitlesMainStep == 0 && k > 0) {
+        if ((k % kTitlesMainStep == 0 && k > 0) || pump_.overdue()) {
             report(progress_.mainRows, percent(k, total));
-            host().pump();
+            pump_.pump();
         }
         if (stop_)
             return false;

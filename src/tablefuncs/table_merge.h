@@ -47,10 +47,10 @@ struct TableMergeProgress {
 // Merges `added` into `SG` and returns the counters. Exact keys are found through an index of the
 // lower-cased main keys; title keys are compared only with the main titles that the comparison could
 // accept, found through an index of their words and SKUs (the title comparison's rule lists must be
-// loaded). Events are pumped through the host at the gauges' steps, where `stop` is polled: a stop
-// ends the merge before the added row in hand is appended. `highlight` gets every cell (row, column)
-// written in a matched row when highlighting is on. The grid grows by the rows and columns the writes
-// need. Never reports.
+// loaded). Events are pumped through the host at the gauges' steps (and after a slow stretch), where
+// `stop` is polled: a stop ends the merge before the added row in hand is appended. `highlight` gets
+// every cell (row, column) written in a matched row when highlighting is on. The grid grows by the
+// rows and columns the writes need. Never reports.
 TableMergeResult mergeTables(StringGrid& SG, const StringGrid& added, const TableMergeSettings& settings,
                              const bool& stop, const TableMergeProgress& progress,
                              const std::function<void(int, int)>& highlight);

@@ -4,6 +4,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/numbers.h"
+#include "workbook/run_pump.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
@@ -12,7 +13,7 @@
 namespace korvel {
 
 TableRun::TableRun(const StringGrid& SG, const TableRange& range, const bool& stop, std::function<void(int)> gauge)
-    : column_(range.column), firstRow_(range.firstRow), stop_(stop), gauge_(std::move(gauge))
+    : column_(range.column), firstRow_(range.firstRow), stop_(stop), gauge_(std::move(gauge)), pump_(kPumpRows)
 {
     lastRow_ = GETLastRow(SG);
     if (range.lastRow > 0 && lastRow_ > range.lastRow)
@@ -33,9 +34,9 @@ bool TableRun::nextRow()
 {
     setGauge(rowsDone_, lastRow_);
     // Events every 100 rows keep the window and its stop button responsive without costing a big
-    // table more than the work itself.
-    if (rowsDone_ % kPumpRows == 0)
-        host().pump();
+    // table more than the work itself; slow rows get them by time.
+    if (pump_.due(rowsDone_))
+        pump_.pump();
     ++rowsDone_;
     return !stop_;
 }
@@ -43,14 +44,14 @@ bool TableRun::nextRow()
 void TableRun::progress(long long done, long long total)
 {
     setGauge(done, total);
-    if (done % kPumpRows == 0)
-        host().pump();
+    if (pump_.due(done))
+        pump_.pump();
 }
 
 bool TableRun::pumpEvery(long long index, int every)
 {
-    if (every > 0 && index % every == 0)
-        host().pump();
+    if ((every > 0 && index % every == 0) || pump_.overdue())
+        pump_.pump();
     return !stop_;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/run_pump.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,13 +37,14 @@ public:
     // Rows between two event pumps.
     static constexpr int kPumpRows = 100;
 
-    // The top of every row: the gauge from the rows done, an event pump every kPumpRows rows, one
-    // more row done; false when the stop was requested (the function then ends at once).
+    // The top of every row: the gauge from the rows done, an event pump every kPumpRows rows (and
+    // once a short time has passed since the last one), one more row done; false when the stop was
+    // requested (the function then ends at once).
     bool nextRow();
-    // The gauge at done / total and an event pump at every kPumpRows-th `done`, without the stop
-    // (loops that cannot be stopped).
+    // The gauge at done / total and an event pump at every kPumpRows-th `done` (or by time), without
+    // the stop (loops that cannot be stopped).
     void progress(long long done, long long total);
-    // An event pump at every `every`-th `index`; false when the stop was requested.
+    // An event pump at every `every`-th `index` (or by time); false when the stop was requested.
     bool pumpEvery(long long index, int every);
     bool stopped() const { return stop_; }
 
@@ -55,6 +58,7 @@ private:
     int gaugeValue_ = -1;
     const bool& stop_;
     std::function<void(int)> gauge_;
+    RunPump pump_;
 };
 
 // Runs `function` on the active sheet of `model` in the change frame: selection cleared, one event

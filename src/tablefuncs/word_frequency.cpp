@@ -5,6 +5,7 @@
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
 #include "workbook/numbers.h"
+#include "workbook/run_pump.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
@@ -106,11 +107,12 @@ std::optional<WordListing> countWordsInGrid(const StringGrid& SG, const GridRect
         return counter.listing();
     const int left = std::max(0, rect.Left), right = std::min(rect.Right, SG.colCount() - 1);
     const int top = std::max(0, rect.Top), bottom = std::min(rect.Bottom, SG.rowCount() - 1);
+    RunPump pump(10);
     for (int row = top; row <= bottom; ++row) {
-        if (row % 10 == 0 && bottom > 0) {
+        if (pump.due(row) && bottom > 0) {
             if (gauge)
                 gauge(roundToInt(double(row) / bottom * 100.0));
-            host().pump();
+            pump.pump();
             if (stop)
                 return std::nullopt;
         }

@@ -35,7 +35,8 @@ WordListing ExtractF43WordsData(const QString& Title1, bool PassAll, bool PassOn
 WordListing ExtractF43WordsData2(const QString& Title1, bool PassAll, bool PassOnlyRus);
 
 // Counts the cells of `rect` in `SG` row by row, left to right. `gauge` gets the progress at every
-// 10th row, where events are pumped and `stop` is polled; std::nullopt after a stop. Never reports.
+// 10th row (and at a row after a slow stretch), where events are pumped and `stop` is polled;
+// std::nullopt after a stop. Never reports.
 std::optional<WordListing> countWordsInGrid(const StringGrid& SG, const GridRect& rect, WordCountMode mode,
                                             bool onlyRussian, const bool& stop,
                                             const std::function<void(int)>& gauge);

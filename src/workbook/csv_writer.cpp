@@ -9,6 +9,7 @@
 #include "workbook/host.h"
 #include "workbook/latin1_text.h"
 #include "workbook/paths.h"
+#include "workbook/run_pump.h"
 #include "workbook/safe_file.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -286,6 +287,7 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
             }
             t_MainGaugeStop = false;
             int shownPercent = 0;
+            RunPump pump(1200);
             int r = 1;
             for (; r <= R && !t_MainGaugeStop; ++r) {
                 const int percent = int(std::nearbyint(double(r) / double(R) * 100.0));
@@ -293,8 +295,8 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                     host().setProgress(percent);
                     shownPercent = percent;
                 }
-                if (r % 1200 == 0)
-                    host().pump();
+                if (pump.due(r))
+                    pump.pump();
                 int k = std::min(L, SG.lastFilledColumn(r));
                 while (k >= 1 && isBlankCell(SG.cellView(k, r)))
                     --k;

@@ -146,7 +146,8 @@ qsizetype findFrom(QStringView text, QStringView pattern, qsizetype from, bool i
 }
 
 // Str with `what` (lower-cased when ignoring case) replaced by ReplaceWith, once or everywhere;
-// std::nullopt as soon as the result passes maxSize characters.
+// std::nullopt when the result would pass maxSize characters. A result that may pass it has its size
+// counted before it is built, so an oversized one is given up without building any of it.
 std::optional<QString> replaceFound(const QString& Str, const QString& what, const QString& ReplaceWith,
                                     bool DOReplaceAll, bool DOIgnoreCase,
                                     qsizetype maxSize = std::numeric_limits<qsizetype>::max())
@@ -156,22 +157,40 @@ std::optional<QString> replaceFound(const QString& Str, const QString& what, con
     if (at < 0)
         return Str;
 
-    QString result;
-    result.reserve(Str.size() + std::max<qsizetype>(0, ReplaceWith.size() - m) * 4);
     // A long text searched again and again gets the search table once (a short one is searched as it is).
     std::optional<QStringMatcher> matcher;
     if (DOReplaceAll && !DOIgnoreCase && m > 1 && Str.size() >= 4096)
         matcher.emplace(what);
+    const auto next = [&](qsizetype from) {
+        return matcher ? matcher->indexIn(QStringView(Str), from) : findFrom(Str, what, from, DOIgnoreCase);
+    };
+
+    const qsizetype growth = ReplaceWith.size() - m;  // per occurrence
+    const qsizetype mostFound = DOReplaceAll ? Str.size() / m : 1;
+    qsizetype reserved = Str.size() + std::max<qsizetype>(0, growth) * std::min<qsizetype>(mostFound, 4);
+    if (Str.size() + std::max<qsizetype>(0, growth) * mostFound > maxSize) {
+        // The result may pass the limit: its exact size first.
+        qsizetype size = Str.size();
+        for (qsizetype found = at; found >= 0; found = DOReplaceAll ? next(found + m) : -1) {
+            size += growth;
+            if (growth > 0 && size > maxSize)
+                return std::nullopt;  // at once, the rest of the text not even searched
+        }
+        if (size > maxSize)
+            return std::nullopt;
+        reserved = size;
+    }
+
+    QString result;
+    result.reserve(reserved);
     qsizetype copiedUpTo = 0;
     while (at >= 0) {
         result.append(QStringView(Str).mid(copiedUpTo, at - copiedUpTo));
         result.append(ReplaceWith);
-        if (result.size() > maxSize)
-            return std::nullopt;
         copiedUpTo = at + m;
         if (!DOReplaceAll)
             break;
-        at = matcher ? matcher->indexIn(QStringView(Str), copiedUpTo) : findFrom(Str, what, copiedUpTo, DOIgnoreCase);
+        at = next(copiedUpTo);
     }
     result.append(QStringView(Str).mid(copiedUpTo));
     return result;

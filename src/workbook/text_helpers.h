@@ -81,7 +81,8 @@ QString FastReplace(const QString& Str, const QString& ReplaceWhat, const QStrin
 QString FastReplaceLowered(const QString& Str, const QString& lowerWhat, const QString& ReplaceWith,
                            bool DOReplaceAll);
 // FastReplaceLowered (`what` lower-cased) or FastReplace keeping case (lowered false), or std::nullopt
-// as soon as the result passes maxSize characters: a replacement that grows the text stops there.
+// when the result would pass maxSize characters: such a replacement is given up before any of its
+// result is built.
 std::optional<QString> FastReplaceWithin(const QString& Str, const QString& what, const QString& ReplaceWith,
                                          bool DOReplaceAll, bool lowered, qsizetype maxSize);
 int GETNextPos(const QString& SEntry, const QString& Str, int StartPos);

@@ -4,6 +4,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 #include "workbook/user_file.h"
 
@@ -131,6 +132,7 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
         // The grid is cleared once the workbook has opened and given its first row, and given back as
         // it was (its rows shared, not copied) when the reading fails after that.
         std::optional<StringGrid> before;
+        RunPump pump;
         auto clearOnce = [&] {
             if (!before) {
                 before.emplace(AGrid);
@@ -153,10 +155,11 @@ bool Xls_To_StringGrid(StringGrid& AGrid, const QString& AXLSFile, const Workboo
                         break;
                     }
                 }
-                // Every 300 rows the progress moves and the stop button gets its chance.
-                if (row / 300 != rowsDone / 300) {
+                // Every 300 rows (and after a slow stretch) the progress moves and the stop button gets
+                // its chance.
+                if (row / 300 != rowsDone / 300 || pump.overdue()) {
                     h.setProgress(percent);
-                    h.pump();
+                    pump.pump();
                 }
                 rowsDone = std::max(rowsDone, row);
                 return !t_MainGaugeStop;

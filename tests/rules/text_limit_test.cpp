@@ -201,10 +201,32 @@ TEST_F(TextLimit, ElementPasteRunsWheneverItsResultFits)
     }
 }
 
+// A plain replacement whose result would pass the limit is given up before any of it is built: not
+// even a block of the limit's size is taken (the ceiling here lies far below it).
+TEST_F(TextLimit, PlainReplacementPastTheLimitIsGivenUpBeforeItIsBuilt)
+{
+    const QString text(10'000, u'w');  // 20 KB; the replacement would make 10 M characters of it
+    for (const QString& rule : {u"w|"_qs + filler(), u"w[CASE]|"_qs + filler()}) {
+        SCOPED_TRACE(rule.left(8).toStdString());
+        failAllocationsOver(kLimit / 2);
+        const QString result = extendedreplace(text, rule, true, false, false);
+        const int refused = refusedLargeAllocations();
+        failAllocationsOver(0);
+        EXPECT_TRUE(result == text) << result.size() << " characters";
+        EXPECT_EQ(refused, 0) << "the replacement was built towards the limit before it was given up";
+    }
+}
+
 TEST_F(TextLimit, StepsBelowTheLimitStillRun)
 {
     failAllocationsOver(kCeiling);
     EXPECT_EQ(extendedreplace(QString(90, u'w'), u"w|"_qs + filler(), true, false, false).size(), 90'000);
+    // A long text with few matches: counted first, as it might pass the limit, then replaced.
+    const QString sparse = u"w"_qs + QString(50'000, u'x') + u"W"_qs;
+    EXPECT_EQ(extendedreplace(sparse, u"w|"_qs + filler(), true, false, false),
+              filler() + QString(50'000, u'x') + filler());
+    EXPECT_EQ(extendedreplace(sparse, u"w[CASE]|"_qs + filler(), true, false, false),
+              filler() + QString(50'000, u'x') + u"W"_qs);
     const QString rules = u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
                           "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"
                           "[TEMPLATE]{ELEMENT}{TEXTTOPASTE}{ELEMENT}[/TEMPLATE]"_qs;

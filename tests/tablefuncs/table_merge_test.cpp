@@ -330,9 +330,21 @@ TEST_F(TableMergeTest, StopEndsTheMergeBeforeTheRowInHandIsAppended)
     TableMergeSettings s = settings(u"2-2"_qs);
     s.byTitles = true;
     s.appendRows = true;
-    // Pumps: two while indexing the 1,500 titles, one for the added row, one at its 1,000th candidate.
-    host.stopAfterPumps = 4;
-    const TableMergeResult r = merge(s);
+    // The progress window is closed at a pump of the added row's search (its 1,000th candidate, or
+    // earlier should the machine stall the search).
+    // The added rows' gauge is set to 0 at the start and moves again when the first added row is
+    // taken; the main rows' gauge then follows its search.
+    int addedGauges = 0;
+    TableMergeProgress progress;
+    progress.addedRows = [&](int) { ++addedGauges; };
+    progress.mainRows = [&](int) {
+        if (addedGauges >= 2)
+            host.onPump = [] { t_MainGaugeStop = true; };
+    };
+    const std::optional<TableMergeResult> stopped = mergeIntoActiveSheet(model, addedGrid, s, progress);
+    host.onPump = nullptr;
+    ASSERT_TRUE(stopped.has_value());
+    const TableMergeResult& r = *stopped;
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.processed, 1);
     EXPECT_EQ(r.appended, 0);

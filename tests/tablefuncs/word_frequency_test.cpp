@@ -88,10 +88,11 @@ TEST_F(WordFrequency, AStopListsNothing)
     setColumn(1, 1, cells);
     grid().setSelection({1, 1, 1, 40});
     std::vector<int> gauge;
-    stop = true;  // seen at row 10
+    stop = true;  // seen at row 10 (or earlier should the machine stall the count)
     EXPECT_EQ(countSelectedWords(model, WordCountMode::Words, false, stop, [&](int p) { gauge.push_back(p); }),
               std::nullopt);
-    EXPECT_EQ(gauge, std::vector<int>{25});
+    ASSERT_EQ(gauge.size(), 1u);
+    EXPECT_LE(gauge[0], 25);
     EXPECT_EQ(host.pumps, 1);
 }
 

@@ -171,11 +171,16 @@ TEST_F(WorkbookFixture, StopKeepsTheRowsReadSoFar)
     for (int r = 1; r <= 1000; ++r)
         rows += "<row r=\"" + QByteArray::number(r) + "\"><c><v>" + QByteArray::number(r) + "</v></c></row>";
     writeZip(file, workbookParts(rows));
+    // The stop comes at the first pump (at row 300, or earlier should the machine stall the reading).
     rec.stopAfterPumps = 1;
     StringGrid grid;
+    int readAtStop = -1;
+    rec.onPump = [&] { readAtStop = GETLastRow(grid); };
     EXPECT_TRUE(Xls_To_StringGrid(grid, file));
-    EXPECT_EQ(GETLastRow(grid), 300);
-    EXPECT_EQ(grid.cell(1, 300), u"300");
+    ASSERT_GT(readAtStop, 0);
+    EXPECT_LE(readAtStop, 300);
+    EXPECT_EQ(GETLastRow(grid), readAtStop);
+    EXPECT_EQ(grid.cell(1, readAtStop), QString::number(readAtStop));
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 

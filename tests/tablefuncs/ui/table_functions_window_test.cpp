@@ -148,21 +148,51 @@ TEST_F(TableFunctionsWindowTest, StopButtonEndsTheRunPartWay)
     child<QLineEdit>(window, "Edit1")->setText(u"+"_qs);
     window.showPage(1);
     RecordingHost stopping;
+    // The run pumps before it starts and every 100 rows (and more often should the machine stall it);
+    // the stop comes at the third pump, in the middle of the run.
+    int doneAtStop = -1;
     stopping.onPump = [&] {
-        if (stopping.pumps == 3)
+        if (stopping.pumps == 3) {
+            doneAtStop = int(columnCells(1, 500).count(u"+x"_qs));
             QTest::mouseClick(ownChild<QPushButton>(window, u"Button2"_qs), Qt::LeftButton);
+        }
     };
     QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
-    // The run pumps before it starts and every 100 rows; the stop comes at the third pump.
+    ASSERT_GT(doneAtStop, 0);
     EXPECT_EQ(grid().cell(1, 2), u"+x"_qs);
-    EXPECT_EQ(grid().cell(1, 101), u"+x"_qs);
-    EXPECT_EQ(grid().cell(1, 102), u"x"_qs);
+    EXPECT_EQ(grid().cell(1, 1 + doneAtStop), u"+x"_qs);
+    EXPECT_EQ(grid().cell(1, 2 + doneAtStop), u"x"_qs);
     EXPECT_EQ(grid().cell(1, 500), u"x"_qs);
     EXPECT_TRUE(child<QPushButton>(window, "Button1")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(window, "Button2")->isEnabled());
     EXPECT_EQ(model.data(index).HasChanges, u"1"_qs);
     EXPECT_TRUE(model.ToolButton14Click());
     EXPECT_EQ(grid().cell(1, 2), u"x"_qs);
+}
+
+// One row whose cell holds a list of 300,000 words takes a good part of a second: a stop pressed
+// before it acts right after it, not 100 rows later.
+TEST_F(TableFunctionsWindowTest, StopActsRightAfterASlowRow)
+{
+    constexpr int kLast = 150;
+    grid().setRowCount(kLast + 1);
+    for (int r = 2; r <= kLast; ++r)
+        grid().setCell(1, r, u"a, a"_qs);
+    QStringList words;
+    for (int i = 0; i < 300'000; ++i)
+        words << u"w"_qs + QString::number(i);
+    grid().setCell(1, 3, words.join(u", "_qs));
+    window.showPage(3);
+    RecordingHost stopping;
+    // The stop is pressed at the first pump after row 2 has its result.
+    stopping.onPump = [&] {
+        if (grid().cell(1, 2) == u"a" && child<QPushButton>(window, "Button2")->isEnabled())
+            QTest::mouseClick(child<QPushButton>(window, "Button2"), Qt::LeftButton);
+    };
+    QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(grid().cell(1, 2), u"a"_qs);
+    for (int r = 4; r <= kLast; ++r)
+        ASSERT_EQ(grid().cell(1, r), u"a, a"_qs) << "row " << r << " was processed after the stop";
 }
 
 TEST_F(TableFunctionsWindowTest, GeneratedNamesUpdateTheEndField)

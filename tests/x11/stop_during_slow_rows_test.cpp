@@ -1,0 +1,83 @@
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "rules/ui/search_replace_window.h"
+#include "workbook/string_grid.h"
+#include "workbook/ui/own_child.h"
+
+#include "desktop.h"
+#include "main_window_fixture.h"
+#include "user_steps.h"
+
+#include "support/thread_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+using StopDuringSlowRows = MainWindowOnDesktop;
+
+// Each row's elements are wrapped by 30 entries of their key, each wrap holding the element twice: the
+// paste grows towards the text limit and is given up there, which takes the run seconds per row.
+// «Остановить», clicked once the first row has its result, ends the run within a row of the click, and
+// the rows after it stay as they were.
+TEST_F(StopDuringSlowRows, RuleSetEndsAtTheRowInHand)
+{
+    constexpr int kFirst = 2, kLast = 151;  // 150 rows
+    const QString cell = u"<e><k>1</k>v0</e>"_qs.repeated(30);
+    const QString rules =
+        u"[CREATEARRAY][ELEMENTGRAN]<e>(*)</e>[/ELEMENTGRAN][KEYGRAN]<k>(*)</k>[/KEYGRAN]\n"
+        "<e>|<f>\n"
+        "</e>|</f>\n"
+        "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<f>(*)</f>[/ELEMENTGRAN][KEYGRAN]<k>(*)</k>[/KEYGRAN]"
+        "[TEMPLATE]{TEXTTOPASTE}{ELEMENT}{ELEMENT}[/TEMPLATE]"_qs;
+    StringGrid& grid = window->activeSheetView()->grid();
+    grid.setRowCount(kLast + 2);
+    for (int r = kFirst; r <= kLast; ++r)
+        grid.setCell(1, r, cell);
+    const auto rowsDone = [&] {
+        int done = 0;
+        for (int r = kFirst; r <= kLast; ++r)
+            done += grid.cell(1, r) != cell;
+        return done;
+    };
+
+    auto* form = static_cast<SearchReplaceWindow*>(openByUser(*window, {command("ToolButton16")}, "Form12"));
+    ASSERT_NE(form, nullptr);
+    form->ruleMemo(1)->setPlainText(rules);
+    auto* run = ownChild<QPushButton>(*form, u"Button14"_qs);
+    auto* stop = ownChild<QPushButton>(*form, u"Button15"_qs);
+    int doneAtStop = -1;  // rows done when the program took the click on «Остановить»
+    QObject::connect(stop, &QPushButton::clicked, [&] { doneAtStop = rowsDone(); });
+    bool clicked = false;
+    rec.onPump = [&] {
+        QCoreApplication::processEvents();
+        if (!clicked && rowsDone() > 0) {
+            clicked = true;
+            clickWidget(stop);
+        }
+    };
+
+    const ThreadClock clock;
+    clickWidget(run);
+    ASSERT_TRUE(waitFor([&] { return clicked && run->isEnabled(); }));
+    const qint64 spentMs = clock.elapsed();
+    rec.onPump = nullptr;
+
+    EXPECT_GT(doneAtStop, 0) << "the click on «Остановить» was not taken while the run went on";
+    EXPECT_EQ(rowsDone(), doneAtStop) << "rows were processed after the stop";
+    EXPECT_EQ(grid.cell(1, kLast), cell);
+    EXPECT_EQ(ownChild<QStatusBar>(*form, u"StatusBar1"_qs)->currentMessage(),
+              u" Затронуто ячеек: "_qs + QString::number(rowsDone()));
+    // A few rows of work, not the hundred rows up to the next counted pump.
+    EXPECT_LT(spentMs, 60'000) << "processor time of the run";
+}
+
+}  // namespace
