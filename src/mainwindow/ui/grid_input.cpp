@@ -247,13 +247,16 @@ void GridInput::typeText(SheetView* view, const QString& text)
     const int col = grid.col(), row = grid.row();
     if (col < 1 || row < 1)
         return;
-    // From the cell, not the editor: a disabled editor is empty and would lose the cell's text.
+    // From the cell, not the editor: a disabled editor is empty, and one showing a part holds less.
     const QString typed = grid.cell(col, row) + text;
     Sheets& model = commands_.window().sheetModel();
     if (!model.changeSheet(model.indexOfGrid(&grid), [&](StringGrid& SG) { SG.setCell(col, row, typed); }))
         return;
     CellEditorWidget* editor = view->cellEditor();
     if (!showEditorText(editor, typed))
+        return;
+    // A part is read-only: the grid keeps the keyboard, so that the next key adds to the cell again.
+    if (editor->showsPart())
         return;
     editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     if (editor->isEnabled())
@@ -285,7 +288,9 @@ bool GridInput::editorKey(SheetView* view, QKeyEvent* event)
         QString chosen;
         Sheets& model = commands_.window().sheetModel();
         const int sheet = model.indexOfGrid(&view->grid());
-        if (model.mayChange(sheet) && MakeSelectSEString(view->grid(), editor->editorText(), line, chosen)) {
+        // A part of a cell is only read: no line of it is taken into the cell.
+        if (!editor->showsPart() && model.mayChange(sheet)
+            && MakeSelectSEString(view->grid(), editor->editorText(), line, chosen)) {
             editor->setEditorText(chosen);
             model.markChanged(sheet);
         }
