@@ -32,6 +32,8 @@ public:
 
 inline const QString kCellTooLargeForEditor =
     QStringLiteral("Недостаточно памяти, чтобы показать текст ячейки в редакторе. Ячейка не изменена.");
+inline const QString kCellNotChangedNoMemory =
+    QStringLiteral("Недостаточно памяти, чтобы изменить ячейку. Ячейка не изменена.");
 inline const QString kTextTooLongForEditor =
     QStringLiteral("Текст слишком длинный для редактора ячейки, вставка отменена. Ячейка не изменена. "
                    "Длинный текст вставляйте в ячейку таблицы (Ctrl+V).");

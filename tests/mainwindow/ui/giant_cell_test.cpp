@@ -6,6 +6,7 @@
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
+#include "support/allocation_failures.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/wait_for.h"
@@ -130,6 +131,48 @@ TEST_F(GiantCells, ACellTooLongForTheEditorShowsItsStartReadOnly)
     EXPECT_TRUE(file.contains(savedCell(big + u"xy"_qs)));
     EXPECT_TRUE(file.contains(savedCell(u"small!"_qs)));
     EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+}
+
+// Memory is short for a cell's whole text: a key typed on the grid and the one-line choice (which
+// splits the cell of column 1) say so and change no cell, and the program goes on.
+TEST_F(GiantCells, KeysThatNeedMoreMemoryThanIsLeftChangeNoCell)
+{
+    const QString big = u"Описание товара "_qs.repeated(64 * 1024);  // 2 MB as UTF-16
+    const QString list = big + u"\r\nвторая строка"_qs;
+    grid().setCell(1, 3, list);
+    grid().setCell(2, 3, big);
+    click(2, 3);
+    ASSERT_TRUE(editor->editorText() == big);
+
+    editor->setCursorPosition(0, 0);
+    struct Step {
+        const char* name;
+        QWidget* where;
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers mods;
+    };
+    const Step steps[] = {
+        {"a key on the grid", view, Qt::Key_X, u"x"_qs, {}},
+        {"Shift+F6 in the editor", editor, Qt::Key_F6, QString(), Qt::ShiftModifier},
+    };
+    for (const auto& [name, where, key, text, mods] : steps) {
+        host.messages.clear();
+        where->setFocus();
+        failAllocationsOver(1 << 20);
+        type(key, text, mods);
+        failAllocationsOver(0);
+        EXPECT_EQ(host.messages, QStringList{kCellNotChangedNoMemory}) << name;
+        EXPECT_TRUE(grid().cell(2, 3) == big) << name;
+        EXPECT_TRUE(grid().cell(1, 3) == list) << name;
+        EXPECT_FALSE(changedMark()) << name;
+    }
+
+    view->setFocus();
+    type(Qt::Key_Y, u"y"_qs);  // with memory back
+    const QByteArray file = saved();
+    EXPECT_TRUE(file.contains(savedCell(big + u"y"_qs)));
+    EXPECT_TRUE(file.contains(savedCell(list)));
 }
 
 // A paste that would take the editor past its limit is refused with a word (laying it out would keep
