@@ -1,6 +1,7 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "mainwindow/sheet_edit_commands.h"
 #include "workbook/cell_editor.h"
 #include "workbook/grid_hooks.h"
 #include "workbook/sheets.h"
@@ -173,6 +174,31 @@ TEST_F(GiantCells, KeysThatNeedMoreMemoryThanIsLeftChangeNoCell)
     const QByteArray file = saved();
     EXPECT_TRUE(file.contains(savedCell(big + u"y"_qs)));
     EXPECT_TRUE(file.contains(savedCell(list)));
+}
+
+// Memory is short for a pasted text: Ctrl+V and Ctrl+Shift+V on the grid say so and the program goes
+// on; with memory back the same paste goes in whole.
+TEST_F(GiantCells, APasteThatNeedsMoreMemoryThanIsLeftSaysSo)
+{
+    const QString big = u"Описание товара "_qs.repeated(64 * 1024) + u"конец"_qs;  // 2 MB as UTF-16
+    host.clipboard = big;
+    grid().setCell(2, 3, u"kept"_qs);
+    click(2, 2);
+    const Qt::KeyboardModifiers pastes[] = {Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier};
+    for (const Qt::KeyboardModifiers mods : pastes) {
+        host.messages.clear();
+        view->setFocus();
+        failAllocationsOver(1 << 20);
+        type(Qt::Key_V, u"\x16"_qs, mods);
+        failAllocationsOver(0);
+        EXPECT_EQ(host.messages, QStringList{kPasteNeedsMoreMemory});
+        EXPECT_EQ(grid().cell(2, 2), u"");
+    }
+    type(Qt::Key_V, u"\x16"_qs, Qt::ControlModifier);
+    EXPECT_TRUE(grid().cell(2, 2) == big);
+    const QByteArray file = saved();
+    EXPECT_TRUE(file.contains(savedCell(big)));
+    EXPECT_TRUE(file.contains(savedCell(u"kept"_qs)));
 }
 
 // A paste that would take the editor past its limit is refused with a word (laying it out would keep
