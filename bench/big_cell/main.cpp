@@ -10,6 +10,7 @@
 //
 //   build/bench/bench_big_cell [SIZE_KB ...] [--times N]
 //   (defaults: 100 1000 5000 --times 3; each figure is the fastest of N runs)
+// A cell past the editor's limit (over 5242 KB) shows its start read-only: its editor key is "-".
 //
 // Runs offscreen unless QT_QPA_PLATFORM names another platform (under tests/x11/under_openbox.sh it
 // is the X server's).
@@ -18,6 +19,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/qt_host.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "workbook/cell_editor.h"
 #include "workbook/host.h"
 #include "workbook/string_grid.h"
 
@@ -165,11 +167,13 @@ bool measure(MainWindow& window, const QString& path, const QString& big, int ti
         settle();
         return timed([&] { clickCell(*view, kBigCol, kBigRow); });
     });
-    if (editor->text().size() != big.size())
+    // A cell past the editor's limit shows its start, read-only: no key goes into the editor then.
+    const bool part = big.size() > kEditorTextLimit;
+    if (editor->text().size() != (part ? kEditorPartLength : big.size()))
         return fail("the cell editor shows the big cell");
 
     QString expected = big;
-    out.editorKey = fastest(times, [&] {
+    out.editorKey = part ? -1 : fastest(times, [&] {
         editor->setFocus();
         editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
         settle();
@@ -185,7 +189,7 @@ bool measure(MainWindow& window, const QString& path, const QString& big, int ti
         expected += u'y';
         return timed([&] { QTest::keyClick(view->gridView(), Qt::Key_Y); });
     });
-    if (grid.cell(kBigCol, kBigRow) != expected || editor->text() != expected)
+    if (grid.cell(kBigCol, kBigRow) != expected || editor->text() != (part ? big.left(kEditorPartLength) : expected))
         return fail("a key on the grid added to the cell and the editor");
     return true;
 }
@@ -235,8 +239,8 @@ int main(int argc, char** argv)
             Figures f;
             if (!measure(window, writeSheet(folder.path(), name + QStringLiteral(".csv"), big), big, times, f))
                 return 1;
-            std::printf("%-14s %12.3f %14.3f %12.3f %12.3f\n", qPrintable(name), f.clickBeside, f.clickToShown,
-                        f.editorKey, f.gridKey);
+            std::printf("%-14s %12.3f %14.3f %12s %12.3f\n", qPrintable(name), f.clickBeside, f.clickToShown,
+                        f.editorKey < 0 ? "-" : qPrintable(QString::number(f.editorKey, 'f', 3)), f.gridKey);
             std::fflush(stdout);
         }
     }

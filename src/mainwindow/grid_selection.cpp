@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvel {
 
@@ -61,11 +62,13 @@ bool MakeSelectSEString(StringGrid& SG, const QString& editorText, int caretLine
     const int row = SG.row();
     if (SG.col() != 2 || row < 1)
         return false;
-    chosen = splitLines(editorText).value(caretLine);
-    SG.setCell(2, row, chosen);
+    // Both texts are taken before either cell is written: memory that runs out leaves both cells as they were.
+    QString line = splitLines(editorText).value(caretLine);
     const QStringList firstColumn = splitLines(SG.cell(1, row));
+    SG.setCell(2, row, line);
     if (caretLine >= 0 && caretLine < firstColumn.size())
         SG.setCell(1, row, firstColumn[caretLine]);
+    chosen = std::move(line);
     return true;
 }
 

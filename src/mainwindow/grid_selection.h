@@ -24,6 +24,7 @@ int NextNotEmptyRowInColumn(const StringGrid& SG, int col, int row);
 // One-line choice: column 2 of the current row holds `editorText`, whose line `caretLine` is chosen;
 // cell (2, row) becomes that line and cell (1, row) the line of the same number of its own text (left
 // as it is when it has fewer lines). Returns the chosen line; false when the current column is not 2.
+// Raises std::bad_alloc, both cells as they were, where memory runs out.
 bool MakeSelectSEString(StringGrid& SG, const QString& editorText, int caretLine, QString& chosen);
 
 // A column is at most 500 pixels wide and a character at least one: no more of a text decides the

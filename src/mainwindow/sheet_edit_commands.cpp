@@ -7,6 +7,8 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
+#include <new>
+
 namespace korvel {
 
 namespace {
@@ -19,6 +21,20 @@ StringGrid* activeGrid()
 bool change(const std::function<void(StringGrid&)>& writes)
 {
     return sheets().changeActiveSheet(writes);
+}
+
+// A paste's frame: where memory runs out, for the clipboard's text or for the cells, the user is told
+// and the frame still ends (the editor back, the sheet marked changed), since cells written before
+// stay; the undo copy holds them as they were.
+bool pasteChange(const std::function<void(StringGrid&, const QString&)>& writes)
+{
+    return change([&](StringGrid& grid) {
+        try {
+            writes(grid, host().clipboardText());
+        } catch (const std::bad_alloc&) {
+            host().message(kPasteNeedsMoreMemory);
+        }
+    });
 }
 
 // The current column (>= 1) of the active grid, or 0 after the message.
@@ -83,8 +99,8 @@ bool pasteCells()
     const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
-    const QString text = host().clipboardText();
-    return change([&](StringGrid& grid) { PasteClipboardTableText(grid, rect.Left, rect.Top, text); });
+    return pasteChange(
+        [&](StringGrid& grid, const QString& text) { PasteClipboardTableText(grid, rect.Left, rect.Top, text); });
 }
 
 bool pasteOneValueIntoSelection()
@@ -93,8 +109,7 @@ bool pasteOneValueIntoSelection()
     const GridRect rect = SG ? dataSelection(*SG) : GridRect{};
     if (rect.isEmpty())
         return false;
-    const QString text = host().clipboardText();
-    return change([&](StringGrid& grid) { SetTextToSGRect(grid, rect, text); });
+    return pasteChange([&](StringGrid& grid, const QString& text) { SetTextToSGRect(grid, rect, text); });
 }
 
 bool copySelectedCellTexts()

@@ -12,12 +12,15 @@ namespace korvel {
 
 inline const QString kClickColumnFirst = QStringLiteral("Сначала кликните по ячейке нужного столбца!");
 inline const QString kClickRowFirst = QStringLiteral("Сначала кликните по ячейке нужной строки!");
+inline const QString kPasteNeedsMoreMemory =
+    QStringLiteral("Недостаточно памяти, чтобы вставить текст. Отмените последнее действие!");
 
 // Copy / cut / clear / paste of the selection as the clipboard table text.
 bool copySelectedCells();
 bool cutSelectedCells();
 bool clearSelectedCells();
 // Pastes at the selection's top-left cell; an empty clipboard still takes the snapshot and marks.
+// These two show kPasteNeedsMoreMemory where memory runs out, the cells written before kept.
 bool pasteCells();
 // The clipboard text as it is into every selected cell (Ctrl+Shift+V).
 bool pasteOneValueIntoSelection();

@@ -26,6 +26,21 @@ bool showGuarded(CellEditor* SE, const Show& show)
     }
 }
 
+// Shows `text` whole, or its start when it is too long for the editor. A cell's part is taken from
+// the grid without the whole text ever being copied.
+void showText(CellEditor* SE, const CellText& text)
+{
+    if (text.size() <= kEditorTextLimit) {
+        SE->setEditorText(text.toString());
+        return;
+    }
+    qsizetype length = kEditorPartLength;
+    // The part never ends between the two halves of a character.
+    if (!text.isLatin1() && !text.isCp1251() && text.utf16()[length - 1].isHighSurrogate())
+        --length;
+    SE->setEditorPart(text.left(length).toString(), text.size());
+}
+
 // loadeditcelltext; false when the cell's text could not be shown.
 bool loadCell(CellEditor* SE, const StringGrid& SG)
 {
@@ -44,12 +59,17 @@ bool loadCell(CellEditor* SE, const StringGrid& SG)
 
 bool showEditorText(CellEditor* SE, const QString& text)
 {
-    return showGuarded(SE, [&] { SE->setEditorText(text); });
+    return showGuarded(SE, [&] {
+        if (text.size() <= kEditorTextLimit)
+            SE->setEditorText(text);
+        else
+            showText(SE, QStringView(text));
+    });
 }
 
 bool showCellText(CellEditor* SE, const StringGrid& SG, int col, int row)
 {
-    return showGuarded(SE, [&] { SE->setEditorText(SG.cell(col, row)); });
+    return showGuarded(SE, [&] { showText(SE, SG.cellView(col, row)); });
 }
 
 void disableeditcelltext(CellEditor* SE)
@@ -81,10 +101,10 @@ void followeditcelltext(CellEditor* SE, const StringGrid& SG)
         return;
     }
     showGuarded(SE, [&] {
-        // An editor already on the cell's text keeps its caret and its undo history.
-        const QString shown = SE->editorText();
-        if (!(SG.cellView(SG.col(), SG.row()) == QStringView(shown)))
-            SE->setEditorText(SG.cell(SG.col(), SG.row()));
+        // An editor already on the cell's whole text keeps its caret and its undo history.
+        const CellText cell = SG.cellView(SG.col(), SG.row());
+        if (SE->showsPart() || !(cell == QStringView(SE->editorText())))
+            showText(SE, cell);
     });
 }
 

@@ -6,6 +6,12 @@ namespace korvel {
 
 class StringGrid;
 
+// The longest text the cell editor shows whole, in characters. The editor lays a line out whole, and
+// a cell is often one line: one of many megabytes would keep the window busy for minutes. A longer
+// cell shows its first kEditorPartLength characters, read-only.
+inline constexpr qsizetype kEditorTextLimit = 5 * 1024 * 1024;
+inline constexpr qsizetype kEditorPartLength = 1024 * 1024;
+
 // The cell editor above a sheet's grid as core code drives it. Text set through this interface is
 // never an edit: it does not write back into the grid or mark the sheet changed.
 class CellEditor {
@@ -15,16 +21,27 @@ public:
     // Sets the text and forgets the editor's own undo history. Raises std::bad_alloc, the editor left
     // empty, where memory runs out.
     virtual void setEditorText(const QString& text) = 0;
+    // Shows `part`, the start of a text of `wholeLength` characters, read-only and with a word saying
+    // so, until the next setEditorText; the user changes nothing through it. Raises as setEditorText.
+    virtual void setEditorPart(const QString& part, qsizetype wholeLength) = 0;
+    // Whether the editor shows a part of a text (setEditorPart) rather than a whole one.
+    virtual bool showsPart() const = 0;
     virtual bool isEditorEnabled() const = 0;
     virtual void setEditorEnabled(bool enabled) = 0;
 };
 
 inline const QString kCellTooLargeForEditor =
     QStringLiteral("Недостаточно памяти, чтобы показать текст ячейки в редакторе. Ячейка не изменена.");
+inline const QString kCellNotChangedNoMemory =
+    QStringLiteral("Недостаточно памяти, чтобы изменить ячейку. Ячейка не изменена.");
+inline const QString kTextTooLongForEditor =
+    QStringLiteral("Текст слишком длинный для редактора ячейки, вставка отменена. Ячейка не изменена. "
+                   "Длинный текст вставляйте в ячейку таблицы (Ctrl+V).");
 
-// Shows `text`, or cell (col, row) of SG, in SE (not null), set from code. Where memory runs out, SE
-// is left empty and disabled instead (typing into it would replace the whole cell), and
-// kCellTooLargeForEditor is shown; false then. Never raises.
+// Shows `text`, or cell (col, row) of SG, in SE (not null), set from code: whole, or its start as a
+// part when it is longer than kEditorTextLimit. Where memory runs out, SE is left empty and disabled
+// instead (typing into it would replace the whole cell), and kCellTooLargeForEditor is shown; false
+// then. Never raises.
 bool showEditorText(CellEditor* SE, const QString& text);
 bool showCellText(CellEditor* SE, const StringGrid& SG, int col, int row);
 

@@ -421,6 +421,32 @@ void StringGrid::setCell(int col, int row, const QString& text)
         notifyCell(col, row);
 }
 
+void StringGrid::appendToCell(int col, int row, QStringView text)
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= colCount_ || text.isEmpty())
+        return;
+    appendCell(rows_[std::size_t(row)], std::size_t(col), text);
+    notifyCell(col, row);
+}
+
+void StringGrid::appendCell(Row& r, std::size_t c, QStringView text)
+{
+    const std::size_t cells = r.cells();
+    if (c >= cells) {
+        writeCell(r, c, text);
+        return;
+    }
+    const std::uint32_t end = r.end(c);
+    const std::uint32_t units = r.end(cells - 1);
+    const std::uint32_t added = std::uint32_t(text.size());
+    Row::Block& b = r.writable(cells, std::size_t(units) + added, text);
+    b.shiftTail(end, end + added);
+    b.store(end, text);
+    for (std::size_t i = c; i < cells; ++i)
+        b.ends()[i] += added;
+    b.units = units + added;
+}
+
 bool StringGrid::writeCell(Row& r, std::size_t c, QStringView text)
 {
     const std::size_t cells = r.cells();

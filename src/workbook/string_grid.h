@@ -178,6 +178,10 @@ public:
     bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
     // Ignored outside the grid.
     void setCell(int col, int row, const QString& text);
+    // Adds `text` at the end of the cell, without the cell's whole text ever being copied out: only the
+    // row grows (with room to spare). Ignored outside the grid; raises std::bad_alloc, the cell as it
+    // was, where memory runs out.
+    void appendToCell(int col, int row, QStringView text);
     // Writes each row's number into its column 0, rows first to last (those inside the grid), on
     // workerThreads(); observers hear gridChanged() once.
     void numberRows(int first, int last);
@@ -246,6 +250,8 @@ private:
     static CellText cellOf(const Row& r, int col);
     // Writes cell c of the row; false when it already held `text`.
     static bool writeCell(Row& r, std::size_t c, QStringView text);
+    // Adds `text` (not empty) at the end of cell c of the row.
+    static void appendCell(Row& r, std::size_t c, QStringView text);
     static void trimTrailingEmpty(Row& r);
     void truncateRow(Row& r) const;
     void notifyCell(int col, int row);

@@ -51,6 +51,8 @@ struct FakeEditor : CellEditor {
     bool enabled = false;
     QString editorText() const override { return text; }
     void setEditorText(const QString& t) override { text = t; }
+    void setEditorPart(const QString& part, qsizetype) override { text = part; }
+    bool showsPart() const override { return false; }
     bool isEditorEnabled() const override { return enabled; }
     void setEditorEnabled(bool e) override { enabled = e; }
 };

@@ -21,11 +21,19 @@ public:
     void setEditorText(const QString& t) override
     {
         text = t;
+        wholeLength = -1;
         ++sets;
     }
+    void setEditorPart(const QString& part, qsizetype whole) override
+    {
+        setEditorText(part);
+        wholeLength = whole;
+    }
+    bool showsPart() const override { return wholeLength >= 0; }
     bool isEditorEnabled() const override { return enabled; }
     void setEditorEnabled(bool e) override { enabled = e; }
     QString text;
+    qsizetype wholeLength = -1;  // of the text whose part is shown; -1 while the text is whole
     bool enabled = false;
     int sets = 0;  // each set from code also empties the editor's own undo history
 };
@@ -296,6 +304,41 @@ TEST(FollowEditCellText, TheEditorInUseFollowsTheCurrentCell)
         EXPECT_EQ(editor.enabled, c.enabledAfter) << c.name;
         EXPECT_EQ(editor.text, QString::fromUtf8(c.shownAfter)) << c.name;
         EXPECT_EQ(editor.sets, c.sets) << c.name;
+    }
+}
+
+// A cell past the editor's limit is shown as its start, whatever form the grid holds it in, and never
+// ends between the two halves of a character; a part the cell has shrunk to is shown whole again.
+TEST(ShowCellText, ACellPastTheLimitShowsItsStart)
+{
+    const QString pair = u"😀"_qs;
+    struct Case {
+        const char* name;
+        QString cell;
+        qsizetype partLength;  // -1: shown whole
+    };
+    const Case cases[] = {
+        {"Latin-1 at the limit", u"a"_qs.repeated(kEditorTextLimit), -1},
+        {"Latin-1 past it", u"a"_qs.repeated(kEditorTextLimit + 1), kEditorPartLength},
+        {"Windows-1251 past it", u"Ж"_qs.repeated(kEditorTextLimit + 1), kEditorPartLength},
+        {"a pair across the part's end", u"a"_qs.repeated(kEditorPartLength - 1) + pair.repeated(kEditorTextLimit / 2),
+         kEditorPartLength - 1},
+        {"a pair at the part's end", u"a"_qs.repeated(kEditorPartLength - 2) + pair.repeated(kEditorTextLimit / 2),
+         kEditorPartLength},
+    };
+    for (const Case& c : cases) {
+        StringGrid grid(3, 3);
+        grid.setCell(1, 1, c.cell);
+        grid.setCurrentCell(1, 1);
+        FakeEditor editor;
+        loadeditcelltext(&editor, grid);
+        const qsizetype shown = c.partLength < 0 ? c.cell.size() : c.partLength;
+        EXPECT_TRUE(editor.text == c.cell.left(shown)) << c.name;
+        EXPECT_EQ(editor.wholeLength, c.partLength < 0 ? -1 : c.cell.size()) << c.name;
+
+        grid.setCell(1, 1, editor.text);
+        followeditcelltext(&editor, grid);
+        EXPECT_FALSE(editor.showsPart()) << c.name << ": the cell is now the part";
     }
 }
 

@@ -85,6 +85,8 @@ TEST(StringGrid, WritesOnACopyLeaveTheOriginal)
         [](StringGrid& g) { g.setColCount(2); },
         [](StringGrid& g) { g.clearRow(1); },
         [](StringGrid& g) { g.setRowData(1, u"1xy"_qs, {1, 2, 3, 99}); },
+        [](StringGrid& g) { g.appendToCell(2, 1, u"ж"_qs); },
+        [](StringGrid& g) { g.appendToCell(5, 1, u"far"_qs); },
     };
     for (std::size_t k = 0; k < writes.size(); ++k) {
         SCOPED_TRACE(k);
@@ -102,6 +104,49 @@ TEST(StringGrid, WritesOnACopyLeaveTheOriginal)
     StringGrid g(6, 2);
     g.setRowData(1, u"1xy"_qs, {1, 2, 3, 99});
     EXPECT_EQ(g.rowCells(1), (QStringList{u"1"_qs, u"x"_qs, u"y"_qs}));
+}
+
+// Text added at the end of a cell, in whatever form the row holds its text and the added text needs:
+// the cells before and after it keep theirs.
+TEST(StringGrid, AppendingToACellKeepsTheRestOfTheRow)
+{
+    struct Case {
+        const char* name;
+        QStringList row;
+        int col;
+        QString added;
+    };
+    const Case cases[] = {
+        {"ASCII to a middle cell", {u"1"_qs, u"alpha"_qs, u"beta"_qs}, 1, u"x"_qs},
+        {"Latin-1 to an ASCII row", {u"1"_qs, u"alpha"_qs, u"beta"_qs}, 1, u"é"_qs},
+        {"Cyrillic to an ASCII row", {u"1"_qs, u"alpha"_qs, u"beta"_qs}, 1, u"ж"_qs},
+        {"Cyrillic to a Latin-1 row", {u"1"_qs, u"café"_qs, u"beta"_qs}, 1, u"ж"_qs},
+        {"a pair to a Cyrillic row", {u"1"_qs, u"цена"_qs, u"бета"_qs}, 1, u"😀"_qs},
+        {"to the last cell", {u"1"_qs, u"alpha"_qs, u"beta"_qs}, 2, u"!"_qs},
+        {"past the last cell", {u"1"_qs, u"alpha"_qs}, 4, u"far"_qs},
+        {"to an empty row", {}, 2, u"x"_qs},
+    };
+    for (const Case& c : cases) {
+        StringGrid g(6, 2);
+        g.setRowCells(1, c.row);
+        CountingObserver o;
+        g.addObserver(&o);
+        g.appendToCell(c.col, 1, c.added);
+        QStringList expected = c.row;
+        while (expected.size() <= c.col)
+            expected << QString();
+        expected[c.col] += c.added;
+        EXPECT_EQ(g.rowCells(1), expected) << c.name;
+        EXPECT_EQ(o.cells, 1) << c.name;
+        g.removeObserver(&o);
+    }
+
+    // Key after key: the row grows with room to spare and every key lands.
+    StringGrid g(4, 2);
+    g.setRowCells(1, {u"1"_qs, u"a"_qs, u"b"_qs});
+    for (int k = 0; k < 1000; ++k)
+        g.appendToCell(1, 1, u"x"_qs);
+    EXPECT_EQ(g.rowCells(1), (QStringList{u"1"_qs, u"a"_qs + u"x"_qs.repeated(1000), u"b"_qs}));
 }
 
 // A wide row filled one cell at a time, from either end, holds every cell.

@@ -1,5 +1,7 @@
+#include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "workbook/cell_editor.h"
 #include "workbook/string_grid.h"
 
 #include "desktop.h"
@@ -28,6 +30,24 @@ TEST_F(MainWindowOnDesktop, AClickBesideACellOfMegabytesLandsOnTheNeighbour)
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(beside.x()),
              QString::number(beside.y()), QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(waitFor([&grid] { return grid.col() == 4 && grid.row() == 3; }, 60000));
+}
+
+// A cell of 2^27 characters, as a rule run makes one, clicked through the X server: the editor holds
+// its start, and the next click on a neighbour is answered.
+TEST_F(MainWindowOnDesktop, AClickOnACellOfHundredsOfMegabytesShowsItsStart)
+{
+    StringGrid& grid = window->activeSheetView()->grid();
+    grid.setCell(3, 3, QStringLiteral("text"));
+    grid.setCell(3, 4, QString(1 << 27, u'a'));
+    clickCell(*window, 3, 3);
+    ASSERT_EQ(grid.row(), 3);
+
+    clickCell(*window, 3, 4);
+    ASSERT_TRUE(waitFor([&grid] { return grid.row() == 4; }));
+    EXPECT_EQ(window->activeSheetView()->cellEditor()->editorText().size(), kEditorPartLength);
+    clickCell(*window, 3, 3);
+    EXPECT_TRUE(waitFor([&grid] { return grid.row() == 3; }));
+    EXPECT_EQ(window->activeSheetView()->cellEditor()->editorText(), u"text");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 
 #include "mainwindow/ui/scintilla_text.h"
+#include "workbook/host.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSet>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -63,9 +67,29 @@ QByteArray pieceStyles(QByteArrayView bytes, char before)
     return styles;
 }
 
+// The length in UTF-16 units, as the grid counts a cell, of `size` bytes of UTF-8.
+qsizetype utf16Length(const char* bytes, qsizetype size)
+{
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;  // a character beyond the basic plane takes two units
+    }
+    return units;
+}
+
+QString partNoteText(qsizetype shown, qsizetype whole)
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return QStringLiteral("Ячейка слишком длинная для редактора: показаны первые %1 из %2 символов, только для "
+                          "просмотра.")
+        .arg(russian.toString(shown), russian.toString(whole));
+}
+
 }  // namespace
 
-CellEditorWidget::CellEditorWidget(QWidget* parent) : QsciScintilla(parent)
+CellEditorWidget::CellEditorWidget(QWidget* parent) : QsciScintilla(parent), partNote_(new QLabel(this))
 {
     setUtf8(true);
     setWrapMode(QsciScintilla::WrapWord);
@@ -77,11 +101,25 @@ CellEditorWidget::CellEditorWidget(QWidget* parent) : QsciScintilla(parent)
     setTabIndents(true);
     setIndentationsUseTabs(false);
     connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (!settingFromCode_)
+        if (!settingFromCode_ && !showsPart() && !refusingInsert_)
             emit userEdited(editorText());
     });
     SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &CellEditorWidget::styleText);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int length, int, int, int, int, int, int) {
+                if (type & SC_MOD_INSERTCHECK)
+                    checkInsert(length);
+                else if (type & SC_MOD_INSERTTEXT)
+                    refusingInsert_ = false;  // the refused insert is over: it inserted nothing
+            });
+
+    partNote_->setObjectName(QStringLiteral("PartNote"));
+    partNote_->setAutoFillBackground(true);
+    partNote_->setBackgroundRole(QPalette::ToolTipBase);
+    partNote_->setForegroundRole(QPalette::ToolTipText);
+    partNote_->setContentsMargins(4, 1, 4, 1);
+    partNote_->hide();
 }
 
 void CellEditorWidget::changeEvent(QEvent* event)
@@ -97,6 +135,13 @@ void CellEditorWidget::changeEvent(QEvent* event)
     default:
         break;
     }
+}
+
+void CellEditorWidget::resizeEvent(QResizeEvent* event)
+{
+    QsciScintilla::resizeEvent(event);
+    if (partNote_->isVisible())
+        showPartNote(true);
 }
 
 void CellEditorWidget::matchPieceStyles()
@@ -182,6 +227,70 @@ QString CellEditorWidget::editorText() const
 }
 
 void CellEditorWidget::setEditorText(const QString& text)
+{
+    SendScintilla(SCI_SETREADONLY, 0L);
+    showPartNote(false);
+    replaceText(text);
+}
+
+void CellEditorWidget::setEditorPart(const QString& part, qsizetype wholeLength)
+{
+    // A cell that grew at its end (a key typed on the grid) keeps the part shown, caret and scroll too.
+    const QByteArray bytes = part.toUtf8();
+    if (!showsPart() || SendScintilla(SCI_GETLENGTH) != bytes.size() || !extendsText(bytes)) {
+        SendScintilla(SCI_SETREADONLY, 0L);
+        showPartNote(false);
+        replaceText(part);
+        SendScintilla(SCI_SETREADONLY, 1L);
+    }
+    partNote_->setText(partNoteText(part.size(), wholeLength));
+    showPartNote(true);
+}
+
+bool CellEditorWidget::showsPart() const
+{
+    return !partNote_->isHidden();
+}
+
+void CellEditorWidget::showPartNote(bool shown)
+{
+    if (!shown) {
+        if (showsPart()) {
+            partNote_->hide();
+            setViewportMargins(0, 0, 0, 0);
+        }
+        return;
+    }
+    // The word stands in a strip of its own above the text, beside the scroll bar: it covers neither.
+    const int height = partNote_->sizeHint().height();
+    const QRect area = contentsRect();
+    const QScrollBar* bar = verticalScrollBar();
+    const int width = area.width() - (bar->isVisibleTo(this) ? bar->width() : 0);
+    partNote_->setGeometry(area.left(), area.top(), width, height);
+    setViewportMargins(0, height, 0, 0);
+    partNote_->show();
+}
+
+void CellEditorWidget::checkInsert(int length)
+{
+    if (settingFromCode_)
+        return;
+    // Scintilla tells the insert's length in bytes of UTF-8 but not its text: a text has at least as
+    // many bytes as UTF-16 units, so its bytes count in full. The editor's own text is counted in units
+    // only near the limit.
+    const long bytes = SendScintilla(SCI_GETLENGTH);
+    if (bytes + length <= kEditorTextLimit)
+        return;
+    const auto* current = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    if (utf16Length(current, bytes) + length <= kEditorTextLimit)
+        return;
+    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+    refusingInsert_ = true;
+    // The message waits until Scintilla has finished the insert it is in the middle of.
+    QMetaObject::invokeMethod(this, [] { host().message(kTextTooLongForEditor); }, Qt::QueuedConnection);
+}
+
+void CellEditorWidget::replaceText(const QString& text)
 {
     const QScopedValueRollback fromCode(settingFromCode_, true);
     // Text set from code is no edit to undo: neither the old text nor the new one is copied for it.

@@ -6,6 +6,8 @@
 #include <QList>
 #include <Qsci/qsciscintilla.h>
 
+class QLabel;
+
 namespace korvel {
 
 // The cell editor above a sheet's grid. Text set from code (setEditorText) emits nothing; every
@@ -15,6 +17,9 @@ namespace korvel {
 // would take seconds. A long text is therefore styled in pieces, a word with its spaces or a few bytes
 // of a word wider than the editor (all the styles look alike), which Scintilla measures once and
 // keeps in its position cache: a new layout after an edit measures only the pieces that changed.
+//
+// A text longer than kEditorTextLimit is never laid out: a cell that long shows a part read-only
+// (setEditorPart), and the user's inserts stop at the limit.
 class CellEditorWidget : public QsciScintilla, public CellEditor {
     Q_OBJECT
 public:
@@ -22,6 +27,8 @@ public:
 
     QString editorText() const override;
     void setEditorText(const QString& text) override;
+    void setEditorPart(const QString& part, qsizetype wholeLength) override;
+    bool showsPart() const override;
     bool isEditorEnabled() const override;
     void setEditorEnabled(bool enabled) override;
 
@@ -36,6 +43,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Styles the text from where it is styled up to `end` (Scintilla asks before it lays out).
@@ -49,8 +57,18 @@ private:
     bool extendsText(const QByteArray& bytes) const;
     // Replaces the text, or adds what `text` has beyond it; raises std::bad_alloc part-way.
     void putText(const QString& text);
+    // setEditorText's work on a writable document.
+    void replaceText(const QString& text);
+    void showPartNote(bool shown);
+    // Refuses an insert by the user of `length` bytes that would take the text past kEditorTextLimit,
+    // with a message.
+    void checkInsert(int length);
 
     bool settingFromCode_ = false;
+    // From a refused insert's check to its (empty) insert, which is no edit.
+    bool refusingInsert_ = false;
+    // The word above a part: which part of how long a text is shown. Shown exactly while a part is.
+    QLabel* partNote_;
 };
 
 }  // namespace korvel

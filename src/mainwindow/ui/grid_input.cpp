@@ -15,6 +15,7 @@
 #include "mainwindow/ui/smart_copy_window.h"
 #include "workbook/cell_editor.h"
 #include "workbook/grid_primitives.h"
+#include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/grid_model.h"
 
@@ -26,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <new>
 #include <utility>
 
 namespace korvel {
@@ -247,13 +249,20 @@ void GridInput::typeText(SheetView* view, const QString& text)
     const int col = grid.col(), row = grid.row();
     if (col < 1 || row < 1)
         return;
-    // From the cell, not the editor: a disabled editor is empty and would lose the cell's text.
-    const QString typed = grid.cell(col, row) + text;
     Sheets& model = commands_.window().sheetModel();
-    if (!model.changeSheet(model.indexOfGrid(&grid), [&](StringGrid& SG) { SG.setCell(col, row, typed); }))
+    bool typed = false;
+    try {
+        // Into the cell, not the editor: a disabled editor is empty, and one showing a part holds less.
+        typed = model.changeSheet(model.indexOfGrid(&grid), [&](StringGrid& SG) { SG.appendToCell(col, row, text); });
+    } catch (const std::bad_alloc&) {
+        host().message(kCellNotChangedNoMemory);
         return;
+    }
     CellEditorWidget* editor = view->cellEditor();
-    if (!showEditorText(editor, typed))
+    if (!typed || !showCellText(editor, grid, col, row))
+        return;
+    // A part is read-only: the grid keeps the keyboard, so that the next key adds to the cell again.
+    if (editor->showsPart())
         return;
     editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     if (editor->isEnabled())
@@ -285,10 +294,18 @@ bool GridInput::editorKey(SheetView* view, QKeyEvent* event)
         QString chosen;
         Sheets& model = commands_.window().sheetModel();
         const int sheet = model.indexOfGrid(&view->grid());
-        if (model.mayChange(sheet) && MakeSelectSEString(view->grid(), editor->editorText(), line, chosen)) {
-            editor->setEditorText(chosen);
-            model.markChanged(sheet);
+        // A part of a cell is only read: no line of it is taken into the cell.
+        if (editor->showsPart() || !model.mayChange(sheet))
+            return true;
+        try {
+            if (!MakeSelectSEString(view->grid(), editor->editorText(), line, chosen))
+                return true;
+        } catch (const std::bad_alloc&) {
+            host().message(kCellNotChangedNoMemory);
+            return true;
         }
+        showEditorText(editor, chosen);
+        model.markChanged(sheet);
         return true;
     }
     return false;

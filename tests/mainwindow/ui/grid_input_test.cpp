@@ -221,6 +221,27 @@ TEST_F(GridWindow, EnterOnASelectionOpensTheSetTextWindow)
     EXPECT_EQ(grid().row(), 5);
 }
 
+// Showing a cell past the editor's limit would keep the program busy for minutes: the set-text window
+// then opens empty, and what is typed there still goes into every selected cell.
+TEST_F(GridWindow, EnterOnASelectionOfACellPastTheEditorsLimitOpensTheSetTextWindowEmpty)
+{
+    grid().setCell(2, 3, u"a"_qs.repeated(kEditorTextLimit + 1));
+    click(2, 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 3));
+    ASSERT_EQ(grid().selection(), (GridRect{2, 2, 2, 3}));
+    QString shown = u"not shown"_qs;
+    SetTextWindow* form = window.gridCommands()->setTextWindow();
+    QTimer poll;
+    answerSetTextWindow(poll, form, [&] {
+        shown = form->editor()->text();
+        form->editor()->setText(u"new"_qs);
+    });
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(shown, u"");
+    EXPECT_EQ(grid().cell(2, 2), u"new");
+    EXPECT_EQ(grid().cell(2, 3), u"new");
+}
+
 // A CSV file may carry a NUL character inside a cell: the editors that take the cell's text keep it
 // whole, before and after it, and give it back whole.
 TEST_F(GridWindow, EditorsKeepACellWithANulWhole)
