@@ -89,7 +89,8 @@ protected:
 };
 
 // The viewer stays one of the program's windows: a tool window opened later stays below it, the main
-// window's close question is in sight, and the viewer's own minimise takes no other window along.
+// window's close question is in sight and leaves the other windows as they were, and the viewer's own
+// minimise takes no other window along.
 TEST_F(WindowLayers, ViewerPutOnTopAgainStaysOneOfTheProgramsWindows)
 {
     startAndChangeACell(*window);
@@ -102,11 +103,14 @@ TEST_F(WindowLayers, ViewerPutOnTopAgainStaysOneOfTheProgramsWindows)
     ASSERT_TRUE(waitFor([automator] { return activeTopLevel() == automator; }));
     EXPECT_TRUE(waitFor([viewer, automator] { return above(viewer, automator); }))
         << "the Automator was raised into the viewer's stay-on-top layer";
+    ASSERT_NE(openByUser(*window, {command("ToolButton16"), click("Form12", "Image41")}, "Form16"), nullptr);
 
     // A click on the main window's title bar, then Alt+F4.
     const QRect frame = settledFrame(window.get());
     clickAt(QPoint(frame.left() + 100, (frame.top() + drawnClient(window.get()).top()) / 2));
     ASSERT_TRUE(waitFor([this] { return activeTopLevel() == window.get(); }));
+    settle(300);
+    const QStringList order = stackingOrder();
     ModalSteps user({{modal<QMessageBox>, [](QWidget* question) {
                           expectInSight(question);
                           typeKeys(u"Escape"_qs);
@@ -115,6 +119,9 @@ TEST_F(WindowLayers, ViewerPutOnTopAgainStaysOneOfTheProgramsWindows)
     ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
         << "the close question did not get the keyboard; active: " << windowName(activeTopLevel());
     ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(waitFor([this] { return activeTopLevel() == window.get(); }));
+    settle(300);
+    EXPECT_EQ(stackingOrder(), order) << "the question changed the order of the windows";
 
     xdotool({u"windowminimize"_qs, QString::number(windowId(viewer))});
     ASSERT_TRUE(waitFor([viewer] { return !shown(viewer); })) << "the viewer was not minimised";

@@ -16,6 +16,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #endif
 
 namespace korvel {
@@ -133,29 +135,72 @@ void makeTransient(QWidget* window, TransientFor owner)
 constexpr int kWmHintsFields = 9;
 constexpr uint32_t kWindowGroupHint = 1u << 6;
 
-// Takes `window` out of the window group Qt puts it in; its other hints stay as they are.
-void leaveWindowGroup(const QWidget* window)
+// Takes the unmapped `w` out of the window group Qt puts it in; its other hints stay as they are.
+void leaveWindowGroup(xcb_connection_t* c, xcb_window_t w)
 {
-    xcb_connection_t* c = x11Connection();
-    const xcb_window_t w = c ? xWindow(window) : 0;
-    if (!w)
-        return;
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(c, false, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kWmHintsFields);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
     if (!reply)
         return;
-    if (xcb_get_property_value_length(reply) == kWmHintsFields * 4) {
-        auto* hints = static_cast<uint32_t*>(xcb_get_property_value(reply));
-        if (hints[0] & kWindowGroupHint) {
-            hints[0] &= ~kWindowGroupHint;
-            hints[kWmHintsFields - 1] = 0;
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kWmHintsFields,
-                                hints);
-            xcb_flush(c);
-        }
+    auto* hints = static_cast<uint32_t*>(xcb_get_property_value(reply));
+    if (xcb_get_property_value_length(reply) == kWmHintsFields * 4 && hints[0] & kWindowGroupHint) {
+        hints[0] &= ~kWindowGroupHint;
+        hints[kWmHintsFields - 1] = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kWmHintsFields,
+                            hints);
     }
     std::free(reply);
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    xcb_atom_t found = XCB_ATOM_NONE;
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name);
+    if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr)) {
+        found = reply->atom;
+        std::free(reply);
+    }
+    return found;
+}
+
+// Puts _NET_WM_STATE_ABOVE into the unmapped `w`'s _NET_WM_STATE, or takes it out; Qt adds its own
+// states to the property as it maps the window. (A change of Qt's stay-on-top flag would make Qt
+// make the window anew as it maps it, in the window group again.)
+void keepAbove(xcb_connection_t* c, xcb_window_t w, bool on)
+{
+    static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
+    if (!state || !above)
+        return;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, false, w, state, XCB_ATOM_ATOM, 0, 1024);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    std::vector<xcb_atom_t> states;
+    if (reply && reply->format == 32) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        states.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    const bool has = std::find(states.cbegin(), states.cend(), above) != states.cend();
+    if (has == on)
+        return;
+    if (on)
+        states.push_back(above);
+    else
+        std::erase(states, above);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
+}
+
+// A dialog belongs to no window group and stays on top of the others when `above`.
+void placeDialog(const QWidget* dialog, bool above)
+{
+    xcb_connection_t* c = x11Connection();
+    const xcb_window_t w = c ? xWindow(dialog) : 0;
+    if (!w)
+        return;
+    leaveWindowGroup(c, w);
+    keepAbove(c, w, above);
+    xcb_flush(c);
 }
 
 // A stand-in for the root window, which Qt names in WM_TRANSIENT_FOR of the windows it is the
@@ -171,7 +216,7 @@ std::unique_ptr<QWindow> groupStandIn(const QWidget* window)
 #else
 
 void makeTransient(QWidget*, TransientFor) {}
-void leaveWindowGroup(const QWidget*) {}
+void placeDialog(const QWidget*, bool) {}
 std::unique_ptr<QWindow> groupStandIn(const QWidget*)
 {
     return nullptr;
@@ -227,8 +272,7 @@ private:
             if (group_)
                 handle->setTransientParent(group_.get());
         } else {
-            leaveWindowGroup(w);
-            setStaysOnTop(w, anotherStaysOnTop(w));
+            placeDialog(w, anotherStaysOnTop(w));
         }
     }
 

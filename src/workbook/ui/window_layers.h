@@ -21,8 +21,9 @@ namespace korvel {
 // Installed on the application once; later calls do nothing.
 void installWindowLayers();
 
-// Keeps `window` on top of the other windows or not. Its native window stays as it is, and so does its
-// place among the program's windows (QWidget::setWindowFlags() would make the window anew).
+// Keeps `window` on top of the other windows or not, at once and in place: it stays what it was to the
+// window manager (QWidget::setWindowFlags() would hide it and make its native window anew, which the
+// window manager then frames as a window of another kind).
 void setStaysOnTop(QWidget* window, bool on);
 
 }  // namespace korvel
