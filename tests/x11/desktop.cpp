@@ -1,5 +1,6 @@
 #include "desktop.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,11 @@ QString programOutput(const QString& program, const QStringList& arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+WId windowId(const QWidget* w)
+{
+    return w->internalWinId() && w->windowHandle() ? w->windowHandle()->winId() : 0;
+}
+
 QList<qulonglong> property(const QString& window, const QString& name)
 {
     const QStringList args = window.isEmpty() ? QStringList{u"-root"_qs, name} : QStringList{u"-id"_qs, window, name};
@@ -54,7 +61,7 @@ QList<qulonglong> property(const QString& window, const QString& name)
 
 QRect drawnClient(const QWidget* w)
 {
-    const QString out = programOutput(u"xwininfo"_qs, {u"-id"_qs, QString::number(w->internalWinId())});
+    const QString out = programOutput(u"xwininfo"_qs, {u"-id"_qs, QString::number(windowId(w))});
     const auto field = [&out](const char* name) {
         const QRegularExpression re(QLatin1String(name) + u":\\s+(-?\\d+)"_qs);
         return re.match(out).captured(1).toInt();
@@ -64,11 +71,64 @@ QRect drawnClient(const QWidget* w)
 
 QRect drawnFrame(const QWidget* w)
 {
-    const QList<qulonglong> e = property(QString::number(w->internalWinId()), u"_NET_FRAME_EXTENTS"_qs);
+    const QList<qulonglong> e = property(QString::number(windowId(w)), u"_NET_FRAME_EXTENTS"_qs);
     const QRect inside = drawnClient(w);
     if (e.size() != 4)
         return inside;
     return inside.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+}
+
+namespace {
+
+QString id(const QWidget* w)
+{
+    return QString::number(windowId(w));
+}
+
+}  // namespace
+
+bool shown(const QWidget* w)
+{
+    return programOutput(u"xwininfo"_qs, {u"-id"_qs, id(w)}).contains(u"Map State: IsViewable"_qs);
+}
+
+bool normalState(const QWidget* w)
+{
+    return programOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"WM_STATE"_qs}).contains(u"window state: Normal"_qs);
+}
+
+QStringList stackingOrder()
+{
+    QStringList ids;
+    for (qulonglong window : property(QString(), u"_NET_CLIENT_LIST_STACKING"_qs))
+        ids << QString::number(window);
+    return ids;
+}
+
+bool above(const QWidget* upper, const QWidget* lower)
+{
+    const QStringList order = stackingOrder();
+    return order.contains(id(lower)) && order.indexOf(id(upper)) > order.indexOf(id(lower));
+}
+
+QStringList windowsCoveringButtons(const QWidget* w)
+{
+    const QStringList order = stackingOrder();
+    const qsizetype own = order.indexOf(id(w));
+    QStringList covering;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const qsizetype at = other->isVisible() && windowId(other) ? order.indexOf(id(other)) : -1;
+        if (other == w || at < 0 || at < own || !shown(other))
+            continue;
+        const QRect frame = drawnFrame(other);
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->window() == w && frame.contains(b->mapToGlobal(b->rect().center()))) {
+                covering << other->objectName();
+                break;
+            }
+        }
+    }
+    return covering;
 }
 
 void typeKeys(const QString& keys)
@@ -153,7 +213,7 @@ void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton butt
         return QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) == drawnClient(window);
     };
     // A click before that would land wherever the window was, on whatever is there now.
-    if (window->internalWinId() && !waitFor(drawnWhereQtHasIt)) {
+    if (windowId(window) && !waitFor(drawnWhereQtHasIt)) {
         ADD_FAILURE() << "not clicked: " << window->objectName().toStdString()
                       << " is not drawn where Qt has it";
         return;
@@ -170,7 +230,7 @@ QWidget* activeTopLevel()
 {
     const WId id = activeWindowId();
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->internalWinId() && w->internalWinId() == id)
+        if (windowId(w) && windowId(w) == id)
             return w;
     }
     return nullptr;

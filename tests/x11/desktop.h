@@ -24,6 +24,10 @@ QString xdotool(const QStringList& arguments);
 // Runs an X tool (xprop, xwininfo) with `arguments`; its standard output.
 QString programOutput(const QString& program, const QStringList& arguments);
 
+// The X window that shows `w` now, 0 when it has none. Qt may give a window a new X window while
+// internalWinId() still names the old one.
+WId windowId(const QWidget* w);
+
 // The numbers of an X property of `window`, or of the root window when it is empty
 // ("_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 21, 4", "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...");
 // empty when the property is unset.
@@ -32,6 +36,18 @@ QList<qulonglong> property(const QString& window, const QString& name);
 QRect drawnClient(const QWidget* w);
 // The frame the window manager drew around `w` (its inside when it drew none yet).
 QRect drawnFrame(const QWidget* w);
+
+// Whether the X server shows `w` (a minimised window is unmapped).
+bool shown(const QWidget* w);
+// WM_STATE of `w` is NormalState: the window manager shows it, neither minimised nor withdrawn.
+bool normalState(const QWidget* w);
+// The X windows of the program's top levels (as numbers) from the bottom of the stack to its top.
+QStringList stackingOrder();
+// `upper` is stacked above `lower`: nearer the top of the stack, where it covers it.
+bool above(const QWidget* upper, const QWidget* lower);
+// The program's windows on the screen that are stacked above `w` and cover the middle of one of its
+// buttons: a dialog with a covered button is hidden from the user.
+QStringList windowsCoveringButtons(const QWidget* w);
 
 // Presses and releases keys as xdotool names them ("Escape", "ctrl+d", "KP_Subtract").
 void typeKeys(const QString& keys);

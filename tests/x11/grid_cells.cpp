@@ -1,9 +1,13 @@
 #include "grid_cells.h"
 
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "workbook/sheets.h"
 
 #include "desktop.h"
+
+#include <gtest/gtest.h>
 
 #include <QTableView>
 
@@ -29,6 +33,15 @@ void clickCell(MainWindow& window, int col, int row, const QString& modifiers)
         arguments << QStringLiteral("keyup") << modifiers;
     xdotool(arguments);
     settle(150);
+}
+
+void startAndChangeACell(MainWindow& window)
+{
+    (new ProgramSession(window, QString()))->runStartUp();  // owned by the window
+    clickCell(window, 1, 1);
+    typeKeys(u"a"_qs);
+    Sheets& sheets = window.sheetModel();
+    ASSERT_TRUE(waitFor([&sheets] { return sheets.data(sheets.GETActiveDataIndex()).HasChanges == u"1"; }));
 }
 
 }  // namespace korvel::testing

@@ -16,4 +16,8 @@ QPoint cellOnScreen(MainWindow& window, int col, int row);
 // held as xdotool names them ("shift", "ctrl+shift"; empty for none).
 void clickCell(MainWindow& window, int col, int row, const QString& modifiers = {});
 
+// The program started (its session asks about changes when the window closes) with a character typed
+// into cell (1, 1): Alt+F4 asks whether to save the sheet.
+void startAndChangeACell(MainWindow& window);
+
 }  // namespace korvel::testing

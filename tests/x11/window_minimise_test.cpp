@@ -4,7 +4,6 @@
 #include "mainwindow/ui/qt_host.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
-#include "workbook/sheets.h"
 #include "workbook/ui/own_child.h"
 
 #include "desktop.h"
@@ -40,19 +39,7 @@ namespace {
 
 QString id(const QWidget* w)
 {
-    return QString::number(w->internalWinId());
-}
-
-// Whether the X server shows `w` (a minimised window is unmapped).
-bool shown(const QWidget* w)
-{
-    return programOutput(u"xwininfo"_qs, {u"-id"_qs, id(w)}).contains(u"Map State: IsViewable"_qs);
-}
-
-// WM_STATE of `w` is NormalState: the window manager shows it, neither minimised nor withdrawn.
-bool normalState(const QWidget* w)
-{
-    return programOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"WM_STATE"_qs}).contains(u"window state: Normal"_qs);
+    return QString::number(windowId(w));
 }
 
 // The window's Motif hints offer a minimise button: the function and the decoration (MWM_FUNC_ALL or
@@ -72,30 +59,12 @@ bool offersMinimise(const QWidget* w)
     return function && decoration;
 }
 
-// The X windows of the program's top levels from the bottom of the stack to its top.
-QStringList stackingOrder()
-{
-    const QString out = programOutput(u"xprop"_qs, {u"-root"_qs, u"_NET_CLIENT_LIST_STACKING"_qs});
-    QStringList ids;
-    static const QRegularExpression hex(u"0x[0-9a-f]+"_qs);
-    for (const auto& m : hex.globalMatch(out))
-        ids << QString::number(m.captured().toULongLong(nullptr, 16));
-    return ids;
-}
-
-// `upper` is stacked above `lower`: nearer the top of the stack, where it covers it.
-bool above(const QWidget* upper, const QWidget* lower)
-{
-    const QStringList order = stackingOrder();
-    return order.contains(id(lower)) && order.indexOf(id(upper)) > order.indexOf(id(lower));
-}
-
 // The program's windows that the X server shows, with their frames.
 std::map<QString, QRect> shownWindows()
 {
     std::map<QString, QRect> frames;
     for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->internalWinId() && shown(w))
+        if (w->isVisible() && windowId(w) && shown(w))
             frames[w->objectName()] = drawnFrame(w);
     }
     return frames;
@@ -283,16 +252,6 @@ void PrintTo(const Question& q, std::ostream* out)
     *out << q.name;
 }
 
-// A changed cell: Alt+F4 asks whether to save it.
-void editCell(MainWindow& window)
-{
-    (new ProgramSession(window, QString()))->runStartUp();  // owned by the window
-    clickCell(window, 1, 1);
-    typeKeys(u"a"_qs);
-    Sheets& sheets = window.sheetModel();
-    ASSERT_TRUE(waitFor([&sheets] { return sheets.data(sheets.GETActiveDataIndex()).HasChanges == u"1"; }));
-}
-
 // Changed rules in the rule-list editor: its Esc asks whether to apply them.
 void editRules(MainWindow& window)
 {
@@ -305,7 +264,7 @@ void editRules(MainWindow& window)
 }
 
 const Question kQuestions[] = {
-    {"SaveChangesAtExit", editCell, [](MainWindow&) { typeKeys(u"alt+F4"_qs); }},
+    {"SaveChangesAtExit", startAndChangeACell, [](MainWindow&) { typeKeys(u"alt+F4"_qs); }},
     {"ApplyRuleChanges", editRules, [](MainWindow&) { typeKeys(u"Escape"_qs); }},
 };
 

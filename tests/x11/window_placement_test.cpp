@@ -343,12 +343,6 @@ TEST_F(WindowPlacement, SideBySidePutsBothFramesInTheWorkArea)
     EXPECT_EQ(main, QRect(work.left(), work.top(), work.width() - own.width(), work.height()));
 }
 
-// The X windows of the program's top levels from the bottom of the stack to its top.
-QList<qulonglong> stackingOrder()
-{
-    return property(QString(), u"_NET_CLIENT_LIST_STACKING"_qs);
-}
-
 // The attribute tool's settings, opened from the preview, stay above the main window while the user
 // works in the grid.
 TEST_F(WindowPlacement, OptionToolSettingsStayAboveTheMainWindowAfterAClickInTheGrid)
@@ -368,12 +362,7 @@ TEST_F(WindowPlacement, OptionToolSettingsStayAboveTheMainWindowAfterAClickInThe
     clickAt(at);
     settle(500);
     ASSERT_TRUE(form4->isVisible());
-    const QList<qulonglong> order = stackingOrder();
-    const qsizetype settings = order.indexOf(qulonglong(form4->internalWinId()));
-    const qsizetype main = order.indexOf(qulonglong(window->internalWinId()));
-    ASSERT_GE(settings, 0);
-    ASSERT_GE(main, 0);
-    EXPECT_GT(settings, main) << "Form4 went behind the main window";
+    EXPECT_TRUE(above(form4, window.get())) << "Form4 went behind the main window";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/window_layers.h"
 #include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
@@ -176,10 +177,7 @@ ImageViewerWindow::ImageViewerWindow(Sheets& model, QWidget* parent)
         if (isVisible())
             mainGridState().t_CanWeSetF37ImagePreViewColumn = false;
     });
-    connect(onTop_, &QToolButton::clicked, this, [this](bool on) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        show();
-    });
+    connect(onTop_, &QToolButton::clicked, this, [this](bool on) { setStaysOnTop(this, on); });
     timer_.setInterval(187);
     connect(&timer_, &QTimer::timeout, this, &ImageViewerWindow::tick);
 

@@ -21,8 +21,8 @@
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/host.h"
-#include "workbook/ui/minimise_alone.h"
 #include "workbook/ui/window_keys.h"
+#include "workbook/ui/window_layers.h"
 #include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
@@ -64,7 +64,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     // The main window's keys stay live in its tool windows; a tool window's own keys win there.
     installActiveWindowKeys();
     installWindowManners();
-    installMinimiseAlone();
+    installWindowLayers();
     installWholeCaptions();
     // The commands and their controls first; each controller then binds the commands of its area.
     commands_ = new CommandRegistry(*this);

@@ -92,7 +92,7 @@ WebPreviewWindow::WebPreviewWindow(Sheets& model, BrowserFactory factory, QWidge
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(kCaption);
-    // The preview may be minimised, alone like every tool window (minimise_alone.h).
+    // The preview may be minimised, alone like every tool window (window_layers.h).
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     mainGridState().t_UseEmptyPropsAfterBurner = false;
     buildControls();

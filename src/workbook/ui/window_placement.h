@@ -18,7 +18,7 @@ namespace korvel {
 // The large windows of the main window (web preview, image picker, table merge, file manager, the
 // rule windows, notes ...): kept above the main window, which owns them, while the user works in the
 // grid, and maximised like a main window. They offer no minimise button, except the web preview;
-// a window manager that offers one anyway minimises them alone (minimise_alone.h).
+// a window manager that offers one anyway minimises them alone (window_layers.h).
 inline constexpr Qt::WindowFlags kOwnedLargeWindow = Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                      Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
