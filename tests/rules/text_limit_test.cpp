@@ -109,7 +109,7 @@ struct LimitedStep {
     const char* what;
     QString rules;
     QString text;
-    QString changedTo;  // empty: the text stays as it is
+    QString changedTo = {};  // empty: the text stays as it is
 };
 
 // Steps that grow a value, a block's tail, a flag's or an encoder's result past the limit: each is left

@@ -3,6 +3,7 @@
 #include "workbook/ui/application_filter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -16,6 +17,10 @@ namespace korvel {
 namespace {
 
 constexpr char kOpener[] = "korvelOpener";
+
+// How long after a window went the window manager may still move the keyboard on its own as it
+// finishes with that window.
+constexpr qint64 kWindowManagerLateMs = 1000;
 
 // A window that belongs to another and is shown as a window of its own (not a menu, tip or splash).
 bool isToolWindow(const QWidget* w)
@@ -64,6 +69,7 @@ public:
     // The program's latest request for the keyboard: an earlier one still on its way is dropped.
     void giveKeyboard(QWidget* w)
     {
+        handedBack_ = nullptr;
         wanted_ = w;
         wantedAt_ = ++clock_;
         askSoon(w);
@@ -143,14 +149,31 @@ private:
         if (wanted_ && wanted_ != w && wanted_->isVisible())
             askSoon(wanted_);
         else if (QWidget* next = successorOf(w))
-            giveKeyboard(next);
+            handBack(next);
         else
             wanted_ = nullptr;
+    }
+
+    // Gives `w` the keyboard as the window that had it went. The window manager may finish with that
+    // window after `w` has the keyboard and then pick a window of its own (openbox gives it to the main
+    // window rather than to a tool window): until the user's next input, for a moment, `w` is asked
+    // for again then.
+    void handBack(QWidget* w)
+    {
+        giveKeyboard(w);
+        handedBack_ = w;
+        handedAt_ = wantedAt_;
+        handedTimer_.start();
     }
 
     void activated(QWidget* w)
     {
         lastActive_ = w;
+        if (handedBack_ && w != handedBack_ && w->isVisible() && inputAt_ < handedAt_ &&
+            handedTimer_.elapsed() < kWindowManagerLateMs) {
+            giveKeyboard(handedBack_);
+            return;
+        }
         // Done; or the user has gone to another window since the program asked.
         if (w == wanted_ || inputAt_ > wantedAt_)
             wanted_ = nullptr;
@@ -174,6 +197,10 @@ private:
     QPointer<QWidget> lastActive_;
     // The window the program asked to give the keyboard to, until it has it.
     QPointer<QWidget> wanted_;
+    // The window the keyboard was last handed back to, while the window manager may still move it.
+    QPointer<QWidget> handedBack_;
+    quint64 handedAt_ = 0;
+    QElapsedTimer handedTimer_;
     // The order of the user's input and of the program's requests.
     quint64 clock_ = 0;
     quint64 inputAt_ = 0;
