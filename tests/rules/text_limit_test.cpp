@@ -39,6 +39,12 @@ QString keyedItems(int count)
     return u"<i>k=a;x</i>"_qs.repeated(count);
 }
 
+// An entry of key "a" of 10,011 characters.
+QString longEntry()
+{
+    return u"<i>k=a;"_qs + QString(10'000, u'x') + u"</i>"_qs;
+}
+
 // Runs `rules`, then a line that appends "!", over `text` with every allocation beyond the ceiling
 // refused and counted: the result must be `expected` and the "!", with no allocation refused.
 void expectWithinCeiling(const QString& text, const QString& rules, const QString& expected)
@@ -70,6 +76,12 @@ TEST_F(TextLimit, GrowingStepLeavesTheTextAndTheRunGoesOn)
         {"an element wrapped by 2,000 entries of its key, a long template around one {ELEMENT}",
          create + paste + u"[TEMPLATE]{TEXTTOPASTE}"_qs + filler() + u"{ELEMENT}[/TEMPLATE]"_qs,
          keyedItems(2000) + u"<b>k=a;</b>"_qs},
+        {"an element wrapped by two entries of its key, a template repeating the entry 100 times around it",
+         create + paste + u"[TEMPLATE]"_qs + u"{TEXTTOPASTE}"_qs.repeated(100) + u"{ELEMENT}[/TEMPLATE]"_qs,
+         longEntry().repeated(2) + u"<b>k=a;</b>"_qs},
+        {"an element replaced by a template without {ELEMENT} repeating the entry 100 times",
+         create + paste + u"[TEMPLATE]"_qs + u"{TEXTTOPASTE}"_qs.repeated(100) + u"[/TEMPLATE]"_qs,
+         longEntry() + u"<b>k=a;</b>"_qs},
         {"an element table of 40,000 short elements", u"[CREATEARRAY][ELEMENTGRAN]a(*)b[/ELEMENTGRAN]"_qs,
          u"ab"_qs.repeated(40'000)},
         {"a line filter whose template repeats each kept line",
@@ -215,6 +227,26 @@ TEST_F(TextLimit, PlainReplacementPastTheLimitIsGivenUpBeforeItIsBuilt)
         EXPECT_TRUE(result == text) << result.size() << " characters";
         EXPECT_EQ(refused, 0) << "the replacement was built towards the limit before it was given up";
     }
+}
+
+// Each entry of the element's key doubles it, the template holding it twice: at the real limit a paste
+// of 30 entries is refused before any wrap is built, where wraps of up to 64 M characters used to be
+// built first, for every such element of every row.
+TEST_F(TextLimit, DoublingPasteIsRefusedBeforeAnyWrapIsBuilt)
+{
+    setMaxTextSize(kMaxTextSize);
+    const QString rules =
+        u"[CREATEARRAY][ELEMENTGRAN]<e>(*)</e>[/ELEMENTGRAN][KEYGRAN]<k>(*)</k>[/KEYGRAN]\r\n"
+        "<e>|<f>\r\n"
+        "</e>|</f>\r\n"
+        "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<f>(*)</f>[/ELEMENTGRAN][KEYGRAN]<k>(*)</k>[/KEYGRAN]"
+        "[TEMPLATE]{TEXTTOPASTE}{ELEMENT}{ELEMENT}[/TEMPLATE]"_qs;
+    failAllocationsOver(kLimit / 2);
+    const QString result = extendedreplace(u"<e><k>1</k>v0</e>"_qs.repeated(30), rules, true, false, false);
+    const int refused = refusedLargeAllocations();
+    failAllocationsOver(0);
+    EXPECT_EQ(result, u"<f><k>1</k>v0</f>"_qs.repeated(30));
+    EXPECT_EQ(refused, 0) << "wraps were built towards the limit before the paste was refused";
 }
 
 TEST_F(TextLimit, StepsBelowTheLimitStillRun)
