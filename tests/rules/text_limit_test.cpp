@@ -87,9 +87,15 @@ TEST_F(TextLimit, GrowingStepLeavesTheTextAndTheRunGoesOn)
         {"a line filter whose template repeats each kept line",
          u"[FILTERSTRINGS]a[STEMPLATE]"_qs + u"{STR}"_qs.repeated(100) + u"[/STEMPLATE]|keep"_qs,
          u"a\r\n"_qs.repeated(10'000)},
+        {"a line filter whose template repeats one long kept line 100 times",
+         u"[FILTERSTRINGS]a[STEMPLATE]"_qs + u"{STR}"_qs.repeated(100) + u"[/STEMPLATE]|keep"_qs,
+         QString(10'000, u'a')},
         {"a heading's name inserted 50 times before each entry",
          u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]"_qs + u"{SECTORNAME}"_qs.repeated(50),
          u"<h>Name</h>"_qs + u"<li>"_qs.repeated(10'000)},
+        {"a heading's long name inserted 100 times before an entry",
+         u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]"_qs + u"{SECTORNAME}"_qs.repeated(100),
+         u"<h>"_qs + QString(10'000, u'n') + u"</h><li>"_qs},
         {"CSV separators turned into table markers", u"\"{INJECT_CSV}|;"_qs, QString(90'000, u';')},
         {"a word-mode block with a long replacement", u"[WORDMODE]\r\nw|"_qs + filler() + u"\r\n[/WORDMODE]"_qs,
          u"w "_qs.repeated(20'000)},
@@ -100,6 +106,8 @@ TEST_F(TextLimit, GrowingStepLeavesTheTextAndTheRunGoesOn)
         {"a plain replacement with a longer text everywhere", u"w|"_qs + filler(), QString(40'000, u'w')},
         {"a plain replacement that keeps letter case", u"w[CASE]|"_qs + filler(), QString(40'000, u'w')},
         {"a \"re:\" replacement with a longer text", u"re:w|"_qs + filler(), QString(40'000, u'w')},
+        {"a \"re:\" replacement repeating the whole match 100 times", u"re:x+|"_qs + u"$0"_qs.repeated(100),
+         QString(10'000, u'x')},
         {"a wildcard replacement", u"<{skip}>|"_qs + filler(), u"<>"_qs.repeated(20'000)},
         {"a wildcard replacement from the end", u"[REV]<{skip}>|"_qs + filler(), u"<>"_qs.repeated(20'000)},
         {"wildcard captures collected", u"<{get}>|{multiget}"_qs + filler(), u"<x>"_qs.repeated(20'000)},
@@ -262,6 +270,12 @@ TEST_F(TextLimit, StepsBelowTheLimitStillRun)
     const QString rules = u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
                           "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"
                           "[TEMPLATE]{ELEMENT}{TEXTTOPASTE}{ELEMENT}[/TEMPLATE]"_qs;
+    // A heading whose name would make an insertion past the limit but has no entry after it stands in no
+    // way of the next heading's insertions.
+    const QString sector = u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]"_qs + u"{SECTORNAME}"_qs.repeated(100);
+    const QString longHeading = u"<h>"_qs + QString(10'000, u'n') + u"</h>"_qs;
+    EXPECT_TRUE(extendedreplace(longHeading + u" <h>N</h><li>"_qs, sector, true, false, false)
+                == longHeading + u" <h>N</h>"_qs + QString(100, u'N') + u"<li>"_qs);
     // Ten entries double the element ten times: 1,024 copies of it, below the limit.
     const QString result = extendedreplace(keyedItems(10) + u"<b>k=a;</b>"_qs, rules, true, false, false);
     EXPECT_EQ(result.count(u"<b>k=a;</b>"_qs), 1024);
