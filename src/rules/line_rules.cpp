@@ -23,20 +23,26 @@ bool entryMatches(const FilterEntry& entry, const QString& lowerLine, RegExpBudg
     return entry.regExp ? CheckEntryOnlyWithRegExpr(lowerLine, entry.text, budget) : lowerLine.contains(entry.text);
 }
 
-QString fillTemplate(const QString& pattern, const QString& line, const QString& key)
+// The template filled for one line; std::nullopt, before it grows past them, when it would pass
+// `room` characters: a template may repeat a long line many times.
+std::optional<QString> fillTemplate(const QString& pattern, const QString& line, const QString& key, qsizetype room)
 {
     // One pass, so a line holding "{USEDKEY}" is not filled again.
     QString out;
     for (qsizetype i = 0; i < pattern.size();) {
+        QStringView piece;
         if (QStringView(pattern).mid(i).startsWith(u"{STR}")) {
-            out += line;
+            piece = line;
             i += 5;
         } else if (QStringView(pattern).mid(i).startsWith(u"{USEDKEY}")) {
-            out += key;
+            piece = key;
             i += 9;
         } else {
-            out += pattern[i++];
+            piece = QStringView(pattern).mid(i++, 1);
         }
+        if (piece.size() > room - out.size())
+            return std::nullopt;
+        out += piece;
     }
     return out;
 }
@@ -94,7 +100,6 @@ QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMo
     qsizetype keptSize = 0;  // with a line break after each line
     for (const QString& line : splitLines(Str)) {
         const QString lower = AnsiLowerCase(line);
-        const qsizetype keptBefore = kept.size();
         QString usedKey;
         bool any = false, every = true;
         for (const FilterEntry& entry : entries) {
@@ -106,22 +111,24 @@ QString DOFilterStrings(const QString& Str, const QString& Filters, bool ClearMo
                 every = false;
             }
         }
-        if (!ClearMode) {
-            if (any && !line.isEmpty())
-                kept << (pattern ? fillTemplate(*pattern, line, usedKey) : line);
-        } else if (every || line.isEmpty()) {
-            if (pattern)
-                kept << fillTemplate(*pattern, line, usedKey);
-        } else {
-            kept << line;
-        }
         if (budget.exhausted())
             return Str;
-        if (kept.size() > keptBefore) {  // a template may make the kept lines longer than the text
-            keptSize += kept.last().size() + 2;
-            if (passesTextLimit(keptSize - 2))
-                return Str;
+        bool keep = true, filled = false;
+        if (!ClearMode) {
+            keep = any && !line.isEmpty();
+            filled = pattern.has_value();
+        } else if (every || line.isEmpty()) {
+            keep = filled = pattern.has_value();
         }
+        if (!keep)
+            continue;
+        // A template may make the kept lines longer than the text.
+        const std::optional<QString> keptLine =
+            filled ? fillTemplate(*pattern, line, usedKey, maxTextSize() - keptSize) : line;
+        if (!keptLine || passesTextLimit(keptSize + keptLine->size()))
+            return Str;
+        keptSize += keptLine->size() + 2;
+        kept << *keptLine;
     }
     return joinLines(kept);
 }
@@ -148,26 +155,28 @@ QString PasteSectorNameToEntries(const QString& DATAStr, const QString& Str)
     const QString lower = AnsiLowerCase(Str);
     QString out;
     qsizetype copied = 0;  // Str before this index is in `out`
-    QString insertion;     // empty while no name is set
+    // Empty while no name is set; std::nullopt while the name set makes an insertion that alone would
+    // pass the text limit: it is never built, and the step is given up at the first entry it would go before.
+    std::optional<QString> insertion = QString();
     bool endsLeft = true;  // once no end boundary follows a position, none follows a later one
     for (qsizetype i = 0; i < Str.size(); ++i) {
         if (QStringView(lower).mid(i).startsWith(startBoundary)) {
-            insertion.clear();
+            insertion = QString();
             const qsizetype nameStart = i + startBoundary.size();
             const qsizetype end = endsLeft ? lower.indexOf(endBoundary, nameStart + 1) : -1;
             endsLeft = end >= 0;
             if (end >= 0) {
                 const QString name = ClearStringTails(Str.mid(nameStart, end - nameStart));
                 if (!name.isEmpty())
-                    insertion = QString(pattern).replace(QStringLiteral("{SECTORNAME}"), name);
+                    insertion = fillWithinLimit(pattern, QStringLiteral("{SECTORNAME}"), name);
                 i = end + endBoundary.size();
             }
         }
-        if (!insertion.isEmpty() && QStringView(lower).mid(i).startsWith(insertPoint)) {
-            out += QStringView(Str).mid(copied, i - copied);
-            out += insertion;
-            if (passesTextLimit(out.size()))
+        if ((!insertion || !insertion->isEmpty()) && QStringView(lower).mid(i).startsWith(insertPoint)) {
+            if (!insertion || passesTextLimit(out.size() + (i - copied) + insertion->size()))
                 return Str;
+            out += QStringView(Str).mid(copied, i - copied);
+            out += *insertion;
             copied = i;
             i += insertPoint.size();
         }

@@ -97,17 +97,20 @@ std::optional<QHash<QString, QStringList>> pastesFor(const QString& Str, const B
     return pastes;
 }
 
+const QString kElement = QStringLiteral("{ELEMENT}");
+const QString kTextToPaste = QStringLiteral("{TEXTTOPASTE}");
+
 // The template with both placeholders filled in one pass.
 QString fillPaste(const QString& pattern, const QString& textToPaste, const QString& element)
 {
     QString out;
     for (qsizetype i = 0; i < pattern.size();) {
-        if (QStringView(pattern).mid(i).startsWith(u"{TEXTTOPASTE}")) {
+        if (QStringView(pattern).mid(i).startsWith(kTextToPaste)) {
             out += textToPaste;
-            i += 13;
-        } else if (QStringView(pattern).mid(i).startsWith(u"{ELEMENT}")) {
+            i += kTextToPaste.size();
+        } else if (QStringView(pattern).mid(i).startsWith(kElement)) {
             out += element;
-            i += 9;
+            i += kElement.size();
         } else {
             out += pattern[i++];
         }
@@ -115,41 +118,72 @@ QString fillPaste(const QString& pattern, const QString& textToPaste, const QStr
     return out;
 }
 
+// What a paste template is made of: its placeholders and the characters around them.
+struct TemplateParts {
+    qsizetype elements = 0, pastes = 0, rest = 0;
+
+    explicit TemplateParts(const QString& pattern)
+        : elements(pattern.count(kElement)), pastes(pattern.count(kTextToPaste)),
+          rest(pattern.size() - elements * kElement.size() - pastes * kTextToPaste.size())
+    {
+    }
+
+    // The size of the template filled with a text of `text` characters around an element of `element`
+    // characters; std::nullopt when it would pass `room`. Compared as quotients, so that nothing
+    // overflows however large the counts.
+    std::optional<qsizetype> filledSize(qsizetype text, qsizetype element, qsizetype room) const
+    {
+        qsizetype left = room - rest;
+        if (left < 0 || (pastes > 0 && text > left / pastes))
+            return std::nullopt;
+        left -= pastes * text;
+        if (elements > 0 && element > left / elements)
+            return std::nullopt;
+        return room - left + elements * element;
+    }
+};
+
+// The size of the element wrapped by the template once for each text in turn, each wrap around the
+// one before, counted without building any of it; std::nullopt as soon as it passes `room`. Each wrap
+// holds the one before, so once a wrap passes, the last one does too. Without "{ELEMENT}" a wrap
+// keeps nothing of the one before, and only the last counts.
+std::optional<qsizetype> wrappedSize(const TemplateParts& parts, const QStringList& texts, qsizetype element,
+                                     qsizetype room)
+{
+    std::optional<qsizetype> size = element;
+    for (qsizetype i = parts.elements == 0 ? texts.size() - 1 : 0; size && i < texts.size(); ++i)
+        size = parts.filledSize(texts[i].size(), *size, room);
+    return size;
+}
+
 // The element wrapped by the template once for each text in turn, each wrap around the result of the
-// one before; std::nullopt as soon as the text done so far (`done` characters) and the wrapped element
-// pass the text limit. With one "{ELEMENT}" in the template the pieces around it are gathered and
-// joined once, so that many texts for one key take time linear in the result.
+// one before; std::nullopt, before any of it is built, when the text done so far (`done` characters)
+// and the wrapped element would pass the text limit. With one "{ELEMENT}" in the template the pieces
+// around it are gathered and joined once, so that many texts for one key take time linear in the result.
 std::optional<QString> wrapElement(const QString& pattern, const QStringList& texts, const QString& element,
                                    qsizetype done)
 {
-    static const QString placeholder = QStringLiteral("{ELEMENT}"), paste = QStringLiteral("{TEXTTOPASTE}");
-    const qsizetype at = pattern.indexOf(placeholder);
-    if (at < 0 || pattern.indexOf(placeholder, at + placeholder.size()) >= 0) {
-        // With "{ELEMENT}" twice or more each wrap holds the one before, so the result only grows: the
-        // size of the next wrap is known before it is built.
-        const qsizetype elements = pattern.count(placeholder), pastes = pattern.count(paste);
-        const qsizetype rest = pattern.size() - elements * placeholder.size() - pastes * paste.size();
+    const TemplateParts parts(pattern);
+    const std::optional<qsizetype> size = wrappedSize(parts, texts, element.size(), maxTextSize() - done);
+    if (!size)
+        return std::nullopt;
+    if (parts.elements == 0)
+        return fillPaste(pattern, texts.back(), {});
+    if (parts.elements > 1) {
         QString result = element;
-        for (const QString& text : texts) {
-            if (elements > 0 && passesTextLimit(done + rest + pastes * text.size() + elements * result.size()))
-                return std::nullopt;
+        for (const QString& text : texts)
             result = fillPaste(pattern, text, result);
-        }
         return result;
     }
-    const QString before = pattern.left(at), after = pattern.mid(at + placeholder.size());
+    const qsizetype at = pattern.indexOf(kElement);
+    const QString before = pattern.left(at), after = pattern.mid(at + kElement.size());
     QString result;
-    for (auto text = texts.crbegin(); text != texts.crend(); ++text) {
+    result.reserve(*size);
+    for (auto text = texts.crbegin(); text != texts.crend(); ++text)
         result += fillPaste(before, *text, {});
-        if (passesTextLimit(done + result.size()))
-            return std::nullopt;
-    }
     result += element;
-    for (const QString& text : texts) {
+    for (const QString& text : texts)
         result += fillPaste(after, text, {});
-        if (passesTextLimit(done + result.size()))
-            return std::nullopt;
-    }
     return result;
 }
 
@@ -320,8 +354,6 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
         if (!wrapped)
             return Str;
         out += *wrapped;
-        if (passesTextLimit(out.size()))
-            return Str;
         copied = e->begin + e->size;
     }
     if (out.isEmpty())

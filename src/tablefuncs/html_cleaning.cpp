@@ -120,25 +120,41 @@ QStringList keepList(const QString& tagsToKeep)
     return names;
 }
 
-// Removes every block from `open` to the next `close` (letter case ignored).
+// Removes every block from `open` to the next `close` (letter case ignored). What is kept goes into a
+// new text, and a close or an opening found once serves every search that would find it again, so
+// that many blocks, or many openings without a close, take one pass over a long page.
 QString deleteBlocks(const QString& text, const QString& open, const QString& close, qsizetype limit,
                      bool quotedOpenIsText)
 {
-    QString result = text;
+    QString out;
+    qsizetype copied = 0;        // text before this index is in `out` or removed
+    qsizetype end = -1;          // the first close after the opening in hand
+    qsizetype next = -1;         // the first opening after it that starts a block, -1 for none
+    bool nextKnown = false;
     qsizetype i = 0;
-    while ((i = result.indexOf(open, i, Qt::CaseInsensitive)) >= 0) {
-        const qsizetype end = result.indexOf(close, i + 1, Qt::CaseInsensitive);
-        qsizetype next = result.indexOf(open, i + 1, Qt::CaseInsensitive);
-        // An opening quoted inside an attribute (or a script text) does not start a block.
-        while (quotedOpenIsText && next > 0 && result[next - 1] == u'"')
-            next = result.indexOf(open, next + 1, Qt::CaseInsensitive);
-        if (end < 0 || (next >= 0 && next < end) || end - i > limit) {
+    while ((i = text.indexOf(open, i, Qt::CaseInsensitive)) >= 0) {
+        if (end <= i)
+            end = text.indexOf(close, i + 1, Qt::CaseInsensitive);
+        if (end < 0)
+            break;  // without a close after this opening, no later one has one either
+        if (!nextKnown || (next >= 0 && next <= i)) {
+            next = text.indexOf(open, i + 1, Qt::CaseInsensitive);
+            // An opening quoted inside an attribute (or a script text) does not start a block.
+            while (quotedOpenIsText && next > 0 && text[next - 1] == u'"')
+                next = text.indexOf(open, next + 1, Qt::CaseInsensitive);
+            nextKnown = true;
+        }
+        if ((next >= 0 && next < end) || end - i > limit) {
             i += open.size();
             continue;
         }
-        result.remove(i, end + close.size() - i);
+        out += QStringView(text).mid(copied, i - copied);
+        i = copied = end + close.size();
     }
-    return result;
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
 }
 
 QString trimLines(const QString& text, bool atStart)
@@ -254,6 +270,12 @@ QString smartdelhtmltags(const QString& text, const QString& tagsToKeep, bool ke
         s = std::move(joined);
         literal = std::move(joinedLiteral);
     }
+    // The cleaned text goes into a new one while the scan reads `s` as it is, so that a page of many
+    // tags takes one pass. Nothing written in a tag's place is scanned again: a removed tag's
+    // replacement holds no "<", and a kept tag is passed over.
+    QString out;
+    out.reserve(s.size());
+    qsizetype copied = 0;  // s before this index is in `out`
     qsizetype i = 0;
     while (i < s.size()) {
         if (s[i] != u'<' || literal[i]) {
@@ -276,16 +298,15 @@ QString smartdelhtmltags(const QString& text, const QString& tagsToKeep, bool ke
         bool kept = isMacroTag(tag);
         for (qsizetype k = 0; !kept && keepListedTags && k < keep.size(); ++k)
             kept = CheckTag(tag, keep[k]);
-        if (!kept) {
-            s.replace(i, gt - i + 1, replacement);
-            literal.replace(i, gt - i + 1, QByteArray(replacement.size(), 0));
-            continue;
-        }
-        const QString cleaned = u'<' + cleanKeptTag(tag) + u'>';
-        s.replace(i, gt - i + 1, cleaned);
-        literal.replace(i, gt - i + 1, QByteArray(cleaned.size(), 0));
-        i += cleaned.size();
+        out += QStringView(s).mid(copied, i - copied);
+        if (kept)
+            out += u'<' + cleanKeptTag(tag) + u'>';
+        else
+            out += replacement;
+        i = copied = gt + 1;
     }
+    out += QStringView(s).mid(copied);
+    s = std::move(out);
     s.replace(kBreak, u"\n\r"_qs);
     s.replace(kParagraphEnd, u"\n"_qs);
     if (trimLineEnds)

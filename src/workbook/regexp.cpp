@@ -55,41 +55,49 @@ QString widenCyrillicRanges(const QString& pattern)
     return out;
 }
 
-// The replacement of one match with its group references filled in.
-void appendSubstituted(QString& out, const QString& replacement, const QRegularExpressionMatch& match)
+// Appends `piece` to `out` unless that would make it longer than maxSize characters; false then.
+bool appendWithin(QString& out, QStringView piece, qsizetype maxSize)
+{
+    if (piece.size() > maxSize - out.size())
+        return false;
+    out += piece;
+    return true;
+}
+
+// The replacement of one match with its group references filled in, appended to `out`; false, with
+// no piece appended that would make `out` longer than maxSize, as soon as it would. A replacement that
+// repeats a long group many times is thus given up before it is built.
+bool appendSubstituted(QString& out, const QString& replacement, const QRegularExpressionMatch& match,
+                       qsizetype maxSize)
 {
     const qsizetype n = replacement.size();
     for (qsizetype i = 0; i < n; ++i) {
+        QStringView piece = QStringView(replacement).mid(i, 1);
         const QChar c = replacement[i];
         if (c == u'\\' && i + 1 < n && (replacement[i + 1] == u'$' || replacement[i + 1] == u'\\')) {
-            out += replacement[++i];
-            continue;
-        }
-        if (c != u'$' || i + 1 >= n) {
-            out += c;
-            continue;
-        }
-        const QChar next = replacement[i + 1];
-        if (next == u'&') {
-            out += match.capturedView(0);
-            ++i;
-        } else if (next >= u'0' && next <= u'9') {
-            out += match.capturedView(next.unicode() - u'0');
-            ++i;
-        } else if (next == u'{') {
-            const qsizetype close = replacement.indexOf(u'}', i + 2);
-            bool ok = false;
-            const int group = close < 0 ? -1 : replacement.mid(i + 2, close - i - 2).toInt(&ok);
-            if (!ok || group < 0) {
-                out += c;
-                continue;
+            piece = QStringView(replacement).mid(++i, 1);
+        } else if (c == u'$' && i + 1 < n) {
+            const QChar next = replacement[i + 1];
+            if (next == u'&') {
+                piece = match.capturedView(0);
+                ++i;
+            } else if (next >= u'0' && next <= u'9') {
+                piece = match.capturedView(next.unicode() - u'0');
+                ++i;
+            } else if (next == u'{') {
+                const qsizetype close = replacement.indexOf(u'}', i + 2);
+                bool ok = false;
+                const int group = close < 0 ? -1 : replacement.mid(i + 2, close - i - 2).toInt(&ok);
+                if (ok && group >= 0) {
+                    piece = match.capturedView(group);
+                    i = close;
+                }
             }
-            out += match.capturedView(group);
-            i = close;
-        } else {
-            out += c;
         }
+        if (!appendWithin(out, piece, maxSize))
+            return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -186,9 +194,8 @@ std::optional<QString> userRegExpReplace(const QRegularExpression& re, const QSt
         if (!match.hasMatch())
             break;
         const qsizetype start = match.capturedStart(0), end = match.capturedEnd(0);
-        out += QStringView(text).mid(copied, start - copied);
-        appendSubstituted(out, replacement, match);
-        if (out.size() > maxSize)
+        if (!appendWithin(out, QStringView(text).mid(copied, start - copied), maxSize)
+            || !appendSubstituted(out, replacement, match, maxSize))
             return std::nullopt;
         copied = end;
         // An empty match moves on by one character (both units of a surrogate pair) so the loop advances.
@@ -198,7 +205,8 @@ std::optional<QString> userRegExpReplace(const QRegularExpression& re, const QSt
     }
     if (copied == 0 && out.isEmpty())
         return text;
-    out += QStringView(text).mid(copied);
+    if (!appendWithin(out, QStringView(text).mid(copied), maxSize))
+        return std::nullopt;
     return out;
 }
 

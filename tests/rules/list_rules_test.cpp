@@ -99,6 +99,7 @@ TEST(ListRules, ElementTable)
         {u"<b>#a#</b>"_qs, u"({TEXTTOPASTE}[{ELEMENT}]{TEXTTOPASTE})"_qs,
          u"(<i>k= a ;3</i>[(<i>k=A;1</i>[<b>#a#</b>]<i>k=A;1</i>)]<i>k= a ;3</i>)"_qs},
         {u"<b>#b#</b>"_qs, u"{ELEMENT}|{ELEMENT}{TEXTTOPASTE}"_qs, u"<b>#b#</b>|<b>#b#</b><i>k=b;2</i>"_qs},
+        {u"<b>#a#</b>"_qs, u"{TEXTTOPASTE}!"_qs, u"<i>k= a ;3</i>!"_qs},
         {u"<b>#a#</b>x"_qs, u"{ELEMENT}<b>#b#</b>{TEXTTOPASTE}"_qs,
          u"<b>#a#</b><b>#b#</b><i>k=A;1</i><b>#b#</b><i>k= a ;3</i>x"_qs},
         {u"<b>##</b><b>#a</b><b>#a#"_qs, u"{ELEMENT}{TEXTTOPASTE}"_qs, u"<b>##</b><b>#a</b><b>#a#"_qs},

@@ -39,6 +39,12 @@ QString keyedItems(int count)
     return u"<i>k=a;x</i>"_qs.repeated(count);
 }
 
+// An entry of key "a" of 10,011 characters.
+QString longEntry()
+{
+    return u"<i>k=a;"_qs + QString(10'000, u'x') + u"</i>"_qs;
+}
+
 // Runs `rules`, then a line that appends "!", over `text` with every allocation beyond the ceiling
 // refused and counted: the result must be `expected` and the "!", with no allocation refused.
 void expectWithinCeiling(const QString& text, const QString& rules, const QString& expected)
@@ -70,14 +76,26 @@ TEST_F(TextLimit, GrowingStepLeavesTheTextAndTheRunGoesOn)
         {"an element wrapped by 2,000 entries of its key, a long template around one {ELEMENT}",
          create + paste + u"[TEMPLATE]{TEXTTOPASTE}"_qs + filler() + u"{ELEMENT}[/TEMPLATE]"_qs,
          keyedItems(2000) + u"<b>k=a;</b>"_qs},
+        {"an element wrapped by two entries of its key, a template repeating the entry 100 times around it",
+         create + paste + u"[TEMPLATE]"_qs + u"{TEXTTOPASTE}"_qs.repeated(100) + u"{ELEMENT}[/TEMPLATE]"_qs,
+         longEntry().repeated(2) + u"<b>k=a;</b>"_qs},
+        {"an element replaced by a template without {ELEMENT} repeating the entry 100 times",
+         create + paste + u"[TEMPLATE]"_qs + u"{TEXTTOPASTE}"_qs.repeated(100) + u"[/TEMPLATE]"_qs,
+         longEntry() + u"<b>k=a;</b>"_qs},
         {"an element table of 40,000 short elements", u"[CREATEARRAY][ELEMENTGRAN]a(*)b[/ELEMENTGRAN]"_qs,
          u"ab"_qs.repeated(40'000)},
         {"a line filter whose template repeats each kept line",
          u"[FILTERSTRINGS]a[STEMPLATE]"_qs + u"{STR}"_qs.repeated(100) + u"[/STEMPLATE]|keep"_qs,
          u"a\r\n"_qs.repeated(10'000)},
+        {"a line filter whose template repeats one long kept line 100 times",
+         u"[FILTERSTRINGS]a[STEMPLATE]"_qs + u"{STR}"_qs.repeated(100) + u"[/STEMPLATE]|keep"_qs,
+         QString(10'000, u'a')},
         {"a heading's name inserted 50 times before each entry",
          u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]"_qs + u"{SECTORNAME}"_qs.repeated(50),
          u"<h>Name</h>"_qs + u"<li>"_qs.repeated(10'000)},
+        {"a heading's long name inserted 100 times before an entry",
+         u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]"_qs + u"{SECTORNAME}"_qs.repeated(100),
+         u"<h>"_qs + QString(10'000, u'n') + u"</h><li>"_qs},
         {"CSV separators turned into table markers", u"\"{INJECT_CSV}|;"_qs, QString(90'000, u';')},
         {"a word-mode block with a long replacement", u"[WORDMODE]\r\nw|"_qs + filler() + u"\r\n[/WORDMODE]"_qs,
          u"w "_qs.repeated(20'000)},
@@ -88,6 +106,8 @@ TEST_F(TextLimit, GrowingStepLeavesTheTextAndTheRunGoesOn)
         {"a plain replacement with a longer text everywhere", u"w|"_qs + filler(), QString(40'000, u'w')},
         {"a plain replacement that keeps letter case", u"w[CASE]|"_qs + filler(), QString(40'000, u'w')},
         {"a \"re:\" replacement with a longer text", u"re:w|"_qs + filler(), QString(40'000, u'w')},
+        {"a \"re:\" replacement repeating the whole match 100 times", u"re:x+|"_qs + u"$0"_qs.repeated(100),
+         QString(10'000, u'x')},
         {"a wildcard replacement", u"<{skip}>|"_qs + filler(), u"<>"_qs.repeated(20'000)},
         {"a wildcard replacement from the end", u"[REV]<{skip}>|"_qs + filler(), u"<>"_qs.repeated(20'000)},
         {"wildcard captures collected", u"<{get}>|{multiget}"_qs + filler(), u"<x>"_qs.repeated(20'000)},
@@ -217,6 +237,26 @@ TEST_F(TextLimit, PlainReplacementPastTheLimitIsGivenUpBeforeItIsBuilt)
     }
 }
 
+// Each entry of the element's key doubles it, the template holding it twice: at the real limit a paste
+// of 30 entries is refused before any wrap is built, where wraps of up to 64 M characters used to be
+// built first, for every such element of every row.
+TEST_F(TextLimit, DoublingPasteIsRefusedBeforeAnyWrapIsBuilt)
+{
+    setMaxTextSize(kMaxTextSize);
+    const QString rules =
+        u"[CREATEARRAY][ELEMENTGRAN]<e>(*)</e>[/ELEMENTGRAN][KEYGRAN]<k>(*)</k>[/KEYGRAN]\r\n"
+        "<e>|<f>\r\n"
+        "</e>|</f>\r\n"
+        "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<f>(*)</f>[/ELEMENTGRAN][KEYGRAN]<k>(*)</k>[/KEYGRAN]"
+        "[TEMPLATE]{TEXTTOPASTE}{ELEMENT}{ELEMENT}[/TEMPLATE]"_qs;
+    failAllocationsOver(kLimit / 2);
+    const QString result = extendedreplace(u"<e><k>1</k>v0</e>"_qs.repeated(30), rules, true, false, false);
+    const int refused = refusedLargeAllocations();
+    failAllocationsOver(0);
+    EXPECT_EQ(result, u"<f><k>1</k>v0</f>"_qs.repeated(30));
+    EXPECT_EQ(refused, 0) << "wraps were built towards the limit before the paste was refused";
+}
+
 TEST_F(TextLimit, StepsBelowTheLimitStillRun)
 {
     failAllocationsOver(kCeiling);
@@ -230,6 +270,12 @@ TEST_F(TextLimit, StepsBelowTheLimitStillRun)
     const QString rules = u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
                           "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]"
                           "[TEMPLATE]{ELEMENT}{TEXTTOPASTE}{ELEMENT}[/TEMPLATE]"_qs;
+    // A heading whose name would make an insertion past the limit but has no entry after it stands in no
+    // way of the next heading's insertions.
+    const QString sector = u"<h>[SECTORNAME]</h>[INSERTTO]<li>[INSERTTEMPLATE]"_qs + u"{SECTORNAME}"_qs.repeated(100);
+    const QString longHeading = u"<h>"_qs + QString(10'000, u'n') + u"</h>"_qs;
+    EXPECT_TRUE(extendedreplace(longHeading + u" <h>N</h><li>"_qs, sector, true, false, false)
+                == longHeading + u" <h>N</h>"_qs + QString(100, u'N') + u"<li>"_qs);
     // Ten entries double the element ten times: 1,024 copies of it, below the limit.
     const QString result = extendedreplace(keyedItems(10) + u"<b>k=a;</b>"_qs, rules, true, false, false);
     EXPECT_EQ(result.count(u"<b>k=a;</b>"_qs), 1024);

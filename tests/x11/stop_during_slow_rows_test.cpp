@@ -24,20 +24,15 @@ namespace {
 
 using StopDuringSlowRows = MainWindowOnDesktop;
 
-// Each row's elements are wrapped by 30 entries of their key, each wrap holding the element twice: the
-// paste grows towards the text limit and is given up there, which takes the run seconds per row.
-// «Остановить», clicked once the first row has its result, ends the run within a row of the click, and
-// the rows after it stay as they were.
+// Each row's cell of 100,000 characters goes through 1,000 rule lines that each replace every one of its
+// characters: a second or so of work per row, with a result no larger than the cell. «Остановить»,
+// clicked once the first row has its result, ends the run within a row of the click, and the rows
+// after it stay as they were.
 TEST_F(StopDuringSlowRows, RuleSetEndsAtTheRowInHand)
 {
     constexpr int kFirst = 2, kLast = 151;  // 150 rows
-    const QString cell = u"<e><k>1</k>v0</e>"_qs.repeated(30);
-    const QString rules =
-        u"[CREATEARRAY][ELEMENTGRAN]<e>(*)</e>[/ELEMENTGRAN][KEYGRAN]<k>(*)</k>[/KEYGRAN]\n"
-        "<e>|<f>\n"
-        "</e>|</f>\n"
-        "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<f>(*)</f>[/ELEMENTGRAN][KEYGRAN]<k>(*)</k>[/KEYGRAN]"
-        "[TEMPLATE]{TEXTTOPASTE}{ELEMENT}{ELEMENT}[/TEMPLATE]"_qs;
+    const QString cell(100'000, u'x');
+    const QString rules = u"x|y\ny|x\n"_qs.repeated(500) + u"x|z"_qs;
     StringGrid& grid = window->activeSheetView()->grid();
     grid.setRowCount(kLast + 2);
     for (int r = kFirst; r <= kLast; ++r)
@@ -73,7 +68,7 @@ TEST_F(StopDuringSlowRows, RuleSetEndsAtTheRowInHand)
 
     EXPECT_GT(doneAtStop, 0) << "the click on «Остановить» was not taken while the run went on";
     EXPECT_EQ(rowsDone(), doneAtStop) << "rows were processed after the stop";
-    EXPECT_EQ(grid.cell(1, kLast), cell);
+    EXPECT_TRUE(grid.cell(1, kLast) == cell) << "the last row was processed";
     EXPECT_EQ(ownChild<QStatusBar>(*form, u"StatusBar1"_qs)->currentMessage(),
               u" Затронуто ячеек: "_qs + QString::number(rowsDone()));
     // A few rows of work, not the hundred rows up to the next counted pump.
