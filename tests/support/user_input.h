@@ -48,7 +48,8 @@ inline void expandToolBarOf(QWidget* button)
     if (!extension || !extension->isVisible())
         return;
     QTest::mouseClick(extension, Qt::LeftButton);
-    QTest::qWaitFor([button] { return button->isVisible(); }, kSharedWaitMs);
+    // The caller checks that the button is then on the screen.
+    (void)QTest::qWaitFor([button] { return button->isVisible(); }, kSharedWaitMs);
 }
 
 // A left click on the tool button of the command `name`.
