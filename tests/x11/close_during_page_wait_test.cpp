@@ -22,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpinBox>
@@ -104,6 +103,8 @@ bool insideANestedLoop()
 // first one only once the page the program waits for has given its answer (late); with none up and
 // the wait over, closes the main window again, or whatever is left once it has gone.
 class UserAtTheClose : public QObject {
+    static constexpr int kTickMs = 50;
+
 public:
     struct Steps {
         std::function<void()> start;
@@ -115,8 +116,7 @@ public:
     UserAtTheClose(Steps steps, QWidget* mainWindow) : steps_(std::move(steps)), mainWindow_(mainWindow)
     {
         connect(&timer_, &QTimer::timeout, this, [this] { step(); });
-        timer_.start(50);
-        since_.start();
+        timer_.start(kTickMs);
     }
 
     QStringList boxes;  // the texts of the messages and questions, in order
@@ -128,7 +128,7 @@ public:
 private:
     void acted()
     {
-        since_.start();
+        ticksSinceActed_ = 0;
         idleTicks_ = 0;
     }
     void end(bool& why)
@@ -141,7 +141,8 @@ private:
     }
     void step()
     {
-        if (since_.hasExpired(2 * kSharedWaitMs))
+        // Counted in ticks, which come later on a busy machine, never sooner.
+        if (++ticksSinceActed_ == 2 * kSharedWaitMs / kTickMs)
             return end(hung);
         if (!started_) {
             started_ = true;
@@ -206,12 +207,12 @@ private:
     Steps steps_;
     QWidget* mainWindow_;
     QTimer timer_;
-    QElapsedTimer since_;
     QPointer<QMessageBox> answered_;  // its answer may still be on its way
     bool started_ = false;
     bool released_ = false;
     bool answeredLate_ = false;
     bool closedAgain_ = false;
+    int ticksSinceActed_ = 0;
     int idleTicks_ = 0;
 };
 

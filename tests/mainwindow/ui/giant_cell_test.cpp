@@ -34,7 +34,6 @@ protected:
     {
         mainGridState() = MainGridState{};
         window.show();
-        window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kSharedWaitMs));
         sheet = window.activeSheetView();
         view = sheet->gridView();
