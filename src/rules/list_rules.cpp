@@ -3,6 +3,7 @@
 #include "rules/scope_rules.h"
 #include "rules/text_limit.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QHash>
@@ -73,6 +74,7 @@ std::optional<QHash<QString, QStringList>> pastesFor(const QString& Str, const B
 {
     QSet<QString> wanted;
     for (std::optional<Element> e = nextElement(Str, element, 0); e; e = nextElement(Str, element, e->begin + e->size)) {
+        pumpInsideCell();
         if (QString k = keyOf(Str.mid(e->begin, e->size), key); !k.isEmpty())
             wanted.insert(k);
     }
@@ -83,6 +85,7 @@ std::optional<QHash<QString, QStringList>> pastesFor(const QString& Str, const B
     const QString& source = table.source;
     for (std::optional<Element> e = nextElement(source, table.element, 0); e;
          e = nextElement(source, table.element, e->begin + e->size)) {
+        pumpInsideCell();
         const QString found = source.mid(e->begin, e->size);
         const QString k = keyOf(found, table.key);
         if (!wanted.contains(k))
@@ -273,7 +276,9 @@ QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRST
     const qsizetype n = Str.size(), c = container.size();
     QString out;
     out.reserve(n);
+    CharLoopPump pump;
     for (qsizetype i = 0; i < n;) {
+        pump();
         if (QStringView(Str).mid(i).startsWith(container)) {
             QString cell;
             qsizetype j = i + c;
@@ -345,6 +350,7 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
     qsizetype copied = 0;  // Str before this index is in `out`
     for (std::optional<Element> e = nextElement(Str, element, 0); e;
          e = nextElement(Str, element, e->begin + e->size)) {
+        pumpInsideCell();
         const QString found = Str.mid(e->begin, e->size);
         const auto texts = pastes->constFind(keyOf(found, key));
         if (texts == pastes->cend())

@@ -7,6 +7,7 @@
 #include "rules/rule_replace_step.h"
 #include "rules/rule_variables.h"
 #include "rules/text_limit.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <array>
@@ -197,6 +198,7 @@ void runStep(Call& call, const ReadRule& r)
         if (std::optional<QString> result = r.plan->run(call.str, call.wildcard, call.context.regExpBudget))
             call.str = std::move(*result);
     } else if (r.handler && r.underLock) {
+        const CellPumpsHeld held;  // events may run rules, which take the lock
         std::lock_guard lock(t_SRSection);
         call.str = r.handler(call.str, r.rule, call.context);
     } else if (r.handler) {
@@ -226,6 +228,8 @@ bool ranStep(Call& call, const ReadRule& r, bool ready)
         chooseStep(filled);
         runStep(call, filled);
         return true;
+    } catch (const RunStopped&) {
+        throw;  // the run's stop ends the whole call, not this step alone
     } catch (...) {
         return false;
     }
@@ -419,6 +423,7 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
         call.OriginalStr2 = call.str;
 
         for (qsizetype k = 0; k < lines.size(); ++k) {
+            pumpInsideCell();
             qsizetype logEntry = -1;
             if (i_ExtendedReplaceLoggingMode) {
                 t_ExtendedReplaceLoggingModeDATA.append({lines[k], call.str, QString()});
@@ -437,6 +442,9 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
         }
         if (prepared->clearSpaces)
             call.str = ALLSpacesClear(call.str);
+    } catch (const RunStopped&) {
+        // The run that called was stopped amid the rules: its cell stays as it came.
+        return str;
     } catch (...) {
         // Out of memory on a runaway rule: the text as it stands is still an answer.
     }
