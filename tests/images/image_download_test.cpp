@@ -22,6 +22,7 @@
 #include <QImageReader>
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 using namespace korvel;
@@ -103,6 +104,26 @@ struct DownloadRunFixture : ::testing::Test {
     }
     QString url(const QString& path) const { return server.http(path); }
     ImageDownloadResult run() { return runImageDownload(model, settings, stop, counters); }
+    // A loopback FTP server over `root` (holding /www) that reads uploads a byte a second; the run
+    // uploads into `folder` there.
+    std::unique_ptr<FixtureServer> slowFtp(const QString& root, bool passive, const QString& folder)
+    {
+        QDir().mkpath(root + u"/www"_qs);
+        auto ftp = std::make_unique<FixtureServer>(u"ftp_server.py"_qs,
+                                                   QStringList{root, u"shop"_qs, u"pw"_qs, u"--read-limit"_qs, u"1"_qs});
+        settings.ftpUpload = true;
+        settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp->port()), u"shop"_qs, u"pw"_qs, passive, folder};
+        return ftp;
+    }
+    // The run, stopped while the server reads an upload.
+    ImageDownloadResult runStoppedWhileUploading(FixtureServer& ftp)
+    {
+        stop = false;
+        return runImageDownload(model, settings, stop, counters, [&] {
+            if (!ftp.lines(u"READ "_qs).isEmpty())
+                stop = true;
+        });
+    }
     QByteArray file(const QString& relative) const
     {
         QFile f(dir.path() + u"Content/"_qs + relative);
@@ -463,18 +484,10 @@ TEST_F(DownloadRunFixture, AStopEndsAnUploadToAServerThatNeverGreets)
 
 TEST_F(DownloadRunFixture, AnUploadTheStopBrokeOffIsNamedInTheLog)
 {
-    const QString root = dir.path() + u"ftproot"_qs;
-    QDir().mkpath(root + u"/www"_qs);
-    FixtureServer ftp(u"ftp_server.py"_qs, {root, u"shop"_qs, u"pw"_qs, u"--read-limit"_qs, u"1"_qs});
-    ASSERT_GT(ftp.port(), 0);
-    settings.ftpUpload = true;
-    settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp.port()), u"shop"_qs, u"pw"_qs, true, u"/www"_qs};
+    const std::unique_ptr<FixtureServer> ftp = slowFtp(dir.path() + u"ftproot"_qs, true, u"/www"_qs);
+    ASSERT_GT(ftp->port(), 0);
     grid->setCell(3, 2, url(u"/file/k.jpg"_qs));
-    // The stop comes while the server reads the upload.
-    const ImageDownloadResult r = runImageDownload(model, settings, stop, counters, [&] {
-        if (!ftp.lines(u"READ "_qs).isEmpty())
-            stop = true;
-    });
+    const ImageDownloadResult r = runStoppedWhileUploading(*ftp);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(counters.ftpUploaded, 0);
     EXPECT_EQ(counters.ftpFailed, 1);  // a part stands on the server
@@ -487,23 +500,15 @@ TEST_F(DownloadRunFixture, AnUploadStoppedOnALaterTryIsNamedCountedAndNotCached)
 {
     settings.saveCache = true;
     settings.cacheFile = dir.path() + u"cache.txt"_qs;
-    settings.ftpUpload = true;
     for (const bool passive : {true, false}) {
         SCOPED_TRACE(passive ? "passive mode" : "active mode");
         const QString name = passive ? u"kp.jpg"_qs : u"ka.jpg"_qs;
-        const QString root = dir.path() + u"ftproot-"_qs + name;
-        QDir().mkpath(root + u"/www"_qs);
-        FixtureServer ftp(u"ftp_server.py"_qs, {root, u"shop"_qs, u"pw"_qs, u"--read-limit"_qs, u"1"_qs});
-        ASSERT_GT(ftp.port(), 0);
-        settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp.port()), u"shop"_qs, u"pw"_qs, passive, u"/www/new"_qs};
+        const std::unique_ptr<FixtureServer> ftp = slowFtp(dir.path() + u"ftproot-"_qs + name, passive, u"/www/new"_qs);
+        ASSERT_GT(ftp->port(), 0);
         grid->setCell(3, 2, url(u"/file/"_qs + name));
-        stop = false;
-        const ImageDownloadResult r = runImageDownload(model, settings, stop, counters, [&] {
-            if (!ftp.lines(u"READ "_qs).isEmpty())
-                stop = true;
-        });
+        const ImageDownloadResult r = runStoppedWhileUploading(*ftp);
         // The second store went on the connection that made the last folder, without a login of its own.
-        const QStringList commands = ftp.lines(u"CMD "_qs);
+        const QStringList commands = ftp->lines(u"CMD "_qs);
         EXPECT_EQ(commands.filter(u"CMD STOR"_qs).size(), 2);
         EXPECT_LT(commands.lastIndexOf(u"CMD USER shop"_qs), commands.lastIndexOf(u"CMD MKD /www/new/"_qs));
         EXPECT_EQ(r.log, QStringList{u"Загрузка на FTP остановлена: на сервере может лежать часть файла /www/new/"_qs + name});
@@ -515,19 +520,15 @@ TEST_F(DownloadRunFixture, AnUploadStoppedOnALaterTryIsNamedCountedAndNotCached)
 
 TEST_F(DownloadRunFixture, AnUploadThatFailsWithAPartLeftIsNamedCountedAndNotCached)
 {
-    const QString root = dir.path() + u"ftproot"_qs;
-    QDir().mkpath(root + u"/www"_qs);
-    FixtureServer ftp(u"ftp_server.py"_qs, {root, u"shop"_qs, u"pw"_qs, u"--read-limit"_qs, u"1"_qs});
-    ASSERT_GT(ftp.port(), 0);
+    const std::unique_ptr<FixtureServer> ftp = slowFtp(dir.path() + u"ftproot"_qs, true, u"/www"_qs);
+    ASSERT_GT(ftp->port(), 0);
     settings.saveCache = true;
     settings.cacheFile = dir.path() + u"cache.txt"_qs;
-    settings.ftpUpload = true;
-    settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp.port()), u"shop"_qs, u"pw"_qs, true, u"/www"_qs};
     // The file's time limit ends the upload while the server is still reading it.
     settings.transfer.totalSeconds = 4;
     grid->setCell(3, 2, url(u"/file/t.jpg"_qs));
     const ImageDownloadResult r = run();
-    EXPECT_FALSE(ftp.lines(u"READ "_qs).isEmpty());
+    EXPECT_FALSE(ftp->lines(u"READ "_qs).isEmpty());
     EXPECT_EQ(r.log, QStringList{u"Загрузка на FTP не удалась (превышено время передачи файла (4 с)): на сервере может "
                                  u"лежать часть файла /www/t.jpg"_qs});
     EXPECT_EQ(imageDownloadFtpStatus(counters, true), u"ftp   uploaded: 0   ошибка: 1");
