@@ -73,7 +73,7 @@ CURL* prepareFtp(Transfer& transfer, const FtpServer& server, const FtpAccount& 
 // What one try said to the server and heard back, as libcurl's debug stream shows it. A try may run on
 // a connection an earlier request logged in, so its own replies need not hold a login.
 struct TryWatch {
-    bool answered = false;     // the server replied: the connection had been made
+    bool loggedIn = false;     // the try logged in, or sent its store on a connection logged in before
     bool storeSent = false;    // the store command went out
     bool storeRefused = false; // its first reply was an error: the server opened no file
     bool awaitingStoreReply = false;
@@ -87,9 +87,11 @@ int watchTry(CURL*, curl_infotype type, char* data, size_t size, void* user)
     auto* watch = static_cast<TryWatch*>(user);
     if (type == CURLINFO_HEADER_OUT && size >= 5 && std::memcmp(data, "STOR ", 5) == 0) {
         watch->storeSent = true;
+        watch->loggedIn = true;
         watch->awaitingStoreReply = true;
     } else if (type == CURLINFO_HEADER_IN && size > 0) {
-        watch->answered = true;
+        if (size >= 3 && std::memcmp(data, "230", 3) == 0)
+            watch->loggedIn = true;
         if (watch->awaitingStoreReply) {
             watch->awaitingStoreReply = false;
             watch->storeRefused = data[0] == '4' || data[0] == '5';
@@ -344,7 +346,7 @@ QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const 
         ++failures;
         if (r.cancelled || result.startsWith(QStringLiteral("530")) || failures >= policy.tries)
             break;
-        if (failures <= 2 && watch.answered && !remote.folder.isEmpty())
+        if (failures <= 2 && watch.loggedIn && !remote.folder.isEmpty())
             createFolders(transfer, server, account, policy, remote.folder);
         if (totalMs > 0 && usedMs() + policy.retryPauseMs >= totalMs) {
             result = timeUp;
