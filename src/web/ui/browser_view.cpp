@@ -42,11 +42,12 @@ void BrowserView::runUserScript(const QString& code)
     userRunToken_ = newPageToken();
     // A script whose end is never reported (its page went away) keeps its run open only so long.
     userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptLongestRunMs;
-    runPageScript(userRunScript(code, userRunToken_), [this, guard = QPointer<BrowserView>(this), run](const QVariant&) {
-        if (!guard || run != userRun_)
-            return;
-        userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptAfterMs;
-    });
+    runPageScript(userRunScript(code, userRunToken_),
+                  [this, guard = QPointer<BrowserView>(this), run](const QVariant&) {
+                      if (!guard || run != userRun_)
+                          return;
+                      userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptAfterMs;
+                  });
 }
 
 bool BrowserView::userScriptRunOpen() const

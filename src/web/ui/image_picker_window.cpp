@@ -186,7 +186,8 @@ void ImagePickerWindow::showEvent(QShowEvent* event)
         browser_ = factory_ ? factory_(browserHost_) : nullptr;
         if (browser_) {
             browserHost_->layout()->addWidget(browser_->widget());
-            connect(browser_, &BrowserView::loadingChanged, this, [this](bool loading) { page_.loadingChanged(loading); });
+            connect(browser_, &BrowserView::loadingChanged, this,
+                    [this](bool loading) { page_.loadingChanged(loading); });
             connect(browser_, &BrowserView::historyMoved, this, [this] { page_.leftRow(); });
         }
     }

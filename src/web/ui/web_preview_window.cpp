@@ -324,8 +324,10 @@ QWidget* WebPreviewWindow::buildAttributePanel()
 
     connect(models, &ClickableLabel::clicked, this, [this] {
         const QString address = ClearStringTails(form4_->modelListAddress());
-        if (browser_ && !address.isEmpty())
-            loadForNoRow([&] { browser_->load(QUrl::fromUserInput(address)); });
+        if (!browser_ || address.isEmpty())
+            return;
+        page_.requested(std::nullopt);
+        browser_->load(QUrl::fromUserInput(address));
     });
     connect(read, &QPushButton::clicked, this, [this] { readAttributeList(false); });
     connect(add, &QPushButton::clicked, this, [this] { readAttributeList(true); });
@@ -353,7 +355,8 @@ void WebPreviewWindow::linkProductTools(CharacteristicsHelperWindow* form58, Opt
         form58->autoFillWindow()->setPageSource(
             [self] { return self ? self->GETChromium1HTMLSourceV() : QString(); },
             [self] { return self && self->browser_ ? self->browser_->url().toString() : QString(); });
-        form58->autoFillWindow()->setPageCheck([self](int sheet, int row) { return self && self->pageServes(sheet, row); });
+        form58->autoFillWindow()->setPageCheck(
+            [self](int sheet, int row) { return self && self->pageServes(sheet, row); });
     }
     if (form29) {
         connect(form29, &OptionToolWindow::attributePageRequested, this,
@@ -485,7 +488,8 @@ void WebPreviewWindow::F30C1Load(const QString& text)
     if (displayMode() == -1) {
         stopLoading();
         // Cell HTML is shown as a document without its scripts.
-        loadForCell([&] { browser_->setHtml(text, false); });
+        page_.requested(cellRow_);
+        browser_->setHtml(text, false);
         return;
     }
     NavigateF30CH1(GetFirstAndSplitToLB(text, separator_->text(), links_));
@@ -504,13 +508,13 @@ void WebPreviewWindow::NavigateF30CH1(const QString& text)
     }
     if (displayMode() == 0) {
         if (IsURL(text)) {
-            loadForCell([&] { browser_->load(QUrl(ClearStringTails(text))); });
+            page_.requested(cellRow_);
+            browser_->load(QUrl(ClearStringTails(text)));
             return;
         }
         const QString path = localAddress(text, prefix_->text());
-        loadForCell([&] {
-            browser_->load(path.startsWith(u"file:", Qt::CaseInsensitive) ? QUrl(path) : QUrl::fromLocalFile(path));
-        });
+        page_.requested(cellRow_);
+        browser_->load(path.startsWith(u"file:", Qt::CaseInsensitive) ? QUrl(path) : QUrl::fromLocalFile(path));
         // The helper keeps the key cell's text as the caption.
         if (!helperIsOn())
             setWindowTitle(kCaption + QStringLiteral(" (") + QString(text).replace(u'\\', u'/') + u')');
@@ -522,19 +526,8 @@ void WebPreviewWindow::NavigateF30CH1(const QString& text)
         return;
     if (!helperIsOn())
         setWindowTitle(kCaption + QStringLiteral(" (") + address + u')');
-    loadForCell([&] { browser_->load(QUrl(address)); });
-}
-
-void WebPreviewWindow::loadForCell(const std::function<void()>& load)
-{
     page_.requested(cellRow_);
-    load();
-}
-
-void WebPreviewWindow::loadForNoRow(const std::function<void()>& load)
-{
-    page_.requested(std::nullopt);
-    load();
+    browser_->load(QUrl(address));
 }
 
 void WebPreviewWindow::stopLoading()
@@ -552,10 +545,11 @@ bool WebPreviewWindow::pageServes(int sheet, int row)
     return false;
 }
 
-bool WebPreviewWindow::pageServesCurrentRow()
+bool WebPreviewWindow::pageServesCurrentCell(int firstColumn, int firstRow)
 {
     const StringGrid* grid = model_.GETActiveStringGrid();
-    return !grid || grid->row() < 1 || pageServes(model_.GETActiveDataIndex(), grid->row());
+    return !grid || grid->col() < firstColumn || grid->row() < firstRow ||
+           pageServes(model_.GETActiveDataIndex(), grid->row());
 }
 
 void WebPreviewWindow::Action2Execute()
@@ -569,7 +563,7 @@ void WebPreviewWindow::Action2Execute()
         script.replace(QStringLiteral("[CURSOR_X]"), QString::number(p.x()));
         script.replace(QStringLiteral("[CURSOR_Y]"), QString::number(p.y()));
     }
-    if (!pageServesCurrentRow())
+    if (!pageServesCurrentCell(0, 1))
         return;
     // The user's script runs in the page's world; what it reports counts for this sheet and row only.
     userRun_ = ScriptAnswerPlace(model_);
@@ -602,7 +596,7 @@ void WebPreviewWindow::runHelperScript(const QString& code)
 
 void WebPreviewWindow::Action6Execute()
 {
-    if (!browser_ || !pageServesCurrentRow())
+    if (!browser_ || !pageServesCurrentCell(2, 2))
         return;
     const QPoint p = browser_->mousePointInPage();
     runAnswerScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"
@@ -657,7 +651,8 @@ void WebPreviewWindow::showAddress(const QString& address)
     bringForward(this);
     if (browser_ && !address.isEmpty()) {
         stopLoading();
-        loadForNoRow([&] { browser_->load(QUrl::fromUserInput(address)); });
+        page_.requested(std::nullopt);
+        browser_->load(QUrl::fromUserInput(address));
     }
 }
 
@@ -764,7 +759,8 @@ void WebPreviewWindow::F30LoadSelectedImageCells()
         host().message(QStringLiteral("Слишком много картинок, выделите меньшее количество ячеек (сейчас загрузятся только %1)")
                            .arg(page.rows));
     browser_->setAlertToken(thumbnailToken_);
-    loadForNoRow([&] { browser_->setHtml(page.html, true); });
+    page_.requested(std::nullopt);
+    browser_->setHtml(page.html, true);
 }
 
 void WebPreviewWindow::F30_GETJSRESULTMULTI(const QString& text)

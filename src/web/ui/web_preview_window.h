@@ -126,11 +126,9 @@ private:
     // Whether the page on screen may give a value for row `row` of sheet `sheet`; otherwise the user
     // is told why not.
     bool pageServes(int sheet, int row);
-    // The same for the active sheet's current row; true without a data row, whose commands say so.
-    bool pageServesCurrentRow();
-    // Asks the browser for a page for the last cell shown / for no row: `load` loads it.
-    void loadForCell(const std::function<void()>& load);
-    void loadForNoRow(const std::function<void()>& load);
+    // The same for the active sheet's current row; true when the current cell lies left of
+    // `firstColumn` or above `firstRow`, where the command writes nothing or says so itself.
+    bool pageServesCurrentCell(int firstColumn, int firstRow);
     void stopLoading();
 
     void F30_GETJSDATA(const QString& payload);
@@ -182,7 +180,8 @@ private:
     int thumbnailSheet_ = -1;
     // Where the user's script ran last: its answers go there only.
     ScriptAnswerPlace userRun_;
-    // The page on screen and the row it was loaded for; the row of the cell shown last.
+    // The page on screen and the row it was loaded for; the row of the cell shown last, whose pages
+    // are asked for that row (before the browser is asked: it may report the load at once).
     ShownPage page_;
     std::optional<PageRow> cellRow_;
 };

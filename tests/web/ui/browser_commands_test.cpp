@@ -14,6 +14,7 @@
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
+#include "support/printers.h"
 #include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -66,7 +67,8 @@ public:
         const QUrl url = info.requestUrl();
         if (url.host() != u"www.google.com")
             return;
-        const QString page = url.query().contains(u"slow"_qs) ? u"hold/google_images.html"_qs : u"google_images.html"_qs;
+        const QString page =
+            url.query().contains(u"slow"_qs) ? u"hold/google_images.html"_qs : u"google_images.html"_qs;
         info.redirect(QUrl(base_ + page + u'?' + url.query(QUrl::FullyEncoded)));
     }
 

@@ -15,6 +15,7 @@
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
+#include "support/printers.h"
 #include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -271,6 +272,11 @@ struct AnswerCase {
     QString message;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LateAnswers : public PageCommands, public ::testing::WithParamInterface<AnswerCase> {};
 
 const AnswerCase kLateAnswers[] = {
@@ -305,14 +311,19 @@ INSTANTIATE_TEST_SUITE_P(PageWaits, LateAnswers, ::testing::ValuesIn(kLateAnswer
 
 namespace {
 
-// A command run once row 3 is open while the page on screen is still row 2's: row 3's own page is on
-// its way (the server holds it), or row 3 has none (its title makes no address).
+// A command run once row 3 is open and current while the page on screen is still row 2's: row 3's own
+// page is on its way (the server holds it), or row 3 has none (its cells make no address).
 struct OtherRowsPageCase {
     const char* name;
     AnswerCommand command;
     const char* element;
     bool rowsPageLoading;
 };
+
+void PrintTo(const OtherRowsPageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OtherRowsPage : public PageCommands, public ::testing::WithParamInterface<OtherRowsPageCase> {};
 
@@ -338,12 +349,19 @@ TEST_P(OtherRowsPage, GivesItNothing)
     clickCell(2, 2);
     pointAt(QString::fromLatin1(c.element));
     selectPickedText();
-    const QString rowsPage = c.rowsPageLoading ? server.base() + u"hold/shop_characteristics.html?[CELL]"_qs : u"[CELL]"_qs;
-    preview->findChild<QLineEdit*>(u"Edit3"_qs)->setText(rowsPage);
+    // Row 3 opened in the helper by its title, which makes no page now; then a cell of row 3 that
+    // takes no value and makes its page, or none.
+    auto* pageAddress = preview->findChild<QLineEdit*>(u"Edit3"_qs);
+    pageAddress->setText(u"[CELL]"_qs);
     clickCell(1, 3);
     ASSERT_EQ(form58->helper().t_F58CurrentRow, 3);
     if (c.rowsPageLoading)
+        pageAddress->setText(server.base() + u"hold/shop_characteristics.html?[CELL]"_qs);
+    grid().setCell(4, 3, u"Утюг B"_qs);
+    clickCell(4, 3);
+    if (c.rowsPageLoading) {
         ASSERT_TRUE(server.waitHeld());
+    }
     send(c.command);
     EXPECT_TRUE(waitUntil([this] { return !rec.messages.isEmpty() || anythingWritten(); }));
     runPostedEvents();
