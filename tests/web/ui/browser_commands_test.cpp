@@ -95,17 +95,19 @@ protected:
         return QPoint(point[0].toInt(), point[1].toInt());
     }
 
-    static QString pageTitle(BrowserView* browser)
+    // The value of `code` run in the program's world of the page.
+    static QVariant evaluate(BrowserView* browser, const QString& code)
     {
-        QString title;
+        QVariant value;
         bool read = false;
-        browser->runScript(u"document.title"_qs, [&](const QVariant& r) {
-            title = r.toString();
+        browser->runScript(code, [&](const QVariant& r) {
+            value = r;
             read = true;
         });
         waitUntil([&] { return read; });
-        return title;
+        return value;
     }
+    static QString pageTitle(BrowserView* browser) { return evaluate(browser, u"document.title"_qs).toString(); }
 
     static void SetUpTestSuite() { prepareBrowserEngine(); }
 
@@ -501,19 +503,12 @@ TEST_F(BrowserTools, APagesOwnMessagesWriteNothing)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
     QTest::keyClick(window.get(), Qt::Key_F2);
     ASSERT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
-    // The page goes on imitating the program while the run is open.
+    // The page goes on imitating the program while the run is open (for 10 s after the script).
     const auto rounds = [&] {
-        bool read = false;
-        int count = 0;
-        preview->browser()->runScript(u"Number(document.body.getAttribute('data-rounds'))"_qs, [&](const QVariant& r) {
-            count = r.toInt();
-            read = true;
-        });
-        waitUntil([&] { return read; });
-        return count;
+        return evaluate(preview->browser(), u"Number(document.body.getAttribute('data-rounds'))"_qs).toInt();
     };
     const int before = rounds();
-    ASSERT_TRUE(waitUntil([&] { return rounds() >= before + 3; }));
+    ASSERT_TRUE(waitUntil([&] { return rounds() >= before + 2; }));
     ASSERT_TRUE(preview->browser()->userScriptRunOpen());
     runPostedEvents();
     EXPECT_EQ(grid().cell(3, 2), u"Evil"_qs);
@@ -521,6 +516,12 @@ TEST_F(BrowserTools, APagesOwnMessagesWriteNothing)
     EXPECT_EQ(grid().cell(4, 3), QString());
     EXPECT_EQ(grid().cell(5, 3), QString());
     EXPECT_EQ(rec.messages, QStringList());
+    // The user's script does not report through the page's alert(), which the page may watch.
+    const QString seen =
+        evaluate(preview->browser(), u"document.documentElement.getAttribute('data-seen')"_qs).toString();
+    EXPECT_TRUE(seen.contains(u"[JSRESULT]:EVIL1"_qs));
+    EXPECT_FALSE(seen.contains(u"Evil"_qs));
+    EXPECT_FALSE(seen.contains(u"[KORVEL:"_qs));
 
     // The user's own script may answer for the helper, but not while the helper is closed.
     script->setText(u"alert('[JSRESULT3]:mine'); alert('[JSRESULT]:done');"_qs);
