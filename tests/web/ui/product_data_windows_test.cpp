@@ -253,6 +253,7 @@ TEST_F(ProductDataTest, AutoFillFillsTheRowFromTheShopPage)
         u"<div id=\"section-characteristics\"><dl class=\"g\"><dt>Вес</dt><dd>1 кг</dd>"
         "<dt>Мощность</dt><dd>800</dd><dt>Цвет</dt><dd>чёрный</dd></dl></div>"_qs;
     form58.autoFillWindow()->setPageSource([page] { return page; }, [] { return u"https://kaspi.kz/p/1"_qs; });
+    form58.autoFillWindow()->setPageCheck([](int, int) { return true; });  // the page stands for row 2's
     openHelper();
     click(form58, "ToolButton9");
     EXPECT_EQ(grid().cell(2, 2), u"1 кг");
@@ -280,6 +281,7 @@ TEST_F(ProductDataTest, AutoFillFillsTheRowFromTheShopPage)
 TEST_F(ProductDataTest, UnknownShopWritesNothing)
 {
     form58.autoFillWindow()->setPageSource([] { return u"<p>x</p>"_qs; }, [] { return u"https://example.com"_qs; });
+    form58.autoFillWindow()->setPageCheck([](int, int) { return true; });
     openHelper();
     click(form58, "ToolButton9");
     EXPECT_EQ(host.messages, QStringList{u"Не удалось получить характеристики из этой WEB страницы."_qs});
