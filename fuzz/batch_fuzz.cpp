@@ -1,6 +1,6 @@
 // The batch script reader and the script's actions on a table taken from the input.
 // What must hold:
-// - the reader gives the script's lines in order, each trimmed, none empty;
+// - the reader gives the script's lines in order, each trimmed, none empty, each with its number;
 // - a line that names no action changes nothing;
 // - "[DELDUP]:" and "[FILTERROWS]" keep some of the rows in their order and never the same row twice;
 //   the first row stays; "[FILTERROWS]" keeps its header rows and logs the number it removed;
@@ -8,7 +8,7 @@
 //   first, rows of equal length in reverse order;
 // - "[SPLITCOLUMN]:" leaves rows shorter than the column and the cells before it as they were, puts the
 //   trimmed non-empty parts of the cell in its place, keeps the tail behind them and pads no row without
-//   a tail; a column spread too wide changes nothing;
+//   a tail; a column spread too wide is refused (and only such) and changes nothing;
 // - "[SPECIAL1]" makes every row 8 cells wide and keeps the cells it does not write.
 // Input: one flag byte (bit 0 full match, bit 1 keep mode, bits 2-3 header rows, bits 4-5 key column
 // - 1), a length byte and that many bytes of the filter's value list, two bytes (little-endian) of
@@ -79,7 +79,7 @@ void checkLengthSort(const Rows& before, const Rows& after)
         check(after[qsizetype(k) + 1] == before[order[k]], "length sort order", QString::number(k + 1));
 }
 
-void checkSplitColumn(const QString& line, const Rows& before, const Rows& after)
+void checkSplitColumn(const QString& line, const Rows& before, const Rows& after, const QString& refusal)
 {
     check(after.size() == before.size(), "split column changed the row count");
     const QString rest = line.mid(QStringLiteral("[SPLITCOLUMN]:").size());
@@ -88,7 +88,7 @@ void checkSplitColumn(const QString& line, const Rows& before, const Rows& after
     const int n = bar < 0 ? 0 : ClearStringTails(rest.left(bar)).toInt(&ok);
     const QString separator = rest.mid(bar + 1).replace(QStringLiteral("{br}"), QStringLiteral("\r\n"));
     if (bar < 0 || !ok || n < 1 || separator.isEmpty()) {
-        check(after == before, "split column changed a table on a bad argument");
+        check(after == before && refusal.isEmpty(), "split column changed a table or refused on a bad argument");
         return;
     }
     const int c = n - 1;
@@ -105,7 +105,9 @@ void checkSplitColumn(const QString& line, const Rows& before, const Rows& after
         width = std::max(width, p.size());
         parts << p;
     }
-    if (width > kMaxSplitColumnParts || qint64(width) * before.size() > kMaxSplitColumnCells) {
+    const bool tooWide = width > kMaxSplitColumnParts || qint64(width) * before.size() > kMaxSplitColumnCells;
+    check(tooWide != refusal.isEmpty(), "split column refused exactly the spreads too wide");
+    if (tooWide) {
         check(after == before, "split column spread too wide");
         return;
     }
@@ -164,9 +166,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString script = QString::fromUtf8(in.bytes(scriptLength));
     const QString text = QString::fromUtf8(in.rest());
 
-    const QStringList lines = batchActionList(script);
+    const QList<BatchScriptLine> scriptLines = batchActionList(script);
+    const QStringList scriptText = splitLines(script);
+    QStringList lines;
+    for (const BatchScriptLine& line : scriptLines) {
+        check(line.number >= 1 && line.number <= scriptText.size()
+                  && ClearStringTails(scriptText[line.number - 1]) == line.text,
+              "script line number");
+        lines << line.text;
+    }
     QStringList expectedLines;
-    for (const QString& line : splitLines(script)) {
+    for (const QString& line : scriptText) {
         if (const QString t = ClearStringTails(line); !t.isEmpty())
             expectedLines << t;
     }
@@ -182,8 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& line : lines.mid(0, kMaxLines)) {
         const Rows before = rowsOf(table);
         log.clear();
-        runBatchAction(table, line, context);
+        const QString refusal = runBatchAction(table, line, context);
         const Rows after = rowsOf(table);
+        check(refusal.isEmpty() || line.startsWith(QStringLiteral("[SPLITCOLUMN]:")), "an action refused", line);
         if (line.startsWith(QStringLiteral("[DELDUP]:"))) {
             check(isSubsequence(after, before), "[DELDUP] rows");
             check(before.isEmpty() || (!after.isEmpty() && after[0] == before[0]), "[DELDUP] first row");
@@ -197,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (line.startsWith(QStringLiteral("[LENGTH_SORT_DESCENDING]"))) {
             checkLengthSort(before, after);
         } else if (line.startsWith(QStringLiteral("[SPLITCOLUMN]:"))) {
-            checkSplitColumn(line, before, after);
+            checkSplitColumn(line, before, after, refusal);
         } else if (line.startsWith(QStringLiteral("[SPECIAL1]"))) {
             checkSpecial1(before, after);
         } else {

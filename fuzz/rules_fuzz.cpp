@@ -31,8 +31,9 @@ constexpr qsizetype kMaxRuleLines = 16;
 // Each rule line may take this long under the sanitizers, plus the time per character of the longest text.
 constexpr double kLineBoundMs = 2 * kFuzzRegExpBudgetMs;
 constexpr double kMsPerCharacter = 0.02;
-// The step log holds the input, a possible note on "[COPY:" blocks and one entry for each line.
-constexpr double kMaxBoundMs = kLineBoundMs * double(2 + 2 * kMaxRuleLines) + kMsPerCharacter * double(kTextLimit);
+// The step log holds the input, a possible note on "[COPY:" blocks, one entry for each line and a possible
+// note on the final "[CLEARSPACES]" cleaning.
+constexpr double kMaxBoundMs = kLineBoundMs * double(3 + 2 * kMaxRuleLines) + kMsPerCharacter * double(kTextLimit);
 // libFuzzer: -timeout=60
 static_assert(timeoutCovers(60, kMaxTimedRuns * kMaxBoundMs));
 

@@ -1,6 +1,5 @@
 #include "filetools/batch_actions.h"
 
-#include "workbook/host.h"
 #include "workbook/text_helpers.h"
 
 #include <algorithm>
@@ -188,17 +187,17 @@ void DoLengthSort(StringMatrix& table, BatchActionContext& context)
     table = std::move(sorted);
 }
 
-void DoSplitColumnAction(StringMatrix& table, const QString& ActionString)
+QString DoSplitColumnAction(StringMatrix& table, const QString& ActionString)
 {
     const QString rest = ActionString.mid(QStringLiteral("[SPLITCOLUMN]:").size());
     const qsizetype bar = rest.indexOf(u'|');
     if (bar < 0 || table.isEmpty())
-        return;
+        return {};
     bool ok = false;
     const int n = ClearStringTails(rest.left(bar)).toInt(&ok);
     const QString separator = rest.mid(bar + 1).replace(QStringLiteral("{br}"), QStringLiteral("\r\n"));
     if (!ok || n < 1 || separator.isEmpty())
-        return;
+        return {};
     const int c = n - 1;
     std::vector<QStringList> parts(std::size_t(table.rowCount()));
     qsizetype width = 0;
@@ -215,12 +214,13 @@ void DoSplitColumnAction(StringMatrix& table, const QString& ActionString)
     // Every row with a tail grows by the widest cell's parts: one cell of many parts would make the
     // whole table that wide.
     if (width > kMaxSplitColumnParts || qint64(width) * table.rowCount() > kMaxSplitColumnCells) {
-        host().message(QStringLiteral("[SPLITCOLUMN]: слишком много частей в ячейке столбца ") + QString::number(n)
-                       + QStringLiteral(" (") + QString::number(width) + QStringLiteral(", допускается не более ")
-                       + QString::number(std::min<qint64>(kMaxSplitColumnParts,
-                                                          kMaxSplitColumnCells / std::max(1, table.rowCount())))
-                       + QStringLiteral("). Столбец не разбит; проверьте разделитель."));
-        return;
+        const qint64 allowed =
+            std::min<qint64>(kMaxSplitColumnParts, kMaxSplitColumnCells / std::max(1, table.rowCount()));
+        return QStringLiteral("слишком много частей в ячейке столбца %1 (%2, допускается не более %3); столбец не "
+                              "разбит, проверьте разделитель")
+            .arg(n)
+            .arg(width)
+            .arg(allowed);
     }
     for (int r = 0; r < table.rowCount(); ++r) {
         if (c >= table.cellCount(r))
@@ -240,6 +240,7 @@ void DoSplitColumnAction(StringMatrix& table, const QString& ActionString)
         }
         table.setRowCells(r, row);
     }
+    return {};
 }
 
 void DoSpecial1Action(StringMatrix& table)
@@ -279,7 +280,7 @@ void DoSpecial1Action(StringMatrix& table)
     }
 }
 
-void runBatchAction(StringMatrix& table, const QString& line, BatchActionContext& context)
+QString runBatchAction(StringMatrix& table, const QString& line, BatchActionContext& context)
 {
     if (line.startsWith(QStringLiteral("[DELDUP]:")))
         DoDelDupAction(table, line, context);
@@ -288,9 +289,10 @@ void runBatchAction(StringMatrix& table, const QString& line, BatchActionContext
     else if (line.startsWith(QStringLiteral("[LENGTH_SORT_DESCENDING]")))
         DoLengthSort(table, context);
     else if (line.startsWith(QStringLiteral("[SPLITCOLUMN]:")))
-        DoSplitColumnAction(table, line);
+        return DoSplitColumnAction(table, line);
     else if (line.startsWith(QStringLiteral("[SPECIAL1]")))
         DoSpecial1Action(table);
+    return {};
 }
 
 }  // namespace korvel

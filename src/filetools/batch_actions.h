@@ -46,14 +46,16 @@ void DoFilterRowsAction(StringMatrix& table, BatchActionContext& context);
 void DoLengthSort(StringMatrix& table, BatchActionContext& context);
 // "[SPLITCOLUMN]:" N "|" separator: column N spread over as many columns as the most parts of a cell;
 // a row without tail ends after its last part. More than kMaxSplitColumnParts parts in a cell, or more
-// than kMaxSplitColumnCells cells for the spread over all rows, changes nothing and shows a message.
+// than kMaxSplitColumnCells cells for the spread over all rows, is refused: nothing changes and the
+// result says why ("" when the action ran or a malformed line did nothing). Never reports.
 constexpr qsizetype kMaxSplitColumnParts = 10000;
 constexpr qint64 kMaxSplitColumnCells = 5'000'000;
-void DoSplitColumnAction(StringMatrix& table, const QString& ActionString);
+QString DoSplitColumnAction(StringMatrix& table, const QString& ActionString);
 // "[SPECIAL1]": sale and year-of-manufacture columns for three groups of rows.
 void DoSpecial1Action(StringMatrix& table);
 
 // Runs the action whose prefix begins `line` (compared case-sensitively); any other line does nothing.
-void runBatchAction(StringMatrix& table, const QString& line, BatchActionContext& context);
+// Returns why the action refused its work, leaving the table as it was; "" when it did its work.
+QString runBatchAction(StringMatrix& table, const QString& line, BatchActionContext& context);
 
 }  // namespace korvel

@@ -40,13 +40,20 @@ struct BatchResult {
     qint64 saved = 0;
 };
 
+// A line of the script, trimmed, with its number in the script (from 1, empty lines counted).
+struct BatchScriptLine {
+    int number = 0;
+    QString text;
+};
 // The script's lines, trimmed, empty ones left out.
-QStringList batchActionList(const QString& script);
+QList<BatchScriptLine> batchActionList(const QString& script);
 // The result path of an input path: "Result/" inserted after its last "/" (unchanged without one).
 QString batchResultPath(const QString& path);
 
-// Runs the script on every file. A file that cannot be read is skipped; a result that is empty or
-// cannot be written is logged as not saved and not listed; a stop is logged ("Обработка остановлена").
+// Runs the script on every file. A file that cannot be read is skipped. A file whose script line was
+// refused, or on which the run stopped, is not saved, and the log names the file and the line; a result
+// that is empty, cannot be written or would be written over a file of the list (read or still to be
+// read) is logged as not saved; none of these is listed. A stop is logged ("Обработка остановлена").
 // Reports only an empty file list ("Добавьте хотя бы 1 файл для обработки").
 BatchResult runBatch(const BatchSettings& settings, const BatchReport& report);
 

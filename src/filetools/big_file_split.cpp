@@ -1,5 +1,6 @@
 #include "filetools/big_file_split.h"
 
+#include "filetools/file_identity.h"
 #include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/host.h"
@@ -108,8 +109,8 @@ class Cutter {
 public:
     Cutter(const BigFileSplitSettings& s, bool sourceUtf8, std::function<void(int, int)> progress,
            std::function<void(const QString&)> partWritten, const bool& stop)
-        : s_(s), sourceUtf8_(sourceUtf8), progress_(std::move(progress)), partWritten_(std::move(partWritten)),
-          stop_(stop), headerDone_(s.headerRows <= 0)
+        : s_(s), source_(fileIdentity(s.fileName)), sourceUtf8_(sourceUtf8), progress_(std::move(progress)),
+          partWritten_(std::move(partWritten)), stop_(stop), headerDone_(s.headerRows <= 0)
     {
     }
 
@@ -121,7 +122,7 @@ public:
     void abandon()
     {
         if (part_)
-            part_->writer.cancel();
+            part_->drop();
         part_.reset();
     }
 
@@ -138,6 +139,13 @@ private:
         bool nonBlank = false;
         bool endsWithBreak = false;  // its text so far ends with a line break
         bool ok = true;
+        QString refusal;  // why the part is not written at all (its writer was never opened)
+
+        void drop()
+        {
+            if (refusal.isEmpty())
+                writer.cancel();
+        }
     };
 
     void put(const char* p, qsizetype n);
@@ -149,6 +157,7 @@ private:
     QByteArray transcode(const QByteArray& bytes, QStringDecoder& decoder) const;
 
     const BigFileSplitSettings& s_;
+    const FileIdentity source_;
     const bool sourceUtf8_;
     const std::function<void(int, int)> progress_;
     const std::function<void(const QString&)> partWritten_;
@@ -177,6 +186,12 @@ QByteArray Cutter::transcode(const QByteArray& bytes, QStringDecoder& decoder) c
 void Cutter::openPart()
 {
     part_ = std::make_unique<Part>(bigFilePartName(s_.fileName, ++fileCount_));
+    // A part's name that leads to the source (a link) would replace the file being cut.
+    if (fileIdentity(part_->fileName) == source_) {
+        part_->ok = false;
+        part_->refusal = QStringLiteral("это имя ведет к нарезаемому файлу");
+        return;
+    }
     part_->ok = part_->writer.open();
     QString head = header_.isEmpty() ? QString() : header_ + QStringLiteral("\r\n");
     const QByteArray bytes = s_.writeUtf8 ? encodeUtf8(head, true) : encodeAnsi(head);
@@ -221,14 +236,15 @@ bool Cutter::finishPart(bool rowEnded)
         if (partWritten_)
             partWritten_(part_->fileName);
     } else {
-        const QString reason = part_->writer.errorString();
-        part_->writer.cancel();
+        const QString reason = part_->refusal.isEmpty() ? part_->writer.errorString() : part_->refusal;
+        part_->drop();
         // The old file of that name stays as it was: it must not pass for a part of this run.
         host().message(QStringLiteral("Ошибка сохранения файла: ") + reason + QStringLiteral(" (") + part_->fileName +
                        QStringLiteral(")")
-                       + (part_->existed ? QStringLiteral("\r\nФайл с этим именем остался от прежней нарезки и не "
-                                                          "относится к этой.")
-                                         : QString()));
+                       + (part_->existed && part_->refusal.isEmpty()
+                              ? QStringLiteral("\r\nФайл с этим именем остался от прежней нарезки и не относится "
+                                               "к этой.")
+                              : QString()));
     }
     part_.reset();
     return ok;
@@ -373,7 +389,9 @@ BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
     if (started)
         started();
     s.rowsPerPart = std::max(1, s.rowsPerPart);
-    const bool sourceUtf8 = s.readUtf8 && TryReadUTF8(s.fileName);
+    // A UTF-8 byte-order mark is never text; it tells UTF-8 whatever was chosen.
+    const bool marked = StartsWithUtf8Mark(s.fileName);
+    const bool sourceUtf8 = (s.readUtf8 || marked) && TryReadUTF8(s.fileName);
     // Files far bigger than memory are what this tool is for: no size limit.
     UserFileReader file(s.fileName, std::numeric_limits<qint64>::max());
     if (!file.open()) {
@@ -409,7 +427,7 @@ BigFileSplitResult splitBigFile(const BigFileSplitSettings& settings,
         }
         const char* p = buffer.constData();
         qsizetype n = qsizetype(read);
-        if (first && sourceUtf8 && n >= 3 && buffer.startsWith("\xEF\xBB\xBF")) {
+        if (first && n >= 3 && buffer.startsWith("\xEF\xBB\xBF")) {
             p += 3;
             n -= 3;
         }

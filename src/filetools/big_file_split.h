@@ -11,7 +11,9 @@ namespace korvel {
 
 struct BigFileSplitSettings {
     QString fileName;
-    bool readUtf8 = true;   // UTF-8 when the file's start reads as UTF-8, otherwise ANSI
+    // UTF-8 when the file's start reads as UTF-8, otherwise ANSI; a file that starts with a UTF-8
+    // byte-order mark is read as UTF-8 either way when its start reads as such.
+    bool readUtf8 = true;
     bool writeUtf8 = true;  // UTF-8 with a byte-order mark, otherwise ANSI
     int headerRows = 1;     // H
     int rowsPerPart = 10000;  // R

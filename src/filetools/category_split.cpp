@@ -12,6 +12,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/user_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -105,9 +106,18 @@ QString GETUnassignedFileNameForCSVSplitting(const QString& SaveDirPath, const Q
     const QString base = SaveDirPath + CatName.left(87) + QLatin1Char('_');
     for (int i = 1;; ++i) {
         const QString name = base + QString::number(i) + QStringLiteral(".csv");
-        if (!taken.contains(name) && !QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+        if (!taken.contains(name.toCaseFolded()) && !QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
             return name;
     }
+}
+
+QSet<QString> caseFoldedFilePaths(const QString& folder)
+{
+    QSet<QString> paths;
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : QDir(folder).entryList(all))
+        paths.insert((folder + name).toCaseFolded());
+    return paths;
 }
 
 QString categorySplitFolder(const QString& sheetFileName)
@@ -138,7 +148,7 @@ CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder,
     std::vector<Part> parts;
     // The part that takes the next row of each category key; a full part leaves it.
     QHash<QString, std::size_t> open;
-    QSet<QString> taken;
+    QSet<QString> taken = caseFoldedFilePaths(folder);
     bool warn = true;
     RunPump pump(100);
     for (int i = s.headerRows + 1; i <= lastRow; ++i) {
@@ -161,7 +171,7 @@ CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder,
                 host().message(QStringLiteral("Ошибка!"));
                 break;
             }
-            taken.insert(name);
+            taken.insert(name.toCaseFolded());
             parts.push_back(Part{0, name, {}});
             found = open.insert(key, parts.size() - 1);
         }

@@ -1,5 +1,6 @@
 #include "filetools/csv_tables.h"
 
+#include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/error_texts.h"
 #include "workbook/host.h"
@@ -444,7 +445,8 @@ ReadResult readLinesInto(const QString& path, int encoding, CsvScanner& scanner,
                 error = file.errorString();
             break;
         }
-        if (first && encoding == 3 && detectBom(block) == Bom::Utf8)
+        // The mark is no text in any encoding.
+        if (first && detectBom(block) == Bom::Utf8)
             block.remove(0, 3);
         first = false;
         qsizetype start = 0;
@@ -543,7 +545,8 @@ bool loadCsvMatrix(StringMatrix& table, const QString& FN, int LoadEncodingType,
     auto holdsBreak = [](const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); };
     if (holdsBreak(Separator) || holdsBreak(Container))
         scanBlock = std::numeric_limits<qsizetype>::max();
-    int encoding = LoadEncodingType;
+    // A byte-order mark tells UTF-8 whatever encoding was chosen; the other one is still tried after it.
+    int encoding = StartsWithUtf8Mark(path) ? 3 : LoadEncodingType;
     QString error;
     for (int attempt = 0; attempt < 2; ++attempt) {
         error.clear();

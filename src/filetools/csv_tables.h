@@ -16,8 +16,9 @@ namespace korvel {
 void scanCsvText(QStringView text, const QString& Separator, const QString& Container, StringMatrix& table);
 
 // Reads file FN (trimmed; a name of three characters or fewer is not read) into `table` as the tools
-// read files: encoding index 3 is UTF-8, any other ANSI; when that gives no text, or when a line is
-// not valid UTF-8, the whole file is read in the other encoding, so that no row is left out. Line
+// read files: encoding index 3 is UTF-8, any other ANSI, and a file that starts with a UTF-8
+// byte-order mark UTF-8 (the mark is never text); when that gives no text, or when a line is not
+// valid UTF-8, the whole file is read in the other encoding, so that no row is left out. Line
 // breaks become CR LF; leading empty lines are dropped. Only a regular file is opened. False when the
 // file could not be read, or when `stop` became true (checked after each block, events pumped there);
 // the table is then empty. Never reports.

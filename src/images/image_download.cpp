@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <condition_variable>
 #include <mutex>
@@ -40,12 +41,15 @@ struct RowResult {
     QString text;
 };
 
-// An address cache entry; a pending one is being downloaded by the worker that named it.
+// An address cache entry; a pending one is being downloaded by the worker that named it. An entry
+// without a key is neither matched nor saved; one that is not `saved` serves this run only (its upload
+// did not end).
 struct CacheEntry {
     enum class State { Pending, Done, Failed };
     QString key;
     QString name;
     State state = State::Done;
+    bool saved = true;
 };
 
 struct FolderCount {
@@ -71,6 +75,21 @@ QString lastSegment(const QString& folderPath)
     return f.mid(f.lastIndexOf(u'/') + 1);
 }
 
+// The folder path without its last level: "a/b/" gives "a/", "b/" and "" give "".
+QString upperLevels(const QString& folderPath)
+{
+    QString f = folderPath;
+    if (f.endsWith(u'/'))
+        f.chop(1);
+    return f.left(f.lastIndexOf(u'/') + 1);
+}
+
+// A relative name as the cache compares it: "\" read as "/".
+QString cacheName(const QString& relative)
+{
+    return QString(relative).replace(u'\\', u'/');
+}
+
 class DownloadRun {
 public:
     DownloadRun(const ImageDownloadSettings& settings, const QString& folder, std::vector<RowInput> rows, int firstRow,
@@ -79,8 +98,16 @@ public:
           last_(lastRow), counters_(counters)
     {
         splitImageSeparator(settings.separator, in_, out_);
-        for (const ImageCacheEntry& e : cache)
+        // One file holds one image: a name that a newer line gives to another address is not this
+        // address's any more.
+        for (const ImageCacheEntry& e : cache) {
+            const auto holder = holders_.constFind(cacheName(e.second));
+            if (e.first.isEmpty() || (holder != holders_.cend() && cache_[std::size_t(*holder)].key != e.first))
+                continue;
+            if (holder == holders_.cend())
+                holders_.insert(cacheName(e.second), int(cache_.size()));
             cache_.push_back({e.first, e.second, CacheEntry::State::Done});
+        }
         convertToJpg_ = settings.reencode && settings.processing.convertToJpg;
         if (uploadsToFtp()) {
             const QString note = ftpActiveModeNote(settings.ftp);
@@ -116,7 +143,7 @@ public:
     {
         QList<ImageCacheEntry> entries;
         for (const CacheEntry& e : cache_)
-            if (!e.key.isEmpty())
+            if (!e.key.isEmpty() && e.saved)
                 entries.append({e.key, e.name});
         return entries;
     }
@@ -166,24 +193,83 @@ private:
             ListedImage image;
             image.url = url;
             const QString key = PrepareAbsoluteURLForDupChecking(url);
-            if (settings_.useCache) {
-                for (std::size_t i = 0; i < cache_.size(); ++i) {
-                    if (!cache_[i].key.isEmpty() && cache_[i].key == key) {
-                        image.fromCache = true;
-                        image.relative = cache_[i].name;
-                        image.entry = int(i);
-                        break;
-                    }
-                }
-            }
-            if (!image.fromCache) {
+            const int cached = settings_.useCache ? findCached(key) : -1;
+            if (cached >= 0) {
+                image.fromCache = true;
+                image.relative = cache_[std::size_t(cached)].name;
+                image.entry = cached;
+            } else {
                 nameImage(image, input);
                 image.entry = int(cache_.size());
+                holders_.insert(cacheName(image.relative), image.entry);
                 cache_.push_back({key, image.relative, CacheEntry::State::Pending});
             }
             list.push_back(image);
         }
         return list;
+    }
+
+    // Under the lock: the first entry of the key whose image is (or is being) on the disk, or -1. An
+    // entry whose file is gone is dropped on the way: its address is fetched again under a free name.
+    int findCached(const QString& key)
+    {
+        for (std::size_t i = 0; i < cache_.size(); ++i) {
+            if (cache_[i].key.isEmpty() || cache_[i].key != key)
+                continue;
+            if (stillThere(int(i)))
+                return int(i);
+            drop(int(i));
+        }
+        return -1;
+    }
+
+    // An entry's image is there while this run downloads it or while its file stands on the disk.
+    bool stillThere(int entry) const
+    {
+        const CacheEntry& e = cache_[std::size_t(entry)];
+        return e.state == CacheEntry::State::Pending
+               || (e.state == CacheEntry::State::Done && cachedFileExists(e.name));
+    }
+
+    // Whether the file of a relative name stands under the download folder, or, for the names the
+    // files-per-folder limit gives without a row folder ("Images_2/x.jpg"), beside it. A name that
+    // leads out of those folders names no file of the run.
+    bool cachedFileExists(const QString& relative) const
+    {
+        const QString name = cacheName(relative);
+        if (name.isEmpty() || name.startsWith(u'/') || name.split(u'/').contains(QStringLiteral("..")))
+            return false;
+        if (QFileInfo(folder_ + name).isFile())
+            return true;
+        const QString own = lastSegment(folder_);
+        const QString first = name.section(u'/', 0, 0);
+        bool numbered = false;
+        if (first.startsWith(own + u'_'))
+            first.mid(own.size() + 1).toInt(&numbered);
+        return name.contains(u'/') && (first == own || numbered) && QFileInfo(upperLevels(folder_) + name).isFile();
+    }
+
+    // Takes the entry out of the cache: it is neither matched nor saved, and its name is free again.
+    void drop(int entry)
+    {
+        CacheEntry& e = cache_[std::size_t(entry)];
+        const auto holder = holders_.constFind(cacheName(e.name));
+        if (holder != holders_.cend() && *holder == entry)
+            holders_.erase(holder);
+        e.key.clear();
+    }
+
+    // Under the lock: whether the cache gives the name to an image that is still there (see stillThere).
+    bool heldByCache(const QString& relative)
+    {
+        const auto holder = holders_.constFind(cacheName(relative));
+        if (holder == holders_.cend())
+            return false;
+        const int entry = *holder;
+        if (stillThere(entry))
+            return true;
+        drop(entry);
+        return false;
     }
 
     // Under the lock: the folder (with the files-per-folder limit), the free name and its reservation.
@@ -206,17 +292,30 @@ private:
                 if (it->suffix != u"1")
                     folderPath = folderPath.chopped(1) + u'_' + it->suffix + u'/';
             }
-            relativeFolder = lastSegment(folderPath) + u'/';
+            // The suffix goes on the last level: the row folder's ("a/b_2/"), or, without one, the
+            // download folder's own ("Images_2/", beside it).
+            relativeFolder = upperLevels(input.folder) + lastSegment(folderPath) + u'/';
         }
+        // A name the cache gives to another address is taken, as a file on the disk is.
+        const auto taken = [&](const QString& path) { return heldByCache(relativeFolder + fileNameOf(path)); };
         QString onlyName;
-        image.localPath = GETLocalImageFN(image.url, input.names, QStringLiteral("jpg"), folderPath, false, onlyName,
-                                          settings_.maxNameLength, settings_.indexRenaming, settings_.translit,
-                                          settings_.spaceReplace, 1, convertToJpg_);
-        image.relative = relativeFolder + onlyName;
-        if (!QFileInfo::exists(image.localPath)) {
+        while (true) {
+            image.localPath = GETLocalImageFN(image.url, input.names, QStringLiteral("jpg"), folderPath, false,
+                                              onlyName, settings_.maxNameLength, settings_.indexRenaming,
+                                              settings_.translit, settings_.spaceReplace, 1, convertToJpg_, taken);
+            if (QFileInfo::exists(image.localPath))
+                break;  // no index renaming: the file is written over
             CreatePath(folderPath);
             image.reserved = reserveFileName(image.localPath);
+            // Another writer (the image picker) may take the name between the look and the reservation.
+            if (image.reserved || !QFileInfo::exists(image.localPath))
+                break;
         }
+        image.relative = relativeFolder + onlyName;
+        // Written over without index renaming: the address that had the name has it no more.
+        const auto holder = holders_.constFind(cacheName(image.relative));
+        if (holder != holders_.cend())
+            drop(*holder);
     }
 
     // A cached name counts once the image it names is on disk; a download that failed gives nothing.
@@ -244,13 +343,14 @@ private:
         const bool ok = !stop_
                         && (downloadToFile(transfer, address, image.localPath, options)
                             || (!stop_ && downloadToFile(transfer, address, image.localPath, options)));
-        if (ok)
-            afterDownload(image);
+        const bool uploaded = ok && afterDownload(image);
         std::lock_guard lock(mutex_);
         inFlight_.erase(image.localPath);
         CacheEntry& entry = cache_[std::size_t(image.entry)];
         if (ok) {
             entry.state = CacheEntry::State::Done;
+            // An image whose upload did not end is not recorded as handled: the next run uploads it.
+            entry.saved = uploaded;
             ++counters_.downloaded;
         } else {
             // The reserved (empty) file goes, also when a stop ended the download.
@@ -266,7 +366,8 @@ private:
         return ok;
     }
 
-    void afterDownload(const ListedImage& image)
+    // Re-encodes and uploads a downloaded image; false when the upload asked for did not succeed.
+    bool afterDownload(const ListedImage& image)
     {
         const QString ext = GETEXTFromFilePath(image.localPath);
         if (settings_.reencode && IsItImageExtension(ext)) {
@@ -276,19 +377,23 @@ private:
             if (!note.isEmpty())
                 log_ << note;
         }
-        if (uploadsToFtp()) {
-            bool uploaded = false;
-            bool cut = false;
-            FtpPolicy policy;
-            policy.options = settings_.transfer;
+        if (!uploadsToFtp())
+            return true;
+        bool uploaded = false;
+        bool cut = false;
+        FtpPolicy policy;
+        policy.options = settings_.transfer;
+        const QString error =
             uploadFileToFtp(image.localPath, image.relative, settings_.ftp, uploaded, policy, &stop_, &cut);
-            if (uploaded || !stop_)
-                ++(uploaded ? counters_.ftpUploaded : counters_.ftpFailed);
-            if (cut) {
-                std::lock_guard lock(mutex_);
-                log_ << imageUploadCutText(ftpRemotePath(image.localPath, settings_.ftp.folder, image.relative).path);
-            }
+        // A stop that left nothing on the server is no failure; a part left there is.
+        if (uploaded || !stop_ || cut)
+            ++(uploaded ? counters_.ftpUploaded : counters_.ftpFailed);
+        if (cut) {
+            const QString remote = ftpRemotePath(image.localPath, settings_.ftp.folder, image.relative).path;
+            std::lock_guard lock(mutex_);
+            log_ << (stop_ ? imageUploadCutText(remote) : imageUploadFailedText(remote, error));
         }
+        return uploaded;
     }
 
     // Only an account with a login, a password and a server gets the downloaded files.
@@ -313,6 +418,8 @@ private:
     std::atomic<int> active_{0};
     std::vector<std::thread> threads_;
     std::vector<CacheEntry> cache_;
+    // Each relative name the cache gives, and the entry that gives it.
+    QHash<QString, int> holders_;
     std::vector<FolderCount> folders_;
     std::set<QString> inFlight_;
     std::vector<RowResult> results_;
@@ -538,6 +645,12 @@ QString imageDownloadLogText(const QStringList& log)
 QString imageUploadCutText(const QString& remotePath)
 {
     return QStringLiteral("Загрузка на FTP остановлена: на сервере может лежать часть файла ") + remotePath;
+}
+
+QString imageUploadFailedText(const QString& remotePath, const QString& error)
+{
+    return QStringLiteral("Загрузка на FTP не удалась (") + error
+           + QStringLiteral("): на сервере может лежать часть файла ") + remotePath;
 }
 
 QString imageDownloadStatus(const ImageDownloadCounters& counters)

@@ -112,6 +112,8 @@ QString imageDownloadLogText(const QStringList& log);
 // The log line for an upload that a stop broke off after it had begun: part of the file may stand on
 // the server under `remotePath`.
 QString imageUploadCutText(const QString& remotePath);
+// The log line for an upload that failed (`error`) after it had begun: part of the file may stand there.
+QString imageUploadFailedText(const QString& remotePath, const QString& error);
 // The message for a cache file that cannot be read.
 QString imageCacheFileErrorText(const QString& path, const QString& error);
 
@@ -120,9 +122,12 @@ QString imageCacheFileErrorText(const QString& path, const QString& error);
 // changed; its tab cannot be closed meanwhile) and calls `status` now and then. `stop` (or closing the
 // progress window) ends the downloads and uploads in progress within a second and takes no new row: a
 // row it cut short keeps its cell, an image it cut short leaves no file (nor its reserved name), and
-// neither counts as failed; an upload it broke off reaches the server as broken off, and the log names
-// the file when part of it may stand there. Reports only a cache file that cannot be read (before the run starts; the
-// run then goes on without it and leaves it alone).
+// neither counts as failed; an upload it broke off reaches the server as broken off. An upload, stopped
+// or failed, that may have left part of its file on the server counts as an FTP failure and the log
+// names the file; an image whose upload did not succeed is not saved in the cache file. A cached name
+// is used only while its file is there, and one name is never given to two addresses. Reports only a
+// cache file that cannot be read (before the run starts; the run then goes on without it and leaves it
+// alone).
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,
                                      const std::function<void()>& status = {});

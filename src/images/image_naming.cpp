@@ -140,7 +140,8 @@ QString MakeFancyFileName_New(const QString& Str, const QString& ReplaceSpaceCha
 QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QString& DefaultExt,
                         const QString& DirPath, bool SaveDummy, QString& OnlyFN, int MaximalNameLength,
                         bool MakeRename, bool ToTranslite, const QString& SpaceReplaceChar,
-                        int RenameIndexStartValue, bool ConvertToJPGEnabled)
+                        int RenameIndexStartValue, bool ConvertToJPGEnabled,
+                        const std::function<bool(const QString& path)>& taken)
 {
     OnlyFN.clear();
     const QString url = toPlatformPath(withoutCrLf(ClearStringTails(URLStr)));
@@ -182,7 +183,7 @@ QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QS
     while (true) {
         path = dir + body + suffix + ext;
         OnlyFN = body + suffix + ext;
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path) && !(taken && taken(path)))
             break;
         if (!rename) {
             reserve = false;  // the existing file will be written over

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Names of image files: an image address or a product text turned into a safe local file name, free
 // names for new and renamed images, and the classification of extensions. Plain functions without
 // state; they never raise and never report (a failure gives an empty or default result).
@@ -25,11 +27,13 @@ QString MakeFancyFileName_New(const QString& Str, const QString& ReplaceSpaceCha
 // the address when it is empty) in folder DirPath. With MakeRename a taken name gets "_" and an index
 // from RenameIndexStartValue; without it the taken name is returned (and no file is reserved). With
 // SaveDummy the folder is created and an empty file reserves the name. OnlyFN gets the name alone.
-// DirPath + body stays within 230 characters and the name within the file system's 255 bytes.
+// DirPath + body stays within 230 characters and the name within the file system's 255 bytes. A path
+// that `taken` (optional) accepts counts as taken, as one with a file does.
 QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QString& DefaultExt,
                         const QString& DirPath, bool SaveDummy, QString& OnlyFN, int MaximalNameLength,
                         bool MakeRename, bool ToTranslite, const QString& SpaceReplaceChar,
-                        int RenameIndexStartValue, bool ConvertToJPGEnabled);
+                        int RenameIndexStartValue, bool ConvertToJPGEnabled,
+                        const std::function<bool(const QString& path)>& taken = {});
 
 // The full path of a free name NameStr for renaming the existing file FNSource inside its folder
 // FNSourceFolderPath (ending with "/"), with FNSource's extension (lower-cased with LowerExtension):

@@ -154,10 +154,12 @@ QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const
             result = StrPlusStr(result, Sep, asRead);
             continue;
         }
+        // The cell names the file where it stands: a folder kept from the element stays in front.
+        const QString cellName = sourceFolder.mid(folder.size()) + newName;
         ++run.renamed;
-        result = StrPlusStr(result, Sep, newName);
+        result = StrPlusStr(result, Sep, cellName);
         addSorted(run.FNDestsList, source);
-        run.t_F78FileRenamingDATA.append({source, newName});
+        run.t_F78FileRenamingDATA.append({source, cellName});
         if (target != source)
             addSorted(run.madeByRun, target);
     }

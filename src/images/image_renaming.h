@@ -30,7 +30,7 @@ struct ImageRenamingRun {
     int duplicates = 0;
     int notFound = 0;
     QStringList FNDestsList;  // sorted source paths
-    QList<QPair<QString, QString>> t_F78FileRenamingDATA;  // [source path, new file name]
+    QList<QPair<QString, QString>> t_F78FileRenamingDATA;  // [source path, name written into the cell]
     QStringList madeByRun;  // sorted paths of the new names, the files that were not there before the run
 };
 
@@ -43,7 +43,7 @@ QString defaultImagesFolder();
 // not there counts as not found and leaves the cell; a file that cannot be renamed keeps its element.
 // The source is found by its exact name; only when no file had it, by its name ignoring letter case
 // (the first such file in name order, so one text always names one file). A new name is never one of
-// another file. The disk name is the name written into the cell. Elements stay inside the folder: "."
+// another file. The disk name is the name written into the cell, after the folder the element kept. Elements stay inside the folder: "."
 // and ".." are dropped and a path with a drive or from the root is kept as it stands, unrenamed. Never
 // reports.
 QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const QString& Sep,

@@ -7,6 +7,7 @@
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -75,10 +76,20 @@ QString AutoDownloadImage(const QString& imgurl, const QString& folderSetting, c
         name = MakeFancyFileName_New(name, QStringLiteral("-"), 88, true, true, true);
     if (name.isEmpty())
         name = QStringLiteral("image");
+    // The name is held by an empty file from the start: a name another writer (the image download)
+    // takes during the download is never this picture's too.
     QString index;
-    for (int i = 2; QFileInfo::exists(folder + name + index + u'.' + ext); ++i)
+    QString path;
+    bool reserved = false;
+    for (int i = 2;; ++i) {
+        path = folder + name + index + u'.' + ext;
+        if (!QFileInfo::exists(path)) {
+            reserved = reserveFileName(path);
+            if (reserved || !QFileInfo::exists(path))
+                break;
+        }
         index = u'_' + QString::number(i);
-    const QString path = folder + name + index + u'.' + ext;
+    }
     FNToPaste = name + index + u'.' + ext;
 
     Transfer transfer(cancel);
@@ -89,8 +100,11 @@ QString AutoDownloadImage(const QString& imgurl, const QString& folderSetting, c
     const auto stopped = [cancel] { return cancel && cancel->load(); };
     ImageSuccessfullyDownloaded = downloadToFile(transfer, address, path, options, &error)
                                   || (!stopped() && downloadToFile(transfer, address, path, options, &error));
-    if (!ImageSuccessfullyDownloaded)
+    if (!ImageSuccessfullyDownloaded) {
         PossibleErrorText = error;
+        if (reserved)
+            QFile::remove(path);
+    }
     return path;
 }
 

@@ -16,10 +16,11 @@ QString GETImageExtensionFromAnURL(const QString& address);
 
 // Downloads one picture into `folderSetting` (the default images folder when it cannot be made) as
 // name + index + "." + extension: the name is the cleaned `nameCell` ("image" when empty; a name never
-// holds a folder), the index "" or "_2", "_3"... for the first free name. Two tries. Returns the full
-// path (also when the download failed); FNToPaste gets the name to write into the cell. Without an
-// extension nothing is fetched and the result is "". A set `cancel` ends the download within a second
-// and leaves no file. Never reports; may run on any thread.
+// holds a folder), the index "" or "_2", "_3"... for the first free name, held by an empty file while
+// the picture comes. Two tries. Returns the full path (also when the download failed); FNToPaste gets
+// the name to write into the cell. Without an extension nothing is fetched and the result is "". A
+// failed download, or one a set `cancel` ends within a second, leaves no file. Never reports; may run
+// on any thread.
 QString AutoDownloadImage(const QString& imgurl, const QString& folderSetting, const QString& nameCell,
                           QString& FNToPaste, bool& ImageSuccessfullyDownloaded, QString& PossibleErrorText,
                           const std::atomic<bool>* cancel = nullptr);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace korvel {
@@ -69,12 +70,41 @@ CURL* prepareFtp(Transfer& transfer, const FtpServer& server, const FtpAccount& 
     return c;
 }
 
-bool loggedIn(const Transfer& transfer)
+// What one try said to the server and heard back, as libcurl's debug stream shows it. A try may run on
+// a connection an earlier request logged in, so its own replies need not hold a login.
+struct TryWatch {
+    bool loggedIn = false;     // the try logged in, or sent its store on a connection logged in before
+    bool storeSent = false;    // the store command went out
+    bool storeRefused = false; // its first reply was an error: the server opened no file
+    bool awaitingStoreReply = false;
+
+    // Part of the file may stand on the server: the store went out and was not refused outright.
+    bool mayHaveBegun() const { return storeSent && !storeRefused; }
+};
+
+int watchTry(CURL*, curl_infotype type, char* data, size_t size, void* user)
 {
-    for (const QString& line : transfer.replies())
-        if (line.startsWith(QStringLiteral("230")))
-            return true;
-    return false;
+    auto* watch = static_cast<TryWatch*>(user);
+    if (type == CURLINFO_HEADER_OUT && size >= 5 && std::memcmp(data, "STOR ", 5) == 0) {
+        watch->storeSent = true;
+        watch->loggedIn = true;
+        watch->awaitingStoreReply = true;
+    } else if (type == CURLINFO_HEADER_IN && size > 0) {
+        if (size >= 3 && std::memcmp(data, "230", 3) == 0)
+            watch->loggedIn = true;
+        if (watch->awaitingStoreReply) {
+            watch->awaitingStoreReply = false;
+            watch->storeRefused = data[0] == '4' || data[0] == '5';
+        }
+    }
+    return 0;
+}
+
+void watchTryOn(CURL* c, TryWatch& watch)
+{
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &watchTry);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &watch);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 }
 
 // The server's own error reply when it gave one ("530 Login incorrect."), else libcurl's text.
@@ -300,19 +330,23 @@ QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const 
         curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
         // The whole path goes with the STOR command: no change of folder is needed.
         curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+        TryWatch watch;
+        watchTryOn(c, watch);
         const TransferResult r = transfer.performRaw();
         if (r.ok) {
             IsSUCCESSFULL = true;
+            if (cutShort)
+                *cutShort = false;
             return kUploaded + remote.path + u')';
         }
         result = errorText(transfer, r);
-        // Once logged in the file may have been begun: the store command follows at once.
-        if (r.cancelled && cutShort)
-            *cutShort = loggedIn(transfer);
+        // What a try began stays on the server until a later one stores the file whole.
+        if (cutShort && watch.mayHaveBegun())
+            *cutShort = true;
         ++failures;
         if (r.cancelled || result.startsWith(QStringLiteral("530")) || failures >= policy.tries)
             break;
-        if (failures <= 2 && loggedIn(transfer) && !remote.folder.isEmpty())
+        if (failures <= 2 && watch.loggedIn && !remote.folder.isEmpty())
             createFolders(transfer, server, account, policy, remote.folder);
         if (totalMs > 0 && usedMs() + policy.retryPauseMs >= totalMs) {
             result = timeUp;

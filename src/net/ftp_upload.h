@@ -76,8 +76,10 @@ struct FtpPolicy {
 // ends the tries. Returns "файл успешно загружен на FTP-сервер (" + remote path + ")" or the last
 // error text (a server reply such as "530 ..." when the server gave one); "" when there was nothing to
 // upload. A set `cancel` breaks the upload off: the server sees the data connection reset, not ended.
-// `cutShort` (optional) is set when that happened after the login, so that part of the file may stand
-// on the server under its name. Never raises or reports.
+// `cutShort` (optional) is set when the upload did not succeed and part of the file may stand on the
+// server under its name: a try sent the store command and the server did not refuse it outright (a stop,
+// a broken connection or the time limit ended it), and no later try stored the file whole. Never raises
+// or reports.
 QString uploadFileToFtp(const QString& localpath, const QString& FTPPath, const FtpAccount& account,
                         bool& IsSUCCESSFULL, const FtpPolicy& policy = {}, const std::atomic<bool>* cancel = nullptr,
                         bool* cutShort = nullptr);

@@ -40,8 +40,10 @@ std::optional<QString> fillTemplate(const QString& pattern, const QString& line,
         } else {
             piece = QStringView(pattern).mid(i++, 1);
         }
-        if (piece.size() > room - out.size())
+        if (piece.size() > room - out.size()) {
+            textLimitMet();
             return std::nullopt;
+        }
         out += piece;
     }
     return out;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -160,16 +161,11 @@ std::optional<qsizetype> wrappedSize(const TemplateParts& parts, const QStringLi
 }
 
 // The element wrapped by the template once for each text in turn, each wrap around the result of the
-// one before; std::nullopt, before any of it is built, when the text done so far (`done` characters)
-// and the wrapped element would pass the text limit. With one "{ELEMENT}" in the template the pieces
+// one before; `size` is its size, counted by wrappedSize. With one "{ELEMENT}" in the template the pieces
 // around it are gathered and joined once, so that many texts for one key take time linear in the result.
-std::optional<QString> wrapElement(const QString& pattern, const QStringList& texts, const QString& element,
-                                   qsizetype done)
+QString wrapElement(const QString& pattern, const TemplateParts& parts, const QStringList& texts,
+                    const QString& element, qsizetype size)
 {
-    const TemplateParts parts(pattern);
-    const std::optional<qsizetype> size = wrappedSize(parts, texts, element.size(), maxTextSize() - done);
-    if (!size)
-        return std::nullopt;
     if (parts.elements == 0)
         return fillPaste(pattern, texts.back(), {});
     if (parts.elements > 1) {
@@ -181,7 +177,7 @@ std::optional<QString> wrapElement(const QString& pattern, const QStringList& te
     const qsizetype at = pattern.indexOf(kElement);
     const QString before = pattern.left(at), after = pattern.mid(at + kElement.size());
     QString result;
-    result.reserve(*size);
+    result.reserve(size);
     for (auto text = texts.crbegin(); text != texts.crend(); ++text)
         result += fillPaste(before, *text, {});
     result += element;
@@ -189,6 +185,13 @@ std::optional<QString> wrapElement(const QString& pattern, const QStringList& te
         result += fillPaste(after, text, {});
     return result;
 }
+
+// An element of the text to wrap: where it stands, its texts to paste and the size of its wrap.
+struct Wrap {
+    Element element;
+    const QStringList* texts = nullptr;
+    qsizetype size = 0;
+};
 
 }  // namespace
 
@@ -345,25 +348,41 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
     if (!pastes || pastes->isEmpty())
         return Str;
 
-    // The wrapped elements go into a new text; the scan reads the original, as a result is not scanned again.
-    QString out;
-    qsizetype copied = 0;  // Str before this index is in `out`
+    // The whole result is counted before any of it is built: the text between the elements, their wraps
+    // and the text after the last one.
+    const TemplateParts parts(pattern);
+    std::vector<Wrap> wraps;
+    qsizetype size = 0;    // of the result up to the last wrap
+    qsizetype counted = 0;  // Str before this index is counted
     for (std::optional<Element> e = nextElement(Str, element, 0); e;
          e = nextElement(Str, element, e->begin + e->size)) {
         pumpInsideCell();
-        const QString found = Str.mid(e->begin, e->size);
-        const auto texts = pastes->constFind(keyOf(found, key));
+        const auto texts = pastes->constFind(keyOf(Str.mid(e->begin, e->size), key));
         if (texts == pastes->cend())
             continue;
-        out += QStringView(Str).mid(copied, e->begin - copied);
-        const std::optional<QString> wrapped = wrapElement(pattern, *texts, found, out.size());
-        if (!wrapped)
+        size += e->begin - counted;
+        const std::optional<qsizetype> wrapped = wrappedSize(parts, *texts, e->size, maxTextSize() - size);
+        if (!wrapped) {
+            textLimitMet();
             return Str;
-        out += *wrapped;
-        copied = e->begin + e->size;
+        }
+        size += *wrapped;
+        counted = e->begin + e->size;
+        wraps.push_back({*e, &*texts, *wrapped});
     }
-    if (out.isEmpty())
+    if (wraps.empty() || passesTextLimit(size + Str.size() - counted))
         return Str;
+
+    // The wrapped elements go into a new text; the scan read the original, as a result is not scanned again.
+    QString out;
+    out.reserve(size + Str.size() - counted);
+    qsizetype copied = 0;  // Str before this index is in `out`
+    for (const Wrap& w : wraps) {
+        pumpInsideCell();
+        out += QStringView(Str).mid(copied, w.element.begin - copied);
+        out += wrapElement(pattern, parts, *w.texts, Str.mid(w.element.begin, w.element.size), w.size);
+        copied = w.element.begin + w.element.size;
+    }
     out += QStringView(Str).mid(copied);
     return out;
 }

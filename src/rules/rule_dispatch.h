@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/list_rules.h"
+#include "rules/rule_variables.h"
 #include "workbook/regexp.h"
 
 #include <QList>
@@ -35,7 +36,7 @@ struct RuleLine {
 // State one call of the interpreter shares between its lines and the handlers.
 struct RuleContext {
     ElementTable ElementsArrayDATAStr;  // the element table of [CREATEARRAY]
-    QList<std::pair<QString, QString>> FRVARIABLES;  // [lower-cased name, value], in order of creation
+    RuleVariables FRVARIABLES;          // the rule variables, in order of creation
     RegExpBudget regExpBudget;  // the current line's: every regular expression a handler runs goes through it
 };
 

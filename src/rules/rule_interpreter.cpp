@@ -65,6 +65,28 @@ bool keepsWholeLine(const QString& line, const LineModifiers& m)
     return false;
 }
 
+// A step that met the text limit and left the text as it was gave up there: a variable setting whose
+// value would pass it, a handler that gave up building its result.
+bool gaveUpAtLimit(std::uint64_t refusalsBefore, const QString& before, const QString& after)
+{
+    return textLimitRefusals() != refusalsBefore && after == before;
+}
+
+// A step left out: why, for the step log (empty when there is no word for it).
+struct LeftOut {
+    QString why;
+};
+
+LeftOut atTextLimit()
+{
+    return {QStringLiteral("результат шага превысил бы предельный размер текста, шаг пропущен")};
+}
+
+LeftOut readsUnsetVariable(const QString& name)
+{
+    return {QStringLiteral("переменную «%1» не удалось задать, шаг пропущен").arg(name)};
+}
+
 // A "[WORDMODE]" or "[AVOID_RE]" block opened at line k: runs it and moves k to its closing line.
 bool runBlock(Call& call, const QStringList& lines, qsizetype& k)
 {
@@ -81,10 +103,14 @@ bool runBlock(Call& call, const QStringList& lines, qsizetype& k)
     if (rules.isEmpty())
         return true;
     const RuleStepHooks& hooks = ruleStepHooks();
+    const QString before = call.str;
+    const std::uint64_t refusals = textLimitRefusals();
     if (wordMode && hooks.WordModeReplace)
         call.str = hooks.WordModeReplace(call.str, line, rules);
     else if (!wordMode && hooks.AvoidRe_ModeReplace)
         call.str = hooks.AvoidRe_ModeReplace(call.str, rules);
+    if (gaveUpAtLimit(refusals, before, call.str))
+        call.lineNote = atTextLimit().why;
     return true;
 }
 
@@ -104,9 +130,23 @@ void expandCopyBlocks(QString& str, bool logging)
     }
 }
 
-// Recall values and variable references, filled into both parts in their fixed order; false, with the
-// parts half filled, when a part would pass the text limit.
-bool fillRecallValues(const Call& call, QString& find, QString& replace)
+// The final cleaning of "[CLEARSPACES]". It writes every line break as CR LF, so a text of lone line feeds
+// can grow: a result that would pass the text limit leaves the text as it is, and a logged call gets a
+// step saying so.
+void clearSpaces(QString& str, bool logging)
+{
+    if (!passesTextLimit(ALLSpacesClearSize(str))) {
+        str = ALLSpacesClear(str);
+        return;
+    }
+    if (logging)
+        t_ExtendedReplaceLoggingModeDATA.append({QStringLiteral("[CLEARSPACES]"), str, str, atTextLimit().why});
+}
+
+// Recall values and variable references, filled into both parts in their fixed order; a reason to leave
+// the step out, with the parts half filled, when a part would pass the text limit or reads a variable
+// that holds no value.
+std::optional<LeftOut> fillRecallValues(const Call& call, QString& find, QString& replace)
 {
     // Takes a filled part; false when there is none.
     auto take = [](QString& part, std::optional<QString> filled) {
@@ -117,21 +157,22 @@ bool fillRecallValues(const Call& call, QString& find, QString& replace)
     for (QString* part : {&find, &replace}) {
         if (!part->contains(u'{'))
             continue;
-        if (!take(*part, fillWithinLimit(*part, QStringLiteral("{prevskip}"), call.wildcard.PrevSkipVALUECACHE))
-            || !take(*part, fillWithinLimit(*part, QStringLiteral("{prevget}"), call.wildcard.PrevGETVALUECACHE)))
-            return false;
+        if (!take(*part, fillPartWithinLimit(*part, QStringLiteral("{prevskip}"), call.wildcard.PrevSkipVALUECACHE))
+            || !take(*part, fillPartWithinLimit(*part, QStringLiteral("{prevget}"), call.wildcard.PrevGETVALUECACHE)))
+            return atTextLimit();
     }
     for (QString* part : {&find, &replace}) {
         if (part->contains(QStringLiteral("{prevskip("))
             && !take(*part, ApplyPrevSkipIndexedVALUEToFoEParam(call.wildcard.PrevSkipVALUE, *part)))
-            return false;
+            return atTextLimit();
     }
     for (QString* part : {&find, &replace}) {
+        QString unset;
         if (part->contains(QStringLiteral("{VARIABLE("))
-            && !take(*part, ApplyRuleVariables(*part, call.context.FRVARIABLES)))
-            return false;
+            && !take(*part, ApplyRuleVariables(*part, call.context.FRVARIABLES, &unset)))
+            return unset.isEmpty() ? atTextLimit() : readsUnsetVariable(unset);
     }
-    return true;
+    return std::nullopt;
 }
 
 // A rule line read: its modifiers, its parts and what runs its step.
@@ -192,11 +233,14 @@ void chooseStep(ReadRule& r)
                    ReplaceSettings{rule.ignorecase, r.m.once, r.m.reverse, r.m.greedy, r.m.lineMode});
 }
 
-void runStep(Call& call, const ReadRule& r)
+// Runs the chosen step; a reason when it was left out.
+std::optional<LeftOut> runStep(Call& call, const ReadRule& r)
 {
     if (r.plan) {
-        if (std::optional<QString> result = r.plan->run(call.str, call.wildcard, call.context.regExpBudget))
-            call.str = std::move(*result);
+        std::optional<QString> result = r.plan->run(call.str, call.wildcard, call.context.regExpBudget);
+        if (!result)
+            return r.plan->invalidExpression() ? LeftOut{} : atTextLimit();
+        call.str = std::move(*result);
     } else if (r.handler && r.underLock) {
         const CellPumpsHeld held;  // events may run rules, which take the lock
         std::lock_guard lock(t_SRSection);
@@ -204,6 +248,7 @@ void runStep(Call& call, const ReadRule& r)
     } else if (r.handler) {
         call.str = r.handler(call.str, r.rule, call.context);
     }
+    return std::nullopt;
 }
 
 void checkOneRuleGroup(Call& call)
@@ -212,53 +257,76 @@ void checkOneRuleGroup(Call& call)
         call.group.OneRuleModeIsDone = true;
 }
 
-// Runs the step of a read rule; false when it failed or gave up (the caller abandons it).
-bool ranStep(Call& call, const ReadRule& r, bool ready)
+// What running the step of a read rule came to.
+struct StepRun {
+    std::optional<LeftOut> leftOut;  // the step failed or gave up: the caller abandons it
+    QString variable;                // the variable the line sets, or was to set
+};
+
+// Runs the step of a read rule, with its recall values filled unless it is `ready`.
+StepRun ranStep(Call& call, const ReadRule& r, bool ready)
 {
     if (r.overLimit)
-        return false;
+        return {atTextLimit(), ruleVariableName(r.rule.Element)};
+    StepRun run{std::nullopt, ruleVariableName(r.rule.firstparam)};
     try {
         if (ready) {
-            runStep(call, r);
-            return true;
+            run.leftOut = runStep(call, r);
+            return run;
         }
         ReadRule filled = r;
-        if (!fillRecallValues(call, filled.rule.firstparam, filled.rule.secondparam))
-            return false;
+        run.leftOut = fillRecallValues(call, filled.rule.firstparam, filled.rule.secondparam);
+        if (run.leftOut)
+            return run;
+        run.variable = ruleVariableName(filled.rule.firstparam);
         chooseStep(filled);
-        runStep(call, filled);
-        return true;
+        run.leftOut = runStep(call, filled);
     } catch (const RunStopped&) {
         throw;  // the run's stop ends the whole call, not this step alone
     } catch (...) {
-        return false;
+        run.leftOut = LeftOut{};
     }
+    return run;
 }
 
 // The step of a read rule, then the one-rule group and the post-processing flags. A rule read once for
-// the whole list is `ready`; any other gets its recall values and its step here.
+// the whole list is `ready`; any other gets its recall values and its step here. A step that fails or
+// gives up leaves the text and the recall values as they were, however far it got, and the flags still
+// apply; flags whose result would pass the text limit leave the whole line out. The run goes on either
+// way, and a variable the line was to set holds no value, so that no later line reads a stale one.
 void runReadRule(Call& call, const ReadRule& r, bool ready)
 {
+    const QString before = call.str;
+    const WildcardValues valuesBefore = call.wildcard;
+    const bool groupDoneBefore = call.group.OneRuleModeIsDone;
+    StepRun run;
+    auto leaveOut = [&](LeftOut why) {
+        call.str = before;
+        call.wildcard = valuesBefore;
+        markRuleVariableUnset(run.variable, call.context.FRVARIABLES);
+        if (!why.why.isEmpty())
+            call.lineNote = std::move(why.why);
+    };
     if (!r.rule.firstparam.isEmpty() || r.overLimit) {
-        const QString before = call.str;
-        const WildcardValues valuesBefore = call.wildcard;
         call.context.regExpBudget = RegExpBudget();
-        bool ran = ranStep(call, r, ready);
-        if (call.context.regExpBudget.exhausted()) {
-            ran = false;
-            call.lineNote = call.context.regExpBudget.reason();
-        }
-        if (!ran || passesTextLimit(call.str.size())) {
-            // An abandoned step leaves the text and the recall values as they were, however far it got;
-            // the run goes on.
+        const std::uint64_t refusals = textLimitRefusals();
+        run = ranStep(call, r, ready);
+        if (call.context.regExpBudget.exhausted())
+            run.leftOut = LeftOut{call.context.regExpBudget.reason()};
+        else if (!run.leftOut && (passesTextLimit(call.str.size()) || gaveUpAtLimit(refusals, before, call.str)))
+            run.leftOut = atTextLimit();
+        if (run.leftOut)
+            leaveOut(*run.leftOut);
+        else if (r.doNothing)
             call.str = before;
-            call.wildcard = valuesBefore;
-        } else if (r.doNothing) {
-            call.str = before;
-        }
     }
     checkOneRuleGroup(call);
-    call.str = applyPostFlags(call.str, r.m.postFlags);
+    if (std::optional<QString> flagged = applyPostFlags(call.str, r.m.postFlags)) {
+        call.str = std::move(*flagged);
+    } else {
+        call.group.OneRuleModeIsDone = groupDoneBefore;
+        leaveOut(atTextLimit());
+    }
 }
 
 // Steps of one rule line; k may move on past a block.
@@ -272,10 +340,14 @@ LineEnd runLine(Call& call, const QStringList& lines, qsizetype& k)
         if (hooks.ElevateRandomWordsMACRO && line.contains(QStringLiteral("[RANDOMWORD]")))
             line = hooks.ElevateRandomWordsMACRO(line);
         if (line.contains(QStringLiteral("{ifhas}"))) {
-            // A line whose variables would pass the text limit cannot choose its rule: it does nothing.
-            const std::optional<QString> expanded = ApplyRuleVariables(line, call.context.FRVARIABLES, true);
-            if (!expanded)
+            // A line whose variables would pass the text limit, or that reads one holding no value, cannot
+            // choose its rule: it does nothing.
+            QString unset;
+            const std::optional<QString> expanded = applyConditionVariables(line, call.context.FRVARIABLES, &unset);
+            if (!expanded) {
+                call.lineNote = (unset.isEmpty() ? atTextLimit() : readsUnsetVariable(unset)).why;
                 return LineEnd::Next;
+            }
             line = hooks.IfHasProceed ? hooks.IfHasProceed(*expanded, call.str) : *expanded;
         }
         // Flow tags: a line that ends or stops here applies no post-processing flags.
@@ -441,7 +513,7 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
                 break;
         }
         if (prepared->clearSpaces)
-            call.str = ALLSpacesClear(call.str);
+            clearSpaces(call.str, i_ExtendedReplaceLoggingMode);
     } catch (const RunStopped&) {
         // The run that called was stopped amid the rules: its cell stays as it came.
         return str;

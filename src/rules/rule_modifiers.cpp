@@ -87,10 +87,10 @@ std::optional<QString> applyRuleEscapes(const QString& part, const QString& Orig
     r.replace(QStringLiteral("{NBS}"), QString(QChar(0x00A0)));
     r.replace(QStringLiteral("{br}"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
     r.replace(QStringLiteral("{br2}"), QStringLiteral("\r\n"));
-    return fillWithinLimit(r, QStringLiteral("{originaltext}"), OriginalStr2);
+    return fillPartWithinLimit(r, QStringLiteral("{originaltext}"), OriginalStr2);
 }
 
-QString applyPostFlags(const QString& text, unsigned postFlags)
+std::optional<QString> applyPostFlags(const QString& text, unsigned postFlags)
 {
     if (postFlags == 0)
         return text;
@@ -106,8 +106,11 @@ QString applyPostFlags(const QString& text, unsigned postFlags)
     if (postFlags & PostCaseUp)
         r = AnsiUpperCase(r);
     // The only flag that lengthens the text: it is sized before it runs.
-    if ((postFlags & PostToTranslit) && !passesTextLimit(rustotranslitSize(r)))
+    if (postFlags & PostToTranslit) {
+        if (passesTextLimit(rustotranslitSize(r)))
+            return std::nullopt;
         r = rustotranslit(r);
+    }
     if (postFlags & PostHtmlDecode)
         r = HTMLDecode3(r);
     return r;

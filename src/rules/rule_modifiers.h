@@ -42,11 +42,12 @@ struct OneRuleGroup {
 LineModifiers readLineModifiers(QString& line, const QString& text, OneRuleGroup& group, bool& stopRequest);
 
 // `part` with "{sep}" and the escapes expanded; "{originaltext}" becomes OriginalStr2. std::nullopt when
-// the part would pass the text limit (found before it is built).
+// the part would pass the text limit (found before it is built; its references to values that later fills
+// put in count as nothing).
 std::optional<QString> applyRuleEscapes(const QString& part, const QString& OriginalStr2);
 
-// `text` after the post-processing flags, in their fixed order. A flag whose result would pass the text
-// limit is left out, and the text stays as it was before it.
-QString applyPostFlags(const QString& text, unsigned postFlags);
+// `text` after the post-processing flags, in their fixed order; std::nullopt, before it is built, when a
+// flag's result would pass the text limit.
+std::optional<QString> applyPostFlags(const QString& text, unsigned postFlags);
 
 }  // namespace korvel

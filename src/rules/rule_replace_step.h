@@ -35,6 +35,8 @@ public:
     ReplacePlan(const QString& firstparam, const QString& secondparam, const ReplaceSettings& settings);
     // As runReplaceStep.
     std::optional<QString> run(const QString& text, WildcardValues& values, RegExpBudget& budget) const;
+    // A "re:" step whose expression does not compile: it never runs.
+    bool invalidExpression() const { return regExp_ && !regExp_->isValid(); }
 
 private:
     class Run;

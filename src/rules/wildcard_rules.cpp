@@ -86,9 +86,9 @@ struct Match {
 std::optional<QString> fillReplacement(const QString& secondparam, const Match& match)
 {
     std::optional<QString> replacement =
-        fillWithinLimit(secondparam, kSkip, match.skips.isEmpty() ? QString() : match.skips.last());
+        fillPartWithinLimit(secondparam, kSkip, match.skips.isEmpty() ? QString() : match.skips.last());
     if (replacement)
-        replacement = fillWithinLimit(*replacement, kGet, match.capture);
+        replacement = fillPartWithinLimit(*replacement, kGet, match.capture);
     if (!replacement)
         return std::nullopt;
     return ApplySkipIndexedVALUEToFoEParam(match.skips.join(QStringView(kSkipValueSeparator)), *replacement);
@@ -137,7 +137,8 @@ std::optional<QString> wholeTextPattern(const QString& str, const QString& patte
 {
     const bool get = pattern == kGet;
     (get ? getOut : skipOut) = str;
-    std::optional<QString> result = fillWithinLimit(secondparam, pattern, str);
+    // The other wildcard is taken out of the result: it counts as nothing.
+    std::optional<QString> result = fillPartWithinLimit(secondparam, pattern, str);
     if (result)
         result->remove(get ? kSkip : kGet);
     return result;

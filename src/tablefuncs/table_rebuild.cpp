@@ -62,6 +62,9 @@ public:
         }
         if (widened_)
             ReNumerateColumns(SG_);
+        // Pairs and columns trade places: a column number may now name another characteristic.
+        if (changed_ && s_.kind != RebuildKind::NamesIntoCells)
+            SG_.markCellsMoved();
         return {completed, changed_};
     }
 

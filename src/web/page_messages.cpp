@@ -27,6 +27,8 @@ constexpr std::array kPreviewRoutes = {
 
 constexpr PrefixRoute kPickerRoute{u"[WM][", PageMessageKind::ElementReport, true};
 
+const QString kTokenStart = QStringLiteral("[KORVEL:");
+
 std::optional<PageMessage> route(const QString& text, const PrefixRoute& r)
 {
     const QString prefix = QString::fromUtf16(r.prefix);
@@ -56,13 +58,34 @@ bool looksLikePageMessage(const QString& text)
     return classifyPreviewMessage(text) || classifyPickerMessage(text);
 }
 
-RoutedAlert routePageAlert(const QString& text, const QString& token, bool userScriptRunOpen)
+RoutedAlert routePageAlert(const QString& text, const QString& pageToken, const QString& runToken)
 {
-    if (auto stripped = stripPageToken(text, token))
+    if (auto stripped = stripPageToken(text, pageToken))
         return {AlertRoute::Program, *stripped};
-    if (userScriptRunOpen)
-        return {looksLikePageMessage(text) ? AlertRoute::UserScript : AlertRoute::UserText, text};
-    return {looksLikePageMessage(text) ? AlertRoute::Ignored : AlertRoute::PageDialog, text};
+    if (auto stripped = stripPageToken(text, runToken))
+        return {looksLikePageMessage(*stripped) ? AlertRoute::UserScript : AlertRoute::UserText, *stripped};
+    // A token of a run that has ended, or of a page no longer shown, is not the page's own text either.
+    if (looksLikePageMessage(text) || text.startsWith(kTokenStart))
+        return {AlertRoute::Ignored, text};
+    return {AlertRoute::PageDialog, text};
+}
+
+QString userRunReporterScript()
+{
+    // Everything the reporter uses is taken before the page's scripts run; the property can be neither
+    // replaced nor shadowed by them.
+    return QStringLiteral(
+        "(function(){var pageAlert=window.alert,apply=Reflect.apply,text=String;"
+        "Object.defineProperty(window,'__korvelUserRun',{value:function(token){token=text(token);"
+        "return function alert(message){apply(pageAlert,window,[token+text(message)]);};}});})();");
+}
+
+QString userRunScript(const QString& code, const QString& token)
+{
+    // A block, not a function: the page reaches neither its text nor its alert through the callers
+    // of its own functions, and the script's var declarations still land among the page's globals.
+    return QStringLiteral("{let alert=typeof __korvelUserRun==='function'?__korvelUserRun('%1'):function(){};\n%2\n}")
+        .arg(token, code);
 }
 
 QString collectingScript(const QString& code)
@@ -87,7 +110,7 @@ QStringList collectedMessages(const QVariant& result)
 
 QString newPageToken()
 {
-    QString token = QStringLiteral("[KORVEL:");
+    QString token = kTokenStart;
     for (int i = 0; i < 4; ++i)
         token += QString::number(QRandomGenerator::system()->generate(), 16);
     return token + u']';

@@ -188,8 +188,11 @@ void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QStrin
             return;  // too big to read whole, in any encoding
         if (read) {
             QByteArray& bytes = *read;
-            if (encoding == 3 && detectBom(bytes) == Bom::Utf8)
+            if (detectBom(bytes) == Bom::Utf8) {
                 bytes.remove(0, 3);
+                if (attempt == 0)
+                    encoding = 3;
+            }
             qsizetype start = 0;
             const qsizetype n = bytes.size();
             // False for a line that is not valid in the encoding: the file is then read in the other one.
@@ -250,6 +253,12 @@ bool TryReadUTF8(const QString& FN)
             return false;
     }
     return true;
+}
+
+bool StartsWithUtf8Mark(const QString& FN)
+{
+    UserFileReader file(FN, std::numeric_limits<qint64>::max());
+    return file.open() && detectBom(file.read(3)) == Bom::Utf8;
 }
 
 bool LoadCSVStringToStringGridTable(const QString& Str, const QString& Separator, const QString& Container,

@@ -17,11 +17,15 @@ class StringGrid;
 // device is refused at once, without a message or a retry (ErrorText says what it is).
 void LoadFileToStrSL(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText);
 // Line-by-line reader of the CSV file tools: lines joined by CR LF, leading empty lines dropped, no
-// final CR LF. An empty result, or a line that cannot be decoded, has the whole file read once more in
-// the other encoding (ErrorText names the last error). Never shows a message.
+// final CR LF. A UTF-8 byte-order mark is never text: a file that starts with one is read as UTF-8
+// first, whatever the index. An empty result, or a line that cannot be decoded, has the whole file read
+// once more in the other encoding (ErrorText names the last error). Never shows a message.
 void LoadFileToStr(const QString& FN, int EncodingIndex, QString& ResStr, QString& ErrorText);
 // False when the file cannot be opened or its first 100 characters are not valid UTF-8.
 bool TryReadUTF8(const QString& FN);
+// True when the file starts with a UTF-8 byte-order mark, which the file tools read as a sign of UTF-8
+// under any encoding index, and never as text.
+bool StartsWithUtf8Mark(const QString& FN);
 
 // Parses grid CSV text into SG from cell (1, 1), growing it one row or column at a time; SG has been
 // cleared to 33 × 33 with numbers. Shows the progress window; returns false when stopped from it (the

@@ -256,6 +256,7 @@ void SortSGRightColumns(StringGrid& SG, int ColumnNumber)
         if (hasFilled(scratch[std::size_t(col)]))
             put(col);
     }
+    SG.markCellsMoved();
 }
 
 void ClearCacheGrid(StringGrid& sg)
@@ -280,6 +281,7 @@ void LoadACACHESGToSG(StringGrid& ACACHESG, StringGrid& SG, CellEditor* SE)
             for (int col = 0; col < n; ++col)
                 SG.setCell(col, row, ACACHESG.cell(col, row));
         }
+        SG.markCellsMoved();
     }
     SG.setSelection(selection);
     ClearCacheGrid(ACACHESG);

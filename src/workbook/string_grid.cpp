@@ -737,9 +737,9 @@ void StringGrid::removeObserver(GridObserver* observer)
 
 void StringGrid::notifyCell(int col, int row)
 {
-    // Cells written in a bulk update may be a whole table rewritten: they count.
+    // A cell written, in a bulk update too, leaves every row where it was: it is not counted.
     if (updateDepth_ > 0) {
-        changedInUpdate_ = movedInUpdate_ = true;
+        changedInUpdate_ = true;
         return;
     }
     for (GridObserver* o : observers_)

@@ -237,12 +237,17 @@ public:
     void addObserver(GridObserver* observer);
     void removeObserver(GridObserver* observer);
 
-    // Counts the changes after which a row number may name another row or other text: rows inserted,
-    // removed, moved or replaced, a smaller size, and cells written inside a bulk update (a sort, a
-    // paste, a table function). A single cell written outside a bulk update (typing, the cell editor)
-    // and empty rows or columns added after the last ones (the grid growing under the current cell)
-    // leave the count: every row stays where it was. Windows that keep row numbers from a run compare it.
+    // Counts the changes after which a row or column number may name another row or column: rows
+    // inserted, removed, moved or replaced whole, cells inserted or removed within rows, a smaller size.
+    // Cells written one by one (typing, the cell editor, a paste, a rule run, a table function that
+    // rewrites cells in place) and empty rows or columns added after the last ones (the grid growing
+    // under the current cell) leave the count: every row and column stays where it was. Windows that
+    // keep row numbers from a run compare it.
     std::uint64_t changeCount() const { return changeCount_; }
+    // Counts the cells just written as text moved from row to row or from column to column (a column
+    // sort, a table rebuilt into other columns, a result table copied in): a writer that moves text
+    // through single cells says so.
+    void markCellsMoved() { notifyChanged(true); }
 
 private:
     using Row = RowData;

@@ -88,6 +88,31 @@ QString ALLSpacesClear(const QString& Str)
     return ClearStringTails(joinLines(lines));
 }
 
+qsizetype ALLSpacesClearSize(QStringView Str)
+{
+    qsizetype size = 0;
+    qsizetype breaks = -1;  // line breaks since the last line that keeps a character; -1 before the first
+    const qsizetype n = Str.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && Str[end] != u'\r' && Str[end] != u'\n')
+            ++end;
+        qsizetype first = start, last = end;
+        while (first < last && isBlankChar(Str[first]))
+            ++first;
+        while (last > first && isBlankChar(Str[last - 1]))
+            --last;
+        if (last > first) {
+            size += (breaks > 0 ? 2 * breaks : 0) + (last - first);
+            breaks = 0;
+        }
+        if (end < n && breaks >= 0)
+            ++breaks;
+        start = end + (end + 1 < n && Str[end] == u'\r' && Str[end + 1] == u'\n' ? 2 : 1);
+    }
+    return size;
+}
+
 QString RemoveAllLineBreaksFeeds(const QString& Str)
 {
     QString r = Str;

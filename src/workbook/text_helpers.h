@@ -65,6 +65,8 @@ bool isBlankText(QStringView text);
 bool isBlankText(QLatin1StringView text);
 bool IsItSpacer(const QString& Character);
 QString ALLSpacesClear(const QString& Str);
+// The size of ALLSpacesClear(Str), counted without building it.
+qsizetype ALLSpacesClearSize(QStringView Str);
 QString RemoveAllLineBreaksFeeds(const QString& Str);
 QString DeleteDoubledChars(const QString& Str, QChar CharToDelete);
 

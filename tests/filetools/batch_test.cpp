@@ -29,10 +29,11 @@ struct BatchActions : ::testing::Test {
     {
         context.log = [this](const QString& line) { log << line; };
     }
+    QString refusal;  // of the last action run
     Rows run(const Rows& rows, const QString& line)
     {
         StringMatrix m = matrixOf(rows);
-        runBatchAction(m, line, context);
+        refusal = runBatchAction(m, line, context);
         return rowsOf(m);
     }
 };
@@ -96,22 +97,26 @@ TEST_F(BatchActions, LengthSortAndSplitColumn)
     // No part anywhere: the column goes.
     EXPECT_EQ(run({{u"a"_qs, u" "_qs, u"c"_qs}}, u"[SPLITCOLUMN]:2|;"_qs), (Rows{{u"a"_qs, u"c"_qs}}));
     EXPECT_EQ(run({{u"a\r\nb"_qs}}, u"[SPLITCOLUMN]:1|{br}"_qs), (Rows{{u"a"_qs, u"b"_qs}}));
-    // One cell of too many parts would widen every row: nothing changes and the user is told.
+    // One cell of too many parts would widen every row: nothing changes and the action says why.
     QString many = u"p"_qs;
     for (qsizetype i = 0; i < kMaxSplitColumnParts; ++i)
         many += u",p"_qs;
     const Rows wide = {{u"h"_qs, u"t"_qs}, {many, u"t"_qs}};
     EXPECT_EQ(run(wide, u"[SPLITCOLUMN]:1|,"_qs), wide);
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].contains(u"слишком много частей"_qs));
+    EXPECT_EQ(refusal, u"слишком много частей в ячейке столбца 1 (10001, допускается не более 10000); столбец не "
+                       u"разбит, проверьте разделитель"_qs);
     Rows tall(int(kMaxSplitColumnCells / 100) + 1, QStringList{u"a"_qs, u"t"_qs});
     tall[0][0] = QStringList(100, u"x"_qs).join(u',');
     EXPECT_EQ(run(tall, u"[SPLITCOLUMN]:1|,"_qs), tall);
-    EXPECT_EQ(host.messages.size(), 2);
+    EXPECT_TRUE(refusal.startsWith(u"слишком много частей в ячейке столбца 1 (100, допускается не более 99)"_qs));
+    // A malformed line changes nothing and refuses nothing.
     const Rows same = {{u"a,b"_qs}};
     for (const QString& line : {u"[SPLITCOLUMN]:1"_qs, u"[SPLITCOLUMN]:x|,"_qs, u"[SPLITCOLUMN]:0|,"_qs,
-                                u"[SPLITCOLUMN]:1|"_qs, u"[splitcolumn]:1|,"_qs, u" [SPLITCOLUMN]:1|,"_qs})
+                                u"[SPLITCOLUMN]:1|"_qs, u"[splitcolumn]:1|,"_qs, u" [SPLITCOLUMN]:1|,"_qs}) {
         EXPECT_EQ(run(same, line), same) << line.toStdString();
+        EXPECT_TRUE(refusal.isEmpty()) << line.toStdString();
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST_F(BatchActions, Special1Groups)
@@ -199,11 +204,81 @@ TEST_F(BatchRun, AStopWritesNoResultOfTheFileUnderWay)
     EXPECT_FALSE(QFile::exists(dir.path() + u"Result/a.csv"_qs));
     EXPECT_FALSE(log.contains(u"Загружаем файл "_qs + b));
     EXPECT_FALSE(log.contains(u"Запуск обработки: [DELDUP]:|2"_qs));
-    EXPECT_EQ(log.last(), u"Обработка остановлена"_qs);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{u"Файл "_qs + a + u" не обработан: обработка остановлена после строки 1 ([DELDUP]:|1). "
+                                              u"Результат не сохранен."_qs,
+                           u"Обработка остановлена"_qs}));
 
     log.clear();
     EXPECT_EQ(countBatchProducts(s, report), 0);
     EXPECT_EQ(log, QStringList{u"Обработка остановлена"_qs});
+}
+
+// A step that refused its work leaves the file unsaved, with a word naming the file and the script
+// line; the run goes on with the next file.
+TEST_F(BatchRun, AFileWhoseStepWasRefusedIsNotSaved)
+{
+    QString many = u"p"_qs;
+    for (qsizetype i = 0; i < kMaxSplitColumnParts; ++i)
+        many += u",p"_qs;
+    const QString y = dir.writeFile(u"y.csv"_qs, "h;v\r\n1;" + many.toLatin1() + "\r\n2;q");
+    const QString z = dir.writeFile(u"z.csv"_qs, "h;v\r\n1;a,b");
+    BatchSettings s;
+    s.files = {y, z};
+    s.script = u"\r\n[SPLITCOLUMN]:2|,\r\n"_qs;
+    const BatchResult r = runBatch(s, report);
+    EXPECT_FALSE(QFile::exists(dir.path() + u"Result/y.csv"_qs));
+    EXPECT_EQ(dir.readFile(u"Result/z.csv"_qs), QByteArray("\"h\";\"v\"\r\n\"1\";\"a\";\"b\""));
+    EXPECT_EQ(r.resultFiles, QStringList{dir.path() + u"Result/z.csv"_qs});
+    EXPECT_EQ(r.saved, 1);
+    const qsizetype refused =
+        log.indexOf(u"Файл "_qs + y + u" не обработан: строка 2 ([SPLITCOLUMN]:2|,) не выполнена: слишком много "
+                                     u"частей в ячейке столбца 2 (10001, допускается не более 10000); столбец не "
+                                     u"разбит, проверьте разделитель. Результат не сохранен."_qs);
+    ASSERT_GT(refused, 0);
+    EXPECT_EQ(log[refused - 1], u"Запуск обработки: [SPLITCOLUMN]:2|,"_qs);
+    EXPECT_EQ(log[refused + 1], u"-------"_qs);
+    EXPECT_EQ(log.count(u"Обработка завершена: [SPLITCOLUMN]:2|,"_qs), 1);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+// A result is never written over a file of the list: a file whose result path is a listed file (itself
+// too, through a linked folder) is left unsaved with a word, and the listed file is read as the user
+// had it.
+TEST_F(BatchRun, AResultIsNeverWrittenOverAListedFile)
+{
+    QDir(dir.path()).mkpath(u"one/Result"_qs);
+    QDir(dir.path()).mkpath(u"two"_qs);
+    const QString x = dir.writeFile(u"one/x.csv"_qs, "h;v\r\n1;a\r\n1;b\r\n2;c");
+    const QString user = dir.writeFile(u"one/Result/x.csv"_qs, "USERFILE;9");
+    const QString y = dir.writeFile(u"two/y.csv"_qs, "h;v\r\n3;d");
+    ASSERT_TRUE(QFile::link(dir.path() + u"two"_qs, dir.path() + u"two/Result"_qs));
+    BatchSettings s;
+    s.files = {x, user, y};
+    s.script = u"[DELDUP]:|1"_qs;
+    const BatchResult r = runBatch(s, report);
+    EXPECT_EQ(dir.readFile(u"one/Result/x.csv"_qs), QByteArray("USERFILE;9"));
+    EXPECT_EQ(dir.readFile(u"two/y.csv"_qs), QByteArray("h;v\r\n3;d"));
+    EXPECT_EQ(dir.readFile(u"one/Result/Result/x.csv"_qs), QByteArray("\"USERFILE\";\"9\""));
+    EXPECT_EQ(r.resultFiles, QStringList{dir.path() + u"one/Result/Result/x.csv"_qs});
+    for (const QString& target : {user, dir.path() + u"two/Result/y.csv"_qs})
+        EXPECT_TRUE(log.contains(u"Файл "_qs + target + u" НЕ сохранен: этот файл есть в списке обрабатываемых, "
+                                                          u"результат не записан поверх него"_qs))
+            << target.toStdString();
+    EXPECT_TRUE(log.contains(u"Файл "_qs + user + u" загружен (1 строк)"_qs));
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+// A file of a byte-order mark alone is an empty table: no result is written for it.
+TEST_F(BatchRun, AFileOfAByteOrderMarkAloneGivesNoResult)
+{
+    BatchSettings s;
+    s.files = {dir.writeFile(u"empty_bom.csv"_qs, "\xEF\xBB\xBF")};
+    for (const int encoding : {1, 2, 3}) {
+        s.loadEncoding = encoding;
+        EXPECT_TRUE(runBatch(s, report).resultFiles.isEmpty()) << encoding;
+        EXPECT_FALSE(QFile::exists(dir.path() + u"Result/empty_bom.csv"_qs)) << encoding;
+    }
 }
 
 TEST_F(BatchRun, EmptyScriptConvertsAndCountsProducts)

@@ -107,6 +107,19 @@ TEST_F(BigFileSplit, EncodingsAndByteOrderMarks)
     EXPECT_EQ(part(1), encodeAnsi(u"Имя\r\nСтол\r\n"_qs));
     split(encodeAnsi(u"Имя\r\nСтол"_qs), 1, 5, true, true);
     EXPECT_EQ(part(1), encodeUtf8(u"Имя\r\nСтол\r\n"_qs, true));
+    // A UTF-8 byte-order mark is never part of the header, whichever encoding the source is read in: it
+    // tells that the file is UTF-8 when its start reads as such.
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        QByteArray source;
+        bool readUtf8;
+    } marked[] = {{mark + encodeUtf8(u"Имя\r\nСтол"_qs, false), false},
+                  {mark + encodeAnsi(u"Имя\r\nСтол"_qs), true},
+                  {mark + encodeAnsi(u"Имя\r\nСтол"_qs), false}};
+    for (const auto& c : marked) {
+        split(c.source, 1, 5, c.readUtf8, false);
+        EXPECT_EQ(part(1), encodeAnsi(u"Имя\r\nСтол\r\n"_qs)) << c.source.toHex().toStdString();
+    }
 }
 
 // A stop is seen as soon as the part in progress is written, not only after the block; each part is
@@ -204,6 +217,25 @@ TEST_F(BigFileSplit, FullDiskSaysWhichPartsAreLeftFromAnEarlierRun)
     EXPECT_EQ(part(1), QByteArray("h\r\nr0\r\n"));
     EXPECT_EQ(part(2), second);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+// A part whose name is a link to the source would replace the file being cut: it is not written, with
+// a word; the other parts are.
+TEST_F(BigFileSplit, APartNamedLikeALinkToTheSourceIsNotWritten)
+{
+    const QByteArray bytes = "h\r\nr1\r\nr2\r\n";
+    const QString source = dir.writeFile(u"goods.csv"_qs, bytes);
+    ASSERT_TRUE(QFile::link(source, dir.path() + u"goods_Crafted_1.csv"_qs));
+    BigFileSplitSettings s;
+    s.fileName = source;
+    s.rowsPerPart = 1;
+    s.writeUtf8 = false;
+    const BigFileSplitResult r = splitBigFile(s, [](int, int) {}, stop);
+    EXPECT_EQ(r.parts, QStringList{dir.path() + u"goods_Crafted_2.csv"_qs});
+    EXPECT_EQ(dir.readFile(u"goods.csv"_qs), bytes);
+    EXPECT_EQ(part(2), QByteArray("h\r\nr2\r\n"));
+    EXPECT_EQ(host.messages, QStringList{u"Ошибка сохранения файла: это имя ведет к нарезаемому файлу ("_qs + dir.path()
+                                         + u"goods_Crafted_1.csv)"_qs});
 }
 
 TEST_F(BigFileSplit, RunawayQuoteEndsTheRun)

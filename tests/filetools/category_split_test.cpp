@@ -94,6 +94,24 @@ TEST_F(CategorySplit, PartsOfAtMostMaxRowsSkipExistingNames)
     EXPECT_EQ(dir.readFile(u"X_2.csv"_qs), QByteArray("h\r\nX\r\nX\r\n"));
 }
 
+// Parts of one category opened by cells in other letter case, and files already in the folder, never
+// give two names that differ only in letter case: such files would overwrite one another on a disk or a
+// server that ignores case. The numbers go on past every name taken in any case.
+TEST_F(CategorySplit, NamesNeverDifferOnlyInLetterCase)
+{
+    rows({{u"h"_qs}, {u"Обувь"_qs}, {u"обувь"_qs}, {u"ОБУВЬ "_qs}, {u"Обувь"_qs}, {u"обувь"_qs}, {u"ОБУВЬ"_qs}});
+    dir.writeFile(u"ОБУВЬ_2.CSV"_qs, "old");
+    CategorySplitSettings s;
+    s.maxRows = 1;
+    split(s);
+    QStringList listing = QDir(dir.path()).entryList(QDir::Files);
+    listing.sort();
+    EXPECT_EQ(listing, (QStringList{u"ОБУВЬ_2.CSV"_qs, u"ОБУВЬ_4.csv"_qs, u"ОБУВЬ_7.csv"_qs, u"Обувь_1.csv"_qs,
+                                    u"Обувь_5.csv"_qs, u"обувь_3.csv"_qs, u"обувь_6.csv"_qs}));
+    EXPECT_EQ(dir.readFile(u"ОБУВЬ_2.CSV"_qs), QByteArray("old"));
+    EXPECT_EQ(text(u"обувь_3.csv"_qs), u"\"h\"\r\n\"обувь\"\r\n"_qs);
+}
+
 // A file the full disk refused is reported with the reason and neither listed nor counted; the others
 // are written.
 TEST_F(CategorySplit, FullDiskNamesTheFileAndTheReason)

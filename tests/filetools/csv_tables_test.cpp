@@ -95,6 +95,30 @@ TEST_F(CsvTableFiles, LoaderEncodings)
     EXPECT_EQ(load(encodeAnsi(text), 3), (Rows{{u"Артикул"_qs, u"Цена"_qs}}));
 }
 
+// A UTF-8 byte-order mark at the start of a file is never read as text, whatever the encoding index:
+// it tells that the file is UTF-8, and a file of the mark alone is an empty table.
+TEST_F(CsvTableFiles, ByteOrderMarkIsNeverText)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        Rows rows;
+    } cases[] = {
+        {"the mark alone", mark, {}},
+        {"the mark and empty lines", mark + "\r\n\r\n", {}},
+        {"the mark before the first cell", mark + "A;B\r\n1;2", {{u"A"_qs, u"B"_qs}, {u"1"_qs, u"2"_qs}}},
+        {"the mark before a quoted cell", mark + "\"A\";B", {{u"A"_qs, u"B"_qs}}},
+        {"the mark before UTF-8 text", mark + encodeUtf8(u"Артикул;Цена"_qs, false), {{u"Артикул"_qs, u"Цена"_qs}}},
+        {"the mark before text that is not UTF-8", mark + encodeAnsi(u"Артикул;Цена"_qs),
+         {{u"Артикул"_qs, u"Цена"_qs}}},
+    };
+    for (const auto& c : cases) {
+        for (const int encoding : {1, 2, 3})
+            EXPECT_EQ(load(c.bytes, encoding), c.rows) << c.name << ", encoding " << encoding;
+    }
+}
+
 TEST_F(CsvTableFiles, LoaderStreamsBigFilesLikeOneText)
 {
     // Quoted runs across many blocks, and an unclosed container near the end.

@@ -7,6 +7,7 @@
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
+#include "net/downloads.h"
 #include "net/ftp_certificates.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -21,6 +22,7 @@
 #include <QImageReader>
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 using namespace korvel;
@@ -102,6 +104,26 @@ struct DownloadRunFixture : ::testing::Test {
     }
     QString url(const QString& path) const { return server.http(path); }
     ImageDownloadResult run() { return runImageDownload(model, settings, stop, counters); }
+    // A loopback FTP server over `root` (holding /www) that reads uploads a byte a second; the run
+    // uploads into `folder` there.
+    std::unique_ptr<FixtureServer> slowFtp(const QString& root, bool passive, const QString& folder)
+    {
+        QDir().mkpath(root + u"/www"_qs);
+        auto ftp = std::make_unique<FixtureServer>(u"ftp_server.py"_qs,
+                                                   QStringList{root, u"shop"_qs, u"pw"_qs, u"--read-limit"_qs, u"1"_qs});
+        settings.ftpUpload = true;
+        settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp->port()), u"shop"_qs, u"pw"_qs, passive, folder};
+        return ftp;
+    }
+    // The run, stopped while the server reads an upload.
+    ImageDownloadResult runStoppedWhileUploading(FixtureServer& ftp)
+    {
+        stop = false;
+        return runImageDownload(model, settings, stop, counters, [&] {
+            if (!ftp.lines(u"READ "_qs).isEmpty())
+                stop = true;
+        });
+    }
     QByteArray file(const QString& relative) const
     {
         QFile f(dir.path() + u"Content/"_qs + relative);
@@ -164,6 +186,106 @@ TEST_F(DownloadRunFixture, CacheServesRepeatsAndFailuresAreNeverWritten)
     EXPECT_EQ(counters.fromCache, 1);
     EXPECT_EQ(counters.downloaded, 0);
     EXPECT_FALSE(dir.readFile(u"cache.txt"_qs).contains("bad.jpg"));
+}
+
+// The server gives each path its own bytes, so a file tells which address it came from.
+TEST_F(DownloadRunFixture, ACachedNameWhoseFileIsGoneIsFetchedAgainUnderAFreeName)
+{
+    settings.namesColumn = 1;
+    settings.saveCache = true;
+    settings.cacheFile = dir.path() + u"cache.txt"_qs;
+    grid->setCell(1, 2, u"shoe"_qs);
+    grid->setCell(3, 2, url(u"/file/u1.jpg"_qs));
+    run();
+    ASSERT_EQ(file(u"Images/shoe.jpg"_qs), "file u1.jpg");
+    const QByteArray u1Line = (PrepareAbsoluteURLForDupChecking(url(u"/file/u1.jpg"_qs)) + u"{DATASEP}shoe.jpg"_qs).toUtf8();
+    ASSERT_TRUE(dir.readFile(u"cache.txt"_qs).contains(u1Line));
+    ASSERT_TRUE(QFile::remove(dir.path() + u"Content/Images/shoe.jpg"_qs));
+
+    grid->setCell(1, 2, u"boot"_qs);
+    grid->setCell(3, 2, url(u"/file/u1.jpg"_qs));
+    grid->setCell(1, 3, u"shoe"_qs);
+    grid->setCell(3, 3, url(u"/file/u3.jpg"_qs));
+    run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/boot.jpg");
+    EXPECT_EQ(file(u"Images/boot.jpg"_qs), "file u1.jpg");
+    EXPECT_EQ(grid->cell(3, 3), u"images/shoe.jpg");
+    EXPECT_EQ(file(u"Images/shoe.jpg"_qs), "file u3.jpg");
+    EXPECT_EQ(imageDownloadStatus(counters), u"строка: 3/3   скачано: 2   ошибка: 0   взято из cache: 0");
+    EXPECT_FALSE(dir.readFile(u"cache.txt"_qs).contains(u1Line));  // the stale line is not written again
+}
+
+// Each case: the cache file's lines (the last is the newest), the files in the folder, and one run over
+// rows of [names cell, address path]; then what each row's cell and file hold.
+TEST_F(DownloadRunFixture, ACachedNameIsNeverGivenToTwoAddresses)
+{
+    struct Row {
+        QString names;
+        QString path;
+        QString cell;
+        QByteArray bytes;
+    };
+    struct Case {
+        const char* what;
+        bool indexRenaming;
+        QStringList cacheLines;  // "path{DATASEP}name"
+        QStringList files;       // each holds the bytes of its own name's address
+        QList<Row> rows;
+    };
+    const Case cases[] = {
+        {"an older line gave the name to another address: the file holds the newer one's image", true,
+         {u"/file/u1.jpg{DATASEP}shoe.jpg"_qs, u"/file/u3.jpg{DATASEP}shoe.jpg"_qs},
+         {u"shoe.jpg=u3"_qs},
+         {{u"boot"_qs, u"/file/u1.jpg"_qs, u"images/boot.jpg"_qs, "file u1.jpg"},
+          {u"x"_qs, u"/file/u3.jpg"_qs, u"images/shoe.jpg"_qs, "file u3.jpg"}}},
+        {"a name the cache gives to one address, its file gone, is free for another", true,
+         {u"/file/u1.jpg{DATASEP}shoe.jpg"_qs},
+         {},
+         {{u"shoe"_qs, u"/file/u3.jpg"_qs, u"images/shoe.jpg"_qs, "file u3.jpg"},
+          {u"boot"_qs, u"/file/u1.jpg"_qs, u"images/boot.jpg"_qs, "file u1.jpg"}}},
+        {"without index renaming a name written over leaves the cache of the address it held", false,
+         {u"/file/u1.jpg{DATASEP}shoe.jpg"_qs},
+         {u"shoe.jpg=u1"_qs},
+         {{u"shoe"_qs, u"/file/u3.jpg"_qs, u"images/shoe.jpg"_qs, "file u3.jpg"},
+          {u"boot"_qs, u"/file/u1.jpg"_qs, u"images/boot.jpg"_qs, "file u1.jpg"}}},
+    };
+    settings.namesColumn = 1;
+    settings.workers = 1;
+    settings.saveCache = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(dir.path() + u"Content"_qs).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(dir.path() + u"Content/Images"_qs));
+        settings.indexRenaming = c.indexRenaming;
+        QByteArray cache("\xEF\xBB\xBF");
+        for (const QString& line : c.cacheLines) {
+            const QString path = line.section(u"{DATASEP}"_qs, 0, 0);
+            cache += (PrepareAbsoluteURLForDupChecking(url(path)) + u"{DATASEP}"_qs + line.section(u"{DATASEP}"_qs, 1))
+                         .toUtf8()
+                     + "\r\n";
+        }
+        settings.cacheFile = dir.writeFile(u"cache.txt"_qs, cache);
+        for (const QString& f : c.files)
+            dir.writeFile(u"Content/Images/"_qs + f.section(u'=', 0, 0), "file " + f.section(u'=', 1).toUtf8() + ".jpg");
+        model.CreateBlankSheet();
+        grid = model.GETActiveStringGrid();
+        for (int i = 0; i < c.rows.size(); ++i) {
+            grid->setCell(1, 2 + i, c.rows[i].names);
+            grid->setCell(3, 2 + i, url(c.rows[i].path));
+        }
+        run();
+        for (int i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(grid->cell(3, 2 + i), c.rows[i].cell) << i;
+            EXPECT_EQ(file(u"Images/"_qs + c.rows[i].cell.mid(7)), c.rows[i].bytes) << i;
+        }
+        // The file the run leaves gives every name to one address only.
+        const QList<ImageCacheEntry> saved = LoadF78LLDataArray(settings.cacheFile, true);
+        QStringList names;
+        for (const ImageCacheEntry& e : saved)
+            if (!names.contains(e.second))
+                names << e.second;
+        EXPECT_EQ(names.size(), saved.size());
+    }
 }
 
 TEST_F(DownloadRunFixture, FifoCacheFileIsSaidAtOnceAndLeftAlone)
@@ -234,6 +356,26 @@ TEST_F(DownloadRunFixture, FilesPerFolderSeparatorsAndConversion)
     EXPECT_EQ(grid->cell(3, 2), u"images/Images/p1.jpg;images/Images/p2.jpg;images/Images_2/p3.jpg;"
                                 u"images/Images_2/p4.jpg;images/Images_3/p5.jpg");
     EXPECT_EQ(file(u"Images_3/p5.jpg"_qs), "file p5.png");  // no image data: kept as it came
+}
+
+TEST_F(DownloadRunFixture, WithFilesPerFolderTheCellNamesEveryLevelOfTheRowFolder)
+{
+    settings.filesPerFolder = 2;
+    settings.folderColumn = 1;
+    settings.saveCache = true;
+    settings.cacheFile = dir.path() + u"cache.txt"_qs;
+    for (int row = 2; row <= 4; ++row) {
+        grid->setCell(1, row, u"a/b"_qs);
+        grid->setCell(3, row, url(u"/file/P%1.jpg"_qs.arg(row)));
+    }
+    run();
+    const QString cells[] = {u"a/b/P2.jpg"_qs, u"a/b/P3.jpg"_qs, u"a/b_2/P4.jpg"_qs};
+    for (int row = 2; row <= 4; ++row) {
+        const QString& relative = cells[row - 2];
+        EXPECT_EQ(grid->cell(3, row), u"images/"_qs + relative);
+        EXPECT_EQ(file(u"Images/"_qs + relative), u"file P%1.jpg"_qs.arg(row).toUtf8());
+        EXPECT_TRUE(dir.readFile(u"cache.txt"_qs).contains(u"{DATASEP}"_qs.toUtf8() + relative.toUtf8() + "\r\n"));
+    }
 }
 
 TEST_F(DownloadRunFixture, SavedImagesGoToTheFtpServerUnderTheirRelativeNames)
@@ -342,22 +484,56 @@ TEST_F(DownloadRunFixture, AStopEndsAnUploadToAServerThatNeverGreets)
 
 TEST_F(DownloadRunFixture, AnUploadTheStopBrokeOffIsNamedInTheLog)
 {
-    const QString root = dir.path() + u"ftproot"_qs;
-    QDir().mkpath(root + u"/www"_qs);
-    FixtureServer ftp(u"ftp_server.py"_qs, {root, u"shop"_qs, u"pw"_qs, u"--read-limit"_qs, u"1"_qs});
-    ASSERT_GT(ftp.port(), 0);
-    settings.ftpUpload = true;
-    settings.ftp = {u"127.0.0.1[PORT]"_qs + QString::number(ftp.port()), u"shop"_qs, u"pw"_qs, true, u"/www"_qs};
+    const std::unique_ptr<FixtureServer> ftp = slowFtp(dir.path() + u"ftproot"_qs, true, u"/www"_qs);
+    ASSERT_GT(ftp->port(), 0);
     grid->setCell(3, 2, url(u"/file/k.jpg"_qs));
-    // The stop comes while the server reads the upload.
-    const ImageDownloadResult r = runImageDownload(model, settings, stop, counters, [&] {
-        if (!ftp.lines(u"READ "_qs).isEmpty())
-            stop = true;
-    });
+    const ImageDownloadResult r = runStoppedWhileUploading(*ftp);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(counters.ftpUploaded, 0);
-    EXPECT_EQ(counters.ftpFailed, 0);
+    EXPECT_EQ(counters.ftpFailed, 1);  // a part stands on the server
     EXPECT_EQ(r.log, QStringList{u"Загрузка на FTP остановлена: на сервере может лежать часть файла /www/k.jpg"_qs});
+}
+
+// The server has no /www/new: the first store is refused, the folders are made and the second store goes
+// on the connection that made the last of them; the server reads it a byte a second.
+TEST_F(DownloadRunFixture, AnUploadStoppedOnALaterTryIsNamedCountedAndNotCached)
+{
+    settings.saveCache = true;
+    settings.cacheFile = dir.path() + u"cache.txt"_qs;
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive mode" : "active mode");
+        const QString name = passive ? u"kp.jpg"_qs : u"ka.jpg"_qs;
+        const std::unique_ptr<FixtureServer> ftp = slowFtp(dir.path() + u"ftproot-"_qs + name, passive, u"/www/new"_qs);
+        ASSERT_GT(ftp->port(), 0);
+        grid->setCell(3, 2, url(u"/file/"_qs + name));
+        const ImageDownloadResult r = runStoppedWhileUploading(*ftp);
+        // The second store went on the connection that made the last folder, without a login of its own.
+        const QStringList commands = ftp->lines(u"CMD "_qs);
+        EXPECT_EQ(commands.filter(u"CMD STOR"_qs).size(), 2);
+        EXPECT_LT(commands.lastIndexOf(u"CMD USER shop"_qs), commands.lastIndexOf(u"CMD MKD /www/new/"_qs));
+        EXPECT_EQ(r.log, QStringList{u"Загрузка на FTP остановлена: на сервере может лежать часть файла /www/new/"_qs + name});
+        EXPECT_EQ(imageDownloadFtpStatus(counters, true), u"ftp   uploaded: 0   ошибка: 1");
+        EXPECT_EQ(grid->cell(3, 2), u"images/"_qs + name);  // the image itself arrived
+        EXPECT_FALSE(dir.readFile(u"cache.txt"_qs).contains(name.toUtf8()));  // the next run uploads it
+    }
+}
+
+TEST_F(DownloadRunFixture, AnUploadThatFailsWithAPartLeftIsNamedCountedAndNotCached)
+{
+    const std::unique_ptr<FixtureServer> ftp = slowFtp(dir.path() + u"ftproot"_qs, true, u"/www"_qs);
+    ASSERT_GT(ftp->port(), 0);
+    settings.saveCache = true;
+    settings.cacheFile = dir.path() + u"cache.txt"_qs;
+    // The file's time limit ends the upload while the server is still reading it.
+    settings.transfer.totalSeconds = 4;
+    grid->setCell(3, 2, url(u"/file/t.jpg"_qs));
+    const ImageDownloadResult r = run();
+    EXPECT_FALSE(ftp->lines(u"READ "_qs).isEmpty());
+    EXPECT_EQ(r.log, QStringList{u"Загрузка на FTP не удалась (превышено время передачи файла (4 с)): на сервере может "
+                                 u"лежать часть файла /www/t.jpg"_qs});
+    EXPECT_EQ(imageDownloadFtpStatus(counters, true), u"ftp   uploaded: 0   ошибка: 1");
+    EXPECT_EQ(grid->cell(3, 2), u"images/t.jpg");
+    EXPECT_FALSE(dir.readFile(u"cache.txt"_qs).contains("t.jpg"));
 }
 
 TEST_F(DownloadRunFixture, AnEndlessImageFailsAtTheSizeBound)

@@ -75,8 +75,10 @@ TEST_F(Renaming, MissingFilesLeaveTheCellOtherPathsStayAsTheyAre)
     EXPECT_EQ(rename(u"sub\\d.jpg"_qs, u"x"_qs), u"");
     EXPECT_EQ(run.notFound, 2);
     // With them, inside the folder only: ".." leads nowhere outside.
-    EXPECT_EQ(rename(u"../sub/./d.jpg"_qs, u"Дом"_qs, true), u"Dom.jpg");
+    // The cell names the file where it stands, also when a later row names it again.
+    EXPECT_EQ(rename(u"../sub/./d.jpg"_qs, u"Дом"_qs, true), u"sub/Dom.jpg");
     EXPECT_TRUE(QFile::exists(folder + u"sub/Dom.jpg"_qs));
+    EXPECT_EQ(rename(u"sub/d.jpg"_qs, u"Other"_qs, true), u"sub/Dom.jpg");
 }
 
 TEST_F(Renaming, CellLinesSplitAsInTheDownload)

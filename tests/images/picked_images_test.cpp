@@ -3,11 +3,16 @@
 #include "support/fixture_server.h"
 #include "support/printers.h"
 #include "support/temp_config.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+
+#include <atomic>
+#include <thread>
 
 using namespace korvel;
 
@@ -78,6 +83,36 @@ TEST(PickedImages, DownloadsUnderFreeNamesFromTheRow)
 
     EXPECT_EQ(AutoDownloadImage(server.http(u"/file/f.webp"_qs), folder, u"x"_qs, name, ok, error), u"");
     EXPECT_EQ(error, u"Не удалось извлечь расширение изображения из URL!");
+}
+
+// A picture still on its way holds its name: one taken meanwhile (by the image download, say) is another.
+TEST(PickedImages, ANameIsTakenFromTheStartOfItsDownload)
+{
+    TempConfig dir;
+    FixtureServer server(u"web_server.py"_qs);
+    ASSERT_GT(server.port(), 0);
+    const QString folder = dir.path() + u"picked/"_qs;
+    std::atomic<bool> cancel{false};
+    QString slowName, slowError;
+    bool slowOk = true;
+    std::thread slow([&] {
+        AutoDownloadImage(server.http(u"/delay/60000/file/a.jpg"_qs), folder, u"Shoe"_qs, slowName, slowOk, slowError,
+                          &cancel);
+    });
+    const bool asked = waitFor([&] { return !server.lines(u"REQ GET /delay/60000/file/a.jpg"_qs).isEmpty(); });
+    QString name, error;
+    bool ok = false;
+    if (asked)
+        AutoDownloadImage(server.http(u"/file/b.jpg"_qs), folder, u"Shoe"_qs, name, ok, error);
+    cancel = true;
+    slow.join();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(slowName, u"Shoe.jpg");
+    EXPECT_EQ(name, u"Shoe_2.jpg");
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(slowOk);
+    // The stopped picture leaves neither its file nor the name it held.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"Shoe_2.jpg"_qs});
 }
 
 }  // namespace

@@ -221,6 +221,57 @@ TEST_F(FtpFixture, AStoppedUploadReachesTheServerAsBrokenOff)
     }
 }
 
+// The server has no /up: the first store is refused, the folders are made and the second store goes on
+// the connection that made the last of them.
+TEST_F(FtpFixture, AnUploadSaysItMayBeCutWhenATryBeganStoringIt)
+{
+    FtpPolicy fast;
+    fast.retryPauseMs = 50;
+    fast.levelPauseMs = 10;
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive mode" : "active mode");
+        start(false, {u"--read-limit"_qs, u"1"_qs});
+        FtpAccount slow = account(passive ? u"/up/passive"_qs : u"/up/active"_qs);
+        slow.passive = passive;
+        std::atomic<bool> stop{false};
+        bool ok = true;
+        bool cut = false;
+        std::thread upload([&] { uploadFileToFtp(image, u"k.jpg"_qs, slow, ok, fast, &stop, &cut); });
+        const bool reading = waitFor([&] { return !server->lines(u"READ "_qs).isEmpty(); });
+        stop = true;
+        upload.join();
+        ASSERT_TRUE(reading);
+        // The second store went on the connection that made the last folder, without a login of its own.
+        const QStringList commands = server->lines(u"CMD "_qs);
+        EXPECT_EQ(commands.filter(u"CMD STOR"_qs).size(), 2);
+        EXPECT_LT(commands.lastIndexOf(u"CMD USER shop"_qs), commands.lastIndexOf(u"CMD MKD "_qs + slow.folder + u'/'));
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(cut);
+    }
+
+    // Unstopped: the time limit ends a store the server has begun to read.
+    start(false, {u"--read-limit"_qs, u"1"_qs});
+    FtpPolicy limited = fast;
+    limited.options.totalSeconds = 3;
+    bool ok = true;
+    bool cut = false;
+    EXPECT_EQ(uploadFileToFtp(image, u"t.jpg"_qs, account(u"/"_qs), ok, limited, nullptr, &cut),
+              u"превышено время передачи файла (3 с)");
+    EXPECT_FALSE(server->lines(u"READ "_qs).isEmpty());
+    EXPECT_TRUE(cut);
+
+    // A store refused on every try leaves nothing there.
+    start(false);
+    dir.writeFile(u"root/file"_qs, "not a folder");
+    FtpPolicy twice = fast;
+    twice.tries = 2;
+    cut = true;
+    const QString refused = uploadFileToFtp(image, u"x.jpg"_qs, account(u"/file/in"_qs), ok, twice, nullptr, &cut);
+    EXPECT_TRUE(refused.startsWith(u"550")) << refused.toStdString();
+    EXPECT_EQ(server->lines(u"CMD STOR"_qs).size(), 2);
+    EXPECT_FALSE(cut);
+}
+
 TEST_F(FtpFixture, RefusedLoginEndsAfterOneTry)
 {
     start(false);

@@ -3,6 +3,7 @@
 // small and every allocation beyond a ceiling far above it fails and is counted, so a step that builds
 // first and checks afterwards shows in the count (even though it survives the failure).
 #include "rules/rule_interpreter.h"
+#include "rules/rule_step_log.h"
 #include "rules/text_limit.h"
 
 #include "support/allocation_failures.h"
@@ -139,12 +140,13 @@ TEST_F(TextLimit, ValuesBlocksFlagsAndEncodersStopAtTheLimit)
     const QString x1000 = QString(1000, u'x');
     const QString twenty = QString(20, u'z');
     const LimitedStep steps[] = {
-        {"a variable doubled by each of 20 lines keeps the last value below the limit",
+        {"a variable doubled by each of 20 lines holds no value once it passes the limit: the lines that read it "
+         "are left out",
          u"{SETVARIABLE(v)}:{ctext}\r\n"_qs + u"{SETVARIABLE(v)}:{VARIABLE(v)}{VARIABLE(v)}\r\n"_qs.repeated(20)
              + u"{text}|{VARIABLE(v)}\r\nx|y"_qs,
-         x1000, QString(64'000, u'y')},
-        {"a variable whose value repeats the text 200 times is not set",
-         u"{SETVARIABLE(v)}:"_qs + u"{ctext}"_qs.repeated(200) + u"\r\n{text}|[{VARIABLE(v)}]"_qs, x1000, u"[]"_qs},
+         x1000, QString(1000, u'y')},
+        {"a variable whose value repeats the text 200 times is not set, and the line that reads it is left out",
+         u"{SETVARIABLE(v)}:"_qs + u"{ctext}"_qs.repeated(200) + u"\r\n{text}|[{VARIABLE(v)}]"_qs, x1000},
         {"a replace part repeating a recall value 600 times",
          u"<{skip}>|<{skip}>\r\n{textend}|"_qs + u"{prevskip}"_qs.repeated(600), u"<"_qs + x1000 + u">"_qs},
         {"a replace part repeating the starting text 600 times", u"{textend}|"_qs + u"{originaltext}"_qs.repeated(600),
@@ -174,6 +176,108 @@ TEST_F(TextLimit, ValuesBlocksFlagsAndEncodersStopAtTheLimit)
         SCOPED_TRACE(step.what);
         expectWithinCeiling(step.text, step.rules, step.changedTo.isEmpty() ? step.text : step.changedTo);
     }
+}
+
+// Rule lists under a limit of a few characters, each result worked out by hand. A variable that cannot
+// take its value holds none, and a line that reads it is left out with the text as it was; a line is
+// left out whole when one of its flags would pass the limit; a part counts what its step writes, not the
+// written length of references that later fills replace; the final cleaning leaves the text as it is
+// when the line breaks it writes would carry it past the limit.
+TEST_F(TextLimit, RulesAtASmallLimit)
+{
+    const QString ten = u"abcdefghij"_qs;
+    const QString x1980(1980, u'x');
+    const struct {
+        const char* what;
+        qsizetype limit;
+        QString text, rules, expected;
+    } cases[] = {
+        {"a variable that cannot take the text twice", 17, u"abcdefghi"_qs,
+         u"{SETVARIABLE(v)}:{ctext}{ctext}\r\n{text}|{VARIABLE(v)}"_qs, u"abcdefghi"_qs},
+        {"a variable that cannot be set, read before a group reference", 2000, x1980,
+         u"{SETVARIABLE(v)}:{ctext}|{ctext}\r\n{skip}|{VARIABLE(v)}$1"_qs, x1980},
+        {"a value set earlier is not read after a setting failed; a later setting is", 20, ten,
+         u"{SETVARIABLE(v)}:old\r\n{SETVARIABLE(v)}:{ctext}{ctext}{ctext}\r\n{textend}|={VARIABLE(v)}\r\n"
+         "{SETVARIABLE(v)}:new\r\n{textend}|+{VARIABLE(v)}"_qs,
+         ten + u"+new"_qs},
+        {"a setting that reads a variable holding no value sets none", 20, ten,
+         u"{SETVARIABLE(a)}:{ctext}{ctext}{ctext}\r\n{SETVARIABLE(b)}:old\r\n{SETVARIABLE(b)}:{VARIABLE(a)}\r\n"
+         "{textend}|={VARIABLE(b)}"_qs,
+         ten},
+        {"a setting whose starting text passes the limit sets none", 20, ten,
+         u"{SETVARIABLE(v)}:old\r\n{SETVARIABLE(v)}:{originaltext}{originaltext}{originaltext}\r\n"
+         "{textend}|={VARIABLE(v)}"_qs,
+         ten},
+        {"a condition that reads a variable holding no value does nothing", 60, ten,
+         u"{SETVARIABLE(v)}:"_qs + u"{ctext}"_qs.repeated(7)
+             + u"\r\n{ifhas}a{VARIABLE(v)}{then}{textend}|=yes{else}{textend}|=no"_qs,
+         ten},
+        {"a condition longer than the limit reads its variable", 20, ten,
+         u"{SETVARIABLE(v)}:b\r\n{ifhas}{VARIABLE(v)}{then}{textend}|=yes{else}{textend}|=no"_qs, ten + u"=yes"_qs},
+        {"a setting whose value just fits", 20, ten,
+         u"{SETVARIABLE(v)}:{originaltext}{originaltext}\r\n{text}|{VARIABLE(v)}"_qs, ten + ten},
+        {"a replacement whose transliteration would pass the limit is left out whole", 5, u"xx"_qs,
+         u"x{totranslit}|щ"_qs, u"xx"_qs},
+        {"a replacement whose transliteration fits", 8, u"xx"_qs, u"x{totranslit}|щ"_qs, u"shchshch"_qs},
+        {"the starting text and an unknown variable", 20, ten, u"{textend}|{originaltext}{VARIABLE(zz)}"_qs, ten + ten},
+        {"the starting text and a skipped value by its number", 12, u"<ab>"_qs,
+         u"<{skip}>|<{skip}>\r\n{textend}|{originaltext}{prevskip(1)}"_qs, u"<ab><ab>ab"_qs},
+        {"the starting text and the skipped value twice", 12, u"<ab>"_qs, u"<{skip}>|{originaltext}{skip}{skip}"_qs,
+         u"<ab>abab"_qs},
+        {"the starting text and the captured value", 8, u"<ab>"_qs, u"<{get}>|{originaltext}{get}"_qs, u"<ab>ab"_qs},
+        {"the skipped value and the same by its number", 10, u"<abcd>"_qs, u"<{skip}>|{skip}{skip(1)}"_qs,
+         u"abcdabcd"_qs},
+        {"line feeds cleaned into line breaks that fit", 10, u"a\nb\nc\nd"_qs, u"[CLEARSPACES]"_qs,
+         u"a\r\nb\r\nc\r\nd"_qs},
+        {"line feeds that cleaning would carry past the limit", 10, u"a\nb\nc\nd\ne"_qs, u"[CLEARSPACES]"_qs,
+         u"a\nb\nc\nd\ne"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setMaxTextSize(c.limit);
+        EXPECT_EQ(extendedreplace(c.text, c.rules, true, false, false), c.expected);
+    }
+}
+
+// The step log says why each line was left out at the limit, whether the interpreter or the line's
+// handler found it, and when the final cleaning was.
+TEST_F(TextLimit, StepLogNamesTheLimit)
+{
+    setMaxTextSize(12);
+    const QString text = u"x\nx\nx\nx\nx"_qs;  // 9 characters; cleaned, 13
+    const QStringList lines = {u"x|xxxx"_qs,
+                               u"x{totranslit}|щ"_qs,
+                               u"{SETVARIABLE(v)}:{ctext}{ctext}"_qs,
+                               u"{textend}|{VARIABLE(v)}"_qs,
+                               u"[CODER]|jsonencode_all"_qs,
+                               u"[WORDMODE]"_qs,
+                               u"x|xxxxxxxxxx"_qs,
+                               u"[/WORDMODE]"_qs,
+                               u"[CLEARSPACES]x|X"_qs};
+    EXPECT_EQ(extendedreplace(text, lines.join(u"\r\n"_qs), false, true, false), u"X\nX\nX\nX\nX"_qs);
+    const QString limit = u"   — результат шага превысил бы предельный размер текста, шаг пропущен"_qs;
+    EXPECT_EQ(stepLogRows(), (QStringList{u"x|xxxx"_qs + limit, u"x{totranslit}|щ"_qs + limit,
+                                          u"{SETVARIABLE(v)}:{ctext}{ctext}"_qs + limit,
+                                          u"{textend}|{VARIABLE(v)}   — переменную «v» не удалось задать, шаг пропущен"_qs,
+                                          u"[CODER]|jsonencode_all"_qs + limit, u"[WORDMODE]"_qs + limit, u"x|X"_qs,
+                                          u"[CLEARSPACES]"_qs + limit}));
+}
+
+// A paste counts the text after its last element before it builds anything: a result that would pass the
+// limit only with that text is not built up to it first.
+TEST_F(TextLimit, ElementPasteCountsTheTextAfterItsLastElement)
+{
+    const QString entry = u"<i>k=a;"_qs + QString(20'000, u'x') + u"</i>"_qs;  // 20,011 characters
+    const QString text = entry + u"<b>k=a;</b>"_qs + QString(75'000, u'q');    // 95,022; pasted, 115,034
+    const QString rules = u"[CREATEARRAY][ELEMENTGRAN]<i>(*)</i>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
+                          "[PASTEARRAYMATCHINGKEYS][ELEMENTGRAN]<b>(*)</b>[/ELEMENTGRAN][KEYGRAN]k=(*);[/KEYGRAN]\r\n"
+                          "{textend}|!"_qs;
+    failAllocationsOver(210'000);  // bytes: a text of 105,000 characters, just above the limit
+    const QString result = extendedreplace(text, rules, true, false, false);
+    const int refused = refusedLargeAllocations();
+    failAllocationsOver(0);
+    EXPECT_TRUE(result == text + u"!"_qs) << result.size() << " characters";
+    EXPECT_EQ(refused, 0) << "the paste was built past the limit before it was given up";
 }
 
 // A wildcard step left out at the limit leaves the recall values of the step before it, whether it

@@ -75,28 +75,37 @@ TEST(PageMessages, AlertsRouteByTokenRunAndPrefix)
 {
     struct Case {
         const char* text;
-        const char* token;
-        bool run;
+        const char* pageToken;
+        const char* runToken;  // "" when no run is open
         AlertRoute route;
         const char* routed;
     };
     const Case cases[] = {
         // A program-built page's alert, with or without a run.
-        {"[T][JSRESULT_MULTI][GTSGROW]:1,2", "[T]", false, AlertRoute::Program, "[JSRESULT_MULTI][GTSGROW]:1,2"},
-        {"[T]anything", "[T]", true, AlertRoute::Program, "anything"},
-        // During a user's script run: prefixed texts are its messages, others are shown.
-        {"[JSRESULT]:42", "", true, AlertRoute::UserScript, "[JSRESULT]:42"},
-        {"[WM][HierarchyList]:", "[T]", true, AlertRoute::UserScript, "[WM][HierarchyList]:"},
-        {"hello", "", true, AlertRoute::UserText, "hello"},
-        {" [JSRESULT]:42", "", true, AlertRoute::UserText, " [JSRESULT]:42"},
+        {"[T][JSRESULT_MULTI][GTSGROW]:1,2", "[T]", "", AlertRoute::Program, "[JSRESULT_MULTI][GTSGROW]:1,2"},
+        {"[T]anything", "[T]", "[KORVEL:r]", AlertRoute::Program, "anything"},
+        // The user's script marks its texts with its run's token: prefixed ones are its messages,
+        // others are shown.
+        {"[KORVEL:r][JSRESULT]:42", "", "[KORVEL:r]", AlertRoute::UserScript, "[JSRESULT]:42"},
+        {"[KORVEL:r][WM][HierarchyList]:", "[T]", "[KORVEL:r]", AlertRoute::UserScript, "[WM][HierarchyList]:"},
+        {"[KORVEL:r]hello", "", "[KORVEL:r]", AlertRoute::UserText, "hello"},
+        {"[KORVEL:r] [JSRESULT]:42", "", "[KORVEL:r]", AlertRoute::UserText, " [JSRESULT]:42"},
+        // The page's own alerts during the run are not the run's.
+        {"[JSRESULT]:42", "", "[KORVEL:r]", AlertRoute::Ignored, "[JSRESULT]:42"},
+        {"[JSRESULT2]:EVIL2", "[T]", "[KORVEL:r]", AlertRoute::Ignored, "[JSRESULT2]:EVIL2"},
+        {"hello", "", "[KORVEL:r]", AlertRoute::PageDialog, "hello"},
+        // A token of an ended run, or one guessed, counts for nothing and shows no dialog.
+        {"[KORVEL:old][JSRESULT]:42", "", "[KORVEL:r]", AlertRoute::Ignored, "[KORVEL:old][JSRESULT]:42"},
+        {"[KORVEL:r][JSRESULT]:42", "", "", AlertRoute::Ignored, "[KORVEL:r][JSRESULT]:42"},
         // Outside a run: the page imitating the program is dropped, its other alerts are its own.
-        {"[JSRESULT]:42", "", false, AlertRoute::Ignored, "[JSRESULT]:42"},
-        {"[JSRESULT]:42", "[T]", false, AlertRoute::Ignored, "[JSRESULT]:42"},
-        {"[T", "[T]", false, AlertRoute::PageDialog, "[T"},
-        {"hello", "", false, AlertRoute::PageDialog, "hello"},
+        {"[JSRESULT]:42", "", "", AlertRoute::Ignored, "[JSRESULT]:42"},
+        {"[JSRESULT]:42", "[T]", "", AlertRoute::Ignored, "[JSRESULT]:42"},
+        {"[T", "[T]", "", AlertRoute::PageDialog, "[T"},
+        {"hello", "", "", AlertRoute::PageDialog, "hello"},
     };
     for (const Case& c : cases) {
-        const RoutedAlert a = routePageAlert(QString::fromUtf8(c.text), QString::fromUtf8(c.token), c.run);
+        const RoutedAlert a = routePageAlert(QString::fromUtf8(c.text), QString::fromUtf8(c.pageToken),
+                                             QString::fromUtf8(c.runToken));
         EXPECT_EQ(a.route, c.route) << c.text;
         EXPECT_EQ(a.text, QString::fromUtf8(c.routed)) << c.text;
     }

@@ -232,6 +232,43 @@ TEST(CsvReader, LineByLineReaderAndUtf8Probe)
     EXPECT_FALSE(TryReadUTF8(dir.writeFile(u"early.csv"_qs, earlyBad)));
 }
 
+// A UTF-8 byte-order mark at the start of a file is never read as text, under every encoding index, by
+// the line-by-line reader and by the sheet loader (table files too): a file of the mark alone is empty.
+TEST(CsvReader, ByteOrderMarkIsNeverText)
+{
+    RecordingHost host;
+    TempConfig dir;
+    Sheets model;
+    StringGrid& grid = *model.grid(model.CreateBlankSheet());
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString lines;  // as the line-by-line reader gives them
+        Rows rows;
+    } cases[] = {
+        {"the mark alone", mark, u""_qs, {}},
+        {"the mark before the first cell", mark + "A;B\r\n1;2", u"A;B\r\n1;2"_qs,
+         {{u"A"_qs, u"B"_qs}, {u"1"_qs, u"2"_qs}}},
+        {"the mark before UTF-8 text", mark + encodeUtf8(u"Артикул;Цена"_qs, false), u"Артикул;Цена"_qs,
+         {{u"Артикул"_qs, u"Цена"_qs}}},
+    };
+    for (const auto& c : cases) {
+        for (const QString& name : {u"marked.csv"_qs, u"marked.korv"_qs}) {
+            const QString file = dir.writeFile(name, c.bytes);
+            for (const int encoding : {1, 2, 3}) {
+                QString text, error;
+                LoadFileToStr(file, encoding, text, error);
+                EXPECT_EQ(text, c.lines) << c.name << ", encoding " << encoding;
+                EXPECT_TRUE(LoadCSVFileToStringGrid(file, encoding, u";"_qs, u"\""_qs, grid));
+                EXPECT_EQ(dataRows(grid), c.rows)
+                    << c.name << ", " << name.toStdString() << ", encoding " << encoding;
+            }
+        }
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
 TEST(TableFile, NameTestAndBlock)
 {
     EXPECT_TRUE(IsKORVELFile(u"/tmp/a.korv"_qs));

@@ -182,9 +182,9 @@ TEST(StringGrid, BulkUpdateNotifiesOnceAtTheEnd)
     g.removeObserver(&o);
 }
 
-// The change count moves with every change that may leave a row number naming other text, and
-// stays for one cell written on its own, the selection, the frozen rows and empty rows or columns
-// added after the last ones.
+// The change count moves with every change that may leave a row or column number naming another row
+// or column, and stays for cells written where they are (one on its own or many in a bulk update), the
+// selection, the frozen rows and empty rows or columns added after the last ones.
 TEST(StringGrid, ChangeCount)
 {
     struct Case {
@@ -197,12 +197,22 @@ TEST(StringGrid, ChangeCount)
         {"selection", [](StringGrid& g) { g.setSelection({1, 1, 2, 2}); }, false},
         {"frozen rows", [](StringGrid& g) { g.setFixedRows(2); }, false},
         {"nothing in a bulk update", [](StringGrid& g) { GridUpdate update(g); }, false},
-        {"one cell in a bulk update",
+        {"cells of several rows in a bulk update (a paste)",
          [](StringGrid& g) {
              GridUpdate update(g);
              g.setCell(1, 1, u"x"_qs);
+             g.setCell(2, 3, u"y"_qs);
+         },
+         false},
+        {"cells written as text moved between columns",
+         [](StringGrid& g) {
+             GridUpdate update(g);
+             g.setCell(2, 1, g.cell(1, 1));
+             g.setCell(1, 1, QString());
+             g.markCellsMoved();
          },
          true},
+        {"a cell removed from a row", [](StringGrid& g) { g.removeCell(1, 1); }, true},
         {"rows removed", [](StringGrid& g) { g.removeRows(1, 1); }, true},
         {"rows inserted", [](StringGrid& g) { g.insertRows(1, 1); }, true},
         {"row moved", [](StringGrid& g) { g.moveRow(1, 2); }, true},
@@ -220,7 +230,7 @@ TEST(StringGrid, ChangeCount)
              g.setRowCount(6);
              g.setCell(1, 5, u"x"_qs);
          },
-         true},
+         false},
         {"rows appended after a row removed",
          [](StringGrid& g) {
              GridUpdate update(g);

@@ -34,6 +34,18 @@ TEST(TextHelpers, AllSpacesClearTrimsLinesAndJoinsWithCrLf)
     EXPECT_EQ(ALLSpacesClear(u"a\n\n b"_qs), u"a"_qs + CRLF + CRLF + u"b"_qs);
 }
 
+// The size is counted without the text: lone line feeds and carriage returns grow into CR LF, blank lines
+// inside stay, blank lines and blanks at the ends go.
+TEST(TextHelpers, AllSpacesClearSizeIsTheSizeOfTheCleanedText)
+{
+    for (const QString& text : {u""_qs, u" \t\u00A0"_qs, u"\n\r\n"_qs, u"a"_qs, u"a\nb\rc\r\nd"_qs,
+                                u"\r\n  a  \r  b \n\n"_qs, u"a\n\n b"_qs, u"a \n \n\n  \r\r b\n\t"_qs, u"\r"_qs,
+                                u"x\r"_qs, u"\rx"_qs}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(ALLSpacesClearSize(text), ALLSpacesClear(text).size());
+    }
+}
+
 TEST(TextHelpers, SplitLinesTakesEveryLineBreakKind)
 {
     EXPECT_EQ(splitLines(u"a\r\nb\rc\nd\r\n"_qs), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}));

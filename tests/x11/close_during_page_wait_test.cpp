@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -234,11 +235,13 @@ TEST_F(ProgramOnDesktop, ACloseDuringAPageWaitEndsTheProgramAndShowsNothingAfter
             grid().setCell(c + 1, r + 1, rows[r][c]);
     window->sheetModel().markChanged(window->sheetModel().t_ActiveDataEntryIndex());
 
-    // The helper keyed on column 1 with product row 2 open, beside the preview.
+    // The helper keyed on column 1 with product row 2 open, beside the preview, which shows the row's
+    // shop page: a title makes the page's address.
     QWidget* helper = openByUser(*window, {command("ToolButton31"), click("Form30", "Button12")}, "Form58");
     ASSERT_NE(helper, nullptr);
     WebPreviewWindow* preview = window->findChild<BrowserCommands*>()->webPreview();
     ASSERT_NE(preview->browser(), nullptr);
+    ownChild<QLineEdit>(*preview, u"Edit3"_qs)->setText(server.base() + u"shop_characteristics.html?[CELL]"_qs);
     ownChild<QSpinBox>(*helper, u"SpinEdit1"_qs)->setValue(2);
     clickCell(*window, 1, 2);
     clickWidget(ownChild<QWidget>(*helper, u"ToolButton3"_qs));
@@ -247,7 +250,7 @@ TEST_F(ProgramOnDesktop, ACloseDuringAPageWaitEndsTheProgramAndShowsNothingAfter
 
     // The page's renderer is kept busy by a request the server holds: its HTML comes only after that.
     BrowserView* browser = preview->browser();
-    browser->load(QUrl(server.base() + u"shop_characteristics.html"_qs));
+    ASSERT_TRUE(waitUntil([preview] { return !preview->pageLoading(); }));
     bool loaded = false;
     bool asked = false;
     ASSERT_TRUE(waitUntil([&] {

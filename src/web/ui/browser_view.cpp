@@ -39,13 +39,15 @@ void BrowserView::runMessageScript(const QString& code, std::function<void(const
 void BrowserView::runUserScript(const QString& code)
 {
     const int run = ++userRun_;
+    userRunToken_ = newPageToken();
     // A script whose end is never reported (its page went away) keeps its run open only so long.
     userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptLongestRunMs;
-    runPageScript(code, [this, guard = QPointer<BrowserView>(this), run](const QVariant&) {
-        if (!guard || run != userRun_)
-            return;
-        userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptAfterMs;
-    });
+    runPageScript(userRunScript(code, userRunToken_),
+                  [this, guard = QPointer<BrowserView>(this), run](const QVariant&) {
+                      if (!guard || run != userRun_)
+                          return;
+                      userRunEndsAt_ = QDateTime::currentMSecsSinceEpoch() + kUserScriptAfterMs;
+                  });
 }
 
 bool BrowserView::userScriptRunOpen() const
@@ -56,12 +58,13 @@ bool BrowserView::userScriptRunOpen() const
 void BrowserView::endUserScriptRun()
 {
     ++userRun_;
+    userRunToken_.clear();
     userRunEndsAt_ = 0;
 }
 
 bool BrowserView::takePageAlert(const QString& text, const QString& token)
 {
-    const RoutedAlert alert = routePageAlert(text, token, userScriptRunOpen());
+    const RoutedAlert alert = routePageAlert(text, token, userScriptRunOpen() ? userRunToken_ : QString());
     void (BrowserView::*signal)(const QString&) = nullptr;
     switch (alert.route) {
     case AlertRoute::PageDialog:

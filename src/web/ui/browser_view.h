@@ -15,10 +15,11 @@ class QWidget;
 //
 // Scripts of the program run in an isolated script world: they see the page's document but not its
 // scripts, and the page cannot see or imitate them. The user's own scripts (F2) run in the page's
-// world, where they see the page's script variables; their alerts are taken while the run is open:
-// from its start until kUserScriptAfterMs after the script returned. Outside such a run a page's own
-// alert() with a program prefix is dropped, other alerts are the browser's; a page the program built
-// itself marks its alerts with the alert token.
+// world, where they see the page's script variables; their alert() marks each text with a token of
+// the run that the page's scripts cannot learn, and these texts are taken while the run is open: from
+// its start until kUserScriptAfterMs after the script returned. A page's own alert() with a program
+// prefix is dropped, other alerts are the browser's; a page the program built itself marks its alerts
+// with the alert token.
 //
 // Every answer of the engine (script results, page texts, alerts) reaches the windows from the event
 // loop, never from inside the engine's own callback: a window may wait for the page there.
@@ -70,8 +71,8 @@ public:
     void runMessageScript(const QString& code, std::function<void(const QString&)> message);
 
     // Runs the user's script `code` in the page's world and opens its run: until kUserScriptAfterMs
-    // after it returned, the page's alerts come out as userScriptMessage() / userScriptText(). A new
-    // run, a load and a shown HTML end the run before.
+    // after it returned, the script's own alerts come out as userScriptMessage() / userScriptText().
+    // A new run, a load and a shown HTML end the run before.
     void runUserScript(const QString& code);
     bool userScriptRunOpen() const;
     void endUserScriptRun();
@@ -84,12 +85,17 @@ public:
     bool takeContextMenu(Qt::KeyboardModifiers modifiers);
 
 signals:
+    // The engine started or ended loading a page of the main frame; every load() and setHtml() is
+    // reported so, a load within the same document too.
     void loadingChanged(bool loading);
+    // The main frame goes back or forward in its history, by the window's buttons or the page's.
+    void historyMoved();
     // An alert of a program-built page, the token taken off.
     void tokenMessage(const QString& text);
-    // An alert with a program prefix while the user's script run is open (the whole text).
+    // An alert of the user's script run now open with a program prefix (the whole text, its token
+    // taken off).
     void userScriptMessage(const QString& text);
-    // Any other alert while the user's script run is open: to be shown to the user.
+    // Any other alert of that run: to be shown to the user.
     void userScriptText(const QString& text);
 
 protected:
@@ -99,9 +105,10 @@ protected:
 
 private:
     ContextMenuTaker contextMenuTaker_;
-    // The user's script run: its number and when it closes (a minute after its start while it runs,
-    // kUserScriptAfterMs after it returned).
+    // The user's script run: its number, its token and when it closes (a minute after its start while
+    // it runs, kUserScriptAfterMs after it returned).
     int userRun_ = 0;
+    QString userRunToken_;
     qint64 userRunEndsAt_ = 0;
 };
 

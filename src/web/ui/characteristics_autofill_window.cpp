@@ -123,6 +123,11 @@ void CharacteristicsAutoFillWindow::setPageSource(std::function<QString()> html,
     pageAddress_ = std::move(address);
 }
 
+void CharacteristicsAutoFillWindow::setPageCheck(std::function<bool(int sheet, int row)> check)
+{
+    pageCheck_ = std::move(check);
+}
+
 bool CharacteristicsAutoFillWindow::hasPageCharacteristics() const
 {
     return listBox1_->count() > 0;
@@ -137,11 +142,16 @@ void CharacteristicsAutoFillWindow::MakeF63AUTO(bool LoadAllChars)
         || helper_.rowsChanged())
         return;
     const HelperPlace place = helper_.place();
+    // Only a loaded page of the open row gives its characteristics.
+    const auto pageServes = [this, &place] { return !pageCheck_ || pageCheck_(place.sheet, place.row); };
+    if (!pageServes())
+        return;
     const QString address = pageAddress_ ? pageAddress_() : QString();
     const QString html = pageHtml_ ? pageHtml_() : QString();
     // The page is awaited while events run: the user may have opened another row, closed or
-    // sorted the sheet meanwhile, and this page belongs to the row it was asked for.
-    if (!helper_.stillAt(place))
+    // sorted the sheet, or loaded another page meanwhile, and this page belongs to the row it was
+    // asked for.
+    if (!helper_.stillAt(place) || !pageServes())
         return;
     autoFill_.LoadWebPageChars(address, html);
     const StringGrid& SG = *helper_.grid();

@@ -25,6 +25,9 @@ public:
     // Where the page comes from: its HTML and its address (the preview's main frame). Without them
     // the page is empty.
     void setPageSource(std::function<QString()> html, std::function<QString()> address);
+    // Whether the page may be read for row `row` of sheet `sheet` (the page on screen was loaded for
+    // it and is not loading; otherwise it tells the user); asked before and after the page is read.
+    void setPageCheck(std::function<bool(int sheet, int row)> check);
 
     // Reads the page characteristics, lists the row's characteristics (all, or only the empty ones)
     // and matches them.
@@ -50,6 +53,7 @@ private:
     CharacteristicsAutoFill autoFill_;
     std::function<QString()> pageHtml_;
     std::function<QString()> pageAddress_;
+    std::function<bool(int, int)> pageCheck_;
     QListWidget* listBox1_;
     QListWidget* listBox2_;
     QsciScintilla* synEdit1_;

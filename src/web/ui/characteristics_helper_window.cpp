@@ -383,6 +383,9 @@ void CharacteristicsHelperWindow::searchSelectedCharacteristic()
 
 void CharacteristicsHelperWindow::writePageValue(const QString& payload)
 {
+    // The helper writes only while the user sees it.
+    if (!isVisible())
+        return;
     const int row = helper_.t_F58CurrentRow;
     const PageValueWrite write = helper_.writePageValue(payload, listBox1_->currentRow());
     if (write.column == 0)

@@ -52,7 +52,7 @@ public:
 
 public slots:
     // A text of the page ("[JSRESULT2]:" element text, "[JSRESULT3]:" selected text) or the typed
-    // text goes into the selected characteristic of the open row.
+    // text goes into the selected characteristic of the open row; nothing while the window is closed.
     void writePageValue(const QString& payload);
 
 signals:

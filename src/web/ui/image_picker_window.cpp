@@ -184,8 +184,12 @@ void ImagePickerWindow::showEvent(QShowEvent* event)
     if (!t_F28WBIsCreated) {
         t_F28WBIsCreated = true;
         browser_ = factory_ ? factory_(browserHost_) : nullptr;
-        if (browser_)
+        if (browser_) {
             browserHost_->layout()->addWidget(browser_->widget());
+            connect(browser_, &BrowserView::loadingChanged, this,
+                    [this](bool loading) { page_.loadingChanged(loading); });
+            connect(browser_, &BrowserView::historyMoved, this, [this] { page_.leftRow(); });
+        }
     }
     if (browser_)
         emit browserWindowOpened();
@@ -216,7 +220,7 @@ ImageSearchService ImagePickerWindow::service() const
     return yandex_->isChecked() ? ImageSearchService::Yandex : ImageSearchService::Google;
 }
 
-void ImagePickerWindow::OpenImageHandlerURL(StringGrid& SG, int X, int Y)
+bool ImagePickerWindow::OpenImageHandlerURL(StringGrid& SG, int X, int Y)
 {
     MainGridState& state = mainGridState();
     if (state.t_CanWeSetImageHandlerColumn) {
@@ -226,17 +230,19 @@ void ImagePickerWindow::OpenImageHandlerURL(StringGrid& SG, int X, int Y)
     int column = X;
     if (searchColumn_->value() > 0) {
         if (X != searchColumn_->value())
-            return;
+            return false;
         column = searchColumn_->value();
     }
     const QString text = ClearStringTails(SG.cell(column, Y));
     if (text.isEmpty() || !browser_)
-        return;
+        return false;
+    searchSheet_ = model_.indexOfGrid(&SG);
+    page_.requested(pageRowOf(model_, searchSheet_, Y));
     browser_->load(QUrl(imageSearchAddress(service(), text)));
     t_F28CurrentRow = Y;
     t_F28CurrentColumn = column;
-    searchSheet_ = model_.indexOfGrid(&SG);
     UPDateF28Caption();
+    return true;
 }
 
 void ImagePickerWindow::searchCurrentCell()
@@ -253,6 +259,14 @@ void ImagePickerWindow::GETDOMElementDATA()
 {
     if (!browser_)
         return;
+    // Only a loaded page of the search's row gives its pictures; before the first search the insert
+    // says that there is no row.
+    const QString refusal = t_F28CurrentRow < 0 ? QString() : page_.refusal(model_, searchSheet_, t_F28CurrentRow);
+    if (!refusal.isEmpty()) {
+        status(refusal, StatusColour::Red);
+        detail_->setText(QStringLiteral("Картинка не добавлена"));
+        return;
+    }
     status(QStringLiteral("Получение ссылки на изображение..."), StatusColour::Green);
     const QPoint p = browser_->mousePointInPage();
     browser_->runMessageScript(elementReportScript(p.x(), p.y()), [this, place = pickPlace()](const QString& text) {
@@ -264,7 +278,7 @@ void ImagePickerWindow::GETDOMElementDATA()
 
 ImagePickerWindow::PickPlace ImagePickerWindow::pickPlace() const
 {
-    PickPlace place{model_.GETActiveDataIndex(), searchSheet_, t_F28CurrentRow, {}};
+    PickPlace place{model_.GETActiveDataIndex(), searchSheet_, t_F28CurrentRow, {}, page_.loads()};
     if (const StringGrid* grid = model_.GETActiveStringGrid())
         place.rows = RunRows(*grid);
     return place;
@@ -278,6 +292,9 @@ bool ImagePickerWindow::stillAt(const PickPlace& place, bool sameRow, const QStr
         refusal = QStringLiteral("Выбрана другая таблица во время %1! Картинка не вставлена.");
     else if (sameRow && (searchSheet_ != place.searchSheet || t_F28CurrentRow != place.row))
         refusal = QStringLiteral("Выбрана другая строка во время %1! Картинка не вставлена.");
+    else if (sameRow && page_.loads() != place.pageLoads)
+        // The report may be of the page that came since.
+        refusal = QStringLiteral("Страница сменилась во время %1! Картинка не вставлена.");
     else if (!place.rows.unchangedIn(*grid))
         // After a sort or a deletion the row number names another product.
         refusal = QStringLiteral("Таблица изменилась во время %1! Картинка не вставлена.");
@@ -387,7 +404,9 @@ void ImagePickerWindow::SelectNextRowForF28()
         return;
     grid->setCurrentCell(t_F28CurrentColumn, t_F28CurrentRow + 1);
     ++t_F28CurrentRow;
-    OpenImageHandlerURL(*grid, t_F28CurrentColumn, t_F28CurrentRow);
+    // The page stays the row before's: a pick is refused until this row has a page of its own.
+    if (!OpenImageHandlerURL(*grid, t_F28CurrentColumn, t_F28CurrentRow))
+        detail_->setText(QStringLiteral("В строке %1 нет текста для поиска картинки").arg(t_F28CurrentRow));
 }
 
 void ImagePickerWindow::chooseFolder()

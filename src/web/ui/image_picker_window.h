@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/image_picker_search.h"
+#include "web/shown_page.h"
 #include "web/ui/browser_view.h"
 #include "workbook/run_rows.h"
 
@@ -19,7 +20,8 @@ class QToolButton;
 // The image picker "Form28": shows one of two image-search services' results for the selected cell
 // in the embedded browser; F1 over a picture writes its address, or the name of a downloaded copy
 // (shown in the picture preview "Form32" and checked by the size filter), into the target column of
-// the searched row. The browser is created at the first show.
+// the searched row. A pick is taken only from a loaded page of that row's search. The browser is
+// created at the first show.
 namespace korvel {
 
 class ImagePreviewWindow;
@@ -35,16 +37,20 @@ public:
     BrowserView* browser() const { return browser_; }
 
     // Image search for cell (X, Y) of SG: the first search after the column was released takes X as
-    // the search column (SpinEdit1); with a search column only its cells search.
-    void OpenImageHandlerURL(StringGrid& SG, int X, int Y);
+    // the search column (SpinEdit1); with a search column only its cells search. False when the cell
+    // started no search (another column, no text).
+    bool OpenImageHandlerURL(StringGrid& SG, int X, int Y);
     // The main window's F1 while the picker is shown: the active grid's current cell becomes the search.
     void searchCurrentCell();
     // F1 in the picker: reads the element under the mouse.
     void GETDOMElementDATA();
-    // F2: the next row of the grid and its search.
+    // F2: the next row of the grid and its search; a row with nothing to search is selected and said
+    // so, and takes no pick.
     void SelectNextRowForF28();
 
     int currentRow() const { return t_F28CurrentRow; }
+    // Whether the search page on screen is still loading.
+    bool pageLoading() const { return page_.loading(); }
     int currentColumn() const { return t_F28CurrentColumn; }
 
 signals:
@@ -59,18 +65,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Where a pick writes, taken at F1: the active sheet, the sheet and row of the search then, and
-    // the sheet's rows. The page's answer and the download come through the event loop, while the
-    // user may select another row (a new search) or sheet, or sort the sheet.
+    // Where a pick writes, taken at F1: the active sheet, the sheet and row of the search then, the
+    // sheet's rows and the page's loads. The page's answer and the download come through the event
+    // loop, while the user may select another row (a new search) or sheet, or sort the sheet.
     struct PickPlace {
         int sheet = -1;
         int searchSheet = -1;
         int row = -1;
         RunRows rows;
+        int pageLoads = 0;
     };
     PickPlace pickPlace() const;
     // Whether the sheet of `place` is still active with its rows unmoved and, with `sameRow`, the
-    // search still on its sheet and row; otherwise the status line says so, naming `during`.
+    // search still on its sheet and row and its page not left; otherwise the status line says so,
+    // naming `during`.
     bool stillAt(const PickPlace& place, bool sameRow, const QString& during);
 
     // An element report of the page for the pick begun at `place`.
@@ -119,6 +127,8 @@ private:
     std::atomic<bool> downloadStop_{false};
     // The sheet of the last search: a picture goes only into that sheet.
     int searchSheet_ = -1;
+    // The search page on screen and the row it was searched for.
+    ShownPage page_;
 };
 
 }  // namespace korvel

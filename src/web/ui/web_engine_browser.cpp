@@ -19,6 +19,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -60,6 +61,13 @@ public:
     QString token;
 
 protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame && type == NavigationTypeBackForward)
+            QMetaObject::invokeMethod(&owner_, &BrowserView::historyMoved, Qt::QueuedConnection);
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override
     {
         // A page imitating the program's messages outside a user's script run gets neither the
@@ -106,6 +114,14 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
     });
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { emit loadingChanged(true); });
     connect(page_, &QWebEnginePage::loadFinished, this, [this] { emit loadingChanged(false); });
+    // The user's scripts report through the page's alert as it was before the page's scripts ran.
+    QWebEngineScript reporter;
+    reporter.setName(QStringLiteral("korvel-user-run"));
+    reporter.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    reporter.setWorldId(QWebEngineScript::MainWorld);
+    reporter.setRunsOnSubFrames(false);
+    reporter.setSourceCode(userRunReporterScript());
+    page_->scripts().insert(reporter);
 }
 
 WebEngineBrowser::~WebEngineBrowser()
@@ -159,16 +175,32 @@ void WebEngineBrowser::allowScripts(bool on)
     page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
 }
 
-void WebEngineBrowser::load(const QUrl& url)
+void WebEngineBrowser::stopBeforeLoad()
 {
     endUserScriptRun();
+    // A load asked for while another runs would otherwise take its place unreported: stopped, the
+    // other ends first and the new one starts afresh.
+    page_->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebEngineBrowser::load(const QUrl& url)
+{
+    stopBeforeLoad();
     allowScripts(true);
-    page_->load(url);
+    const QUrl target = url.isValid() && !url.isEmpty() ? url : QUrl(QStringLiteral("about:blank"));
+    const bool sameDocument =
+        target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == page_->url().adjusted(QUrl::RemoveFragment);
+    page_->load(target);
+    // Within the same document the engine only scrolls, and says nothing of a load.
+    if (sameDocument) {
+        QMetaObject::invokeMethod(this, [this] { emit loadingChanged(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { emit loadingChanged(false); }, Qt::QueuedConnection);
+    }
 }
 
 void WebEngineBrowser::setHtml(const QString& html, bool scripts)
 {
-    endUserScriptRun();
+    stopBeforeLoad();
     allowScripts(scripts);
     if (html.size() <= kDirectHtmlChars) {
         page_->setHtml(html);
@@ -190,6 +222,8 @@ void WebEngineBrowser::setHtml(const QString& html, bool scripts)
     if (!written) {
         host().message(
             QStringLiteral("Не удалось подготовить страницу для показа (%1): %2").arg(path, file.errorString()));
+        // An empty page in its place: the page shown before is not the one asked for.
+        page_->setHtml(QString());
         return;
     }
     if (!pageFile_.isEmpty())

@@ -43,6 +43,7 @@ private:
     class Page;
     class View;
     void allowScripts(bool on);
+    void stopBeforeLoad();
     void certificateError(QWebEngineCertificateError error);
 
     View* view_;

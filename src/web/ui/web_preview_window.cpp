@@ -324,8 +324,10 @@ QWidget* WebPreviewWindow::buildAttributePanel()
 
     connect(models, &ClickableLabel::clicked, this, [this] {
         const QString address = ClearStringTails(form4_->modelListAddress());
-        if (browser_ && !address.isEmpty())
-            browser_->load(QUrl::fromUserInput(address));
+        if (!browser_ || address.isEmpty())
+            return;
+        page_.requested(std::nullopt);
+        browser_->load(QUrl::fromUserInput(address));
     });
     connect(read, &QPushButton::clicked, this, [this] { readAttributeList(false); });
     connect(add, &QPushButton::clicked, this, [this] { readAttributeList(true); });
@@ -353,6 +355,8 @@ void WebPreviewWindow::linkProductTools(CharacteristicsHelperWindow* form58, Opt
         form58->autoFillWindow()->setPageSource(
             [self] { return self ? self->GETChromium1HTMLSourceV() : QString(); },
             [self] { return self && self->browser_ ? self->browser_->url().toString() : QString(); });
+        form58->autoFillWindow()->setPageCheck(
+            [self](int sheet, int row) { return self && self->pageServes(sheet, row); });
     }
     if (form29) {
         connect(form29, &OptionToolWindow::attributePageRequested, this,
@@ -387,9 +391,11 @@ void WebPreviewWindow::createBrowser()
     t_WBIsCreated = true;
     browserHost_->layout()->addWidget(browser_->widget());
     connect(browser_, &BrowserView::loadingChanged, this, [this](bool loading) {
+        page_.loadingChanged(loading);
         stateButton_->setProperty("loading", loading);
         stateButton_->setIcon(style()->standardIcon(loading ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton));
     });
+    connect(browser_, &BrowserView::historyMoved, this, [this] { page_.leftRow(); });
     browser_->setContextMenuTaker([this](Qt::KeyboardModifiers modifiers) { return takeContextMenu(modifiers); });
     connect(browser_, &BrowserView::userScriptMessage, this, [this](const QString& text) {
         if (userRun_.stillCurrent(model_))
@@ -464,6 +470,7 @@ void WebPreviewWindow::PerformF30ItemLoad(StringGrid& SG, int ARow, int ACol, bo
     if (helperOn && ACol == form58_->helper().t_F58KeyColumn)
         form58_->LoadRowToF58(SG, ARow, ACol, MakeSelectF58LB2Item, MustObtainFullData, OnlyUpdateLB2ViewInfo);
     t_CACHEDF30NavigateText = ClearStringTails(SG.cell(ACol, ARow));
+    cellRow_ = pageRowOf(model_, model_.indexOfGrid(&SG), ARow);
     if (helperOn) {
         // The page shown now, before the cell's own page (if any) replaces it.
         int trust = 0;
@@ -479,8 +486,9 @@ void WebPreviewWindow::F30C1Load(const QString& text)
     if (!browser_)
         return;
     if (displayMode() == -1) {
-        browser_->stop();
+        stopLoading();
         // Cell HTML is shown as a document without its scripts.
+        page_.requested(cellRow_);
         browser_->setHtml(text, false);
         return;
     }
@@ -491,7 +499,7 @@ void WebPreviewWindow::NavigateF30CH1(const QString& text)
 {
     if (!browser_)
         return;
-    browser_->stop();
+    stopLoading();
     if (text.isEmpty())
         return;
     if (editorPanel_->isVisible()) {
@@ -500,10 +508,12 @@ void WebPreviewWindow::NavigateF30CH1(const QString& text)
     }
     if (displayMode() == 0) {
         if (IsURL(text)) {
+            page_.requested(cellRow_);
             browser_->load(QUrl(ClearStringTails(text)));
             return;
         }
         const QString path = localAddress(text, prefix_->text());
+        page_.requested(cellRow_);
         browser_->load(path.startsWith(u"file:", Qt::CaseInsensitive) ? QUrl(path) : QUrl::fromLocalFile(path));
         // The helper keeps the key cell's text as the caption.
         if (!helperIsOn())
@@ -516,7 +526,30 @@ void WebPreviewWindow::NavigateF30CH1(const QString& text)
         return;
     if (!helperIsOn())
         setWindowTitle(kCaption + QStringLiteral(" (") + address + u')');
+    page_.requested(cellRow_);
     browser_->load(QUrl(address));
+}
+
+void WebPreviewWindow::stopLoading()
+{
+    browser_->stop();
+    page_.stopped();
+}
+
+bool WebPreviewWindow::pageServes(int sheet, int row)
+{
+    const QString refusal = page_.refusal(model_, sheet, row);
+    if (refusal.isEmpty())
+        return true;
+    host().message(refusal);
+    return false;
+}
+
+bool WebPreviewWindow::pageServesCurrentCell(int firstColumn, int firstRow)
+{
+    const StringGrid* grid = model_.GETActiveStringGrid();
+    return !grid || grid->col() < firstColumn || grid->row() < firstRow ||
+           pageServes(model_.GETActiveDataIndex(), grid->row());
 }
 
 void WebPreviewWindow::Action2Execute()
@@ -530,6 +563,8 @@ void WebPreviewWindow::Action2Execute()
         script.replace(QStringLiteral("[CURSOR_X]"), QString::number(p.x()));
         script.replace(QStringLiteral("[CURSOR_Y]"), QString::number(p.y()));
     }
+    if (!pageServesCurrentCell(0, 1))
+        return;
     // The user's script runs in the page's world; what it reports counts for this sheet and row only.
     userRun_ = ScriptAnswerPlace(model_);
     browser_->runUserScript(script);
@@ -537,22 +572,31 @@ void WebPreviewWindow::Action2Execute()
 
 void WebPreviewWindow::runAnswerScript(const QString& code, std::function<bool()> stays)
 {
-    browser_->runMessageScript(code, [this, stays = std::move(stays)](const QString& text) {
-        if (stays())
-            takePageMessage(text);
+    browser_->runMessageScript(code, [this, stays = std::move(stays), loads = page_.loads()](const QString& text) {
+        if (!stays())
+            return;
+        // The answer may be of the page that came since.
+        if (page_.loads() != loads) {
+            host().message(kPageChanged);
+            return;
+        }
+        takePageMessage(text);
     });
 }
 
 void WebPreviewWindow::runHelperScript(const QString& code)
 {
-    runAnswerScript(code, [this, place = form58_->helper().place()] {
-        return form58_ && form58_->helper().stillAt(place);
+    const HelperPlace place = form58_->helper().place();
+    if (!pageServes(place.sheet, place.row))
+        return;
+    runAnswerScript(code, [this, place] {
+        return form58_ && form58_->isVisible() && form58_->helper().stillAt(place);
     });
 }
 
 void WebPreviewWindow::Action6Execute()
 {
-    if (!browser_)
+    if (!browser_ || !pageServesCurrentCell(2, 2))
         return;
     const QPoint p = browser_->mousePointInPage();
     runAnswerScript(QStringLiteral("var elementMouseIsOver = document.elementFromPoint(%1,%2);\n"
@@ -606,7 +650,8 @@ void WebPreviewWindow::showAddress(const QString& address)
 {
     bringForward(this);
     if (browser_ && !address.isEmpty()) {
-        browser_->stop();
+        stopLoading();
+        page_.requested(std::nullopt);
         browser_->load(QUrl::fromUserInput(address));
     }
 }
@@ -656,8 +701,8 @@ void WebPreviewWindow::takePageMessage(const QString& text)
 
 void WebPreviewWindow::F30_GETJS2DATA(const QString& payload)
 {
-    // An element text and a selected text are written alike; the helper drops a value while its
-    // sheet is not the active one or no characteristic is selected.
+    // An element text and a selected text are written alike; the helper drops a value while it is
+    // closed, its sheet is not the active one or no characteristic is selected.
     if (form58_)
         form58_->writePageValue(payload);
 }
@@ -714,6 +759,7 @@ void WebPreviewWindow::F30LoadSelectedImageCells()
         host().message(QStringLiteral("Слишком много картинок, выделите меньшее количество ячеек (сейчас загрузятся только %1)")
                            .arg(page.rows));
     browser_->setAlertToken(thumbnailToken_);
+    page_.requested(std::nullopt);
     browser_->setHtml(page.html, true);
 }
 

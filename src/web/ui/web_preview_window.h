@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/script_answer_place.h"
+#include "web/shown_page.h"
 #include "web/ui/browser_view.h"
 
 #include <QPointer>
@@ -19,7 +20,8 @@ class QsciScintilla;
 // runs the user's scripts against the page and writes their results, and picture addresses taken from
 // the page, into the active sheet; shows the selected cells' pictures as a thumbnail page. It is the
 // page of the characteristics helper (element texts, selected text, page search, F7) and of the
-// option tool (the admin panel's attribute list). The browser is created at the first show.
+// option tool (the admin panel's attribute list). A value is taken from the page only for the row
+// whose cell the page was loaded for, once it has loaded. The browser is created at the first show.
 namespace korvel {
 
 class CharacteristicsHelperWindow;
@@ -57,7 +59,8 @@ public:
     // F2: the script of mode 1 or 2 at the mouse position, in the page's own world; what it reports
     // with alert() goes to the sheet and row current when it ran, and only while they still are and
     // the sheet's rows are unmoved (otherwise the user is told). F6: the picture address under the
-    // mouse, into the row current when it was asked for, on the same terms.
+    // mouse, into the row current when it was asked for, on the same terms. Both run only on a loaded
+    // page of the current row.
     void Action2Execute();
     void Action6Execute();
     // The text of the page element under the mouse into the helper's selected characteristic (the
@@ -80,6 +83,8 @@ public:
     void takePageMessage(const QString& text);
 
     QString cachedNavigateText() const { return t_CACHEDF30NavigateText; }
+    // Whether the page on screen is still loading.
+    bool pageLoading() const { return page_.loading(); }
     // The display mode: 1..5 the address templates, 0 mode "L", -1 mode "HTML".
     int displayMode() const;
 
@@ -112,12 +117,19 @@ private:
     QLineEdit* modeTemplate() const;
 
     // Runs a program script whose answers write where the command began: each answer is taken only
-    // while `stays` holds (it says why not). The answers come through the event loop, when the user
-    // may have moved on.
+    // while `stays` holds (it says why not) and the page is the one the script ran on. The answers
+    // come through the event loop, when the user may have moved on.
     void runAnswerScript(const QString& code, std::function<bool()> stays);
-    // A script whose answer goes into the characteristics helper's open row: only while the helper
-    // still has that row of an unmoved sheet.
+    // A script whose answer goes into the characteristics helper's open row: only on a loaded page of
+    // that row, and while the helper is shown and still has that row of an unmoved sheet.
     void runHelperScript(const QString& code);
+    // Whether the page on screen may give a value for row `row` of sheet `sheet`; otherwise the user
+    // is told why not.
+    bool pageServes(int sheet, int row);
+    // The same for the active sheet's current row; true when the current cell lies left of
+    // `firstColumn` or above `firstRow`, where the command writes nothing or says so itself.
+    bool pageServesCurrentCell(int firstColumn, int firstRow);
+    void stopLoading();
 
     void F30_GETJSDATA(const QString& payload);
     void F30_GETJS2DATA(const QString& payload);
@@ -168,6 +180,10 @@ private:
     int thumbnailSheet_ = -1;
     // Where the user's script ran last: its answers go there only.
     ScriptAnswerPlace userRun_;
+    // The page on screen and the row it was loaded for; the row of the cell shown last, whose pages
+    // are asked for that row (before the browser is asked: it may report the load at once).
+    ShownPage page_;
+    std::optional<PageRow> cellRow_;
 };
 
 }  // namespace korvel

@@ -8,11 +8,13 @@
 #include "mainwindow/ui/web_commands.h"
 #include "images/ui/image_viewer_window.h"
 #include "web/ui/characteristics_helper_window.h"
+#include "web/shown_page.h"
 #include "web/ui/image_picker_window.h"
 #include "web/ui/web_preview_window.h"
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
+#include "support/printers.h"
 #include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QListWidget>
@@ -54,6 +57,25 @@ public:
     QList<QUrl> blocked;
 };
 
+// Sends the image searches to the loopback server's results page; the results for a text with "slow"
+// are held by the server until the test lets them go.
+class SearchesToLoopback final : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit SearchesToLoopback(QString base) : base_(std::move(base)) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (url.host() != u"www.google.com")
+            return;
+        const QString page =
+            url.query().contains(u"slow"_qs) ? u"hold/google_images.html"_qs : u"google_images.html"_qs;
+        info.redirect(QUrl(base_ + page + u'?' + url.query(QUrl::FullyEncoded)));
+    }
+
+private:
+    QString base_;
+};
+
 // The main window with its browser tools over the real engine and the loopback pages.
 class BrowserTools : public ::testing::Test {
 protected:
@@ -73,17 +95,19 @@ protected:
         return QPoint(point[0].toInt(), point[1].toInt());
     }
 
-    static QString pageTitle(BrowserView* browser)
+    // The value of `code` run in the program's world of the page.
+    static QVariant evaluate(BrowserView* browser, const QString& code)
     {
-        QString title;
+        QVariant value;
         bool read = false;
-        browser->runScript(u"document.title"_qs, [&](const QVariant& r) {
-            title = r.toString();
+        browser->runScript(code, [&](const QVariant& r) {
+            value = r;
             read = true;
         });
         waitUntil([&] { return read; });
-        return title;
+        return value;
     }
+    static QString pageTitle(BrowserView* browser) { return evaluate(browser, u"document.title"_qs).toString(); }
 
     static void SetUpTestSuite() { prepareBrowserEngine(); }
 
@@ -344,4 +368,167 @@ TEST_F(BrowserTools, MainF1OpensThePickerAndTimer2SearchesTheCurrentCell)
     picker->close();
     view->page()->profile()->setUrlRequestInterceptor(nullptr);
     EXPECT_FALSE(mainGridState().t_UseF28WB);
+}
+
+namespace {
+
+// The picker over the loopback results page, "next row after a picture" on, addresses written into
+// column 3; searches are made in column 2.
+class PickerPages : public BrowserTools {
+protected:
+    void SetUp() override
+    {
+        BrowserTools::SetUp();
+        if (IsSkipped())
+            return;
+        selectCell(2, 1);  // nothing to search yet
+        clickToolButton(*window, "ToolButton29");
+        picker = tools->imagePicker();
+        ASSERT_TRUE(picker->isVisible());
+        auto* view = picker->findChild<QWebEngineView*>();
+        ASSERT_NE(view, nullptr);
+        profile = view->page()->profile();
+        profile->setUrlRequestInterceptor(&searches);
+        picker->findChild<QToolButton*>(u"ToolButton1"_qs)->setChecked(true);
+        picker->findChild<QToolButton*>(u"ToolButton3"_qs)->setChecked(false);
+        picker->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
+    }
+    void TearDown() override
+    {
+        if (profile)
+            profile->setUrlRequestInterceptor(nullptr);
+        BrowserTools::TearDown();
+    }
+    void waitForResults()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !picker->pageLoading(); }));
+        ASSERT_NE(elementPoint(picker->browser(), u"hit"_qs), QPoint(-1, -1));
+    }
+    // F1 in the picker with the mouse over the first picture of the page on screen; the status line
+    // after the pick.
+    QString pickThePicture()
+    {
+        BrowserView* browser = picker->browser();
+        const QPoint at = elementPoint(browser, u"hit"_qs);
+        EXPECT_NE(at, QPoint(-1, -1));
+        QCursor::setPos(browser->widget()->mapToGlobal(at));
+        picker->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(picker, kSharedWaitMs));
+        auto* status = picker->findChild<QLabel*>(u"Label1"_qs);
+        status->clear();
+        pressKeys(Qt::Key_F1);
+        EXPECT_TRUE(waitUntil([status] {
+            return !status->text().isEmpty() && status->text() != u"Получение ссылки на изображение..."_qs;
+        }));
+        return status->text();
+    }
+
+    ImagePickerWindow* picker = nullptr;
+    QWebEngineProfile* profile = nullptr;
+    SearchesToLoopback searches{server.base()};
+    const QString picture = u"/red.png?from=google"_qs;
+};
+
+}  // namespace
+
+// The next row has no text to search: the page still shows the row before's results, and a pick
+// there writes nowhere.
+TEST_F(PickerPages, APickAfterMovingToARowWithoutASearchWritesNothing)
+{
+    grid().setCell(2, 4, u"kettle"_qs);
+    selectCell(2, 4);
+    waitForResults();
+    pickThePicture();
+    EXPECT_EQ(grid().cell(3, 4), picture);
+    EXPECT_EQ(picker->currentRow(), 5);
+    EXPECT_EQ(grid().row(), 5);
+
+    EXPECT_EQ(pickThePicture(), kPageOfAnotherRow.arg(4).arg(5));
+    EXPECT_EQ(grid().cell(3, 5), QString());
+    EXPECT_EQ(grid().cell(3, 4), picture);
+}
+
+// The next row's results are still on their way: the picture on the screen is the row before's.
+TEST_F(PickerPages, APickWhileTheNextRowsResultsLoadWritesNothing)
+{
+    grid().setCell(2, 2, u"Alpha product"_qs);
+    grid().setCell(2, 3, u"slow Beta product"_qs);
+    selectCell(2, 2);
+    waitForResults();
+    pickThePicture();
+    EXPECT_EQ(grid().cell(3, 2), picture);
+    ASSERT_TRUE(server.waitHeld());
+    EXPECT_EQ(picker->currentRow(), 3);
+
+    EXPECT_EQ(pickThePicture(), kPageLoading);
+    EXPECT_EQ(grid().cell(3, 3), QString());
+
+    // Once its own results have come the row takes its picture.
+    server.release();
+    waitForResults();
+    pickThePicture();
+    EXPECT_EQ(grid().cell(3, 3), picture);
+}
+
+// A page that sends the program's messages of its own, at load and again and again, while the user's
+// script runs on it and the characteristics helper, closed, has another row open: only the user's
+// script writes, and only its result.
+TEST_F(BrowserTools, APagesOwnMessagesWriteNothing)
+{
+    clickToolButton(*window, "ToolButton31");
+    WebPreviewWindow* preview = tools->webPreview();
+    ASSERT_NE(preview->browser(), nullptr);
+    auto* form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();
+    const QStringList headers{u"Картинка"_qs, u"Ссылка"_qs, u"Результат"_qs, u"Цвет"_qs, u"Вес"_qs};
+    for (int c = 1; c <= 5; ++c)
+        grid().setCell(c, 1, headers[c - 1]);
+    grid().setCell(2, 2, server.base() + u"own_alerts.html"_qs);
+    grid().setCell(2, 3, u"Другой товар"_qs);
+
+    // The helper keyed on column 2 with row 3 open, then closed.
+    preview->findChild<QPushButton*>(u"Button12"_qs)->click();
+    form58->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(4);
+    selectCell(2, 3);
+    form58->findChild<QToolButton*>(u"ToolButton3"_qs)->click();
+    ASSERT_EQ(form58->findChild<QListWidget*>(u"ListBox1"_qs)->count(), 2);
+    form58->close();
+
+    selectCell(2, 2);
+    ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading(); }));
+    ASSERT_EQ(pageTitle(preview->browser()), u"Evil"_qs);
+    auto* script = preview->findChild<QsciScintilla*>(u"SynEdit1"_qs);
+    script->setText(u"alert('[JSRESULT]:' + document.title);"_qs);
+    preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    ASSERT_TRUE(waitUntil([&] { return !grid().cell(3, 2).isEmpty(); }));
+    // The page goes on imitating the program while the run is open (for 10 s after the script).
+    const auto rounds = [&] {
+        return evaluate(preview->browser(), u"Number(document.body.getAttribute('data-rounds'))"_qs).toInt();
+    };
+    const int before = rounds();
+    ASSERT_TRUE(waitUntil([&] { return rounds() >= before + 2; }));
+    ASSERT_TRUE(preview->browser()->userScriptRunOpen());
+    runPostedEvents();
+    EXPECT_EQ(grid().cell(3, 2), u"Evil"_qs);
+    EXPECT_EQ(grid().cell(1, 2), QString());
+    EXPECT_EQ(grid().cell(4, 3), QString());
+    EXPECT_EQ(grid().cell(5, 3), QString());
+    EXPECT_EQ(rec.messages, QStringList());
+    // The user's script does not report through the page's alert(), which the page may watch.
+    const QString seen =
+        evaluate(preview->browser(), u"document.documentElement.getAttribute('data-seen')"_qs).toString();
+    EXPECT_TRUE(seen.contains(u"[JSRESULT]:EVIL1"_qs));
+    EXPECT_FALSE(seen.contains(u"Evil"_qs));
+    EXPECT_FALSE(seen.contains(u"[KORVEL:"_qs));
+
+    // The user's own script may answer for the helper, but not while the helper is closed.
+    script->setText(u"alert('[JSRESULT3]:mine'); alert('[JSRESULT]:done');"_qs);
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    ASSERT_TRUE(waitUntil([&] { return grid().cell(3, 2) == u"Evil,done"_qs; })) << grid().cell(3, 2).toStdString();
+    runPostedEvents();
+    EXPECT_EQ(grid().cell(4, 3), QString());
+    EXPECT_EQ(grid().cell(5, 3), QString());
+    preview->close();
 }

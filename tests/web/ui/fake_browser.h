@@ -2,6 +2,7 @@
 
 #include "web/ui/browser_view.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -11,7 +12,8 @@
 #include <vector>
 
 // A browser for the windows' tests: it records what the window asks of it and answers scripts and
-// text requests later (as the real engine does) from replies the test sets.
+// text requests later (as the real engine does) from replies the test sets. A load reports its start
+// and, unless the test holds it, its end at once.
 namespace korvel::testing {
 
 class FakeBrowser final : public BrowserView {
@@ -23,15 +25,23 @@ public:
     {
         loads << url;
         url_ = url;
+        reportLoad();
     }
     void setHtml(const QString& html, bool scripts) override
     {
         htmls << html;
         htmlScripts << scripts;
+        reportLoad();
+    }
+    // Ends the load held since holdLoads was set.
+    void finishLoad()
+    {
+        holdLoads = false;
+        emit loadingChanged(false);
     }
     void stop() override { ++stops; }
-    void back() override {}
-    void forward() override {}
+    void back() override { emit historyMoved(); }
+    void forward() override { emit historyMoved(); }
     void reload() override {}
     QUrl url() const override { return url_; }
     void runScript(const QString& code, ScriptDone done) override
@@ -68,6 +78,13 @@ public:
     // A page alert, routed as the real browser routes it (the signals come from the event loop);
     // true when the browser would not show it as its own dialog.
     bool pageAlert(const QString& message) { return takePageAlert(message, token); }
+    // An alert of the user's script run last, marked with its run's token as its alert() marks it.
+    bool userScriptAlert(const QString& message)
+    {
+        static const QRegularExpression runToken(QStringLiteral("__korvelUserRun\\('([^']*)'\\)"));
+        const QRegularExpressionMatch m = runToken.match(pageScripts.value(pageScripts.size() - 1));
+        return pageAlert((m.hasMatch() ? m.captured(1) : QString()) + message);
+    }
     // Answers every script with the alert texts `messages` (as collected in the isolated world).
     void replyWithMessages(const QStringList& messages)
     {
@@ -90,8 +107,17 @@ public:
     std::function<QVariant(const QString&)> scriptReply;
     // While set, the answers of runScript() wait for releaseScripts(): the user acts meanwhile.
     bool holdScripts = false;
+    // While set, a load stays loading until finishLoad().
+    bool holdLoads = false;
 
 private:
+    void reportLoad()
+    {
+        emit loadingChanged(true);
+        if (!holdLoads)
+            emit loadingChanged(false);
+    }
+
     void answer(TextDone done, const QString& value)
     {
         QTimer::singleShot(0, this, [done = std::move(done), value] { done(value); });

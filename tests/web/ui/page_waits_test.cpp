@@ -8,12 +8,14 @@
 #include "mainwindow/ui/sort_panel.h"
 #include "web/characteristics_helper.h"
 #include "web/script_answer_place.h"
+#include "web/shown_page.h"
 #include "web/ui/characteristics_autofill_window.h"
 #include "web/ui/characteristics_helper_window.h"
 #include "web/ui/web_preview_window.h"
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
+#include "support/printers.h"
 #include "support/user_input.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,8 +42,8 @@ using namespace korvel::testing;
 namespace {
 
 // The characteristics auto-fill over the real engine: the helper keyed on column 1 of three products,
-// row 2 open, and the preview showing a shop page with "Вес" and "Мощность" (whose address stands for
-// the shop's: the loopback server has no shop domain).
+// row 2 open, and the preview showing row 2's shop page with "Вес" and "Мощность" (whose address
+// stands for the shop's: the loopback server has no shop domain). A click on a title loads its page.
 class AutoFillWaits : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { prepareBrowserEngine(); }
@@ -64,14 +67,18 @@ protected:
                 grid().setCell(c + 1, r + 1, rows[r][c]);
         form58->autoFillWindow()->setPageSource([this] { return preview->GETChromium1HTMLSourceV(); },
                                                 [] { return u"https://kaspi.kz/p/1"_qs; });
+        preview->findChild<QLineEdit*>(u"Edit3"_qs)->setText(server.base() + u"shop_characteristics.html?[CELL]"_qs);
         preview->findChild<QPushButton*>(u"Button12"_qs)->click();
         form58->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(2);
         clickCell(1, 2);
         form58->findChild<QToolButton*>(u"ToolButton3"_qs)->click();
         ASSERT_EQ(form58->helper().t_F58CurrentRow, 2);
-
-        preview->browser()->load(QUrl(server.base() + u"shop_characteristics.html"_qs));
-        ASSERT_TRUE(waitUntil([this] { return preview->GETChromium1WebPageSourceV().contains(u"Мощность"_qs); }));
+        waitForThePage();
+    }
+    void waitForThePage()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !preview->pageLoading(); }));
+        ASSERT_TRUE(preview->GETChromium1WebPageSourceV().contains(u"Мощность"_qs));
     }
     void TearDown() override
     {
@@ -178,6 +185,7 @@ TEST_F(AutoFillWaits, AScriptAnswerAfterASortIsNotWritten)
         ->setText(u"var r=new XMLHttpRequest(); r.open('GET','/hold',false); r.send(); alert('[JSRESULT]:late');"_qs);
     preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
     clickCell(1, 2);
+    waitForThePage();
     preview->Action2Execute();
     ASSERT_TRUE(server.waitHeld());
     sortTitlesZToA();
@@ -189,20 +197,11 @@ TEST_F(AutoFillWaits, AScriptAnswerAfterASortIsNotWritten)
 
 namespace {
 
-enum class AnswerCommand { ElementText, SelectedText, PictureAddress, UserScript };
+enum class AnswerCommand { ElementText, SelectedText, PictureAddress, UserScript, AutoFill };
 
-// A command whose answer comes from a script in the page, the element under the mouse, the column of
-// row 3 the user clicks while the answer is on its way (the key column opens the row in the helper),
-// and what the user is told instead of a write.
-struct AnswerCase {
-    const char* name;
-    AnswerCommand command;
-    const char* element;
-    int clickedColumn;
-    QString message;
-};
-
-class LateAnswers : public AutoFillWaits, public ::testing::WithParamInterface<AnswerCase> {
+// Commands that take a value from the page on screen into a row: the mouse over an element, the
+// page's selection, and each command as the user runs it.
+class PageCommands : public AutoFillWaits {
 protected:
     // The mouse over element `id` of the page.
     void pointAt(const QString& id)
@@ -247,6 +246,9 @@ protected:
             preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
             preview->Action2Execute();
             break;
+        case AnswerCommand::AutoFill:
+            QTest::mouseClick(form58->findChild<QToolButton*>(u"ToolButton9"_qs), Qt::LeftButton);
+            break;
         }
     }
     bool anythingWritten()
@@ -258,6 +260,24 @@ protected:
         return false;
     }
 };
+
+// A command whose answer comes from a script in the page, the element under the mouse, the column of
+// row 3 the user clicks while the answer is on its way (the key column opens the row in the helper),
+// and what the user is told instead of a write.
+struct AnswerCase {
+    const char* name;
+    AnswerCommand command;
+    const char* element;
+    int clickedColumn;
+    QString message;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LateAnswers : public PageCommands, public ::testing::WithParamInterface<AnswerCase> {};
 
 const AnswerCase kLateAnswers[] = {
     {"ElementTextAfterTheHelperOpenedAnotherRow", AnswerCommand::ElementText, "picked", 1, kHelperRowLeft},
@@ -288,3 +308,70 @@ TEST_P(LateAnswers, AreWrittenNowhereOnceTheUserMovedOn)
 
 INSTANTIATE_TEST_SUITE_P(PageWaits, LateAnswers, ::testing::ValuesIn(kLateAnswers),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A command run once row 3 is open and current while the page on screen is still row 2's: row 3's own
+// page is on its way (the server holds it), or row 3 has none (its cells make no address).
+struct OtherRowsPageCase {
+    const char* name;
+    AnswerCommand command;
+    const char* element;
+    bool rowsPageLoading;
+};
+
+void PrintTo(const OtherRowsPageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OtherRowsPage : public PageCommands, public ::testing::WithParamInterface<OtherRowsPageCase> {};
+
+const OtherRowsPageCase kOtherRowsPages[] = {
+    {"AutoFillWhileTheRowsPageLoads", AnswerCommand::AutoFill, "picked", true},
+    {"AutoFillOnThePageOfTheRowBefore", AnswerCommand::AutoFill, "picked", false},
+    {"SelectedTextWhileTheRowsPageLoads", AnswerCommand::SelectedText, "picked", true},
+    {"SelectedTextOnThePageOfTheRowBefore", AnswerCommand::SelectedText, "picked", false},
+    {"ElementTextWhileTheRowsPageLoads", AnswerCommand::ElementText, "picked", true},
+    {"PictureAddressWhileTheRowsPageLoads", AnswerCommand::PictureAddress, "picture", true},
+    {"PictureAddressOnThePageOfTheRowBefore", AnswerCommand::PictureAddress, "picture", false},
+    {"UserScriptWhileTheRowsPageLoads", AnswerCommand::UserScript, "picked", true},
+    {"UserScriptOnThePageOfTheRowBefore", AnswerCommand::UserScript, "picked", false},
+};
+
+}  // namespace
+
+// The page on screen gives values only to the row it was loaded for, once loaded: a command for
+// another row writes nothing and says why.
+TEST_P(OtherRowsPage, GivesItNothing)
+{
+    const OtherRowsPageCase& c = GetParam();
+    clickCell(2, 2);
+    pointAt(QString::fromLatin1(c.element));
+    selectPickedText();
+    // Row 3 opened in the helper by its title, which makes no page now; then a cell of row 3 that
+    // takes no value and makes its page, or none.
+    auto* pageAddress = preview->findChild<QLineEdit*>(u"Edit3"_qs);
+    pageAddress->setText(u"[CELL]"_qs);
+    clickCell(1, 3);
+    ASSERT_EQ(form58->helper().t_F58CurrentRow, 3);
+    if (c.rowsPageLoading)
+        pageAddress->setText(server.base() + u"hold/shop_characteristics.html?[CELL]"_qs);
+    grid().setCell(4, 3, u"Утюг B"_qs);
+    clickCell(4, 3);
+    if (c.rowsPageLoading) {
+        ASSERT_TRUE(server.waitHeld());
+    }
+    send(c.command);
+    EXPECT_TRUE(waitUntil([this] { return !rec.messages.isEmpty() || anythingWritten(); }));
+    runPostedEvents();
+    expectNothingWritten();
+    EXPECT_EQ(rec.messages, QStringList{c.rowsPageLoading ? kPageLoading : kPageOfAnotherRow.arg(2).arg(3)});
+    if (c.rowsPageLoading)
+        server.release();
+}
+
+INSTANTIATE_TEST_SUITE_P(PageWaits, OtherRowsPage, ::testing::ValuesIn(kOtherRowsPages),
+                         [](const ::testing::TestParamInfo<OtherRowsPageCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,5 +1,6 @@
 #include "workbook/grid_hooks.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/ui/product_data_commands.h"
 #include "storage/settings_registry.h"
 #include "web/ui/characteristics_autofill_window.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -80,6 +82,34 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, k, m);
         QApplication::sendEvent(target, &press);
+    }
+    // `k` pressed in the main window's grid, the window as the user makes it active with a click.
+    void pressInGrid(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTableView* view = window.activeSheetView()->gridView();
+        view->setFocus();
+        QTest::keyClick(view, k, m);
+    }
+    // A click on cell (col, row) of the main window's grid.
+    void clickCell(int col, int row)
+    {
+        QTableView* view = window.activeSheetView()->gridView();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row - 1, col - 1)).center());
+    }
+    // F7 in the main window from the first row of the helper's list: it opens row 4, the next with the
+    // most empty characteristics when the list was made, and says nothing.
+    void expectF7OpensRow4(const QStringList& characteristics)
+    {
+        clickItem(child<QListWidget>(form58, "ListBox2"), 0);
+        pressInGrid(Qt::Key_F7);
+        EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
+        EXPECT_EQ(form58.helper().t_F58CurrentRow, 4);
+        EXPECT_EQ(texts(child<QListWidget>(form58, "ListBox1")), characteristics);
+        // The row list was kept: the row visited first is still marked so.
+        EXPECT_EQ(form58.helper().t_F58LB2VisualData.value(0).state, HelperRowInfo::Visited);
     }
     // The helper on this sheet with key column 1, opened on row 2, characteristics from column 2.
     void openHelper()
@@ -188,6 +218,17 @@ TEST_F(ProductDataTest, F7MovesToTheRowWithMostEmptyCharacteristics)
     EXPECT_EQ(grid().row(), 4);
 }
 
+// A word pasted with Ctrl+V into one cell moves no row: the helper's row list stays good.
+TEST_F(ProductDataTest, APasteIntoOneCellKeepsTheHelpersRowList)
+{
+    openHelper();
+    host.clipboard = u"5 кг"_qs;
+    clickCell(2, 4);
+    pressInGrid(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(grid().cell(2, 4), u"5 кг");
+    expectF7OpensRow4({u"4 | Мощность, Вт"_qs});
+}
+
 TEST_F(ProductDataTest, HelperRowPasteTakesTheUndoSnapshot)
 {
     openHelper();
@@ -253,6 +294,7 @@ TEST_F(ProductDataTest, AutoFillFillsTheRowFromTheShopPage)
         u"<div id=\"section-characteristics\"><dl class=\"g\"><dt>Вес</dt><dd>1 кг</dd>"
         "<dt>Мощность</dt><dd>800</dd><dt>Цвет</dt><dd>чёрный</dd></dl></div>"_qs;
     form58.autoFillWindow()->setPageSource([page] { return page; }, [] { return u"https://kaspi.kz/p/1"_qs; });
+    form58.autoFillWindow()->setPageCheck([](int, int) { return true; });  // the page stands for row 2's
     openHelper();
     click(form58, "ToolButton9");
     EXPECT_EQ(grid().cell(2, 2), u"1 кг");
@@ -280,6 +322,7 @@ TEST_F(ProductDataTest, AutoFillFillsTheRowFromTheShopPage)
 TEST_F(ProductDataTest, UnknownShopWritesNothing)
 {
     form58.autoFillWindow()->setPageSource([] { return u"<p>x</p>"_qs; }, [] { return u"https://example.com"_qs; });
+    form58.autoFillWindow()->setPageCheck([](int, int) { return true; });
     openHelper();
     click(form58, "ToolButton9");
     EXPECT_EQ(host.messages, QStringList{u"Не удалось получить характеристики из этой WEB страницы."_qs});
@@ -372,6 +415,19 @@ TEST_F(OptionToolTest, DeleteAndReplaceRewriteOnlyCellsHoldingTheValue)
     form6.setValues(QString());
     click(form6, "Button3");
     EXPECT_EQ(host.messages.last(), u"Сначала выделите текст значения для замены");
+}
+
+// A value deleted from the cells of a column moves no row: the helper's row list stays good.
+TEST_F(OptionToolTest, AValueDeletedKeepsTheHelpersRowList)
+{
+    openHelper();
+    chooseColumn(1);
+    OptionValuesWindow& form6 = *form29.valuesWindow();
+    form6.setValues(u"red"_qs);
+    host.answers = {Host::Answer::Yes};
+    click(form6, "Button2");
+    ASSERT_EQ(grid().cell(3, 4), QString());
+    expectF7OpensRow4({u"2 | Масса"_qs, u"3 | Цвет"_qs, u"4 | Мощность, Вт"_qs});
 }
 
 TEST_F(OptionToolTest, WritesOnlyIntoItsOwnSheet)

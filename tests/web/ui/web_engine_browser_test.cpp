@@ -317,6 +317,23 @@ TEST_F(RealBrowser, UserScriptsSeeThePageAndTheirAlertsCountOnlyDuringTheirRun)
     EXPECT_EQ(texts.size(), 1);
 }
 
+// The windows tie a page to its row by the end of its load: every load reports one, a load within
+// the same document too, and a step through the history is reported as such.
+TEST_F(RealBrowser, EveryLoadReportsItsEndAndTheHistoryItsSteps)
+{
+    int steps = 0;
+    QObject::connect(browser, &BrowserView::historyMoved, [&] { ++steps; });
+    open(u"page.html"_qs);
+    open(u"page.html#picture"_qs);
+    open(u"product.html"_qs);
+    EXPECT_EQ(steps, 0);
+    loaded = false;
+    browser->back();
+    ASSERT_TRUE(waitUntil([this] { return loaded; }));
+    EXPECT_EQ(browser->url().toString(), server.base() + u"page.html#picture"_qs);
+    EXPECT_EQ(steps, 1);
+}
+
 TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
 {
     open(u"page.html"_qs);

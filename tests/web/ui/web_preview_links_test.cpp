@@ -74,6 +74,13 @@ protected:
         return w;
     }
     QListWidget* characteristics() { return control<QListWidget>(form58, "ListBox1"); }
+    // The preview shows the page at `address` for row `row`, loaded from the row's column 5 (which has
+    // no header and so is no characteristic).
+    void showRowPage(int row, const QString& address)
+    {
+        grid().setCell(5, row, address);
+        preview->PerformF30ItemLoad(grid(), row, 5, true, false, false, false);
+    }
     // The helper shown through the preview's "Afterburner", its key column 1 set on row 2.
     void openHelper()
     {
@@ -125,6 +132,7 @@ TEST_F(PreviewLinksTest, AfterburnerOpensTheHelperBesideThePreviewAndClosesWithI
 TEST_F(PreviewLinksTest, PageTextsGoIntoTheSelectedCharacteristic)
 {
     openHelper();
+    showRowPage(2, u"https://shop.example/p/2"_qs);
     ASSERT_EQ(texts(characteristics()), (QStringList{u"2 | Масса"_qs, u"4 | Мощность, Вт"_qs}));
 
     // The element under the mouse: its text is alerted, then it is marked.
@@ -173,6 +181,7 @@ TEST_F(PreviewLinksTest, ThePagesContextMenuTakesTextsOnlyWhileTheHelperIsOn)
     EXPECT_TRUE(rec.messages.isEmpty());
 
     openHelper();
+    showRowPage(2, u"https://shop.example/p/2"_qs);
     EXPECT_TRUE(fake->takeContextMenu(Qt::NoModifier));
     ASSERT_EQ(fake->scripts.size(), 1);
     EXPECT_TRUE(fake->scripts.last().contains(u"[JSRESULT2]:"_qs));
@@ -247,10 +256,10 @@ TEST_F(PreviewLinksTest, F7InThePreviewMovesTheHelperToTheNextRowToFill)
 
 TEST_F(PreviewLinksTest, TheHelpersSearchAndAutoFillReadThePreviewsPage)
 {
-    fake->load(QUrl(u"https://kaspi.kz/p/1"_qs));
     fake->text = u"Масса нетто: 2 кг"_qs;
     fake->html = u"<div id=\"section-characteristics\"><dl class=\"g\"><dt>Вес</dt><dd>1 кг</dd></dl></div>"_qs;
     openHelper();
+    showRowPage(2, u"https://kaspi.kz/p/1"_qs);
     QListWidget* list = characteristics();
     fake->finds.clear();
     clickItem(list, 0);

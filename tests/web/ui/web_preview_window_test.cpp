@@ -160,9 +160,10 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
 {
     window->findChild<QsciScintilla*>(u"SynEdit1"_qs)->setText(u"alert('[JSRESULT]:' + [CURSOR_X]);"_qs);
     control<QSpinBox>("SpinEdit3")->setValue(4);
+    loadCell(2, 5, u"https://shop.example/p/5"_qs);
     select(2, 5);
     grid().setCell(4, 5, u"old"_qs);
-    // The user's script runs in the page's world; its alerts come as the page's.
+    // The user's script runs in the page's world and marks its alerts with its run's token.
     EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:before"_qs));  // no run yet: a forgery, dropped without a dialog
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
@@ -170,9 +171,12 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
     ASSERT_EQ(fake->pageScripts.size(), 1);
     EXPECT_TRUE(fake->scripts.isEmpty());
     EXPECT_FALSE(fake->pageScripts.last().contains(u"[CURSOR_X]"_qs));
-    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]: 42 "_qs));
-    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:"_qs));
-    EXPECT_TRUE(fake->pageAlert(u"plain text"_qs));
+    EXPECT_TRUE(fake->userScriptAlert(u"[JSRESULT]: 42 "_qs));
+    EXPECT_TRUE(fake->userScriptAlert(u"[JSRESULT]:"_qs));
+    EXPECT_TRUE(fake->userScriptAlert(u"plain text"_qs));
+    // The page's own alerts during the run are not the run's.
+    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:forged"_qs));
+    EXPECT_FALSE(fake->pageAlert(u"the page's own"_qs));
     runPostedEvents();
     EXPECT_EQ(grid().cell(4, 5), u"old,42"_qs);
     EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"1"_qs);
@@ -180,22 +184,21 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
 
     // The run belongs to its row: after a move its answers are dropped, and the user is told.
     select(2, 6);
-    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:late"_qs));
+    EXPECT_TRUE(fake->userScriptAlert(u"[JSRESULT]:late"_qs));
     runPostedEvents();
     EXPECT_EQ(grid().cell(4, 6), QString());
     EXPECT_EQ(grid().cell(4, 5), u"old,42"_qs);
     EXPECT_EQ(rec.messages, (QStringList{u"plain text"_qs, kScriptRowLeft}));
-    // Once the run has ended the page's alerts are its own again.
+    // Once the run has ended its token counts for nothing either.
     fake->endUserScriptRun();
-    EXPECT_TRUE(fake->pageAlert(u"[JSRESULT]:forged"_qs));
-    EXPECT_FALSE(fake->pageAlert(u"the page's own"_qs));
+    EXPECT_TRUE(fake->userScriptAlert(u"[JSRESULT]:ended"_qs));
     runPostedEvents();
     EXPECT_EQ(grid().cell(4, 6), QString());
     EXPECT_EQ(rec.messages, (QStringList{u"plain text"_qs, kScriptRowLeft}));
 
     select(2, 0);
     window->Action2Execute();
-    fake->pageAlert(u"[JSRESULT]:x"_qs);
+    fake->userScriptAlert(u"[JSRESULT]:x"_qs);
     runPostedEvents();
     EXPECT_EQ(rec.messages.last(), u"Сначала выберите нужную строку в таблице!"_qs);
 
@@ -208,7 +211,7 @@ TEST_F(PreviewTest, ScriptResultsGoIntoTheCurrentRow)
 
 TEST_F(PreviewTest, PictureAddressesFromThePage)
 {
-    fake->load(QUrl(u"http://WWW.Shop.example/catalog/item"_qs));
+    loadCell(2, 3, u"http://WWW.Shop.example/catalog/item"_qs);
     select(2, 3);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
@@ -236,7 +239,7 @@ TEST_F(PreviewTest, PictureSettingsWindowsSetColumnAndHeight)
     ASSERT_NE(form61, nullptr);
     EXPECT_TRUE(form61->isVisible());
     form61->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(5);
-    fake->load(QUrl(u"https://shop.example/"_qs));
+    loadCell(2, 3, u"https://shop.example/"_qs);
     select(2, 3);
     runAnswered([this] { window->Action6Execute(); }, {u"[JSRESULT6]:https://shop.example/a.jpg"_qs});
     EXPECT_EQ(grid().cell(5, 3), u"https://shop.example/a.jpg"_qs);

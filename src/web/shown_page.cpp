@@ -1,0 +1,71 @@
+#include "web/shown_page.h"
+
+#include "workbook/sheets.h"
+#include "workbook/string_grid.h"
+
+namespace korvel {
+
+std::optional<PageRow> pageRowOf(const Sheets& model, int sheet, int row)
+{
+    const StringGrid* grid = model.grid(sheet);
+    if (!grid)
+        return std::nullopt;
+    return PageRow{sheet, row, RunRows(*grid)};
+}
+
+void ShownPage::requested(std::optional<PageRow> row)
+{
+    asked_ = std::move(row);
+    asking_ = true;
+    row_.reset();
+    awaitingStart_ = true;
+    ++loads_;
+}
+
+void ShownPage::stopped()
+{
+    // A stopped load may have shown part of its page, or left the one before: neither is the row's.
+    if (loading())
+        leftRow();
+    awaitingStart_ = false;
+}
+
+void ShownPage::leftRow()
+{
+    row_.reset();
+    asking_ = false;
+}
+
+void ShownPage::loadingChanged(bool loading)
+{
+    engineLoading_ = loading;
+    if (loading) {
+        awaitingStart_ = false;
+        ++loads_;
+        return;
+    }
+    if (awaitingStart_)
+        return;
+    if (asking_) {
+        row_ = std::move(asked_);
+        asking_ = false;
+    }
+}
+
+QString ShownPage::refusal(const Sheets& model, int sheet, int row) const
+{
+    if (loading())
+        return kPageLoading;
+    if (!row_)
+        return kPageOfNoRow;
+    if (row_->sheet != sheet)
+        return kPageOfAnotherSheet;
+    if (row_->row != row)
+        return kPageOfAnotherRow.arg(row_->row).arg(row);
+    const StringGrid* grid = model.grid(sheet);
+    if (!grid || !row_->rows.unchangedIn(*grid))
+        return kPageRowsMoved;
+    return QString();
+}
+
+}  // namespace korvel

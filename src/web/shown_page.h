@@ -1,0 +1,74 @@
+#pragma once
+
+#include "workbook/run_rows.h"
+
+#include <QString>
+
+#include <optional>
+
+// The page on screen in a browser window and the sheet row it was loaded for. A value taken from the
+// page goes only into that row: the program asks the browser for a page for a row (a search, a
+// cell's address) or for none (a page of its own, an admin page), and the page becomes that row's
+// once the engine has started and finished loading it. Pages the user opens from it inside the
+// browser stay the row's; a page reached through the browser's history, or whose load the program
+// stopped, belongs to no row.
+namespace korvel {
+
+class Sheets;
+
+struct PageRow {
+    int sheet = -1;
+    int row = -1;
+    RunRows rows;  // the sheet's rows when the page was asked for
+};
+
+// Row `row` of sheet `sheet` with the sheet's rows now; nothing when the sheet is closed.
+std::optional<PageRow> pageRowOf(const Sheets& model, int sheet, int row);
+
+class ShownPage {
+public:
+    // The program asks the browser for a page for `row` (nothing: for no row). Called before the
+    // browser is asked, whose start and end of loading may come at once.
+    void requested(std::optional<PageRow> row);
+    // The program stopped the browser's load.
+    void stopped();
+    // The page on screen is no longer the one loaded for a row (the browser went back or forward).
+    void leftRow();
+    // The engine started or ended loading.
+    void loadingChanged(bool loading);
+
+    bool loading() const { return awaitingStart_ || engineLoading_; }
+    // Counts the loads begun: a command that waited for the page compares it with the count it saw.
+    int loads() const { return loads_; }
+
+    // Why the page on screen cannot give a value for row `row` of sheet `sheet` now: it is still
+    // loading, belongs to no row, to another sheet or row, or the sheet's rows moved since it was
+    // asked for. "" when it can. Says nothing.
+    QString refusal(const Sheets& model, int sheet, int row) const;
+
+private:
+    std::optional<PageRow> asked_;  // the row of the page asked for, until its load ended
+    bool asking_ = false;
+    std::optional<PageRow> row_;    // the row of the page on screen
+    // A load the engine ends before the one asked for has started is the stopped one before it.
+    bool awaitingStart_ = false;
+    bool engineLoading_ = false;
+    int loads_ = 0;
+};
+
+inline const QString kPageLoading =
+    QStringLiteral("Страница в браузере еще загружается. Дождитесь загрузки и повторите.");
+inline const QString kPageOfNoRow = QStringLiteral(
+    "Страница в браузере не загружена ни для одной строки таблицы. Выберите ячейку строки, чтобы загрузить ее "
+    "страницу.");
+inline const QString kPageOfAnotherSheet =
+    QStringLiteral("Страница в браузере загружена для другой таблицы. Ничего не вставлено.");
+// %1 the page's row, %2 the row a value was asked for.
+inline const QString kPageOfAnotherRow =
+    QStringLiteral("Страница в браузере загружена для строки %1, а не для строки %2. Ничего не вставлено.");
+inline const QString kPageRowsMoved =
+    QStringLiteral("Таблица изменилась после загрузки страницы. Загрузите страницу строки заново.");
+inline const QString kPageChanged =
+    QStringLiteral("Страница в браузере сменилась, пока читалось ее содержимое. Ничего не вставлено.");
+
+}  // namespace korvel
