@@ -49,7 +49,7 @@ bool RunPump::overdue() const
 void RunPump::pump()
 {
     {
-        const CellScope outside({});
+        const CellPumpsHeld outside;
         host().pump();
     }
     // Counted from the end of the pump: a long stretch of events there is no work of the run.

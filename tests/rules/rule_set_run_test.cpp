@@ -1,4 +1,5 @@
 #include "rules/rule_file_cache.h"
+#include "rules/rule_interpreter.h"
 #include "rules/rule_set_run.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -191,6 +192,24 @@ TEST_F(RuleSetRun, StopAmidACostlyCellLeavesThatCellAsItWas)
         EXPECT_TRUE(grid().cell(1, 3) == c.cell) << c.name;
         host.onPump = nullptr;
     }
+}
+
+// Rules that the events run amid a cell (the rule-list editor's run, say) are no part of that cell: they
+// give their whole result, though the run's stop is set by then.
+TEST_F(RuleSetRun, RulesRunByTheEventsAmidACellAreNoPartOfIt)
+{
+    grid().setSize(2, 3);
+    grid().setCell(1, 2, QString(2'000'000, u'x'));
+    QStringList results;
+    host.onPump = [&] {
+        stop = true;
+        results << extendedreplace(u"abc"_qs, u"b|B\nc|C"_qs, true, false, false);
+    };
+    RuleSetSettings s;
+    s.rules = u"x|y\ny|x\n"_qs.repeated(20);
+    EXPECT_EQ(run(s), 0);
+    EXPECT_EQ(results, QStringList{u"aBC"_qs});
+    host.onPump = nullptr;
 }
 
 TEST_F(RuleSetRun, ProgressRunsUpToOneHundred)
