@@ -3,6 +3,7 @@
 #include "rules/scope_rules.h"
 #include "rules/text_limit.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QList>
@@ -61,6 +62,7 @@ QString WordModeReplace(const QString& Str, const QString& WordModeRules, const 
             out += Str[i++];
             continue;
         }
+        pumpInsideCell();
         qsizetype end = i;
         while (end < Str.size() && wordChars.contains(lowerUnit(Str[end])))
             ++end;
@@ -84,7 +86,9 @@ QString AvoidRe_ModeReplace(const QString& Str, const QString& ReplaceRules)
     const QString lower = AnsiLowerCase(Str);
     QString out;
     out.reserve(Str.size());
+    CharLoopPump pump;
     for (qsizetype i = 0; i < Str.size();) {
+        pump();
         const auto rule = std::find_if(rules.begin(), rules.end(),
                                        [&](const BlockRule& r) { return QStringView(lower).mid(i).startsWith(r.what); });
         if (rule == rules.end()) {

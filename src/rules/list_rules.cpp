@@ -3,6 +3,7 @@
 #include "rules/scope_rules.h"
 #include "rules/text_limit.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QHash>
@@ -74,6 +75,7 @@ std::optional<QHash<QString, QStringList>> pastesFor(const QString& Str, const B
 {
     QSet<QString> wanted;
     for (std::optional<Element> e = nextElement(Str, element, 0); e; e = nextElement(Str, element, e->begin + e->size)) {
+        pumpInsideCell();
         if (QString k = keyOf(Str.mid(e->begin, e->size), key); !k.isEmpty())
             wanted.insert(k);
     }
@@ -84,6 +86,7 @@ std::optional<QHash<QString, QStringList>> pastesFor(const QString& Str, const B
     const QString& source = table.source;
     for (std::optional<Element> e = nextElement(source, table.element, 0); e;
          e = nextElement(source, table.element, e->begin + e->size)) {
+        pumpInsideCell();
         const QString found = source.mid(e->begin, e->size);
         const QString k = keyOf(found, table.key);
         if (!wanted.contains(k))
@@ -276,7 +279,9 @@ QString InjectCSVDataToPROcessingSource(const QString& Str, const QString& FIRST
     const qsizetype n = Str.size(), c = container.size();
     QString out;
     out.reserve(n);
+    CharLoopPump pump;
     for (qsizetype i = 0; i < n;) {
+        pump();
         if (QStringView(Str).mid(i).startsWith(container)) {
             QString cell;
             qsizetype j = i + c;
@@ -351,6 +356,7 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
     qsizetype counted = 0;  // Str before this index is counted
     for (std::optional<Element> e = nextElement(Str, element, 0); e;
          e = nextElement(Str, element, e->begin + e->size)) {
+        pumpInsideCell();
         const auto texts = pastes->constFind(keyOf(Str.mid(e->begin, e->size), key));
         if (texts == pastes->cend())
             continue;
@@ -372,6 +378,7 @@ QString PasteElementsArrayDATAStrForReplFUNction(const QString& Str, const QStri
     out.reserve(size + Str.size() - counted);
     qsizetype copied = 0;  // Str before this index is in `out`
     for (const Wrap& w : wraps) {
+        pumpInsideCell();
         out += QStringView(Str).mid(copied, w.element.begin - copied);
         out += wrapElement(pattern, parts, *w.texts, Str.mid(w.element.begin, w.element.size), w.size);
         copied = w.element.begin + w.element.size;

@@ -7,6 +7,7 @@
 #include "rules/rule_replace_step.h"
 #include "rules/rule_variables.h"
 #include "rules/text_limit.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <array>
@@ -241,6 +242,7 @@ std::optional<LeftOut> runStep(Call& call, const ReadRule& r)
             return r.plan->invalidExpression() ? LeftOut{} : atTextLimit();
         call.str = std::move(*result);
     } else if (r.handler && r.underLock) {
+        const CellPumpsHeld held;  // events may run rules, which take the lock
         std::lock_guard lock(t_SRSection);
         call.str = r.handler(call.str, r.rule, call.context);
     } else if (r.handler) {
@@ -279,6 +281,8 @@ StepRun ranStep(Call& call, const ReadRule& r, bool ready)
         run.variable = ruleVariableName(filled.rule.firstparam);
         chooseStep(filled);
         run.leftOut = runStep(call, filled);
+    } catch (const RunStopped&) {
+        throw;  // the run's stop ends the whole call, not this step alone
     } catch (...) {
         run.leftOut = LeftOut{};
     }
@@ -491,6 +495,7 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
         call.OriginalStr2 = call.str;
 
         for (qsizetype k = 0; k < lines.size(); ++k) {
+            pumpInsideCell();
             qsizetype logEntry = -1;
             if (i_ExtendedReplaceLoggingMode) {
                 t_ExtendedReplaceLoggingModeDATA.append({lines[k], call.str, QString()});
@@ -509,6 +514,9 @@ QString extendedreplace(const QString& str, const QString& replaceparams, bool i
         }
         if (prepared->clearSpaces)
             clearSpaces(call.str, i_ExtendedReplaceLoggingMode);
+    } catch (const RunStopped&) {
+        // The run that called was stopped amid the rules: its cell stays as it came.
+        return str;
     } catch (...) {
         // Out of memory on a runaway rule: the text as it stands is still an answer.
     }

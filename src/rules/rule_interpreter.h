@@ -15,8 +15,9 @@ extern QList<QStringList> t_ExtendedReplaceLoggingModeDATA;
 
 // `str` rewritten by the rule list `replaceparams`, one rule line after another. `ignorecase` makes
 // plain and wildcard matching ignore letter case; `i_ExtendedReplaceLoggingMode` rebuilds the step log;
-// `MakeResetSRFileCACHE` empties the rule-file cache first. Never raises, never reports, always
-// returns a text.
+// `MakeResetSRFileCACHE` empties the rule-file cache first. Within a run's cell (RunPump::runCell) it
+// lets the run's events through between rule lines and inside long steps, and gives `str` back as it
+// came once the run's stop is set there. Never raises, never reports, always returns a text.
 QString extendedreplace(const QString& str, const QString& replaceparams, bool ignorecase,
                         bool i_ExtendedReplaceLoggingMode, bool MakeResetSRFileCACHE);
 

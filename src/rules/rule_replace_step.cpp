@@ -5,6 +5,7 @@
 #include "rules/wildcard_rules.h"
 #include "workbook/letter_case.h"
 #include "workbook/regexp.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QStringList>
@@ -114,6 +115,7 @@ public:
         out.reserve(lines.size());
         qsizetype size = -2;  // of the lines joined so far
         for (const QString& line : lines) {
+            pumpUnlessBudgeted();
             std::optional<QString> r = onScoped(line);
             if (!r)
                 return std::nullopt;
@@ -126,6 +128,14 @@ public:
     }
 
 private:
+    // Lets the run's events through between lines and spans. A regular expression's step is bounded by
+    // its budget, which the time of the events would spend: it lets none through.
+    void pumpUnlessBudgeted() const
+    {
+        if (!plan_.regExp_)
+            pumpInsideCell();
+    }
+
     // The span finders read the text only from the position they are given, and the next search
     // starts right after the result put in the last span's place: so the spans can be found in the
     // target as it came and the result built piece by piece, in one pass over a long page.
@@ -138,6 +148,7 @@ private:
         qsizetype copied = 0;
         int from = 1;
         while (true) {
+            pumpUnlessBudgeted();
             int pos = 0, length = 0;
             bool found = false;
             findSpan(target, scope_, from, pos, length, found);

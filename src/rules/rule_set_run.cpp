@@ -55,13 +55,17 @@ private:
         return !stop_;
     }
 
+    // A stop inside the cell's rules leaves the cell as it was.
     void visit(int col, int row)
     {
         const QString before = SG_.cell(col, row);
-        const QString after = extendedreplace(before, set_.rules, !set_.caseSensitive, false, false);
-        SG_.setCell(col, row, after);
-        if (after != before)
+        QString after = before;
+        pump_.runCell(&stop_,
+                      [&] { after = extendedreplace(before, set_.rules, !set_.caseSensitive, false, false); });
+        if (after != before) {
+            SG_.setCell(col, row, after);
             ++count_;
+        }
     }
 
     void listedColumns(const QList<int>& columns)

@@ -29,8 +29,9 @@ QList<int> ruleSetNumbers(const QString& range, int upperBound);
 // Runs the set over `SG` cell by cell and returns how many cells it changed. `stop` is polled before
 // each cell of a list run and each row of a whole-table run; `gauge` gets the progress 0..100 there.
 // Events are pumped through the host at every 100th row or column, and also once a short time has
-// passed since the last pump (then between the cells of a whole-table row too, with the stop polled).
-// The rule-file cache is emptied once at the start, not for every cell. Never reports.
+// passed since the last pump (then between the cells of a whole-table row too, with the stop polled,
+// and between the rule lines of a cell and inside its long steps: a stop there leaves that cell as it
+// was). The rule-file cache is emptied once at the start, not for every cell. Never reports.
 int runRuleSetOnGrid(StringGrid& SG, const RuleSetSettings& set, const bool& stop,
                      const std::function<void(int)>& gauge);
 

@@ -2,6 +2,7 @@
 
 #include "rules/text_limit.h"
 #include "workbook/encoding.h"
+#include "workbook/run_pump.h"
 
 #include <QHash>
 
@@ -150,7 +151,9 @@ QString JSONDecodeFUNction(const QString& Str)
     QString out;
     out.reserve(Str.size());
     const qsizetype n = Str.size();
+    CharLoopPump pump;
     for (qsizetype i = 0; i < n;) {
+        pump();
         if (Str[i] == u'\\' && i + 5 < n && Str[i + 1] == u'u' && isLowerHex(Str[i + 2]) && isLowerHex(Str[i + 3])
             && isLowerHex(Str[i + 4]) && isLowerHex(Str[i + 5])) {
             const char16_t code = char16_t(QStringView(Str).mid(i + 2, 4).toUShort(nullptr, 16));
@@ -194,7 +197,9 @@ QString JSONDecodeX(const QString& Str)
     QString out;
     out.reserve(Str.size());
     const qsizetype n = Str.size();
+    CharLoopPump pump;
     for (qsizetype i = 0; i < n;) {
+        pump();
         if (Str[i] == u'\\' && i + 1 < n && Str[i + 1] == u'u') {
             const QStringView digits = QStringView(Str).mid(i + 2, 4);
             bool ok = !digits.isEmpty();

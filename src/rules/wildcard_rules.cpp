@@ -3,6 +3,7 @@
 #include "rules/rule_variables.h"
 #include "rules/text_limit.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 
 #include <QStringList>
 #include <QStringMatcher>
@@ -198,6 +199,7 @@ std::optional<QString> runMatcher(const QString& str, bool hasGet, const QString
     qsizetype edge = reverse ? str.size() : 0;  // where the part not yet handed out begins (ends in reverse)
     bool reserved = false;
     while (true) {
+        pumpInsideCell();
         Match match;
         bool forceOnce = false;
         if (!findMatch(work, str, edge, match, forceOnce)) {

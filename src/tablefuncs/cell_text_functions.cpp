@@ -16,20 +16,30 @@ namespace korvel {
 
 namespace {
 
+// `rewrite` of the cell (col, row) written back; false when the run was stopped amid it, the cell as
+// it was.
+bool rewriteCell(StringGrid& SG, TableRun& run, int col, int row,
+                 const std::function<QString(const QString&)>& rewrite)
+{
+    const QString cell = SG.cell(col, row);
+    QString result;
+    if (!run.inCell([&] { result = rewrite(cell); }))
+        return false;
+    if (result != cell)
+        SG.setCell(col, row, result);
+    return true;
+}
+
 // Rewrites the cell of the run's column in every row of the range.
 void forColumnCells(StringGrid& SG, TableRun& run, const std::function<QString(const QString&)>& rewrite)
 {
     for (int row = run.firstRow(); row <= run.lastRow(); ++row) {
-        if (!run.nextRow())
+        if (!run.nextRow() || !rewriteCell(SG, run, run.column(), row, rewrite))
             return;
-        const QString cell = SG.cell(run.column(), row);
-        const QString result = rewrite(cell);
-        if (result != cell)
-            SG.setCell(run.column(), row, result);
     }
 }
 
-// Rewrites every filled-row cell of rows first..last of the run (one stop poll per row).
+// Rewrites every filled-row cell of rows first..last of the run (the stop polled per row and inside cells).
 void forRowCells(StringGrid& SG, TableRun& run, int firstRow,
                  const std::function<QString(const QString&)>& rewrite)
 {
@@ -38,10 +48,8 @@ void forRowCells(StringGrid& SG, TableRun& run, int firstRow,
             return;
         const int lastCol = GETLastNotEmptyCellInRow(SG, row);
         for (int col = 1; col <= lastCol; ++col) {
-            const QString cell = SG.cell(col, row);
-            const QString result = rewrite(cell);
-            if (result != cell)
-                SG.setCell(col, row, result);
+            if (!rewriteCell(SG, run, col, row, rewrite))
+                return;
         }
     }
 }

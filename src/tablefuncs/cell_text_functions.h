@@ -5,7 +5,8 @@
 // The table functions that rewrite cell texts in place: add text, trim, in-cell duplicates,
 // consecutive repeats, HTML to text, listed tags and transliteration. Each works on the cells of the
 // run's column and rows (or the whole table where its settings say so), polls the run's stop at every
-// row and never reports.
+// row and inside the long loops of a costly cell (a stop there leaves that cell as it was), and never
+// reports.
 namespace korvel {
 
 class StringGrid;

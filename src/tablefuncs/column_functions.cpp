@@ -4,6 +4,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QHash>
@@ -40,6 +41,27 @@ void widen(StringGrid& SG, int count)
         return;
     SG.setColCount(count);
     ReNumerateColumns(SG);
+}
+
+// The cells of a row (from column 0) with the parts of its cell at `column` spread: the first stays
+// there, each other goes into the next empty cell to the right, past the row's end where none is left.
+// Built apart and written at once, so that a cell of many parts costs one write of its row.
+QStringList splitRowCells(QStringList cells, int column, const QStringList& parts)
+{
+    const auto value = [](QString part) { return ALLSpacesClear(part.replace(kCellBreak, kLineBreak)); };
+    if (cells.size() <= column)
+        cells.resize(column + 1);
+    cells[column] = value(parts.front());
+    qsizetype col = column + 1;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        pumpInsideCell();
+        while (col < cells.size() && !cells[col].isEmpty())
+            ++col;
+        if (col == cells.size())
+            cells.append(QString());
+        cells[col] = value(parts[i]);
+    }
+    return cells;
 }
 
 }  // namespace
@@ -152,15 +174,11 @@ void splitColumn(StringGrid& SG, TableRun& run, const QString& separator)
         QStringList parts = text.split(sep);
         if (parts.size() > 1 && parts.last().isEmpty())
             parts.removeLast();
-        const auto value = [](QString part) { return ALLSpacesClear(part.replace(kCellBreak, kLineBreak)); };
-        SG.setCell(column, row, value(parts.front()));
-        int col = column + 1;
-        for (qsizetype i = 1; i < parts.size(); ++i) {
-            while (col < SG.colCount() && !SG.isCellEmpty(col, row))
-                ++col;
-            widen(SG, col + 1);
-            SG.setCell(col, row, value(parts[i]));
-        }
+        QStringList cells;
+        if (!run.inCell([&] { cells = splitRowCells(SG.rowCells(row), column, parts); }))
+            return;
+        widen(SG, int(cells.size()));
+        SG.setRowCells(row, cells);
     }
 }
 

@@ -33,6 +33,7 @@ bool joinSameNamedColumns(StringGrid& SG, TableRun& run, const JoinSameNamedSett
 
 // Splits the cells of the run's column at `separator` ("{br}" alone = line break): the first part stays,
 // the others go into the next empty cells to the right; the grid gains columns when a row has none left.
+// A stop amid the parts of one cell leaves its row as it was.
 void splitColumn(StringGrid& SG, TableRun& run, const QString& separator);
 
 struct ColumnNamesSettings {

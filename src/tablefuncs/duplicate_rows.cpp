@@ -28,6 +28,16 @@ void resetRuleFiles(const DuplicateKeySettings& settings)
     MakeResetSRFileCACHEPROc();
 }
 
+// The key of `row`, with the run's events let through inside its rules; the loops that read the keys
+// have no stop.
+QString runRowKey(const StringGrid& SG, TableRun& run, int row, const QList<int>& columns,
+                  const DuplicateKeySettings& settings)
+{
+    QString key;
+    run.inCell([&] { key = duplicateRowKey(SG, row, columns, settings); }, false);
+    return key;
+}
+
 }  // namespace
 
 QList<int> duplicateKeyColumns(const StringGrid& SG, int column, const QString& extraColumns)
@@ -69,7 +79,7 @@ long long removeDuplicateRows(StringGrid& SG, TableRun& run, const DuplicateKeyS
         for (int row = first; row <= last; ++row) {
             run.progress(row, last);
             // The set ignores letter case, as the rules may give upper-case letters back.
-            const QString key = AnsiLowerCase(duplicateRowKey(SG, row, columns, settings));
+            const QString key = AnsiLowerCase(runRowKey(SG, run, row, columns, settings));
             if (key.isEmpty())
                 continue;
             if (seen.contains(key)) {
@@ -146,7 +156,7 @@ DuplicateGroups findDuplicateGroups(const StringGrid& SG, TableRun& run, const D
     QHash<QString, Seen> seen;
     for (int row = first; row <= last; ++row) {
         run.progress(row, last);
-        const QString key = duplicateRowKey(SG, row, columns, settings);
+        const QString key = runRowKey(SG, run, row, columns, settings);
         if (key.isEmpty())
             continue;
         auto it = seen.find(AnsiLowerCase(key));

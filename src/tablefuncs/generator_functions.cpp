@@ -45,8 +45,8 @@ QList<int> generateDescriptions(StringGrid& SG, TableRun& run, const Description
             invalidRows.append(row);
         if (invalid && settings.skipInvalid)
             continue;
-        if (text.contains(u'{'))
-            text = elevaterandomwords(text);
+        if (text.contains(u'{') && !run.inCell([&] { text = elevaterandomwords(text); }))
+            break;
         if (settings.overwrite || ClearStringTails(SG.cell(run.column(), row)).isEmpty())
             SG.setCell(run.column(), row, text);
     }
@@ -183,7 +183,10 @@ void processProductTitles(StringGrid& SG, TableRun& run, const QString& replaceR
     for (int row = run.firstRow(); row <= run.lastRow(); ++row) {
         if (!run.nextRow())
             return;
-        SG.setCell(run.column(), row, MakeFancyTitle(SG.cell(run.column(), row)));
+        QString title;
+        if (!run.inCell([&] { title = MakeFancyTitle(SG.cell(run.column(), row)); }))
+            return;
+        SG.setCell(run.column(), row, title);
     }
 }
 

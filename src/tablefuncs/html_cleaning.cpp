@@ -3,6 +3,7 @@
 #include "rules/html_entities.h"
 #include "rules/scope_rules.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QList>
@@ -133,6 +134,7 @@ QString deleteBlocks(const QString& text, const QString& open, const QString& cl
     bool nextKnown = false;
     qsizetype i = 0;
     while ((i = text.indexOf(open, i, Qt::CaseInsensitive)) >= 0) {
+        pumpInsideCell();
         if (end <= i)
             end = text.indexOf(close, i + 1, Qt::CaseInsensitive);
         if (end < 0)
@@ -161,6 +163,7 @@ QString trimLines(const QString& text, bool atStart)
 {
     QString result;
     for (const QString& line : splitLines(text)) {
+        pumpInsideCell();
         qsizetype begin = 0, end = line.size();
         if (atStart) {
             while (begin < end && isBlankChar(line[begin]))
@@ -240,6 +243,7 @@ QString delstrall(const QString& text)
 {
     QString result;
     for (const QString& line : splitLines(text)) {
+        pumpInsideCell();
         const bool blank = std::all_of(line.begin(), line.end(), [](QChar c) {
             return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
         });
@@ -282,6 +286,7 @@ QString smartdelhtmltags(const QString& text, const QString& tagsToKeep, bool ke
             ++i;
             continue;
         }
+        pumpInsideCell();
         const qsizetype gt = tagEnd(s, i, kTagScanLimit, &literal);
         if (gt < 0) {
             ++i;
@@ -378,6 +383,7 @@ int GETClosingTagEndPosInStr(const QString& text, const QString& tagName, int st
 {
     qsizetype i = std::max<qsizetype>(0, qsizetype(startPos) - 1);
     while ((i = text.indexOf(u'<', i)) >= 0) {
+        pumpInsideCell();
         const qsizetype gt = tagEnd(text, i, kNamedTagScanLimit);
         if (gt < 0) {
             ++i;
@@ -397,15 +403,20 @@ QString delrandomtag_new(const QString& text, const QString& tagWithFilter)
     const QString name = parseTagFilter(tagWithFilter, filters);
     if (name.isEmpty())
         return text;
-    QString s = text;
+    // What is kept goes into a new text while the scan reads the text as it came: every search after a
+    // removed tag starts behind it and looks only forward, so it finds what it would find in the text
+    // with the tag cut out, and a page of many such tags takes one pass.
+    QString out;
+    qsizetype copied = 0;  // text before this index is in `out` or removed
     qsizetype i = 0;
-    while ((i = s.indexOf(u'<', i)) >= 0) {
-        const qsizetype gt = tagEnd(s, i, kNamedTagScanLimit);
+    while ((i = text.indexOf(u'<', i)) >= 0) {
+        pumpInsideCell();
+        const qsizetype gt = tagEnd(text, i, kNamedTagScanLimit);
         if (gt < 0) {
             ++i;
             continue;
         }
-        const QString tag = s.mid(i + 1, gt - i - 1);
+        const QString tag = text.mid(i + 1, gt - i - 1);
         if (!CheckTag_NEW_V3(tag, name, false)) {
             i = gt + 1;
             continue;
@@ -419,17 +430,21 @@ QString delrandomtag_new(const QString& text, const QString& tagWithFilter)
             }
         }
         if (!deciding) {
-            s.remove(i, gt - i + 1);
+            out += QStringView(text).mid(copied, i - copied);
+            i = copied = gt + 1;
             continue;
         }
         i = gt + 1;
         if (deciding->wholeElement) {
-            const int closing = GETClosingTagEndPosInStr(s, name, int(i + 1));
+            const int closing = GETClosingTagEndPosInStr(text, name, int(i + 1));
             if (closing > 0)
                 i = closing;  // 1-based ">" is the 0-based index after it
         }
     }
-    return s;
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
 }
 
 }  // namespace korvel

@@ -55,6 +55,11 @@ bool TableRun::pumpEvery(long long index, int every)
     return !stop_;
 }
 
+bool TableRun::inCell(const std::function<void()>& work, bool stoppable)
+{
+    return pump_.runCell(stoppable ? &stop_ : nullptr, work);
+}
+
 bool runTableFunction(Sheets& model, bool takesSnapshot, const std::function<bool(StringGrid&)>& function)
 {
     StringGrid* grid = model.GETActiveStringGrid();

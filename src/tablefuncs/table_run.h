@@ -46,6 +46,10 @@ public:
     void progress(long long done, long long total);
     // An event pump at every `every`-th `index` (or by time); false when the stop was requested.
     bool pumpEvery(long long index, int every);
+    // Runs `work`, the work of one cell, with the run's pump in reach of its long loops, and with
+    // `stoppable` its stop too: false when the stop ended the work there, and what it built is to be
+    // dropped (the cell stays as it was).
+    bool inCell(const std::function<void()>& work, bool stoppable = true);
     bool stopped() const { return stop_; }
 
 private:

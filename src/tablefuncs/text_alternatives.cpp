@@ -1,6 +1,7 @@
 #include "tablefuncs/text_alternatives.h"
 
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QRandomGenerator>
@@ -74,6 +75,7 @@ QString elevaterandomwords(const QString& str)
             }
             if (j >= text.size())
                 break;
+            pumpInsideCell();
             const QString group = text.mid(i + 1, j - i - 1);
             if (group.contains(u'|')) {
                 const QString choice = chooseAlternative(group);
@@ -101,6 +103,7 @@ QString deletedublicatewordsintext(const QString& str, const QString& inputSepar
     QStringList kept;
     QSet<QString> seen;
     for (const QString& raw : values) {
+        pumpInsideCell();
         const QString value = ClearStringTails(QString(raw).replace(kCellLineBreak, kLineBreak));
         if (value.isEmpty())
             continue;

@@ -4,6 +4,7 @@
 #include "tablefuncs/title_sku.h"
 #include "tablefuncs/title_words.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QVarLengthArray>
@@ -342,6 +343,7 @@ QString MakeFancyTitle(const QString& Title1)
             ++i;
             continue;
         }
+        pumpInsideCell();
         const qsizetype start = i;
         while (i < n && isFancyWordChar(Title1[i]))
             ++i;
@@ -357,6 +359,7 @@ QString MakeFancyTitle(const QString& Title1)
         forms << foldYo(AnsiLowerCase(w));
     QList<bool> matched(words.size(), false);
     for (const ReplaceRule& rule : compareTitlesRules().t_CompareTitlesReplaceRulesData) {
+        pumpInsideCell();
         for (qsizetype k = 0; k < forms.size(); ++k) {
             if (forms[k] == rule.what) {
                 forms[k] = rule.with;

@@ -327,7 +327,8 @@ int replaceColumnByRules(StringGrid& SG, int col, const QString& rules, const bo
         if (!run.nextRow())
             break;
         const QString before = SG.cell(col, row);
-        const QString after = extendedreplace(before, rules, true, false, resetCache);
+        QString after = before;
+        run.inCell([&] { after = extendedreplace(before, rules, true, false, resetCache); });
         resetCache = false;
         if (after != before) {
             SG.setCell(col, row, after);

@@ -92,8 +92,8 @@ int deleteOptionValue(StringGrid& SG, int col, const QString& v);
 int replaceOptionValue(StringGrid& SG, int col, const QString& v, const QString& replacement);
 
 // Runs the rule list over the cells of column `col` from row 2 to the grid's last filled row
-// (extendedreplace, ignoring case), pumping events, with the gauge and the stop of a table run;
-// returns the number of cells whose text changed.
+// (extendedreplace, ignoring case), pumping events, with the gauge and the stop of a table run (a stop
+// amid a cell's rules leaves that cell as it was); returns the number of cells whose text changed.
 int replaceColumnByRules(StringGrid& SG, int col, const QString& rules, const bool& stop,
                          std::function<void(int)> gauge = {});
 

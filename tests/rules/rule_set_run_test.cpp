@@ -1,10 +1,12 @@
 #include "rules/rule_file_cache.h"
+#include "rules/rule_interpreter.h"
 #include "rules/rule_set_run.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
 #include "support/recording_host.h"
 #include "support/temp_config.h"
+#include "support/thread_clock.h"
 
 #include "support/printers.h"
 
@@ -147,6 +149,67 @@ TEST_F(RuleSetRun, StopPartWayKeepsWrittenCellsAndCountsThem)
     EXPECT_FALSE(changed(1, 301));
     EXPECT_TRUE(marked());
     EXPECT_GE(host.pumps, 3);
+}
+
+// «Остановить» pressed while the rules of one costly cell run: the run ends amid that cell, which keeps
+// its text and is not counted, however long its remaining rules or steps would take. Each case makes a
+// cell cost many times the interval between two pumps; the stop comes at the first pump once the run
+// has had some processor time.
+TEST_F(RuleSetRun, StopAmidACostlyCellLeavesThatCellAsItWas)
+{
+    struct Case {
+        const char* name;
+        QString rules;
+        QString cell;
+    };
+    const QString manyLines = u"x|y\ny|x\n"_qs.repeated(20) + u"x|z"_qs;
+    const QString page = u"<p class=\"a\">Some <b>bold</b> text, x.<br>\r\n</p>\r\n"_qs.repeated(150'000);
+    QString wordRules = u"[WORDMODE]"_qs;
+    for (int k = 0; k < 300; ++k)
+        wordRules += u"\nword%1|w"_qs.arg(k);
+    const Case cases[] = {
+        {"lines that each rewrite the cell", manyLines, QString(2'000'000, u'x')},
+        {"a wildcard with many matches", u"x{skip}x|y"_qs, QString(10'000'000, u'x')},
+        {"a line by line step", u"[LINEMODE]{textend}|;"_qs, u"x\r\n"_qs.repeated(1'000'000)},
+        {"a step outside the tags", u"{avoidhtmltags}text|word"_qs, page.repeated(2)},
+        {"a block of many word rules", wordRules + u"\n[/WORDMODE]"_qs, page},
+    };
+    for (const Case& c : cases) {
+        grid().setSize(2, 4);
+        grid().setCell(1, 2, c.cell);
+        grid().setCell(1, 3, c.cell);
+        stop = false;
+        const ThreadClock clock;
+        host.onPump = [&] {
+            if (clock.elapsed() >= 50)
+                stop = true;
+        };
+        RuleSetSettings s;
+        s.rules = c.rules;
+        EXPECT_EQ(run(s), 0) << c.name;
+        EXPECT_TRUE(stop) << c.name << ": no events came while the run went on";
+        EXPECT_TRUE(grid().cell(1, 2) == c.cell) << c.name << ": the cell in hand was written";
+        EXPECT_TRUE(grid().cell(1, 3) == c.cell) << c.name;
+        host.onPump = nullptr;
+    }
+}
+
+// Rules that the events run amid a cell (the rule-list editor's run, say) are no part of that cell: they
+// give their whole result, though the run's stop is set by then.
+TEST_F(RuleSetRun, RulesRunByTheEventsAmidACellAreNoPartOfIt)
+{
+    grid().setSize(2, 3);
+    grid().setCell(1, 2, QString(2'000'000, u'x'));
+    QStringList results;
+    host.onPump = [&] {
+        stop = true;
+        results << extendedreplace(u"abc"_qs, u"b|B\nc|C"_qs, true, false, false);
+    };
+    RuleSetSettings s;
+    s.rules = u"x|y\ny|x\n"_qs.repeated(20);
+    EXPECT_EQ(run(s), 0);
+    EXPECT_EQ(results, QStringList{u"aBC"_qs});
+    host.onPump = nullptr;
 }
 
 TEST_F(RuleSetRun, ProgressRunsUpToOneHundred)

@@ -10,6 +10,7 @@
 
 #include "support/printers.h"
 #include "support/recording_host.h"
+#include "support/thread_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,27 @@ TEST_F(TableFunctions, StopEndsTheRowLoopKeepingWrittenCells)
     EXPECT_EQ(SG.cell(1, 399), u"x"_qs);
 }
 
+// «Остановить» pressed while one long description is cleaned: the run ends amid that cell, which keeps
+// its text. A cell takes many times the interval between two pumps; the stop comes at the first pump
+// once the run has had some processor time.
+TEST_F(TableFunctions, StopAmidACostlyCellLeavesThatCellAsItWas)
+{
+    const QString html = u"<p class=\"a\">Some <b>bold</b> text<br>\r\n</p>\r\n"_qs.repeated(100'000);
+    StringGrid SG(3, 5);
+    SG.setCell(1, 2, html);
+    SG.setCell(1, 3, html);
+    const ThreadClock clock;
+    host.onPump = [&] {
+        if (clock.elapsed() >= 50)
+            stop = true;
+    };
+    TableRun run = runOn(SG, 1, 2);
+    htmlToText(SG, run, u"img\nbr\np"_qs, false);
+    EXPECT_TRUE(stop) << "no events came while the run went on";
+    EXPECT_TRUE(SG.cell(1, 2) == html) << "the cell in hand was written";
+    EXPECT_TRUE(SG.cell(1, 3) == html);
+}
+
 TEST_F(TableFunctions, SimpleDuplicateRemoval)
 {
     StringGrid SG = makeGrid({{"Key", "Col"}, {"A", "1"}, {" a ", "1"}, {"a", "2"}, {"", ""}, {"", ""},
@@ -302,6 +324,26 @@ TEST_F(TableFunctions, SplitColumnFillsEmptyCellsAndGrowsTheGrid)
     TableRun literalRun = runOn(literal, 1, 2);
     splitColumn(literal, literalRun, u"{br};"_qs);
     EXPECT_EQ(row(literal, 2, 2), (QStringList{"a", "b"}));
+}
+
+TEST_F(TableFunctions, SplitColumnOfManyPartsTakesOnePass)
+{
+    // Eight times the parts of a cell cost about eight times the processor time: writing each part into
+    // the growing row would cost sixty-four times.
+    auto cost = [this](int parts) {
+        const StringGrid SG = makeGrid({{"h"}, {u"part, "_qs.repeated(parts), "f1"}}, 3);
+        return leastProcessorNs([&] {
+            StringGrid split = SG;
+            TableRun run = runOn(split, 1, 2);
+            splitColumn(split, run, u","_qs);
+            EXPECT_EQ(split.colCount(), parts + 3);  // the blank after the last separator is a part too
+            EXPECT_EQ(row(split, 2, 3), (QStringList{"part", "f1", "part"}));
+            EXPECT_EQ(split.cell(parts + 1, 2), u"part"_qs);
+        });
+    };
+    const qint64 small = cost(4'000);
+    const qint64 large = cost(32'000);
+    EXPECT_LT(large, 24 * small) << small << " ns, then " << large << " ns";
 }
 
 TEST_F(TableFunctions, GenerateColumnNames)

@@ -2,6 +2,7 @@
 #include "tablefuncs/text_alternatives.h"
 
 #include "support/printers.h"
+#include "support/thread_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,22 @@ TEST(DeleteListedTags, Table)
     for (const Case& c : cases)
         EXPECT_EQ(delrandomtag_new(QString::fromUtf8(c.html), QString::fromUtf8(c.tag)), QString::fromUtf8(c.expected))
             << c.html;
+}
+
+TEST(DeleteListedTags, ManyTagsInOnePass)
+{
+    // Eight times the tags cost about eight times the processor time: cutting each tag out of the text
+    // in place would cost sixty-four times.
+    auto cost = [](int repeats) {
+        const QString html = u"<b>x</b><i>y</i>"_qs.repeated(repeats);
+        QString result;
+        const qint64 ns = leastProcessorNs([&] { result = delrandomtag_new(html, u"b"_qs); });
+        EXPECT_TRUE(result == u"x<i>y</i>"_qs.repeated(repeats));
+        return ns;
+    };
+    const qint64 small = cost(4'096);
+    const qint64 large = cost(32'768);
+    EXPECT_LT(large, 24 * small) << small << " ns, then " << large << " ns";
 }
 
 TEST(LineHelpers, TrimAndDropBlankLines)
