@@ -1,7 +1,5 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/qt_host.h"
-#include "workbook/host.h"
 #include "workbook/ui/own_child.h"
 
 #include "desktop.h"
@@ -21,7 +19,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -49,23 +46,8 @@ bool onDesktop(const QWidget* w)
     return shown(w) && normalState(w);
 }
 
-class MinimiseRestore : public MaximisedMainWindowOnDesktop {
+class MinimiseRestore : public MaximisedMainWindowWithDialogs {
 protected:
-    void SetUp() override
-    {
-        MaximisedMainWindowOnDesktop::SetUp();
-        if (HasFatalFailure())
-            return;
-        qtHost.emplace(window.get());
-        setHost(&*qtHost);
-    }
-    void TearDown() override
-    {
-        setHost(&rec);
-        qtHost.reset();
-        MaximisedMainWindowOnDesktop::TearDown();
-    }
-
     // The minimise button of the window's frame.
     static void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, id(w)}); }
     // A click on the window's task bar entry: the window manager is asked to activate it.
@@ -107,8 +89,6 @@ protected:
         for (const QWidget* w : staysDown)
             EXPECT_TRUE(minimisedOnDesktop(w)) << windowName(w) << " came back: " << desktopState();
     }
-
-    std::optional<QtHost> qtHost;
 };
 
 // Tool windows open beside the main window, and the way the user opens them.
