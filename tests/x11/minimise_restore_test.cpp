@@ -239,22 +239,23 @@ TEST_F(MinimiseRestore, MainWindowPaintsUnderItsQuestion)
     ASSERT_TRUE(waitFor([&user] { return user.done(); }, 60000)) << "no question; " << desktopState();
 }
 
-// The image viewer stays on top; the FTP window lies half under it. A question of the FTP window is
+// The image viewer stays on top; the FTP window lies partly under it. A question of the FTP window is
 // on top of both, and a click on the viewer's title bar leaves it there, with the keyboard.
 TEST_F(MinimiseRestore, AClickOnTheViewerLeavesTheQuestionOnTop)
 {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no keyring: the connection test asks for the password
-    QWidget* viewer = openByUser(*window, {command("F3_F37")}, "Form37");
-    ASSERT_NE(viewer, nullptr);
     QWidget* ftp = openByUser(*window, {command("ToolButton18"), click("Form17", "Image32")}, "Form18");
     ASSERT_NE(ftp, nullptr);
     auto* server = ownChild<QLineEdit>(*ftp, u"Edit50"_qs);
     clickWidget(server);
     xdotool({u"type"_qs, u"127.0.0.1:9"_qs});
     ASSERT_TRUE(waitFor([server] { return server->text() == u"127.0.0.1:9"; }));
+    QWidget* viewer = openByUser(*window, {command("ToolButton33")}, "Form37");
+    ASSERT_NE(viewer, nullptr);
+    // A third of the FTP window under the viewer; the middle of its button in sight.
     const QRect viewerFrame = settledFrame(viewer);
     const QRect ftpFrame = settledFrame(ftp);
-    xdotool({u"windowmove"_qs, id(ftp), QString::number(viewerFrame.left() - ftpFrame.width() / 2),
+    xdotool({u"windowmove"_qs, id(ftp), QString::number(viewerFrame.left() - ftpFrame.width() * 2 / 3),
              QString::number(viewerFrame.top() + 100)});
     settledFrame(ftp);
 
