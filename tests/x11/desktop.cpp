@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace korvel::testing {
 
@@ -256,6 +258,75 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
+}
+
+namespace {
+
+QString wmState(const QWidget* w)
+{
+    static const QRegularExpression state(u"window state: (\\w+)"_qs);
+    return state.match(programOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"WM_STATE"_qs})).captured(1);
+}
+
+qulonglong desktopCount()
+{
+    const QList<qulonglong> count = property(QString(), u"_NET_NUMBER_OF_DESKTOPS"_qs);
+    return count.size() == 1 ? count[0] : 0;
+}
+
+// The window manager answers a change of the number of desktops by writing the new number on the
+// root window, once it has handled every request that reached it before.
+bool windowManagerCaughtUp()
+{
+    const qulonglong count = desktopCount();
+    if (!count)
+        return false;
+    for (const qulonglong next : {count + 1, count}) {
+        xdotool({u"set_num_desktops"_qs, QString::number(next)});
+        if (!waitFor([next] { return desktopCount() == next; }))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool desktopSteady()
+{
+    QString last;
+    int same = 0;
+    return waitFor([&] {
+        runPostedEvents();
+        QCoreApplication::processEvents();
+        if (!windowManagerCaughtUp())
+            return false;
+        QCoreApplication::processEvents();
+        const QString now = QString::fromStdString(desktopState());
+        same = now == last ? same + 1 : 0;
+        last = now;
+        return same >= 2;
+    });
+}
+
+std::string desktopState()
+{
+    const QStringList order = stackingOrder();
+    const WId active = activeWindowId();
+    QList<std::pair<qsizetype, QString>> windows;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !windowId(w))
+            continue;
+        QString state = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        state += u' ' + wmState(w);
+        if (windowId(w) == active)
+            state += u" (active)"_qs;
+        windows.append({order.indexOf(id(w)), state});
+    }
+    std::sort(windows.begin(), windows.end());
+    QStringList states;
+    for (const auto& [place, state] : windows)
+        states << state;
+    return u"from the bottom up: "_qs.append(states.join(u", "_qs)).toStdString();
 }
 
 void saveScreenshot(const QString& folder)

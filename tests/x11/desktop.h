@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QtGui/qwindowdefs.h>
 
+#include <string>
+
 class QAction;
 class QWidget;
 
@@ -71,6 +73,16 @@ QWidget* topLevel(const QString& name);
 
 // Runs events for `ms`: time for input that should have no effect to arrive.
 void settle(int ms = 300);
+
+// Runs the program's pending events and waits until the window manager has handled every request
+// made so far, by the program and by the test; then again, until a round changes nothing that the
+// desktop shows of the program's windows (which is active, their states, their order). A window
+// manager handles the requests that reach it in turn, so no time decides this. False when it never
+// steadies.
+bool desktopSteady();
+// What the desktop shows of the program's windows, for a failure message: each window that has an X
+// window from the bottom of the stack up, with its WM_STATE, and which has the keyboard.
+std::string desktopState();
 
 // Saves a picture of the whole screen in `folder`, named for the running test.
 void saveScreenshot(const QString& folder);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/qt_host.h"
+#include "workbook/host.h"
 
 #include "desktop.h"
 #include "support/recording_host.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace korvel::testing {
 
@@ -50,6 +53,27 @@ protected:
         ASSERT_TRUE(waitFor([this] { return window->isMaximized(); }));
         settle(300);
     }
+};
+
+// The same with the program's own dialogs and questions in place of the recording host.
+class MaximisedMainWindowWithDialogs : public MaximisedMainWindowOnDesktop {
+protected:
+    void SetUp() override
+    {
+        MaximisedMainWindowOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
+        qtHost.emplace(window.get());
+        setHost(&*qtHost);
+    }
+    void TearDown() override
+    {
+        setHost(&rec);
+        qtHost.reset();
+        MaximisedMainWindowOnDesktop::TearDown();
+    }
+
+    std::optional<QtHost> qtHost;
 };
 
 }  // namespace korvel::testing

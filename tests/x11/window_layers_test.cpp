@@ -1,7 +1,5 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/qt_host.h"
-#include "workbook/host.h"
 #include "workbook/ui/own_child.h"
 
 #include "desktop.h"
@@ -16,7 +14,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -50,23 +47,8 @@ void expectInSight(QWidget* dialog)
     })) << "the buttons of " << windowName(dialog) << " are under " << covering.join(u", "_qs).toStdString();
 }
 
-class WindowLayers : public MaximisedMainWindowOnDesktop {
+class WindowLayers : public MaximisedMainWindowWithDialogs {
 protected:
-    void SetUp() override
-    {
-        MaximisedMainWindowOnDesktop::SetUp();
-        if (HasFatalFailure())
-            return;
-        qtHost.emplace(window.get());
-        setHost(&*qtHost);
-    }
-    void TearDown() override
-    {
-        setHost(&rec);
-        qtHost.reset();
-        MaximisedMainWindowOnDesktop::TearDown();
-    }
-
     // The viewer opened by F3, taken off the top and put back by two clicks on «^»; then narrowed by
     // the user at the right edge of the screen, where it covers no control the test clicks.
     QWidget* viewerPutOnTopAgain()
@@ -84,8 +66,6 @@ protected:
         moveByUser(viewer, QPoint(1320, 20), QSize(270, 900));
         return viewer;
     }
-
-    std::optional<QtHost> qtHost;
 };
 
 // The viewer stays one of the program's windows: a tool window opened later stays below it, the main

@@ -104,7 +104,7 @@ void MainWindow::bindSheetCommands()
 {
     commands_->bind(QStringLiteral("ToolButton2"), [this] { saveActiveSheet(); });
     commands_->bind(QStringLiteral("ToolButton8"), [this] { newSheet(); });
-    commands_->bind(QStringLiteral("ToolButton10"), [this] { closeSheet(); });
+    commands_->bind(QStringLiteral("ToolButton10"), [this] { sheets_.ToolButton10Click(); });
     undoAction_ = commands_->bind(QStringLiteral("ToolButton14"), [this] { undo(); });
     // Nothing to undo before the first change.
     undoAction_->setEnabled(false);
@@ -214,13 +214,6 @@ void MainWindow::newSheet()
 {
     if (!host().isProgressVisible())
         sheets_.CreateBlankSheet();
-}
-
-void MainWindow::closeSheet()
-{
-    setUpdatesEnabled(false);
-    sheets_.ToolButton10Click();
-    setUpdatesEnabled(true);
 }
 
 void MainWindow::undo()

@@ -68,7 +68,6 @@ private:
     void tabActivatedByUser(int tab);
     void keyboardToActiveGrid();
     void newSheet();
-    void closeSheet();
     void undo();
 
     Sheets sheets_;

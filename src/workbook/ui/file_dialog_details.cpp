@@ -1,13 +1,30 @@
 #include "workbook/ui/file_dialog_details.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace korvel {
 
 namespace {
+
+// The columns of QFileSystemModel: name, size, type, date modified.
+constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
 
 // The dialog's list with sizes and dates in Russian notation; everything else as the dialog's own
 // model gives it.
@@ -30,9 +47,71 @@ public:
     }
 
 private:
-    // The columns of QFileSystemModel: name, size, type, date modified.
-    static constexpr int kSizeColumn = 1;
-    static constexpr int kDateColumn = 3;
+};
+
+// The widest texts the detail columns show, in Russian notation: sizes below each unit's next, a date,
+// the types of a folder and of the files the program's choosers look for.
+QStringList widestDetails(int column)
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    switch (column) {
+    case kSizeColumn: {
+        QStringList sizes{russian.formattedDataSize(1000)};
+        for (const qint64 unit : {qint64(1) << 10, qint64(1) << 20, qint64(1) << 30})
+            sizes << russian.formattedDataSize(unit * 1000 - 1);
+        return sizes;
+    }
+    case kDateColumn: return {russian.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+    default: {
+        QStringList types{QCoreApplication::translate("QAbstractFileIconProvider", "Folder")};
+        const QMimeDatabase mimeTypes;
+        for (const char* name : {"x.csv", "x.txt", "x.xlsx", "x.xls", "x.jpg", "x.png"})
+            types << mimeTypes.mimeTypeForFile(QLatin1String(name), QMimeDatabase::MatchExtension).comment();
+        return types;
+    }
+    }
+}
+
+// Widens the detail columns of the dialog's list to their widest texts.
+void widenDetailColumns(QTreeView& list)
+{
+    QHeaderView* header = list.header();
+    const QFontMetrics metrics(list.font());
+    // An item view leaves a margin each side of its text (QCommonStyle's item text margin).
+    const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    for (const int column : {kSizeColumn, kTypeColumn, kDateColumn}) {
+        int width = header->sectionSizeHint(column);
+        for (const QString& text : widestDetails(column))
+            width = std::max(width, metrics.horizontalAdvance(text) + margins);
+        header->resizeSection(column, std::max(header->sectionSize(column), width));
+    }
+}
+
+// Makes the dialog wide enough for every column of its list as it is shown, when its list has its
+// place in it and before it reaches the screen.
+class WideEnoughWhenShown final : public QObject {
+public:
+    WideEnoughWhenShown(QFileDialog& dialog, QTreeView& list) : QObject(&dialog), dialog_(dialog), list_(list)
+    {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &dialog_ && event->type() == QEvent::Show) {
+            const int wanted = list_.header()->length() + list_.verticalScrollBar()->sizeHint().width() +
+                               2 * list_.frameWidth();
+            const int screenWidth = dialog_.screen()->availableGeometry().width();
+            if (const int missing = wanted - list_.width(); missing > 0)
+                dialog_.resize(std::min(dialog_.width() + missing, screenWidth), dialog_.height());
+        }
+        return false;
+    }
+
+private:
+    QFileDialog& dialog_;
+    QTreeView& list_;
 };
 
 }  // namespace
@@ -40,6 +119,10 @@ private:
 void showRussianFileDetails(QFileDialog& dialog)
 {
     dialog.setProxyModel(new RussianFileDetails(&dialog));
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        widenDetailColumns(*list);
+        new WideEnoughWhenShown(dialog, *list);
+    }
 }
 
 }  // namespace korvel

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 #endif
 
@@ -131,6 +132,12 @@ void makeTransient(QWidget* window, TransientFor owner)
     xcb_flush(c);
 }
 
+// ICCCM's IconicState; EWMH's _NET_WM_STATE action to remove a state, and the source of a request
+// that comes from an application.
+constexpr uint32_t kIconicState = 3;
+constexpr uint32_t kRemoveState = 0;
+constexpr uint32_t kFromApplication = 1;
+
 // WM_HINTS (ICCCM 4.1.2.4): nine 32-bit fields, the flags first and the window group last.
 constexpr int kWmHintsFields = 9;
 constexpr uint32_t kWindowGroupHint = 1u << 6;
@@ -191,6 +198,45 @@ void keepAbove(xcb_connection_t* c, xcb_window_t w, bool on)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
 }
 
+// A request to the window manager about `w` (EWMH and ICCCM client messages to the root window).
+void askWindowManager(xcb_connection_t* c, xcb_window_t w, const char* request, std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom(c, request);
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(c, false, rootWindowOf(c, w),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+// Asks the window manager to minimise the mapped `window` (ICCCM 4.1.4) and leaves Qt's idea of its
+// state to what the window manager then says. (QWidget::showMinimized() makes Qt take the window for
+// minimised at once; openbox bringing a transient back with its main window does not always tell Qt
+// so, and Qt then keeps a window on the screen for minimised.)
+void minimise(const QWidget* window)
+{
+    xcb_connection_t* c = x11Connection();
+    if (const xcb_window_t w = c ? xWindow(window) : 0)
+        askWindowManager(c, w, "WM_CHANGE_STATE", {kIconicState});
+}
+
+// Takes the window manager's modal state (_NET_WM_STATE_MODAL, which Qt puts on a modal dialog as
+// it maps it) off the mapped `dialog`. Asked to raise a modal dialog, openbox raises the window the
+// dialog belongs to in that window's layer instead, so a dialog that stays on top of the others stays
+// under a window that also does once the user has clicked that. Qt still keeps the other windows from
+// input and, when the user clicks one of them, asks for the dialog, which the window manager then
+// raises.
+void dropModalState(const QWidget* dialog)
+{
+    xcb_connection_t* c = x11Connection();
+    if (const xcb_window_t w = c ? xWindow(dialog) : 0)
+        askWindowManager(c, w, "_NET_WM_STATE", {kRemoveState, atom(c, "_NET_WM_STATE_MODAL"), 0, kFromApplication});
+}
+
 // A dialog belongs to no window group and stays on top of the others when `above`.
 void placeDialog(const QWidget* dialog, bool above)
 {
@@ -217,6 +263,8 @@ std::unique_ptr<QWindow> groupStandIn(const QWidget* window)
 
 void makeTransient(QWidget*, TransientFor) {}
 void placeDialog(const QWidget*, bool) {}
+void minimise(const QWidget*) {}
+void dropModalState(const QWidget*) {}
 std::unique_ptr<QWindow> groupStandIn(const QWidget*)
 {
     return nullptr;
@@ -244,7 +292,7 @@ protected:
                 placeBeforeMapping(w);
             return false;
         case QEvent::Hide:
-            // A minimised window is hidden too (spontaneously): it joins the group when it comes back.
+            // A minimised window is hidden too (spontaneously): it is placed when it comes back.
             if (!event->spontaneous())
                 unmapped_.removeAll(qobject_cast<QWidget*>(watched));
             return false;
@@ -272,11 +320,14 @@ private:
             if (group_)
                 handle->setTransientParent(group_.get());
         } else {
-            placeDialog(w, anotherStaysOnTop(w));
+            const bool above = anotherStaysOnTop(w);
+            placeDialog(w, above);
+            if (above && w->isModal())
+                placeWhenMapped(w);
         }
     }
 
-    void joinWhenMapped(QWidget* w)
+    void placeWhenMapped(QWidget* w)
     {
         if (!unmapped_.contains(w))
             unmapped_.append(w);
@@ -290,7 +341,10 @@ private:
             return;
         QWidget* w = *it;
         unmapped_.erase(it);
-        makeTransient(w, TransientFor::Group);
+        if (isToolWindow(w))
+            makeTransient(w, TransientFor::Group);
+        else
+            dropModalState(w);
     }
 
     // Restoring a main window, the window manager brings back every window transient for it, for
@@ -303,29 +357,30 @@ private:
         } else if (isToolWindow(w) && !mainWindowOf(w)->isMinimized()) {
             // Minimised alone: it stays so when the main window is restored.
             makeTransient(w, TransientFor::None);
-            joinWhenMapped(w);
+            placeWhenMapped(w);
         }
     }
 
-    // The window manager minimises a main window with the windows transient for it only. Its tool
-    // windows are, until they come back: the top of the chain of a question is the main window.
+    // The window manager minimises a main window with the windows transient for it only, and each with
+    // the windows transient for it: a dialog goes with the window it belongs to. The tool windows are
+    // made transient for the main window until they come back, so that the top of the chain of a
+    // question is the main window.
     void minimiseAlong(QWidget* main)
     {
         for (QWidget* other : QApplication::topLevelWidgets()) {
-            if (other == main || !isOwnedWindow(other) || !other->isVisible() || other->isMinimized() ||
+            if (other == main || !isToolWindow(other) || !other->isVisible() || other->isMinimized() ||
                 mainWindowOf(other) != main)
                 continue;
-            if (isToolWindow(other)) {
-                makeTransient(other, TransientFor::MainWindow);
-                joinWhenMapped(other);
-            }
-            other->showMinimized();
+            makeTransient(other, TransientFor::MainWindow);
+            placeWhenMapped(other);
+            minimise(other);
         }
     }
 
     // The window that Qt names in WM_TRANSIENT_FOR of the tool windows.
     std::unique_ptr<QWindow> group_;
-    // Tool windows to join the group again once they are mapped: minimised ones.
+    // Windows to place once they are mapped: minimised tool windows join the group again, and dialogs
+    // that stay on top of the others lose the window manager's modal state.
     QList<QPointer<QWidget>> unmapped_;
 };
 

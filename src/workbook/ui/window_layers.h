@@ -15,9 +15,11 @@ namespace korvel {
 //   it stands above that window and goes and comes back with it, and tool windows of the group do
 //   not hang below it (a window manager keeps a group's transients in the layer of every other
 //   member of the group). While a window of the program stays on top of the others, so does a
-//   dialog, which is then above it: no window of the program covers a dialog;
+//   dialog, which is then above it: no window of the program covers a dialog, also after the user
+//   clicked another window of the program while the dialog is up;
 // - the tool windows are minimised with their main window (the window at the top of their chain of
-//   owners); restoring the main window brings them back too, and a question that was up with them.
+//   owners) every time; restoring the main window brings them back too, and a question that was up
+//   with them or with a window of theirs, on top.
 // Installed on the application once; later calls do nothing.
 void installWindowLayers();
 

@@ -53,6 +53,17 @@ QWidget* successorOf(const QWidget* w)
     return owner && owner->isVisible() ? owner : nullptr;
 }
 
+// `w` is minimised, or belongs (through its chain of owners) to a window that is: it goes and comes
+// back with that window.
+bool minimisedWithItsOwners(const QWidget* w)
+{
+    for (; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w->isMinimized())
+            return true;
+    }
+    return false;
+}
+
 class WindowManners final : public QObject {
 public:
     using QObject::QObject;
@@ -80,11 +91,16 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Show:
-            if (auto* w = qobject_cast<QWidget*>(watched); w && isToolWindow(w))
+            // A spontaneous Show is a window coming back from a minimise: the keyboard stays where the
+            // window manager puts it, with the window the user brought back.
+            if (auto* w = qobject_cast<QWidget*>(watched); w && isToolWindow(w) && !event->spontaneous())
                 shown(w);
             return false;
         case QEvent::Hide:
-            if (auto* w = qobject_cast<QWidget*>(watched); w && isToolWindow(w))
+            // A spontaneous Hide is a minimise.
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && event->spontaneous())
+                minimised(w);
+            else if (w && isToolWindow(w))
                 hidden(w);
             return false;
         case QEvent::WindowActivate:
@@ -133,8 +149,12 @@ private:
         return active != w ? active : nullptr;
     }
 
+    // A window the program shows comes onto the screen, one the user had minimised before it was
+    // hidden too.
     void shown(QWidget* w)
     {
+        if (w->isMinimized())
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         if (QWidget* opener = openerFor(w))
             w->setProperty(kOpener, QVariant::fromValue(QPointer<QWidget>(opener)));
         giveKeyboard(w);
@@ -152,6 +172,16 @@ private:
             handBack(next);
         else
             wanted_ = nullptr;
+    }
+
+    // A window being minimised hands the keyboard to no other (the window manager gives it to one on
+    // the screen), and a request for it is dropped: asked for, openbox would bring it back.
+    void minimised(const QWidget* w)
+    {
+        if (w == wanted_)
+            wanted_ = nullptr;
+        if (w == handedBack_)
+            handedBack_ = nullptr;
     }
 
     // Gives `w` the keyboard as the window that had it went. The window manager may finish with that
@@ -180,11 +210,12 @@ private:
     }
 
     // Asked after the events at hand: a window being shown is mapped by then, one being hidden gone.
-    // While a modal window is up the request waits for it to close.
+    // While a modal window is up the request waits for it to close. A window minimised meanwhile, or
+    // going with a window that is, is not asked for.
     void askSoon(QWidget* w)
     {
         QTimer::singleShot(0, w, [this, w] {
-            if (w != wanted_ || !w->isVisible())
+            if (w != wanted_ || !w->isVisible() || minimisedWithItsOwners(w))
                 return;
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w)
                 return;

@@ -13,6 +13,11 @@ namespace korvel {
 //   keyboard goes back to the window it was opened from (the one the user was in, or the one the
 //   program was giving the keyboard to), or to the nearest open window on that chain;
 // - a window asked for while a modal window is up gets the keyboard when that window closes;
+// - a window the program shows comes onto the screen, also one the user had minimised before it was
+//   hidden;
+// - a minimise and a restore leave the keyboard to the window manager: the window the user brought
+//   back keeps it, not a tool window coming back with it; a window being minimised hands it to no
+//   other, and no window that is minimised, or goes with one that is, is asked for it;
 // - only the program's last request for the keyboard counts: one overtaken by a later window's is
 //   dropped;
 // - a right click on a tool bar or dock shows no menu of Qt's own (the list of tool bars): a right

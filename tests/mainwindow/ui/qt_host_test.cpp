@@ -12,7 +12,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -56,14 +58,28 @@ TEST(QtHostConfirm, EnterTakesTheDefaultButton)
     }
 }
 
-// What a chooser's list shows for each entry of its folder: size, type and date, by name.
-using ListedDetails = QMap<QString, QStringList>;
+// What a chooser's list shows for each entry of its folder: size, type and date, by name; and the
+// texts among them that its columns cut short, or that lie outside its list.
+struct Listed {
+    QMap<QString, QStringList> details;
+    QStringList squeezed;
+};
+
+// A text that a column of `view` cuts short (the view leaves QCommonStyle's item margin each side), or
+// whose column reaches past the list's right edge.
+bool squeezed(const QTreeView& view, int column, const QString& text)
+{
+    const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const int right = view.header()->sectionViewportPosition(column) + view.columnWidth(column);
+    return view.fontMetrics().horizontalAdvance(text) + margins > view.columnWidth(column) ||
+           right > view.viewport()->width();
+}
 
 // Waits for the chooser that `choose` opens to list `names`, takes what its list shows for them, and
 // cancels it.
-ListedDetails listedBy(const std::function<void()>& choose, const QStringList& names)
+Listed listedBy(const std::function<void()>& choose, const QStringList& names)
 {
-    ListedDetails listed;
+    Listed listed;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -83,8 +99,12 @@ ListedDetails listedBy(const std::function<void()>& choose, const QStringList& n
                 return std::all_of(names.begin(), names.end(), [&](const QString& n) { return row(n) >= 0; });
             })) {
             for (const QString& name : names) {
-                for (int column = 1; column <= 3; ++column)
-                    listed[name] << view->model()->index(row(name), column, view->rootIndex()).data().toString();
+                for (int column = 1; column <= 3; ++column) {
+                    const QString text = view->model()->index(row(name), column, view->rootIndex()).data().toString();
+                    listed.details[name] << text;
+                    if (squeezed(*view, column, text))
+                        listed.squeezed << text;
+                }
             }
         }
         dialog->reject();
@@ -96,7 +116,7 @@ ListedDetails listedBy(const std::function<void()>& choose, const QStringList& n
 
 // The open, save and folder choosers list a folder's type, a file's size and the dates in Russian
 // whatever the system locale: Qt's dialog writes sizes and dates as the system locale does and its
-// Russian catalogue has no word for a folder.
+// Russian catalogue has no word for a folder. Each shows them whole, every column in sight.
 TEST(QtHostChoosers, ListSizesTypesAndDatesInRussian)
 {
     TempConfig dir;
@@ -128,13 +148,14 @@ TEST(QtHostChoosers, ListSizesTypesAndDatesInRussian)
     for (const auto& chooser : choosers) {
         SCOPED_TRACE(chooser.name);
         const QStringList names = chooser.listsFiles ? QStringList{u"sub"_qs, u"a.csv"_qs} : QStringList{u"sub"_qs};
-        const ListedDetails listed = listedBy(chooser.choose, names);
-        ASSERT_EQ(listed.size(), names.size()) << "the chooser did not list the folder";
-        const QStringList folder = listed[u"sub"_qs];
+        const Listed listed = listedBy(chooser.choose, names);
+        ASSERT_EQ(listed.details.size(), names.size()) << "the chooser did not list the folder";
+        EXPECT_TRUE(listed.squeezed.isEmpty()) << listed.squeezed.join(u", "_qs).toStdString();
+        const QStringList folder = listed.details[u"sub"_qs];
         EXPECT_EQ(folder[1], u"Папка"_qs);
         EXPECT_TRUE(russianDate.match(folder[2]).hasMatch()) << folder[2].toStdString();
         if (chooser.listsFiles) {
-            const QStringList file = listed[u"a.csv"_qs];
+            const QStringList file = listed.details[u"a.csv"_qs];
             EXPECT_TRUE(file[0].startsWith(u"5 байт")) << file[0].toStdString();
             EXPECT_TRUE(russianDate.match(file[2]).hasMatch()) << file[2].toStdString();
         }
