@@ -2,6 +2,7 @@
 
 #include "mainwindow/sheet_edit_commands.h"
 #include "mainwindow/ui/scintilla_text.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ SetTextWindow::SetTextWindow(QWidget* parent)
     addAction(ctrlEnter);
     connect(ctrlEnter, &QAction::triggered, button_, &QPushButton::click);
     closeOnEscape(this, editor_, "Esc");
-    connect(button_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(button_, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 }
 
 void SetTextWindow::showWithText(const QString& text)
