@@ -7,8 +7,6 @@
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
 
-#include <new>
-
 namespace korvel {
 
 namespace {
@@ -23,18 +21,11 @@ bool change(const std::function<void(StringGrid&)>& writes)
     return sheets().changeActiveSheet(writes);
 }
 
-// A paste's frame: where memory runs out, for the clipboard's text or for the cells, the user is told
-// and the frame still ends (the editor back, the sheet marked changed), since cells written before
-// stay; the undo copy holds them as they were.
+// A paste's frame: the clipboard's text is read inside it, so that memory that runs out for the text
+// is told as for the cells.
 bool pasteChange(const std::function<void(StringGrid&, const QString&)>& writes)
 {
-    return change([&](StringGrid& grid) {
-        try {
-            writes(grid, host().clipboardText());
-        } catch (const std::bad_alloc&) {
-            host().message(kPasteNeedsMoreMemory);
-        }
-    });
+    return change([&](StringGrid& grid) { writes(grid, host().clipboardText()); });
 }
 
 // The current column (>= 1) of the active grid, or 0 after the message.

@@ -8,19 +8,18 @@
 // selection or current cell and the clipboard through the host, and runs its writes in the sheet's
 // change frame (undo snapshot, editor reloaded, sheet marked changed). Each returns whether it did
 // something; the messages named with a command are shown through the host, nothing else is reported.
+// Where memory runs out, the change frame leaves the sheet as it was and says so; a copy raises
+// std::bad_alloc, nothing changed, for the command's guard (runUserCommand) to tell.
 namespace korvel {
 
 inline const QString kClickColumnFirst = QStringLiteral("Сначала кликните по ячейке нужного столбца!");
 inline const QString kClickRowFirst = QStringLiteral("Сначала кликните по ячейке нужной строки!");
-inline const QString kPasteNeedsMoreMemory =
-    QStringLiteral("Недостаточно памяти, чтобы вставить текст. Отмените последнее действие!");
 
 // Copy / cut / clear / paste of the selection as the clipboard table text.
 bool copySelectedCells();
 bool cutSelectedCells();
 bool clearSelectedCells();
 // Pastes at the selection's top-left cell; an empty clipboard still takes the snapshot and marks.
-// These two show kPasteNeedsMoreMemory where memory runs out, the cells written before kept.
 bool pasteCells();
 // The clipboard text as it is into every selected cell (Ctrl+Shift+V).
 bool pasteOneValueIntoSelection();

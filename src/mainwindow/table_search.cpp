@@ -29,7 +29,22 @@ public:
 
     bool matches(int col, int row) const
     {
-        return cellMatchesSearch(grid_.cellView(col, row).view(scratch_), text_, full_);
+        const CellText cell = grid_.cellView(col, row);
+        const qsizetype m = text_.size();
+        // Decided by the lengths before any cell is widened.
+        if (full_ ? cell.size() != m : (m == 0 || cell.size() < m))
+            return false;
+        if (full_ || cell.size() <= kBlock)
+            return cellMatchesSearch(cell.view(scratch_), text_, full_);
+        // A long cell is read a block at a time, each block overlapping the one before by the search
+        // text's length less one, so that a cell of one byte a character is never widened whole.
+        const qsizetype block = std::max(kBlock, 2 * m);
+        for (qsizetype at = 0;; at += block - (m - 1)) {
+            if (cellMatchesSearch(cell.mid(at, block).view(scratch_), text_, false))
+                return true;
+            if (at + block >= cell.size())
+                return false;
+        }
     }
 
     // Down from (col, row) to lastRow, then through the following columns up to lastCol, each from
@@ -59,10 +74,13 @@ public:
     }
 
 private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+
     const StringGrid& grid_;
     QString text_;
     bool full_;
-    // Latin-1 cells are widened here, one allocation for the whole search.
+    // Cells of one byte a character are widened here, a block at most, one allocation for the whole
+    // search.
     mutable QString scratch_;
 };
 

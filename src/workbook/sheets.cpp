@@ -1,6 +1,7 @@
 #include "workbook/sheets.h"
 
 #include "workbook/cell_editor.h"
+#include "workbook/command_guard.h"
 #include "workbook/grid_hooks.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
@@ -361,15 +362,39 @@ bool Sheets::changeActiveSheet(const std::function<void(StringGrid&)>& writes)
     if (!active || !validIndex(index) || grid(index) != active || !mayChange(index))
         return false;
     CellEditor* editor = sheets_[std::size_t(index)].editor;
-    MakeSGSnapShot(*active, twin(index), index);
+    const bool undoable = MakeSGSnapShot(*active, twin(index), index);
     disableeditcelltext(editor);
-    {
+    const std::uint64_t before = active->changeCount();
+    try {
         GridUpdate update(*active);
         writes(*active);
+    } catch (const std::bad_alloc&) {
+        endOutOfMemory(index, before, undoable);
+        return false;
     }
     enableeditcelltext(editor, *active);
     markChanged(index);
     return true;
+}
+
+void Sheets::endOutOfMemory(int index, std::uint64_t before, bool undoCopied)
+{
+    Sheet& sheet = sheets_[std::size_t(index)];
+    StringGrid& SG = *sheet.grid;
+    const bool changed = SG.changeCount() != before;
+    if (changed && undoCopied) {
+        try {
+            // The undo copy is the table as it was before the command.
+            RestoreSGSnapShot(sheet.editor, SG, *sheet.twin);
+            sayOutOfMemory(kCommandNeedsMoreMemory);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    enableeditcelltext(sheet.editor, SG);
+    if (changed)
+        markChanged(index);
+    sayOutOfMemory(changed ? kRunNeedsMoreMemory : kCommandNeedsMoreMemory);
 }
 
 bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
@@ -380,13 +405,18 @@ bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
         return false;
     MakeSGSnapShot(*active, twin(index), index);
     disableeditcelltext(sheets_[std::size_t(index)].editor);
+    const std::uint64_t before = active->changeCount();
     bool changed = false;
-    {
+    try {
         const Hold hold(*this, index);
         ++sheets_[std::size_t(index)].changing;
         const auto done = qScopeGuard([this, index] { --sheets_[std::size_t(index)].changing; });
         GridUpdate update(*active);
         changed = writes(*active);
+    } catch (const std::bad_alloc&) {
+        // A run keeps the cells it finished: the undo copy holds them as they were.
+        endOutOfMemory(index, before, false);
+        return false;
     }
     // The editor is looked up again: the window may have rebuilt it while events ran.
     enableeditcelltext(sheets_[std::size_t(index)].editor, *active);
@@ -402,9 +432,13 @@ bool Sheets::readActiveSheet(const std::function<void(StringGrid&)>& reads)
     if (!active || !validIndex(index) || grid(index) != active)
         return false;
     disableeditcelltext(sheets_[std::size_t(index)].editor);
-    {
+    const std::uint64_t before = active->changeCount();
+    try {
         const Hold hold(*this, index);
         reads(*active);
+    } catch (const std::bad_alloc&) {
+        endOutOfMemory(index, before, false);
+        return false;
     }
     enableeditcelltext(sheets_[std::size_t(index)].editor, *active);
     return true;

@@ -139,13 +139,18 @@ public:
     // The change frame every tool that changes many cells of the active sheet runs: snapshot, editor
     // disabled, `writes` on the active grid (one bulk update), editor reloaded, sheet marked changed.
     // False (and nothing run) when there is no active sheet or the gate refuses. A failed snapshot still
-    // runs the writes but offers no undo.
+    // runs the writes but offers no undo. Where memory runs out in `writes`, the sheet goes back to
+    // the undo copy, the user is told (kCommandNeedsMoreMemory) and false is returned; without an undo
+    // copy the cells written are kept and marked (kRunNeedsMoreMemory).
     bool changeActiveSheet(const std::function<void(StringGrid&)>& writes);
     // The frame for a run that lets events through while it writes: the sheet is busy (its tab cannot
-    // be closed) while `writes` runs, and it is marked changed only when `writes` returns true.
+    // be closed) while `writes` runs, and it is marked changed only when `writes` returns true. Where
+    // memory runs out in `writes`, the run ends there keeping the cells it wrote (marked changed, the
+    // undo copy holding them as they were), the user is told, and false is returned.
     bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes);
     // The frame for a run that lets events through and only reads the active sheet: the editor is
-    // disabled and the sheet busy while `reads` runs; no snapshot, no changed mark.
+    // disabled and the sheet busy while `reads` runs; no snapshot, no changed mark. Where memory runs
+    // out in `reads`, the user is told and false is returned.
     bool readActiveSheet(const std::function<void(StringGrid&)>& reads);
     // True while a run works on the sheet; ToolButton10Click refuses to close it and the gate refuses
     // every change to it.
@@ -198,6 +203,10 @@ private:
         std::vector<bool> selectedRows;
     };
 
+    // Ends a frame whose work ran out of memory: the sheet goes back to the undo copy when one was
+    // taken for it and the work changed it (else it keeps what was written, marked changed), the
+    // editor is reloaded and the user told which.
+    void endOutOfMemory(int index, std::uint64_t before, bool undoCopied);
     // Makes the tab active and its sheet's current cell the active row and column.
     void activateTab(int tab);
     // t_ActiveRow and t_ActiveColumn := the active grid's current cell, so that the current-cell marks

@@ -134,6 +134,15 @@ struct StringGrid::RowData::Block {
         std::memmove(bytes() + to * unitSize(), bytes() + from * unitSize(), (units - from) * unitSize());
     }
 
+    // Units [from, from + n) of `src` at unit `to` of this block, whose form holds them.
+    void copyUnits(Block& src, std::uint32_t from, std::uint32_t n, std::uint32_t to)
+    {
+        if (textForm() == Form::Utf16 && src.textForm() != Form::Utf16)
+            src.widen(from, n, wideText() + to);
+        else
+            std::memcpy(bytes() + to * unitSize(), src.bytes() + from * src.unitSize(), n * unitSize());
+    }
+
     // A new block with the first `count` cells of `from` (count <= from.cells) in `form`: its own, UTF-16,
     // or another one-byte form that reads its bytes alike.
     static Block* copyOf(Block& from, std::size_t count, std::size_t cellCap, std::size_t unitCap, Form form)
@@ -262,6 +271,28 @@ StringGrid::RowData::Block& StringGrid::RowData::writable(std::size_t cells, std
         return needed > cap ? std::max(needed, cap + cap / 2) : cap;
     };
     Block* b = Block::copyOf(*block_, block_->cells, room(cells, block_->cellCap), room(units, block_->unitCap), form);
+    release();
+    block_ = b;
+    return *b;
+}
+
+StringGrid::RowData::Block& StringGrid::RowData::replacing(std::uint32_t at, std::uint32_t removed, QStringView text)
+{
+    const std::uint32_t units = block_->units;
+    const std::uint32_t added = std::uint32_t(text.size());
+    const std::uint32_t newUnits = units - removed + added;
+    if (block_->refs.load(std::memory_order_acquire) == 1 || newUnits >= units) {
+        Block& b = writable(block_->cells, std::max(units, newUnits), text);
+        b.shiftTail(at + removed, at + added);
+        return b;
+    }
+    // A row shared with the undo copy that loses text is copied without it: clearing a cell of
+    // hundreds of megabytes needs no second copy of it.
+    Block* b = Block::make(block_->cells, newUnits, block_->formHolding(text));
+    b->cells = block_->cells;
+    std::copy_n(block_->ends(), block_->cells, b->ends());
+    b->copyUnits(*block_, 0, at, 0);
+    b->copyUnits(*block_, at + removed, units - at - removed, at + added);
     release();
     block_ = b;
     return *b;
@@ -467,10 +498,8 @@ bool StringGrid::writeCell(Row& r, std::size_t c, QStringView text)
     const std::uint32_t oldLength = r.end(c) - start;
     if (r.cell(c) == text)
         return false;
-    const std::uint32_t units = r.end(cells - 1);
-    const std::uint32_t newUnits = units - oldLength + length;
-    Row::Block& b = r.writable(cells, std::max(units, newUnits), text);
-    b.shiftTail(start + oldLength, start + length);
+    const std::uint32_t newUnits = r.end(cells - 1) - oldLength + length;
+    Row::Block& b = r.replacing(start, oldLength, text);
     b.store(start, text);
     for (std::size_t i = c; i < cells; ++i)
         b.ends()[i] = b.ends()[i] - oldLength + length;

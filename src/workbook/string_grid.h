@@ -85,19 +85,29 @@ public:
         head.size_ = std::clamp<qsizetype>(n, 0, size_);
         return head;
     }
+    // At most `n` characters from `from` on, held as this one is.
+    CellText mid(qsizetype from, qsizetype n) const
+    {
+        from = std::clamp<qsizetype>(from, 0, size_);
+        CellText part = *this;
+        part.data_ = static_cast<const char*>(data_) + from * (form_ == Form::Utf16 ? qsizetype(sizeof(char16_t)) : 1);
+        part.size_ = std::clamp<qsizetype>(n, 0, size_ - from);
+        return part;
+    }
     QString toString() const;
     // The text as UTF-16: a one-byte cell is widened into `scratch`, whose memory a loop reuses.
     QStringView view(QString& scratch) const;
     void appendTo(QString& out) const { visit([&out](auto text) { out += text; }); }
 
-    // Character by character: a one-byte cell equals the same text in UTF-16.
+    // Character by character: a one-byte cell equals the same text in UTF-16. Texts of different
+    // lengths differ without a Windows-1251 cell ever being widened.
     friend bool operator==(const CellText& a, QStringView b)
     {
-        return a.visit([b](auto text) { return text == b; });
+        return a.size() == b.size() && a.visit([b](auto text) { return text == b; });
     }
     friend bool operator==(const CellText& a, const CellText& b)
     {
-        return a.visit([&b](auto x) { return b.visit([x](auto y) { return x == y; }); });
+        return a.size() == b.size() && a.visit([&b](auto x) { return b.visit([x](auto y) { return x == y; }); });
     }
 
 private:
@@ -151,6 +161,9 @@ public:
         // row's own form; with `text`, in a form that holds it too (a row of one byte a character is
         // widened when it cannot), or the narrowest one for an empty row.
         Block& writable(std::size_t cells, std::size_t units, QStringView text = {});
+        // The block, unshared, with units [at, at + removed) making room for `text` (not yet stored): the
+        // units after them moved, the ends unchanged, `units` not yet updated, the form holding `text`.
+        Block& replacing(std::uint32_t at, std::uint32_t removed, QStringView text);
         // Keeps the first `count` cells.
         void truncate(std::size_t count);
         void release() noexcept;

@@ -1,5 +1,6 @@
 #include "workbook/string_grid.h"
 
+#include "support/allocation_failures.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,42 @@ TEST(StringGrid, WritesOnACopyLeaveTheOriginal)
     StringGrid g(6, 2);
     g.setRowData(1, u"1xy"_qs, {1, 2, 3, 99});
     EXPECT_EQ(g.rowCells(1), (QStringList{u"1"_qs, u"x"_qs, u"y"_qs}));
+}
+
+// A write that makes a row shorter, into a row the undo copy shares, copies only what the row keeps,
+// in whatever form the row and the new text need; the copy keeps its cells.
+TEST(StringGrid, AShorterWriteIntoASharedRowCopiesOnlyWhatStays)
+{
+    struct Case {
+        const char* name;
+        QStringList row;
+        int col;
+        QString text;
+    };
+    const QString big = u"g"_qs.repeated(2 << 20);
+    const Case cases[] = {
+        {"a giant cell cleared", {u"1"_qs, big, u"beta"_qs}, 1, QString()},
+        {"a giant last cell cleared", {u"1"_qs, u"alpha"_qs, big}, 2, QString()},
+        {"Cyrillic into an ASCII row", {u"1"_qs, big, u"beta"_qs}, 1, u"ж"_qs},
+        {"Cyrillic into a Latin-1 row", {u"1"_qs, big + u"é"_qs, u"café"_qs}, 1, u"ж"_qs},
+        {"a pair into a Cyrillic row", {u"1"_qs, u"цена"_qs.repeated(1 << 19), u"бета"_qs}, 1, u"😀"_qs},
+        {"into a wide row", {u"1"_qs, u"😀"_qs.repeated(1 << 19), u"beta"_qs}, 1, u"x"_qs},
+    };
+    for (const Case& c : cases) {
+        StringGrid g(4, 2);
+        g.setRowCells(1, c.row);
+        const StringGrid undo(g);
+        failAllocationsOver(1 << 20);
+        g.setCell(c.col, 1, c.text);
+        EXPECT_EQ(refusedLargeAllocations(), 0) << c.name;
+        failAllocationsOver(0);
+        QStringList expected = c.row;
+        expected[c.col] = c.text;
+        while (!expected.isEmpty() && expected.last().isEmpty())
+            expected.removeLast();
+        EXPECT_EQ(g.rowCells(1), expected) << c.name;
+        EXPECT_EQ(undo.rowCells(1), c.row) << c.name;
+    }
 }
 
 // Text added at the end of a cell, in whatever form the row holds its text and the added text needs:

@@ -5,6 +5,7 @@
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
 #include "filetools/ui/filter_rows_settings_window.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/show_in_folder.h"
@@ -156,13 +157,13 @@ BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, QWidget* pare
     resize(900, 600);
 
     connect(filterItem, &QAction::triggered, form65_, &FilterRowsSettingsWindow::showWindow);
-    connect(run_, &QPushButton::clicked, this, &BatchWindow::runBatch);
-    connect(count_, &QPushButton::clicked, this, &BatchWindow::countProducts);
+    connect(run_, &QPushButton::clicked, this, guarded(this, &BatchWindow::runBatch));
+    connect(count_, &QPushButton::clicked, this, guarded(this, &BatchWindow::countProducts));
     connect(files_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { openFileInNewSheet(item->text(), loadOptions()); });
+            guarded([this](QListWidgetItem* item) { openFileInNewSheet(item->text(), loadOptions()); }));
     connect(results_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { openFileInNewSheet(item->text(), resultOptions()); });
-    connect(openResult, &QPushButton::clicked, this, &BatchWindow::openSelectedResult);
+            guarded([this](QListWidgetItem* item) { openFileInNewSheet(item->text(), resultOptions()); }));
+    connect(openResult, &QPushButton::clicked, this, guarded(this, &BatchWindow::openSelectedResult));
     connect(copy, &QPushButton::clicked, this, [this] {
         if (results_->count() == 0)
             host().message(QStringLiteral("Сначала обработайте файл(ы)"));

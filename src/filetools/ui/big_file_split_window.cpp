@@ -4,6 +4,7 @@
 #include "filetools/file_tool_runs.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
@@ -112,13 +113,13 @@ BigFileSplitWindow::BigFileSplitWindow(QWidget* parent) : QWidget(parent, Qt::To
         if (!name.isEmpty())
             file_->setText(name);
     });
-    connect(run_, &QPushButton::clicked, this, &BigFileSplitWindow::runSplit);
+    connect(run_, &QPushButton::clicked, this, guarded(this, &BigFileSplitWindow::runSplit));
     connect(stopButton_, &QPushButton::clicked, this, [this] { t_StopCutting = true; });
     connect(copy, &QPushButton::clicked, this, [this] {
         if (parts_->count() > 0)
             host().setClipboardText(fileListText(parts_) + QStringLiteral("\r\n"));
     });
-    connect(open, &QPushButton::clicked, this, &BigFileSplitWindow::openSelected);
+    connect(open, &QPushButton::clicked, this, guarded(this, &BigFileSplitWindow::openSelected));
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/big-csv-split")); });
     closeOnEscape(this, "Esc");
 

@@ -2,6 +2,7 @@
 
 #include "filetools/category_split.h"
 #include "filetools/ui/file_list_actions.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
@@ -82,8 +83,8 @@ CategorySplitWindow::CategorySplitWindow(QWidget* parent) : QWidget(parent, Qt::
     layout->addLayout(buttons);
     resize(520, 460);
 
-    connect(run_, &QPushButton::clicked, this, &CategorySplitWindow::runSplit);
-    connect(results_, &QListWidget::itemDoubleClicked, this, &CategorySplitWindow::openSelected);
+    connect(run_, &QPushButton::clicked, this, guarded(this, &CategorySplitWindow::runSplit));
+    connect(results_, &QListWidget::itemDoubleClicked, this, guarded(this, &CategorySplitWindow::openSelected));
     connect(showButton, &QToolButton::clicked, this, &CategorySplitWindow::showSelectedInFolder);
     connect(copyButton, &QToolButton::clicked, this, &CategorySplitWindow::copyAllNames);
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/split-by-category")); });

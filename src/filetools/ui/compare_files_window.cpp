@@ -3,6 +3,7 @@
 #include "filetools/csv_compare.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
@@ -82,8 +83,8 @@ CompareFilesWindow::CompareFilesWindow(std::function<void()> showCsvOptions, QWi
     layout->addWidget(pages);
     resize(640, 420);
 
-    connect(run_, &QPushButton::clicked, this, &CompareFilesWindow::runCompare);
-    connect(open, &QPushButton::clicked, this, &CompareFilesWindow::openResult);
+    connect(run_, &QPushButton::clicked, this, guarded(this, &CompareFilesWindow::runCompare));
+    connect(open, &QPushButton::clicked, this, guarded(this, &CompareFilesWindow::openResult));
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/compare-csv")); });
     closeOnEscape(this, "Esc");
 

@@ -3,6 +3,7 @@
 #include "filetools/checked_csv_files.h"
 #include "storage/settings_registry.h"
 #include "storage/ui/settings_bindings.h"
+#include "workbook/command_guard.h"
 #include "workbook/csv_options.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
@@ -219,8 +220,8 @@ QWidget* CsvFileManagerWindow::buildPane(int index)
     connect(explorerButton, &QPushButton::clicked, this, [this, index] { openPlaceFolder(index); });
     connect(p.files->header(), &QHeaderView::sectionClicked, this,
             [this, index](int section) { sortBySection(index, section); });
-    connect(p.files, &QTreeWidget::itemDoubleClicked, this, [this, index] { openFiles(index, true); });
-    connect(loadButton, &QPushButton::clicked, this, [this, index] { openFiles(index, false); });
+    connect(p.files, &QTreeWidget::itemDoubleClicked, this, guarded([this, index] { openFiles(index, true); }));
+    connect(loadButton, &QPushButton::clicked, this, guarded([this, index] { openFiles(index, false); }));
     connect(markButton, &QPushButton::clicked, this, [this, index] { toggleMarks(index); });
     connect(p.search, &QLineEdit::textChanged, this, [this, index] { search(index); });
     connect(p.search, &QLineEdit::returnPressed, this, [this, index] { search(index); });
@@ -230,8 +231,8 @@ QWidget* CsvFileManagerWindow::buildPane(int index)
         CheckSaveWarningImage(index + 1);
     });
     connect(p.saveName, &QLineEdit::returnPressed, this, [this, index] { saveIntoPane(index); });
-    connect(p.save, &QPushButton::clicked, this, [this, index] { saveIntoPane(index); });
-    connect(saveAsButton, &QPushButton::clicked, this, [this, index] { saveAs(index); });
+    connect(p.save, &QPushButton::clicked, this, guarded([this, index] { saveIntoPane(index); }));
+    connect(saveAsButton, &QPushButton::clicked, this, guarded([this, index] { saveAs(index); }));
     return w;
 }
 

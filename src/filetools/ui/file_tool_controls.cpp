@@ -1,5 +1,6 @@
 #include "filetools/ui/file_tool_controls.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/ui/named.h"
 
 #include <QButtonGroup>
@@ -21,7 +22,7 @@ QList<QToolButton*> makeToolButtons(QWidget* parent, const QList<ToolButtonSpec>
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         }
         if (tool.run)
-            QObject::connect(button, &QToolButton::clicked, parent, tool.run);
+            QObject::connect(button, &QToolButton::clicked, parent, guarded(tool.run));
         buttons << button;
     }
     return buttons;

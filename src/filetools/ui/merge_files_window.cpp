@@ -3,6 +3,7 @@
 #include "filetools/csv_merge.h"
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
@@ -141,8 +142,8 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, QWidget
     layout->addLayout(buttons);
     resize(680, 480);
 
-    connect(run_, &QPushButton::clicked, this, &MergeFilesWindow::runMerge);
-    connect(open, &QPushButton::clicked, this, &MergeFilesWindow::openResult);
+    connect(run_, &QPushButton::clicked, this, guarded(this, &MergeFilesWindow::runMerge));
+    connect(open, &QPushButton::clicked, this, guarded(this, &MergeFilesWindow::openResult));
     connect(show, &QPushButton::clicked, this, &MergeFilesWindow::showResultInFolder);
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/merge-csv")); });
     closeOnEscape(this, "Esc");

@@ -4,6 +4,7 @@
 #include "filetools/ui/file_list_actions.h"
 #include "filetools/ui/file_tool_controls.h"
 #include "filetools/workbook_conversion.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
@@ -93,7 +94,7 @@ WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(pa
     layout->addWidget(pages);
     resize(560, 560);
 
-    connect(run_, &QPushButton::clicked, this, &WorkbookConversionWindow::runConversion);
+    connect(run_, &QPushButton::clicked, this, guarded(this, &WorkbookConversionWindow::runConversion));
     connect(stopButton_, &QPushButton::clicked, this, [this] { t_F9Stop = true; });
     connect(copy, &QPushButton::clicked, this, [this] {
         if (results_->count() == 0)

@@ -1,4 +1,5 @@
 #include "images/ui/image_download_window.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
@@ -171,7 +172,7 @@ ImageDownloadWindow::ImageDownloadWindow(Sheets& model, FtpSettingsWindow* ftp,
     resize(640, 460);
 
     closeOnEscape(this, "Esc");
-    connect(startButton_, &QPushButton::clicked, this, &ImageDownloadWindow::start);
+    connect(startButton_, &QPushButton::clicked, this, guarded(this, &ImageDownloadWindow::start));
     connect(stopButton_, &QPushButton::clicked, this, &ImageDownloadWindow::stop);
     connect(folderButton, &QToolButton::clicked, this, &ImageDownloadWindow::chooseFolder);
     connect(processingButton, &QToolButton::clicked, this, [this] {

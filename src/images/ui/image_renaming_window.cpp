@@ -1,5 +1,6 @@
 #include "images/ui/image_renaming_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/sheets.h"
@@ -62,7 +63,7 @@ ImageRenamingWindow::ImageRenamingWindow(Sheets& model, QWidget* parent) : QWidg
     resize(460, 300);
 
     closeOnEscape(this, "Esc");
-    connect(runButton, &QPushButton::clicked, this, &ImageRenamingWindow::run);
+    connect(runButton, &QPushButton::clicked, this, guarded(this, &ImageRenamingWindow::run));
     connect(folderButton, &QToolButton::clicked, this, &ImageRenamingWindow::folderButtonClicked);
 }
 

@@ -2,6 +2,7 @@
 
 #include "images/picked_images.h"
 #include "images/thumbnail_loader.h"
+#include "workbook/command_guard.h"
 #include "workbook/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/cell_editor.h"
@@ -158,20 +159,20 @@ ImageViewerWindow::ImageViewerWindow(Sheets& model, QWidget* parent)
     closeOnEscape(this, "Esc");
     auto* f3 = named(new QAction(this), "F3_F37_37");
     f3->setShortcut(Qt::Key_F3);
-    connect(f3, &QAction::triggered, this, &ImageViewerWindow::LoadItemsToLB1);
+    connect(f3, &QAction::triggered, this, guarded(this, &ImageViewerWindow::LoadItemsToLB1));
     addAction(f3);
     auto* open = named(new QAction(QStringLiteral("Открыть картинку (двойной клик)"), this), "N1");
-    connect(open, &QAction::triggered, this, &ImageViewerWindow::openSelected);
+    connect(open, &QAction::triggered, this, guarded(this, &ImageViewerWindow::openSelected));
     connect(list_, &QWidget::customContextMenuRequested, this, [this, open](const QPoint& at) {
         QMenu menu;
         menu.addAction(open);
         menu.exec(list_->viewport()->mapToGlobal(at));
     });
 
-    connect(reload, &QToolButton::clicked, this, &ImageViewerWindow::LoadItemsToLB1);
+    connect(reload, &QToolButton::clicked, this, guarded(this, &ImageViewerWindow::LoadItemsToLB1));
     connect(folderButton, &QPushButton::clicked, this, &ImageViewerWindow::chooseFolder);
     onListClick(list_, [this] { entryClicked(list_->currentRow()); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, &ImageViewerWindow::openSelected);
+    connect(list_, &QListWidget::itemDoubleClicked, this, guarded(this, &ImageViewerWindow::openSelected));
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ImageViewerWindow::scrolled);
     connect(column_, &QSpinBox::valueChanged, this, [this] {
         if (isVisible())

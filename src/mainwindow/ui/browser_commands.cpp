@@ -1,5 +1,6 @@
 #include "mainwindow/ui/browser_commands.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/grid_hooks.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/grid_scrolling.h"
@@ -79,7 +80,8 @@ BrowserCommands::BrowserCommands(MainWindow& window)
             showCurrentCell(true);
     });
     connect(form30_, &WebPreviewWindow::browserWindowClosed, this, [&state] { state.t_UseF30WB = false; });
-    connect(form30_, &WebPreviewWindow::gridCellShown, this, [this](int col, int row) { showGridCell(col, row); });
+    connect(form30_, &WebPreviewWindow::gridCellShown, this,
+            guarded([this](int col, int row) { showGridCell(col, row); }));
     auto* web = window.findChild<WebCommands*>();
     connect(form28_, &ImagePickerWindow::imageViewerRequested, this, [web, &commands] {
         ImageViewerWindow* viewer = web ? web->imageViewerWindow() : nullptr;

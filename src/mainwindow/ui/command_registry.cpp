@@ -1,5 +1,7 @@
 #include "mainwindow/ui/command_registry.h"
 
+#include "workbook/command_guard.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
@@ -26,7 +28,7 @@ protected:
         const bool release = event->type() == QEvent::MouseButtonRelease;
         if ((press || release) && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
             if (release == onRelease_)
-                call_();
+                runUserCommand(call_);
             return true;
         }
         return false;
@@ -104,7 +106,8 @@ QAction* CommandRegistry::bind(const QString& name, std::function<void()> handle
         return nullptr;
     }
     bound_.insert(name, true);
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    // Every command ends here, memory short or not: the program goes on.
+    connect(action, &QAction::triggered, this, guarded(std::move(handler)));
     action->setEnabled(true);
     return action;
 }

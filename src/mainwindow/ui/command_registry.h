@@ -42,9 +42,11 @@ public:
     // Makes the action of `def`; a name is declared once (a second declaration returns the first).
     QAction* declare(const CommandSpec& def);
     // Gives a declared command its handler and enables it. A command has one handler: binding it
-    // twice, or binding an unknown name, is a programming error and returns nullptr.
+    // twice, or binding an unknown name, is a programming error and returns nullptr. The handler runs
+    // through runUserCommand: memory that runs out in it is told, and the program goes on.
     QAction* bind(const QString& name, std::function<void()> handler);
-    // Runs `handler` when the right mouse button is pressed (or released) on the command's tool button.
+    // Runs `handler` (through runUserCommand) when the right mouse button is pressed (or released) on the
+    // command's tool button.
     void bindRightButton(const QString& name, std::function<void()> handler, bool onRelease = false);
 
     QAction* action(const QString& name) const;

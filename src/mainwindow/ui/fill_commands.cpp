@@ -1,6 +1,7 @@
 #include "mainwindow/ui/fill_commands.h"
 
 #include "mainwindow/fill_tools.h"
+#include "workbook/command_guard.h"
 #include "workbook/grid_hooks.h"
 #include "workbook/highlight_state.h"
 #include "mainwindow/ui/command_registry.h"
@@ -36,13 +37,13 @@ FillCommands::FillCommands(MainWindow& window)
     centreOverGridWhenShown(map_, window);
     connect(palette_, &FillPaletteWindow::fillChanged, this, &FillCommands::RePaintCurrentSG);
     connect(map_, &FillMapWindow::mapRequested, this,
-            [this] { map_->Button1Click(window_.sheetModel().GETActiveStringGrid()); });
-    connect(map_, &FillMapWindow::jumpRequested, this, [this](int row, int col) {
+            guarded([this] { map_->Button1Click(window_.sheetModel().GETActiveStringGrid()); }));
+    connect(map_, &FillMapWindow::jumpRequested, this, guarded([this](int row, int col) {
         if (SheetView* view = window_.activeSheetView()) {
             setTopRow(view->gridView(), row);
             setLeftCol(view->gridView(), col);
         }
-    });
+    }));
 
     CommandRegistry& commands = window_.commands();
     commands.bind(QStringLiteral("ToolButton68"), [this] { ToolButton68Click(); });

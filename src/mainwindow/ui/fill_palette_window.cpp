@@ -1,6 +1,7 @@
 #include "mainwindow/ui/fill_palette_window.h"
 
 #include "mainwindow/fill_tools.h"
+#include "workbook/command_guard.h"
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_manners.h"
@@ -57,16 +58,16 @@ FillPaletteWindow::FillPaletteWindow(QWidget* parent) : QWidget(parent, Qt::Tool
     for (const auto& p : panels) {
         QPushButton* button = swatchButton(this, p.name, p.index);
         const int index = p.index;
-        connect(button, &QPushButton::clicked, this, [this, index] { swatch(index); });
+        connect(button, &QPushButton::clicked, this, guarded([this, index] { swatch(index); }));
         swatches->addWidget(button, p.row, p.col);
     }
     auto* clearAll = new QPushButton(QStringLiteral("Убрать всю заливку"), this);
     clearAll->setObjectName(QStringLiteral("Button1"));
-    connect(clearAll, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(clearAll, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     swatches->addWidget(clearAll, 0, 4);
     auto* information = new QPushButton(QStringLiteral("Важная информация!"), this);
     information->setObjectName(QStringLiteral("Button2"));
-    connect(information, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(information, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     swatches->addWidget(information, 1, 4);
 
     auto* group = new QGroupBox(QStringLiteral("Выделение цветом незаполненных товаров "), this);
@@ -80,7 +81,7 @@ FillPaletteWindow::FillPaletteWindow(QWidget* parent) : QWidget(parent, Qt::Tool
     groupLayout->addWidget(firstColumn_);
     auto* run = new QPushButton(QStringLiteral("Выполнить"), group);
     run->setObjectName(QStringLiteral("Button3"));
-    connect(run, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(run, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
     groupLayout->addWidget(run);
 
     auto* layout = new QVBoxLayout(this);

@@ -289,9 +289,12 @@ void GridCommands::openForEditing()
     CellEditorWidget* editor = view->cellEditor();
     if (!s.isEmpty() && (s.Right > s.Left || s.Bottom > s.Top)) {
         const bool onCell = grid.col() >= 1 && grid.row() >= 1;
-        // A text too long for an editor would keep the program busy for minutes: the window opens empty.
-        const bool shown = onCell && grid.cellView(grid.col(), grid.row()).size() <= kEditorTextLimit;
-        setText_->showWithText(shown ? grid.cell(grid.col(), grid.row()) : QString());
+        // A text too long for an editor would keep the program busy for minutes: the window opens
+        // empty and says why.
+        if (onCell && grid.cellView(grid.col(), grid.row()).size() > kEditorTextLimit)
+            setText_->showWithoutCellText();
+        else
+            setText_->showWithText(onCell ? grid.cell(grid.col(), grid.row()) : QString());
     } else {
         editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     }

@@ -14,6 +14,7 @@
 #include "mainwindow/ui/smart_copy_commands.h"
 #include "mainwindow/ui/smart_copy_window.h"
 #include "workbook/cell_editor.h"
+#include "workbook/command_guard.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/sheets.h"
@@ -125,7 +126,7 @@ void GridInput::attach(SheetView* view)
         header->viewport()->installEventFilter(this);
         const Qt::Orientation o = header->orientation();
         connect(header, &QHeaderView::sectionMoved, this,
-                [this, view, o](int, int from, int to) { sectionMoved(view, o, from, to); });
+                guarded([this, view, o](int, int from, int to) { sectionMoved(view, o, from, to); }));
     }
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& pos) {
@@ -133,13 +134,14 @@ void GridInput::attach(SheetView* view)
     });
     attachFrozenRows(view);
     connect(view->model(), &GridModel::fixedRowsChanged, this, [this, view] { attachFrozenRows(view); });
-    connect(table, &QAbstractItemView::pressed, this, [this] {
-        if (std::exchange(sortOnPress_, false))
-            sortClick();
-    });
-    connect(view, &SheetView::cellSelected, this, [this, view](int col, int row) { cellSelected(view, col, row); });
+    connect(table, &QAbstractItemView::pressed, this, guarded([this] {
+                if (std::exchange(sortOnPress_, false))
+                    sortClick();
+            }));
+    connect(view, &SheetView::cellSelected, this,
+            guarded([this, view](int col, int row) { cellSelected(view, col, row); }));
     connect(view, &SheetView::currentCellShown, this,
-            [this, view](int col, int row) { currentCellShown(view, col, row); });
+            guarded([this, view](int col, int row) { currentCellShown(view, col, row); }));
 }
 
 void GridInput::attachFrozenRows(SheetView* view)
@@ -153,6 +155,13 @@ void GridInput::attachFrozenRows(SheetView* view)
 }
 
 bool GridInput::eventFilter(QObject* watched, QEvent* event)
+{
+    bool taken = true;
+    runUserCommand([&] { taken = filterEvent(watched, event); });
+    return taken;
+}
+
+bool GridInput::filterEvent(QObject* watched, QEvent* event)
 {
     SheetView* view = sheetOf(watched);
     if (!view)

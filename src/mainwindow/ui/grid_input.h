@@ -26,9 +26,12 @@ public:
     void attach(SheetView* view);
 
 protected:
+    // Every key and click on a grid or editor runs through runUserCommand: memory that runs out in a
+    // command is told and the event is taken; the program goes on.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool filterEvent(QObject* watched, QEvent* event);
     bool gridKey(SheetView* view, QKeyEvent* event);
     bool editorKey(SheetView* view, QKeyEvent* event);
     bool cellPress(SheetView* view, QMouseEvent* event);

@@ -20,6 +20,7 @@
 #include "mainwindow/ui/browser_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "workbook/command_guard.h"
 #include "workbook/host.h"
 #include "workbook/ui/window_keys.h"
 #include "workbook/ui/window_layers.h"
@@ -78,7 +79,7 @@ MainWindow::MainWindow(QWidget* parent, bool startWithBlankSheet)
     new PeripheryCommands(this);
     gridCommands_ = new GridCommands(*this);
     new MainWindowCommands(*this);
-    connect(pages_, &QTabWidget::currentChanged, this, [this](int tab) { tabActivatedByUser(tab); });
+    connect(pages_, &QTabWidget::currentChanged, this, guarded([this](int tab) { tabActivatedByUser(tab); }));
     sheets_.setObserver(this);
     new FillCommands(*this);
     auto* sortPanel = new SortPanel(*this);

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/multi_search_window.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/web_pages.h"
 
 #include "mainwindow/sort_rows.h"
@@ -85,7 +86,7 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
     partial_->setObjectName(QStringLiteral("RadioButton2"));
     auto* search = new QPushButton(QStringLiteral("Поиск"), this);
     search->setObjectName(QStringLiteral("Button1"));
-    connect(search, &QPushButton::clicked, this, &MultiSearchWindow::Button1Click);
+    connect(search, &QPushButton::clicked, this, guarded(this, &MultiSearchWindow::Button1Click));
     auto* help = new QPushButton(QStringLiteral("Справка"), this);
     help->setObjectName(QStringLiteral("Button2"));
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/multisearch")); });
@@ -95,7 +96,7 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* remove = menu_->addAction(QStringLiteral("Удалить все строки с найденными вхождениями"));
     remove->setObjectName(QStringLiteral("N1"));
-    connect(remove, &QAction::triggered, this, &MultiSearchWindow::N1Click);
+    connect(remove, &QAction::triggered, this, guarded(this, &MultiSearchWindow::N1Click));
     connect(more, &QPushButton::clicked, this, [this] { menu_->popup(QCursor::pos()); });
 
     terms_ = new QPlainTextEdit(this);

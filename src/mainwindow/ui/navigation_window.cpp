@@ -1,5 +1,6 @@
 #include "mainwindow/ui/navigation_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/highlight_state.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/list_click.h"
@@ -115,7 +116,7 @@ NavigationWindow::NavigationWindow(MainWindow* window)
     auto* refresh = new QAction(QStringLiteral("Обновить список столбцов"), columns_);
     refresh->setObjectName(QStringLiteral("N1"));
     columns_->addAction(refresh);
-    connect(refresh, &QAction::triggered, this, &NavigationWindow::UPDateSGColumnNamesList);
+    connect(refresh, &QAction::triggered, this, guarded(this, &NavigationWindow::UPDateSGColumnNamesList));
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -145,7 +146,7 @@ NavigationWindow::NavigationWindow(MainWindow* window)
             middle->addWidget(label);
         else
             grid->addWidget(label, t.row, t.col, alignments[t.col]);
-        connect(label, &ClickableLabel::clicked, this, [this, mode = t.mode] { NavigateTable(mode); });
+        connect(label, &ClickableLabel::clicked, this, guarded([this, mode = t.mode] { NavigateTable(mode); }));
     }
     grid->addLayout(middle, 1, 1, Qt::AlignHCenter);
     auto* sideBySide = new ClickableLabel(QStringLiteral("Расположить окна рядом"), panel);

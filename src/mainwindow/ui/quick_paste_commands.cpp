@@ -3,6 +3,7 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/window_manners.h"
 #include "mainwindow/ui/quick_paste_window.h"
 #include "mainwindow/ui/scintilla_text.h"
@@ -48,7 +49,7 @@ QuickPasteCommands::QuickPasteCommands(MainWindow* window, QObject* parent)
         QAction* item = menu_->addAction(QString());
         item->setObjectName(QStringLiteral("N%1").arg(68 + k));
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, k] { PasteQuickPastes(k); });
+        connect(item, &QAction::triggered, this, guarded([this, k] { PasteQuickPastes(k); }));
     }
     menu_->addSeparator();
     menu_->addAction(window->commands().bind(QStringLiteral("N66"), [this] { bringForward(settings_); }));

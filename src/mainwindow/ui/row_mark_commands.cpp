@@ -7,6 +7,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"
+#include "workbook/command_guard.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -68,12 +69,12 @@ RowMarkCommands::RowMarkCommands(MainWindow* window, QObject* parent)
     window->addDockWidget(Qt::BottomDockWidgetArea, dock_);
     dock_->hide();
 
-    connect(previous, &QPushButton::clicked, this, [this] { stepTo(false); });
-    connect(next, &QPushButton::clicked, this, [this] { stepTo(true); });
-    connect(mark, &QPushButton::clicked, this, [this] { markSelection(true); });
-    connect(unmark, &QPushButton::clicked, this, [this] { markSelection(false); });
-    connect(deleteButton_, &QPushButton::clicked, this, &RowMarkCommands::deleteMarked);
-    connect(resetButton, &QPushButton::clicked, this, &RowMarkCommands::reset);
+    connect(previous, &QPushButton::clicked, this, guarded([this] { stepTo(false); }));
+    connect(next, &QPushButton::clicked, this, guarded([this] { stepTo(true); }));
+    connect(mark, &QPushButton::clicked, this, guarded([this] { markSelection(true); }));
+    connect(unmark, &QPushButton::clicked, this, guarded([this] { markSelection(false); }));
+    connect(deleteButton_, &QPushButton::clicked, this, guarded(this, &RowMarkCommands::deleteMarked));
+    connect(resetButton, &QPushButton::clicked, this, guarded(this, &RowMarkCommands::reset));
     connect(close, &QPushButton::clicked, this, &RowMarkCommands::closePanel);
 
     // ToolButton53 forwards to N59 and shows, pressed, that the panel is open.

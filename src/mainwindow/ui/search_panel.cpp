@@ -7,6 +7,7 @@
 #include "mainwindow/ui/multi_search_window.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/cell_editor.h"
+#include "workbook/command_guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +90,7 @@ void SearchPanel::buildControls()
     auto button = [this](const char* name, const QString& caption, void (SearchPanel::*run)()) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, run);
+        connect(b, &QPushButton::clicked, this, guarded(this, run));
         return b;
     };
     notFound_ = new QLabel(QStringLiteral("Не найдено"), this);
@@ -245,7 +246,13 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
-    switch (key->key()) {
+    runUserCommand([this, key] { searchKey(key->key()); });
+    return true;
+}
+
+void SearchPanel::searchKey(int key)
+{
+    switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Button1Click();
@@ -268,7 +275,6 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return true;
 }
 
 }  // namespace korvel

@@ -48,6 +48,8 @@ private:
     void search(TableSearchResult (*run)(StringGrid&, CellEditor*, const TableSearchSettings&, TableSearchHit&));
     // Ctrl+Right / Ctrl+Left in the search text: the search column one step right or left.
     void stepColumn(int step);
+    // What a key of the search text does (Enter, Esc, Ctrl+arrows).
+    void searchKey(int key);
 
     MainWindow& window_;
     QToolBar* bar_;

@@ -2,9 +2,11 @@
 
 #include "mainwindow/sheet_edit_commands.h"
 #include "mainwindow/ui/scintilla_text.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
@@ -22,7 +24,7 @@ QString withCrLf(QString text)
 }  // namespace
 
 SetTextWindow::SetTextWindow(QWidget* parent)
-    : QDialog(parent), editor_(new QsciScintilla(this)), button_(new QPushButton(this))
+    : QDialog(parent), editor_(new QsciScintilla(this)), button_(new QPushButton(this)), note_(new QLabel(this))
 {
     setObjectName(QStringLiteral("Form38"));
     setWindowTitle(QStringLiteral("Установить текст для всех выделенных ячеек"));
@@ -34,7 +36,12 @@ SetTextWindow::SetTextWindow(QWidget* parent)
     button_->setObjectName(QStringLiteral("Button1"));
     button_->setText(QStringLiteral("Установить текст для всех выделенных ячеек (Ctrl+Enter)"));
     button_->setAutoDefault(false);
+    note_->setObjectName(QStringLiteral("LongCellNote"));
+    note_->setText(kCellTooLongToShow);
+    note_->setWordWrap(true);
+    note_->hide();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note_);
     layout->addWidget(editor_);
     layout->addWidget(button_);
 
@@ -45,12 +52,25 @@ SetTextWindow::SetTextWindow(QWidget* parent)
     addAction(ctrlEnter);
     connect(ctrlEnter, &QAction::triggered, button_, &QPushButton::click);
     closeOnEscape(this, editor_, "Esc");
-    connect(button_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(button_, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 }
 
 void SetTextWindow::showWithText(const QString& text)
 {
+    showModally(text, true);
+}
+
+void SetTextWindow::showWithoutCellText()
+{
+    showModally(QString(), false);
+}
+
+void SetTextWindow::showModally(const QString& text, bool cellShown)
+{
+    cellShown_ = cellShown;
+    note_->setVisible(!cellShown);
     setScintillaText(*editor_, text.toUtf8());
+    editor_->setModified(false);
     editor_->selectAll();
     editor_->setFocus();
     exec();
@@ -58,7 +78,9 @@ void SetTextWindow::showWithText(const QString& text)
 
 void SetTextWindow::Button1Click()
 {
-    setTextIntoSelection(withCrLf(scintillaText(*editor_)));
+    // The cells are never set to a text the user did not see.
+    if (cellShown_ || editor_->isModified())
+        setTextIntoSelection(withCrLf(scintillaText(*editor_)));
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QsciScintilla;
 
@@ -17,12 +18,24 @@ public:
     QsciScintilla* editor() const { return editor_; }
     // Shows the window modally with `text`, all of it selected.
     void showWithText(const QString& text);
+    // Shows the window modally and empty, saying that the current cell's text is too long to show
+    // (kCellTooLongToShow): confirmed before anything is typed, it writes no cell.
+    void showWithoutCellText();
     // "Установить текст для всех выделенных ячеек": writes the text and closes the window.
     void Button1Click();
 
 private:
+    void showModally(const QString& text, bool cellShown);
+
     QsciScintilla* editor_;
     QPushButton* button_;
+    QLabel* note_;
+    // The editor started with the current cell's text: confirmed untouched, it still sets that text.
+    bool cellShown_ = true;
 };
+
+inline const QString kCellTooLongToShow =
+    QStringLiteral("Текст текущей ячейки слишком длинный, чтобы показать его здесь. Пока ничего не введено, "
+                   "ячейки не изменятся.");
 
 }  // namespace korvel

@@ -4,6 +4,7 @@
 #include "workbook/ui/grid_model.h"
 #include "mainwindow/ui/sheet_drawing.h"
 #include "workbook/cell_editor.h"
+#include "workbook/command_guard.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
@@ -53,17 +54,18 @@ SheetView::SheetView(StringGrid& grid, QWidget* parent)
     layout->addWidget(splitter_);
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { takeSelectionFromView(); });
+            guarded([this] { takeSelectionFromView(); }));
     // The view moves its current cell first and widens the selection after (Shift moves, drags): the
     // grid takes that final rectangle too, so that commands work on what is shown selected.
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { takeRangeFromView(true); });
-    connect(model_, &GridModel::selectionSet, this, [this] { showGridSelection(); });
+            guarded([this] { takeRangeFromView(true); }));
+    connect(model_, &GridModel::selectionSet, this, guarded([this] { showGridSelection(); }));
     connect(model_, &GridModel::fixedRowsChanged, this, [this] { view_->setFrozenRowCount(grid_.fixedRows() - 1); });
     // Every way a sheet is filled (loads, imports, pastes, undo, the tools) ends a bulk change: the
     // editor then shows what the current cell now holds, so that typing in it edits that text.
-    connect(model_, &GridModel::changedInBulk, this, [this] { followeditcelltext(editor_, grid_); });
-    connect(editor_, &CellEditorWidget::userEdited, this, [this](const QString& t) { writeEditedCell(t); });
+    connect(model_, &GridModel::changedInBulk, this, guarded([this] { followeditcelltext(editor_, grid_); }));
+    connect(editor_, &CellEditorWidget::userEdited, this,
+            guarded([this](const QString& t) { writeEditedCell(t); }));
     // Qt would pass the keyboard on along the focus chain, to no control the user sees: the grid takes it.
     connect(editor_, &CellEditorWidget::keyboardReleased, this, [this] { view_->setFocus(); });
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/sort_panel.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/web_pages.h"
 #include "workbook/grid_hooks.h"
 #include "workbook/ui/own_child.h"
@@ -107,10 +108,10 @@ void SortPanel::buildControls()
 
     run_ = new QPushButton(QStringLiteral("Выполнить сортировку"), this);
     run_->setObjectName(QStringLiteral("Button10"));
-    connect(run_, &QPushButton::clicked, this, [this] { runSort(false); });
+    connect(run_, &QPushButton::clicked, this, guarded([this] { runSort(false); }));
     runOnRange_ = new QPushButton(QStringLiteral("Выполнить сортировку только для диапазона"), this);
     runOnRange_->setObjectName(QStringLiteral("Button12"));
-    connect(runOnRange_, &QPushButton::clicked, this, [this] { runSort(true); });
+    connect(runOnRange_, &QPushButton::clicked, this, guarded([this] { runSort(true); }));
     auto* help = new QPushButton(QStringLiteral("Справка"), this);
     help->setObjectName(QStringLiteral("Button11"));
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/sort")); });

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/table_info_window.h"
 
 #include "mainwindow/navigation.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/clickable_label.h"
 #include "mainwindow/ui/main_window.h"
 #include "workbook/ui/escape_closes.h"
@@ -35,7 +36,7 @@ TableInfoWindow::TableInfoWindow(MainWindow* window) : QWidget(window, Qt::Tool)
     refresh->setObjectName(QStringLiteral("Label4"));
     refresh->setStyleSheet(QStringLiteral("color: navy;"));
     layout->addWidget(refresh);
-    connect(refresh, &ClickableLabel::clicked, this, &TableInfoWindow::GETActiveTableInfo);
+    connect(refresh, &ClickableLabel::clicked, this, guarded(this, &TableInfoWindow::GETActiveTableInfo));
     closeOnEscape(this, "EscAction");
     resize(220, 120);
     placeWhenShown(this, [this] { return besideGrid(); });

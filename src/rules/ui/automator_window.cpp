@@ -1,5 +1,6 @@
 #include "rules/ui/automator_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/ui/own_child.h"
 #include "rules/rule_help.h"
 #include "rules/ui/add_action_dialog.h"
@@ -82,7 +83,7 @@ AutomatorWindow::AutomatorWindow(SearchReplaceWindow* form12, QWidget* parent)
     runButton_->setFont(bold);
     stopButton_->setEnabled(false);
     auto* help = named(new QPushButton(QStringLiteral("Справка"), this), "Button3");
-    connect(runButton_, &QPushButton::clicked, this, &AutomatorWindow::Button1Click);
+    connect(runButton_, &QPushButton::clicked, this, guarded(this, &AutomatorWindow::Button1Click));
     connect(help, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(ruleHelpAddress(QStringLiteral("automator")))); });
 
@@ -188,7 +189,11 @@ void AutomatorWindow::Button1Click()
     // Each action runs from the event loop, so the program stays usable between actions.
     timer_ = new QTimer(this);
     timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, &AutomatorWindow::runNextAction);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        // An action that runs out of memory ends the script, told as any command is.
+        if (!runUserCommand([this] { runNextAction(); }))
+            FinalizeThread();
+    });
     timer_->start();
 }
 

@@ -6,6 +6,7 @@
 #include "rules/rule_step_log.h"
 #include "rules/ui/rule_text_pane.h"
 #include "rules/ui/search_replace_window.h"
+#include "workbook/command_guard.h"
 #include "workbook/host.h"
 #include "workbook/numbers.h"
 #include "workbook/ui/control_helpers.h"
@@ -219,7 +220,7 @@ QWidget* RuleEditorWindow::buildBottomArea()
         QAction* action = named(new QAction(text, narrow), name);
         action->setToolTip(hint);
         narrow->addAction(action);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, guarded(handler));
         return toolButton(narrow, action);
     };
     addNarrow(QStringLiteral("ToolButton11"), QStringLiteral("▶"),
@@ -361,7 +362,7 @@ void RuleEditorWindow::buildActions()
         auto* action = named(new QAction(this), QString::fromLatin1(a.name));
         action->setShortcuts(a.keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, a.run);
+        connect(action, &QAction::triggered, this, guarded(a.run));
         addAction(action);
         windowActions_.append(action);
     }
@@ -374,7 +375,7 @@ QAction* RuleEditorWindow::commandAction(const RuleCommand& c, QObject* parent)
     if (c.action == RuleCommandAction::Note)
         action->setEnabled(false);
     const RuleCommand command = c;
-    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+    connect(action, &QAction::triggered, this, guarded([this, command] { runCommand(command); }));
     return action;
 }
 

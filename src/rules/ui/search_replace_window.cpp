@@ -2,6 +2,7 @@
 
 #include "rules/rule_help.h"
 #include "storage/ui/settings_bindings.h"
+#include "workbook/command_guard.h"
 #include "workbook/host.h"
 #include "workbook/run_stops.h"
 #include "workbook/ui/control_helpers.h"
@@ -101,7 +102,7 @@ SearchReplaceWindow::SearchReplaceWindow(Sheets& model, QWidget* parent)
     status_ = named(new QStatusBar(this), "StatusBar1");
     status_->setSizeGripEnabled(false);
 
-    connect(runButton_, &QPushButton::clicked, this, [this] { runActiveSet(); });
+    connect(runButton_, &QPushButton::clicked, this, guarded([this] { runActiveSet(); }));
     connect(stopButton_, &QPushButton::clicked, this, [this] { stop(); });
     connect(helpButton, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(ruleHelpAddress(QStringLiteral("search-replace")))); });

@@ -1,6 +1,7 @@
 #include "tablefuncs/ui/header_transfer_window.h"
 
 #include "tablefuncs/header_transfer.h"
+#include "workbook/command_guard.h"
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -64,10 +65,10 @@ HeaderTransferWindow::HeaderTransferWindow(Sheets& model, const StringGrid& adde
     layout->addWidget(addedHeaders_);
     resize(900, 200);
 
-    connect(transferButton_, &QPushButton::clicked, this, [this] {
+    connect(transferButton_, &QPushButton::clicked, this, guarded([this] {
         if (t_CannCB1)
             transfer();
-    });
+    }));
     closeOnEscape(this, "Esc");
 }
 

@@ -1,5 +1,6 @@
 #include "tablefuncs/ui/id_generation_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
@@ -53,7 +54,7 @@ IdGenerationWindow::IdGenerationWindow(Sheets& model, QWidget* parent) : QWidget
     layout->addWidget(runButton, 5, 0);
     layout->addWidget(help, 5, 1);
 
-    connect(runButton, &QPushButton::clicked, this, [this] { run(); });
+    connect(runButton, &QPushButton::clicked, this, guarded([this] { run(); }));
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/ids")); });
     closeOnEscape(this, "Esc");
 }

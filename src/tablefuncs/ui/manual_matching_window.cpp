@@ -1,6 +1,7 @@
 #include "tablefuncs/ui/manual_matching_window.h"
 
 #include "tablefuncs/manual_matching.h"
+#include "workbook/command_guard.h"
 #include "workbook/host.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -171,9 +172,9 @@ ManualMatchingWindow::ManualMatchingWindow(Sheets& model, const StringGrid& adde
     layout->addLayout(bottom);
     resize(1000, 600);
 
-    connect(fillAdded, &QPushButton::clicked, this, &ManualMatchingWindow::fillAddedTitles);
-    connect(fillMain, &QPushButton::clicked, this, &ManualMatchingWindow::fillMainTitles);
-    connect(addButton_, &QPushButton::clicked, this, [this] { addData(); });
+    connect(fillAdded, &QPushButton::clicked, this, guarded(this, &ManualMatchingWindow::fillAddedTitles));
+    connect(fillMain, &QPushButton::clicked, this, guarded(this, &ManualMatchingWindow::fillMainTitles));
+    connect(addButton_, &QPushButton::clicked, this, guarded([this] { addData(); }));
     onListClick(mainList_, [this] { rankFor(mainList_->currentRow()); });
     onListClick(addedList_, [this] { setResult(result_->text(), QColor(Qt::gray)); });
     connect(addedColumn_, &QSpinBox::valueChanged, this, [this] { showHeader(false); });

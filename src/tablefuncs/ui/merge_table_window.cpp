@@ -6,6 +6,7 @@
 #include "tablefuncs/ui/manual_matching_window.h"
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/cell_editor.h"
+#include "workbook/command_guard.h"
 #include "workbook/csv_reader.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
@@ -246,26 +247,26 @@ MergeTableWindow::MergeTableWindow(Sheets& model, TitleCompareSettingsWindow* fo
     layout->addWidget(listsPanel, 1);
     resize(1100, 460);
 
-    connect(runButton_, &QPushButton::clicked, this, [this] {
+    connect(runButton_, &QPushButton::clicked, this, guarded([this] {
         if (const std::optional<TableMergeResult> result = merge())
             host().message(tableMergeSummary(*result));
-    });
+    }));
     connect(stopButton, &QPushButton::clicked, this, [] { t_MainGaugeStop = true; });
-    connect(loadButton, &QPushButton::clicked, this, [this] { loadAddedTable({}, IsTheKeyCtrlDown()); });
-    connect(takeButton, &QPushButton::clicked, this, &MergeTableWindow::takeActiveSheet);
+    connect(loadButton, &QPushButton::clicked, this, guarded([this] { loadAddedTable({}, IsTheKeyCtrlDown()); }));
+    connect(takeButton, &QPushButton::clicked, this, guarded(this, &MergeTableWindow::takeActiveSheet));
     connect(manualButton, &QPushButton::clicked, this, [this] { bringForward(form49_); });
     connect(helpButton, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/merge")); });
     connect(ascSettings, &ClickableLabel::clicked, this, [this] {
         if (form47_)
             form47_->showWindow();
     });
-    connect(refresh, &QToolButton::clicked, this, &MergeTableWindow::refreshHeaderLists);
+    connect(refresh, &QToolButton::clicked, this, guarded(this, &MergeTableWindow::refreshHeaderLists));
     connect(listHelp, &QToolButton::clicked, this, [] { host().message(kListHelp); });
     connect(transfer, &QToolButton::clicked, this, &MergeTableWindow::showHeaderTransfer);
     connect(mainList_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { mainKey_->setValue(mainList_->row(item) + 1); });
+            guarded([this](QListWidgetItem* item) { mainKey_->setValue(mainList_->row(item) + 1); }));
     connect(addedList_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { addedKey_->setValue(addedList_->row(item) + 1); });
+            guarded([this](QListWidgetItem* item) { addedKey_->setValue(addedList_->row(item) + 1); }));
     for (QSpinBox* s : {addedKey_, addedHeader_})
         connect(s, &QSpinBox::valueChanged, this, [this] { selectKeyColumn(false); });
     for (QSpinBox* s : {mainKey_, mainHeader_})

@@ -1,5 +1,6 @@
 #include "tablefuncs/ui/near_duplicates_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
@@ -133,26 +134,26 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
     layout->addLayout(options);
     layout->addLayout(halves, 1);
 
-    connect(loadButton_, &QPushButton::clicked, this, &NearDuplicatesWindow::load);
-    connect(gradeButton_, &QPushButton::clicked, this, &NearDuplicatesWindow::grade);
+    connect(loadButton_, &QPushButton::clicked, this, guarded(this, &NearDuplicatesWindow::load));
+    connect(gradeButton_, &QPushButton::clicked, this, guarded(this, &NearDuplicatesWindow::grade));
     connect(stopButton_, &QPushButton::clicked, this, [this] {
         t_F52_Stop = true;
         stopButton_->setEnabled(false);
     });
-    connect(markButton, &QPushButton::clicked, this, [this] { mark(); });
+    connect(markButton, &QPushButton::clicked, this, guarded([this] { mark(); }));
     connect(settings, &ClickableLabel::clicked, this, [this] { bringForward(form53_); });
     onListClick(titlesList_, [this] { selectTitle(titlesList_->currentRow()); });
-    connect(titlesList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    connect(titlesList_, &QListWidget::itemDoubleClicked, this, guarded([this](QListWidgetItem* item) {
         selectRowInSheet(titles_.row(titlesList_->row(item)));
-    });
+    }));
     onListClick(candidatesList_, [this] {
         const int k = candidatesList_->currentRow();
         if (current_ >= 0 && k >= 0)
             DrawCompareWords(titles_.title(current_), candidates_[std::size_t(k)].title);
     });
-    connect(candidatesList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    connect(candidatesList_, &QListWidget::itemDoubleClicked, this, guarded([this](QListWidgetItem* item) {
         selectRowInSheet(candidates_[std::size_t(candidatesList_->row(item))].row);
-    });
+    }));
     closeOnEscape(this, "Action1");
 
     bindCheck(QStringLiteral("F52_CHCK1"), latinOnly_);

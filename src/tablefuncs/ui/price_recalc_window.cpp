@@ -1,5 +1,6 @@
 #include "tablefuncs/ui/price_recalc_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
@@ -70,7 +71,7 @@ PriceRecalcWindow::PriceRecalcWindow(Sheets& model, QWidget* parent) : QWidget(p
     layout->addWidget(runButton, 2, 0, 1, 2);
     layout->addWidget(help, 2, 2);
 
-    connect(runButton, &QPushButton::clicked, this, [this] { run(); });
+    connect(runButton, &QPushButton::clicked, this, guarded([this] { run(); }));
     connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/prices")); });
     closeOnEscape(this, "Esc");
 }

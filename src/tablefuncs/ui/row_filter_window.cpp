@@ -1,5 +1,6 @@
 #include "tablefuncs/ui/row_filter_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
@@ -118,7 +119,7 @@ RowFilterWindow::RowFilterWindow(Sheets& model, TitleCompareSettingsWindow* form
     layout->addWidget(gauge_);
     resize(470, 420);
 
-    connect(runButton_, &QPushButton::clicked, this, [this] { run(); });
+    connect(runButton_, &QPushButton::clicked, this, guarded([this] { run(); }));
     connect(ascSettings, &ClickableLabel::clicked, this, [this] {
         if (form47_)
             form47_->showWindow();

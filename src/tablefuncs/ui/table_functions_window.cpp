@@ -1,5 +1,6 @@
 #include "tablefuncs/ui/table_functions_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/highlight_state.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
@@ -163,7 +164,7 @@ void TableFunctionsWindow::buildHeader()
     row->addWidget(gauge_, 1);
     row->addStretch();
     row->addWidget(menuButton);
-    connect(runButton_, &QPushButton::clicked, this, &TableFunctionsWindow::Button1Click);
+    connect(runButton_, &QPushButton::clicked, this, guarded(this, &TableFunctionsWindow::Button1Click));
     connect(stopButton_, &QPushButton::clicked, this, &TableFunctionsWindow::Button2Click);
     connect(menuButton, &QPushButton::clicked, this, [this] {
         if (functionMenu_)

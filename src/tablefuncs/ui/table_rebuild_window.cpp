@@ -1,5 +1,6 @@
 #include "tablefuncs/ui/table_rebuild_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
@@ -74,9 +75,9 @@ TableRebuildWindow::TableRebuildWindow(Sheets& model, QWidget* parent)
     layout->addWidget(panel);
     resize(520, 260);
 
-    connect(columnsButton_, &QPushButton::clicked, this, [this] { run(RebuildKind::ColumnsToPairs); });
-    connect(pairsButton_, &QPushButton::clicked, this, [this] { run(RebuildKind::PairsToColumns); });
-    connect(namesButton_, &QPushButton::clicked, this, [this] { run(RebuildKind::NamesIntoCells); });
+    connect(columnsButton_, &QPushButton::clicked, this, guarded([this] { run(RebuildKind::ColumnsToPairs); }));
+    connect(pairsButton_, &QPushButton::clicked, this, guarded([this] { run(RebuildKind::PairsToColumns); }));
+    connect(namesButton_, &QPushButton::clicked, this, guarded([this] { run(RebuildKind::NamesIntoCells); }));
     connect(stopButton_, &QPushButton::clicked, this, [this] {
         t_Stop22 = true;
         stopButton_->setEnabled(false);

@@ -1,4 +1,5 @@
 #include "tablefuncs/ui/title_compare_settings_window.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
@@ -106,7 +107,7 @@ TitleCompareSettingsWindow::TitleCompareSettingsWindow(QWidget* parent) : QWidge
     layout->addLayout(bottom);
     resize(520, 560);
 
-    connect(testButton, &QPushButton::clicked, this, &TitleCompareSettingsWindow::runTest);
+    connect(testButton, &QPushButton::clicked, this, guarded(this, &TitleCompareSettingsWindow::runTest));
     connect(helpButton, &QPushButton::clicked, this, &TitleCompareSettingsWindow::openHelp);
     closeOnEscape(this, "Esc");
 

@@ -2,6 +2,7 @@
 
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/title_colors.h"
+#include "workbook/command_guard.h"
 #include "workbook/host.h"
 #include "workbook/run_stops.h"
 #include "workbook/text_helpers.h"
@@ -109,7 +110,7 @@ WordFrequencyWindow::WordFrequencyWindow(Sheets& model, QWidget* parent)
     resize(646, 316);
 
     buildMenu();
-    connect(runButton_, &QPushButton::clicked, this, &WordFrequencyWindow::UPDateWordsData);
+    connect(runButton_, &QPushButton::clicked, this, guarded(this, &WordFrequencyWindow::UPDateWordsData));
     connect(stopButton_, &QPushButton::clicked, this, [this] { t_F43Stop = true; });
     closeOnEscape(this, "Action1");
 
@@ -123,7 +124,7 @@ void WordFrequencyWindow::buildMenu()
     auto add = [this](const char* name, const QString& caption, auto handler) {
         QAction* a = menu_->addAction(caption);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, guarded(handler));
     };
     add("N1", QStringLiteral("Копировать выделенное в буфер"), [this] { copySelected(QString()); });
     add("N2", QStringLiteral("Копировать выделенное в буфер с добавлением вертикальной черты"),

@@ -3,6 +3,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "web/characteristics_helper.h"
 #include "web/ui/product_list_delegate.h"
+#include "workbook/command_guard.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/control_helpers.h"
@@ -57,9 +58,9 @@ CharacteristicsAutoFillWindow::CharacteristicsAutoFillWindow(Sheets& model, Char
         button->setAutoRaise(true);
         tools->addWidget(button);
         if (slot)
-            connect(button, &QToolButton::clicked, this, slot);
+            connect(button, &QToolButton::clicked, this, guarded(this, slot));
         else
-            connect(button, &QToolButton::clicked, this, [this] { MakeF63AUTO(true); });
+            connect(button, &QToolButton::clicked, this, guarded([this] { MakeF63AUTO(true); }));
     }
     // The fill runs from the helper's button; the window keeps it for the helper only.
     ownChild<QToolButton>(*this, QStringLiteral("ToolButton2"))->setVisible(false);

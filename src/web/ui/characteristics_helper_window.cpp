@@ -1,5 +1,6 @@
 #include "web/ui/characteristics_helper_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/grid_hooks.h"
 #include "web/ui/characteristics_autofill_window.h"
 #include "web/ui/product_list_delegate.h"
@@ -127,23 +128,23 @@ QToolButton* CharacteristicsHelperWindow::addTool(const char* name, const QStrin
     if (id == QLatin1String("ToolButton8"))
         connect(button, &QToolButton::clicked, this, [] { openMakerPage(QStringLiteral("help/afterburner")); });
     else if (id == QLatin1String("ToolButton5"))
-        connect(button, &QToolButton::clicked, this, [this] { writePageValue(memo1_->toPlainText()); });
+        connect(button, &QToolButton::clicked, this, guarded([this] { writePageValue(memo1_->toPlainText()); }));
     else if (id == QLatin1String("ToolButton7"))
-        connect(button, &QToolButton::clicked, this, [this] {
+        connect(button, &QToolButton::clicked, this, guarded([this] {
             if (helper_.CheckIsCurrentF58SGOpen() && isVisible())
                 emit selectedTextRequested();
-        });
+        }));
     else if (id == QLatin1String("ToolButton3"))
-        connect(button, &QToolButton::clicked, this, &CharacteristicsHelperWindow::setKeyColumn);
+        connect(button, &QToolButton::clicked, this, guarded(this, &CharacteristicsHelperWindow::setKeyColumn));
     else if (id == QLatin1String("ToolButton2"))
-        connect(button, &QToolButton::clicked, this, &CharacteristicsHelperWindow::recount);
+        connect(button, &QToolButton::clicked, this, guarded(this, &CharacteristicsHelperWindow::recount));
     else if (id == QLatin1String("ToolButton9")) {
         toolButton9_ = button;
         button->installEventFilter(this);
-        connect(button, &QToolButton::clicked, this, &CharacteristicsHelperWindow::autoFill);
+        connect(button, &QToolButton::clicked, this, guarded(this, &CharacteristicsHelperWindow::autoFill));
     } else if (id == QLatin1String("ToolButton1")) {
         toolButton1_ = button;
-        connect(button, &QToolButton::clicked, this, &CharacteristicsHelperWindow::undoPaste);
+        connect(button, &QToolButton::clicked, this, guarded(this, &CharacteristicsHelperWindow::undoPaste));
     }
     return button;
 }
@@ -160,7 +161,7 @@ void CharacteristicsHelperWindow::buildActions()
     auto* f7 = new QAction(this);
     f7->setObjectName(QStringLiteral("Action3"));
     f7->setShortcut(Qt::Key_F7);
-    connect(f7, &QAction::triggered, this, [this] { SelectMostPreferedRow(true); });
+    connect(f7, &QAction::triggered, this, guarded([this] { SelectMostPreferedRow(true); }));
     addActions({close, element, f7});
 }
 

@@ -2,6 +2,7 @@
 
 #include "images/picked_images.h"
 #include "images/ui/image_preview_window.h"
+#include "workbook/command_guard.h"
 #include "workbook/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "web/page_messages.h"
@@ -58,7 +59,7 @@ void addKey(QWidget* window, const char* name, const QKeySequence& key, const st
     auto* a = named(new QAction(window), name);
     a->setShortcut(key);
     a->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(a, &QAction::triggered, window, run);
+    QObject::connect(a, &QAction::triggered, window, guarded(run));
     window->addAction(a);
 }
 

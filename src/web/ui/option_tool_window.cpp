@@ -3,6 +3,7 @@
 #include "web/ui/option_values_window.h"
 #include "web/ui/product_list_delegate.h"
 #include "workbook/cell_editor.h"
+#include "workbook/command_guard.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/progress_run.h"
@@ -118,9 +119,9 @@ QWidget* OptionToolWindow::buildTop()
     row->addWidget(get);
     row->addWidget(del);
     row->addWidget(assign);
-    connect(get, &QPushButton::clicked, this, &OptionToolWindow::listColumns);
-    connect(del, &QPushButton::clicked, this, &OptionToolWindow::deleteColumn);
-    connect(assign, &QPushButton::clicked, this, &OptionToolWindow::assignHeading);
+    connect(get, &QPushButton::clicked, this, guarded(this, &OptionToolWindow::listColumns));
+    connect(del, &QPushButton::clicked, this, guarded(this, &OptionToolWindow::deleteColumn));
+    connect(assign, &QPushButton::clicked, this, guarded(this, &OptionToolWindow::assignHeading));
 
     // Commands the preview and Form6 press.
     const std::pair<const char*, std::function<void()>> hidden[] = {
@@ -132,7 +133,7 @@ QWidget* OptionToolWindow::buildTop()
     for (const auto& [name, command] : hidden) {
         auto* button = named(new QPushButton(top), name);
         button->hide();
-        connect(button, &QPushButton::clicked, this, command);
+        connect(button, &QPushButton::clicked, this, guarded(command));
     }
     return top;
 }
@@ -174,7 +175,7 @@ QWidget* OptionToolWindow::buildLists()
     grid->addWidget(listBox2_, 1, 1);
 
     auto* pasteOptions = named(new QPushButton(QStringLiteral("Вставить опции из буфера"), panel), "Button4");
-    connect(pasteOptions, &QPushButton::clicked, this, &OptionToolWindow::pasteOptions);
+    connect(pasteOptions, &QPushButton::clicked, this, guarded(this, &OptionToolWindow::pasteOptions));
     auto* refresh = named(new ClickableLabel(QStringLiteral("Обновить"), panel), "Label5");
     connect(refresh, &ClickableLabel::clicked, this, [this] { loadColumnValues(); });
     auto* modesRow = new QHBoxLayout;
@@ -231,7 +232,7 @@ QWidget* OptionToolWindow::buildRules()
     }
     shortcuts->addStretch();
     button8_ = named(new QPushButton(QStringLiteral("Заменить"), panel), "Button8");
-    connect(button8_, &QPushButton::clicked, this, &OptionToolWindow::runRules);
+    connect(button8_, &QPushButton::clicked, this, guarded(this, &OptionToolWindow::runRules));
     auto* editorRow = new QHBoxLayout;
     editorRow->addWidget(synEdit1_, 1);
     editorRow->addWidget(button8_, 0, Qt::AlignTop);
@@ -242,20 +243,20 @@ QWidget* OptionToolWindow::buildRules()
 
 void OptionToolWindow::connectControls()
 {
-    connect(listBox1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    connect(listBox1_, &QListWidget::itemDoubleClicked, this, guarded([this](QListWidgetItem* item) {
         const int i = listBox1_->row(item);
         if (i >= 0 && i < t_F29_LB1Data.size())
             emit attributePageRequested(t_F29_LB1Data[i]);
-    });
-    connect(listBox2_, &QListWidget::itemDoubleClicked, this, [this] {
+    }));
+    connect(listBox2_, &QListWidget::itemDoubleClicked, this, guarded([this] {
         loadColumnValues();
         checkValidity();
         LoadeditCelltext2();
-    });
+    }));
     onListClick(listBox5_, [this] { followGrid(listBox5_->currentRow()); });
-    connect(form6_, &OptionValuesWindow::addRequested, this, &OptionToolWindow::addChosenValue);
-    connect(form6_, &OptionValuesWindow::deleteRequested, this, &OptionToolWindow::deleteChosenValue);
-    connect(form6_, &OptionValuesWindow::replaceRequested, this, &OptionToolWindow::replaceChosenValue);
+    connect(form6_, &OptionValuesWindow::addRequested, this, guarded(this, &OptionToolWindow::addChosenValue));
+    connect(form6_, &OptionValuesWindow::deleteRequested, this, guarded(this, &OptionToolWindow::deleteChosenValue));
+    connect(form6_, &OptionValuesWindow::replaceRequested, this, guarded(this, &OptionToolWindow::replaceChosenValue));
 }
 
 bool OptionToolWindow::eventFilter(QObject* watched, QEvent* event)

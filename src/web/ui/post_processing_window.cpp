@@ -1,4 +1,5 @@
 #include "web/ui/post_processing_window.h"
+#include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/web_pages.h"
@@ -77,12 +78,12 @@ PostProcessingWindow::PostProcessingWindow(Sheets& model, QWidget* parent) : QWi
     resize(520, 150);
 
     closeOnEscape(this, "Esc");
-    connect(runButton_, &QPushButton::clicked, this, &PostProcessingWindow::run);
+    connect(runButton_, &QPushButton::clicked, this, guarded(this, &PostProcessingWindow::run));
     connect(stopButton_, &QPushButton::clicked, this, &PostProcessingWindow::stop);
-    connect(testButton, &QPushButton::clicked, this, [this] {
+    connect(testButton, &QPushButton::clicked, this, guarded([this] {
         address_->setText(makerSiteAddress(QStringLiteral("test/post.php")));
         fieldName_->setText(QStringLiteral("data"));
-    });
+    }));
     connect(helpButton, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/post")); });
 }
 

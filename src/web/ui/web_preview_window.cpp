@@ -1,5 +1,6 @@
 #include "web/ui/web_preview_window.h"
 
+#include "workbook/command_guard.h"
 #include "workbook/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/title_sku.h"
@@ -269,7 +270,7 @@ void WebPreviewWindow::buildControls()
                                 [](const QVariant&) {});
     });
     connect(imagesButton, &QToolButton::clicked, form61_, [this] { bringForward(form61_); });
-    connect(thumbnailsButton_, &QPushButton::clicked, this, [this] { F30LoadSelectedImageCells(); });
+    connect(thumbnailsButton_, &QPushButton::clicked, this, guarded([this] { F30LoadSelectedImageCells(); }));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{backTool, back})
         connect(b, &QAbstractButton::clicked, this, [this] {
             if (browser_)
@@ -299,11 +300,14 @@ void WebPreviewWindow::buildControls()
     });
 
     connect(windowAction(this, "Action1", Qt::Key_Escape), &QAction::triggered, this, [this] { escape(); });
-    connect(windowAction(this, "Action2", Qt::Key_F2), &QAction::triggered, this, [this] { Action2Execute(); });
-    connect(windowAction(this, "Action4", Qt::Key_F7), &QAction::triggered, this, [this] { Action4Execute(); });
+    connect(windowAction(this, "Action2", Qt::Key_F2), &QAction::triggered, this,
+            guarded([this] { Action2Execute(); }));
+    connect(windowAction(this, "Action4", Qt::Key_F7), &QAction::triggered, this,
+            guarded([this] { Action4Execute(); }));
     connect(windowAction(this, "Action5", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
             [this] { showFindBar(); });
-    connect(windowAction(this, "Action6", Qt::Key_F6), &QAction::triggered, this, [this] { Action6Execute(); });
+    connect(windowAction(this, "Action6", Qt::Key_F6), &QAction::triggered, this,
+            guarded([this] { Action6Execute(); }));
 }
 
 QWidget* WebPreviewWindow::buildAttributePanel()
@@ -329,10 +333,10 @@ QWidget* WebPreviewWindow::buildAttributePanel()
         page_.requested(std::nullopt);
         browser_->load(QUrl::fromUserInput(address));
     });
-    connect(read, &QPushButton::clicked, this, [this] { readAttributeList(false); });
-    connect(add, &QPushButton::clicked, this, [this] { readAttributeList(true); });
+    connect(read, &QPushButton::clicked, this, guarded([this] { readAttributeList(false); }));
+    connect(add, &QPushButton::clicked, this, guarded([this] { readAttributeList(true); }));
     connect(options, &ClickableLabel::clicked, copy, &QPushButton::click);
-    connect(copy, &QPushButton::clicked, this, [this] { copyPageText(); });
+    connect(copy, &QPushButton::clicked, this, guarded([this] { copyPageText(); }));
     return attributePanel_;
 }
 

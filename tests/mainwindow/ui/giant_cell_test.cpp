@@ -3,6 +3,7 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "mainwindow/sheet_edit_commands.h"
 #include "workbook/cell_editor.h"
+#include "workbook/command_guard.h"
 #include "workbook/grid_hooks.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -175,8 +176,8 @@ TEST_F(GiantCells, KeysThatNeedMoreMemoryThanIsLeftChangeNoCell)
     EXPECT_TRUE(file.contains(savedCell(list)));
 }
 
-// Memory is short for a pasted text: Ctrl+V and Ctrl+Shift+V on the grid say so and the program goes
-// on; with memory back the same paste goes in whole.
+// Memory is short for a pasted text: Ctrl+V and Ctrl+Shift+V on the grid say so, the table as it was,
+// and the program goes on; with memory back the same paste goes in whole.
 TEST_F(GiantCells, APasteThatNeedsMoreMemoryThanIsLeftSaysSo)
 {
     const QString big = u"Описание товара "_qs.repeated(64 * 1024) + u"конец"_qs;  // 2 MB as UTF-16
@@ -190,8 +191,9 @@ TEST_F(GiantCells, APasteThatNeedsMoreMemoryThanIsLeftSaysSo)
         failAllocationsOver(1 << 20);
         type(Qt::Key_V, u"\x16"_qs, mods);
         failAllocationsOver(0);
-        EXPECT_EQ(host.messages, QStringList{kPasteNeedsMoreMemory});
+        EXPECT_EQ(host.messages, QStringList{kCommandNeedsMoreMemory});
         EXPECT_EQ(grid().cell(2, 2), u"");
+        EXPECT_FALSE(changedMark());
     }
     type(Qt::Key_V, u"\x16"_qs, Qt::ControlModifier);
     EXPECT_TRUE(grid().cell(2, 2) == big);

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -221,25 +222,76 @@ TEST_F(GridWindow, EnterOnASelectionOpensTheSetTextWindow)
     EXPECT_EQ(grid().row(), 5);
 }
 
-// Showing a cell past the editor's limit would keep the program busy for minutes: the set-text window
-// then opens empty, and what is typed there still goes into every selected cell.
-TEST_F(GridWindow, EnterOnASelectionOfACellPastTheEditorsLimitOpensTheSetTextWindowEmpty)
+// The set-text window as the user answers it: once its editor has the keyboard, `look` sees the
+// window, `typed` is typed and Ctrl+Enter pressed.
+void confirmSetTextWindow(QTimer& poll, SetTextWindow* form, const QString& typed, std::function<void()> look)
 {
-    grid().setCell(2, 3, u"a"_qs.repeated(kEditorTextLimit + 1));
-    click(2, 2);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 3));
-    ASSERT_EQ(grid().selection(), (GridRect{2, 2, 2, 3}));
-    QString shown = u"not shown"_qs;
-    SetTextWindow* form = window.gridCommands()->setTextWindow();
-    QTimer poll;
-    answerSetTextWindow(poll, form, [&] {
-        shown = form->editor()->text();
-        form->editor()->setText(u"new"_qs);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, form, typed, look] {
+        if (QApplication::focusWidget() != form->editor())
+            return;
+        poll.stop();
+        look();
+        QTest::keyClicks(form->editor(), typed);
+        pressKeys(Qt::CTRL | Qt::Key_Return);
     });
+    poll.start(10);
+}
+
+// Showing a cell past the editor's limit would keep the program busy for minutes: the set-text window
+// then opens empty and says why. Confirmed as it opened, it changes no cell; what is typed there goes
+// into every selected cell.
+TEST_F(GridWindow, TheSetTextWindowNeverSetsATextTheUserDidNotSee)
+{
+    const QString giant = u"a"_qs.repeated(kEditorTextLimit + 1);
+    grid().setCell(1, 2, giant);
+    grid().setCell(2, 2, u"kept"_qs);
+    SetTextWindow* form = window.gridCommands()->setTextWindow();
+    auto* note = form->findChild<QLabel*>(u"LongCellNote"_qs);
+    ASSERT_NE(note, nullptr);
+    const struct {
+        const char* name;
+        QString typed;
+        QString cellA2, cellB2;
+    } steps[] = {
+        {"Ctrl+Enter as the window opened", QString(), giant, u"kept"_qs},
+        {"Ctrl+Enter after typing", u"new"_qs, u"new"_qs, u"new"_qs},
+    };
+    for (const auto& step : steps) {
+        click(2, 2);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(1, 2));
+        ASSERT_EQ(grid().selection(), (GridRect{1, 2, 2, 2}));
+        ASSERT_EQ(grid().col(), 1);
+        QString shown = u"not shown"_qs;
+        bool noteShown = false;
+        QTimer poll;
+        confirmSetTextWindow(poll, form, step.typed, [&] {
+            shown = form->editor()->text();
+            noteShown = note->isVisible();
+        });
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible()) << step.name;
+        EXPECT_EQ(shown, u"") << step.name;
+        EXPECT_TRUE(noteShown) << step.name;
+        EXPECT_TRUE(grid().cell(1, 2) == step.cellA2) << step.name;
+        EXPECT_EQ(grid().cell(2, 2), step.cellB2) << step.name;
+    }
+    EXPECT_EQ(note->text(), kCellTooLongToShow);
+    EXPECT_TRUE(window.sheetModel().ToolButton14Click());
+    EXPECT_TRUE(grid().cell(1, 2) == giant);
+    EXPECT_EQ(grid().cell(2, 2), u"kept");
+
+    // A cell that is shown leaves no note, and its text confirmed as it is goes into every cell.
+    grid().setCell(1, 3, u"short"_qs);
+    click(2, 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(1, 3));
+    ASSERT_EQ(grid().selection(), (GridRect{1, 2, 2, 3}));
+    bool noteShown = true;
+    QTimer poll;
+    confirmSetTextWindow(poll, form, QString(), [&] { noteShown = note->isVisible(); });
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(shown, u"");
-    EXPECT_EQ(grid().cell(2, 2), u"new");
-    EXPECT_EQ(grid().cell(2, 3), u"new");
+    EXPECT_FALSE(noteShown);
+    EXPECT_EQ(grid().cell(1, 2), u"short");
+    EXPECT_EQ(grid().cell(2, 3), u"short");
 }
 
 // A CSV file may carry a NUL character inside a cell: the editors that take the cell's text keep it
