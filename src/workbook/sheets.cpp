@@ -364,7 +364,7 @@ bool Sheets::changeActiveSheet(const std::function<void(StringGrid&)>& writes)
     CellEditor* editor = sheets_[std::size_t(index)].editor;
     const bool undoable = MakeSGSnapShot(*active, twin(index), index);
     disableeditcelltext(editor);
-    const std::uint64_t before = active->changeCount();
+    const std::uint64_t before = active->editCount();
     try {
         GridUpdate update(*active);
         writes(*active);
@@ -381,7 +381,7 @@ void Sheets::endOutOfMemory(int index, std::uint64_t before, bool undoCopied)
 {
     Sheet& sheet = sheets_[std::size_t(index)];
     StringGrid& SG = *sheet.grid;
-    const bool changed = SG.changeCount() != before;
+    const bool changed = SG.editCount() != before;
     if (changed && undoCopied) {
         try {
             // The undo copy is the table as it was before the command.
@@ -405,7 +405,7 @@ bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
         return false;
     MakeSGSnapShot(*active, twin(index), index);
     disableeditcelltext(sheets_[std::size_t(index)].editor);
-    const std::uint64_t before = active->changeCount();
+    const std::uint64_t before = active->editCount();
     bool changed = false;
     try {
         const Hold hold(*this, index);
@@ -432,7 +432,7 @@ bool Sheets::readActiveSheet(const std::function<void(StringGrid&)>& reads)
     if (!active || !validIndex(index) || grid(index) != active)
         return false;
     disableeditcelltext(sheets_[std::size_t(index)].editor);
-    const std::uint64_t before = active->changeCount();
+    const std::uint64_t before = active->editCount();
     try {
         const Hold hold(*this, index);
         reads(*active);

@@ -766,6 +766,7 @@ void StringGrid::removeObserver(GridObserver* observer)
 
 void StringGrid::notifyCell(int col, int row)
 {
+    ++editCount_;
     // A cell written, in a bulk update too, leaves every row where it was: it is not counted.
     if (updateDepth_ > 0) {
         changedInUpdate_ = true;
@@ -777,6 +778,7 @@ void StringGrid::notifyCell(int col, int row)
 
 void StringGrid::notifyChanged(bool moved)
 {
+    ++editCount_;
     if (updateDepth_ > 0) {
         changedInUpdate_ = true;
         movedInUpdate_ = movedInUpdate_ || moved;

@@ -261,6 +261,9 @@ public:
     // sort, a table rebuilt into other columns, a result table copied in): a writer that moves text
     // through single cells says so.
     void markCellsMoved() { notifyChanged(true); }
+    // Counts every change of the grid's text or shape, a single cell written too: a command that must
+    // know whether it wrote anything before it failed compares it.
+    std::uint64_t editCount() const { return editCount_; }
 
 private:
     using Row = RowData;
@@ -287,6 +290,7 @@ private:
     bool changedInUpdate_ = false;
     bool movedInUpdate_ = false;
     std::uint64_t changeCount_ = 0;
+    std::uint64_t editCount_ = 0;
     std::vector<GridObserver*> observers_;
 };
 
