@@ -20,19 +20,20 @@ namespace {
 // One pass over the addressed cells; the loops follow the set's mode.
 class RuleSetPass {
 public:
-    RuleSetPass(StringGrid& SG, const RuleSetSettings& set, const bool& stop, const std::function<void(int)>& gauge)
-        : SG_(SG), set_(set), stop_(stop), gauge_(gauge)
+    // `count` grows with each cell changed, so that it holds the cells done when the pass ends early.
+    RuleSetPass(StringGrid& SG, const RuleSetSettings& set, const bool& stop, const std::function<void(int)>& gauge,
+                int& count)
+        : SG_(SG), set_(set), stop_(stop), gauge_(gauge), count_(count)
     {
     }
 
-    int run(const QList<int>& numbers)
+    void run(const QList<int>& numbers)
     {
         const bool wholeTable = numbers.size() == 1 && numbers.front() == 0;
         if (wholeTable)
             set_.byRows ? wholeTableByRows() : wholeTableByColumns();
         else
             set_.byRows ? listedRows(numbers) : listedColumns(numbers);
-        return count_;
     }
 
 private:
@@ -121,7 +122,7 @@ private:
     const bool& stop_;
     const std::function<void(int)>& gauge_;
     RunPump pump_{100};
-    int count_ = 0;
+    int& count_;
 };
 
 int upperBound(const StringGrid& SG, bool byRows)
@@ -146,12 +147,14 @@ QList<int> ruleSetNumbers(const QString& range, int upperBound)
     return numbers;
 }
 
-int runRuleSetOnGrid(StringGrid& SG, const RuleSetSettings& set, const bool& stop,
-                     const std::function<void(int)>& gauge)
+namespace {
+
+void runPass(StringGrid& SG, const RuleSetSettings& set, const bool& stop, const std::function<void(int)>& gauge,
+             int& count)
 {
     const QList<int> numbers = ruleSetNumbers(set.range, upperBound(SG, set.byRows));
     if (numbers.isEmpty())
-        return 0;
+        return;
     {
         // Once per run: every cell then sees the rule files as they were when the run started.
         std::lock_guard lock(t_SRSection);
@@ -159,11 +162,21 @@ int runRuleSetOnGrid(StringGrid& SG, const RuleSetSettings& set, const bool& sto
     }
     if (gauge)
         gauge(0);
-    return RuleSetPass(SG, set, stop, gauge).run(numbers);
+    RuleSetPass(SG, set, stop, gauge, count).run(numbers);
+}
+
+}  // namespace
+
+int runRuleSetOnGrid(StringGrid& SG, const RuleSetSettings& set, const bool& stop,
+                     const std::function<void(int)>& gauge)
+{
+    int count = 0;
+    runPass(SG, set, stop, gauge, count);
+    return count;
 }
 
 std::optional<int> runRuleSet(Sheets& model, const RuleSetSettings& set, const bool& stop,
-                              const std::function<void(int)>& gauge)
+                              const std::function<void(int)>& gauge, int* changedSoFar)
 {
     StringGrid* SG = model.GETActiveStringGrid();
     if (!SG)
@@ -177,9 +190,11 @@ std::optional<int> runRuleSet(Sheets& model, const RuleSetSettings& set, const b
     }
     int count = 0;
     const bool ran = model.changeActiveSheetIf([&](StringGrid& grid) {
-        count = runRuleSetOnGrid(grid, set, stop, gauge);
+        runPass(grid, set, stop, gauge, count);
         return count > 0;
     });
+    if (changedSoFar)
+        *changedSoFar = count;
     if (!ran)
         return std::nullopt;
     return count;

@@ -39,9 +39,11 @@ int runRuleSetOnGrid(StringGrid& SG, const RuleSetSettings& set, const bool& sto
 // the range addresses anything), cell editor disabled and reloaded, the sheet marked changed only
 // when a cell changed. The sheet the run started on stays the one it writes, and its tab cannot be
 // closed meanwhile. Returns the changed-cell count; nothing when the run was refused: no active sheet,
-// or another run holds it (the sheet gate says so). Reports nothing else.
+// or another run holds it (the sheet gate says so), or when it ended short of memory (the frame says
+// so and keeps the cells done). `changedSoFar`, when given, gets the cells changed in every case.
+// Reports nothing else.
 std::optional<int> runRuleSet(Sheets& model, const RuleSetSettings& set, const bool& stop,
-                              const std::function<void(int)>& gauge);
+                              const std::function<void(int)>& gauge, int* changedSoFar = nullptr);
 
 // The status text after a run: " Затронуто ячеек: " and the count.
 QString ruleSetCountText(int count);

@@ -292,10 +292,10 @@ int SearchReplaceWindow::runActiveSet()
     host().pump();
     const RuleSetSettings set = setSettings(activeSet());
     gauge_->setValue(0);
+    int count = 0;
     const std::optional<int> ran =
-        runRuleSet(model_, set, t_Stop12, [this](int percent) { gauge_->setValue(percent); });
+        runRuleSet(model_, set, t_Stop12, [this](int percent) { gauge_->setValue(percent); }, &count);
     refused_ = !ran;
-    const int count = ran.value_or(0);
     runButton_->setEnabled(true);
     stopButton_->setEnabled(false);
     status_->showMessage(ruleSetCountText(count));

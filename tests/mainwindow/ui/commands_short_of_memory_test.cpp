@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -201,6 +202,8 @@ TEST_F(CommandsShortOfMemory, RunsKeepTheCellsTheyFinished)
              control<QPlainTextEdit>("Form12", "Memo2")->setPlainText(u"E|e"_qs);
              shortOfMemory([&] { QTest::mouseClick(control<QPushButton>("Form12", "Button14"), Qt::LeftButton); });
              EXPECT_TRUE(control<QPushButton>("Form12", "Button14")->isEnabled());
+             // The one cell it changed is counted.
+             EXPECT_EQ(control<QStatusBar>("Form12", "StatusBar1")->currentMessage(), u" Затронуто ячеек: 1"_qs);
          },
          u"xe"_qs},
         {"a table function",
