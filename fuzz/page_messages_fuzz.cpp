@@ -1,10 +1,11 @@
-// Page messages of the embedded browser on any text: the alert routing by token, user's script run
-// and prefix, the prefix tables, the thumbnail-click parser and the thumbnail page built over cells of
-// any text. No crash; no message is taken without its token or, inside a user's script run, its
-// prefix; a cell's text never adds markup to the thumbnail page and a token never ends its script.
+// Page messages of the embedded browser on any text: the alert routing by the page's token and the
+// user's script run's token, the prefix tables, the thumbnail-click parser and the thumbnail page built
+// over cells of any text. No crash; no message is taken without the page's token or the open run's
+// token; a cell's text never adds markup to the thumbnail page and a token never ends its script.
 //
-// Input: a flag byte (bit 0: a user's script run is open), a token length byte and the token, then the
-// alert text; the alert text's lines are also the cells of the thumbnail page.
+// Input: a flag byte (bit 0: a user's script run is open), a token length byte and the page's token, a
+// second length byte and the run's token (used only while a run is open), then the alert text; the
+// alert text's lines are also the cells of the thumbnail page.
 #include "fuzz_support.h"
 
 #include "web/page_messages.h"
@@ -21,26 +22,31 @@ namespace {
 
 const QString kClickPrefix = QStringLiteral("[JSRESULT_MULTI][GTSGROW]:");
 
-void checkRoute(const QString& text, const QString& token, bool run)
+void checkRoute(const QString& text, const QString& pageToken, const QString& runToken)
 {
-    const korvel::RoutedAlert a = korvel::routePageAlert(text, token, run);
-    const bool tokened = !token.isEmpty() && text.startsWith(token);
+    const korvel::RoutedAlert a = korvel::routePageAlert(text, pageToken, runToken);
+    const bool ofPage = !pageToken.isEmpty() && text.startsWith(pageToken);
+    const bool ofRun = !ofPage && !runToken.isEmpty() && text.startsWith(runToken);
+    const QString fromRun = ofRun ? text.mid(runToken.size()) : QString();
     const bool prefixed = korvel::looksLikePageMessage(text);
     switch (a.route) {
     case korvel::AlertRoute::Program:
-        check(tokened && a.text == text.mid(token.size()), "program alert without its token", text);
+        check(ofPage && a.text == text.mid(pageToken.size()), "program alert without its token", text);
         break;
     case korvel::AlertRoute::UserScript:
-        check(!tokened && run && prefixed && a.text == text, "user message without a run or a prefix", text);
+        check(ofRun && korvel::looksLikePageMessage(fromRun) && a.text == fromRun,
+              "user message without the run's token or a prefix", text);
         break;
     case korvel::AlertRoute::UserText:
-        check(!tokened && run && !prefixed && a.text == text, "user text outside a run", text);
+        check(ofRun && !korvel::looksLikePageMessage(fromRun) && a.text == fromRun,
+              "user text without the run's token", text);
         break;
     case korvel::AlertRoute::Ignored:
-        check(!tokened && !run && prefixed, "ignored alert that is not a forgery", text);
+        check(!ofPage && !ofRun && (prefixed || text.startsWith(u"[KORVEL:")) && a.text == text,
+              "ignored alert that is not a forgery", text);
         break;
     case korvel::AlertRoute::PageDialog:
-        check(!tokened && !run && !prefixed, "page dialog for a program message", text);
+        check(!ofPage && !ofRun && !prefixed && a.text == text, "page dialog for a program message", text);
         break;
     }
 }
@@ -91,16 +97,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     korvel::fuzz::Input in(data, size);
     const bool run = (in.byte() & 1) != 0;
     const QString token = QString::fromUtf8(in.bytes(in.byte() % 32));
+    const QString ownRunToken = QString::fromUtf8(in.bytes(in.byte() % 32));
+    const QString runToken = run ? ownRunToken : QString();
     const QString text = QString::fromUtf8(in.rest());
 
-    checkRoute(text, token, run);
+    checkRoute(text, token, runToken);
     checkClassifiers(text);
     checkThumbnailPage(text, token);
     // A program page's click: with its token it is the program's, and only a well-formed click names a
     // cell.
     if (!token.isEmpty()) {
-        const korvel::RoutedAlert a = korvel::routePageAlert(token + text, token, run);
+        const korvel::RoutedAlert a = korvel::routePageAlert(token + text, token, runToken);
         check(a.route == korvel::AlertRoute::Program && a.text == text, "token lost", text);
     }
+    // A fresh run token of the program's own: a text of the page that does not begin with it is never
+    // the run's.
+    const QString fresh = korvel::newPageToken();
+    const korvel::RoutedAlert page = korvel::routePageAlert(text, QString(), fresh);
+    check(text.startsWith(fresh) || (page.route != korvel::AlertRoute::UserScript &&
+                                     page.route != korvel::AlertRoute::UserText),
+          "a page's text taken as the run's", text);
     return 0;
 }
