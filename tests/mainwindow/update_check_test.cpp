@@ -86,6 +86,9 @@ TEST_F(UpdateCheckFixture, NewerVersionAsksOnceAlsoWhenChecksOverlap)
     EXPECT_EQ(asked, QList<int>{2099});
     EXPECT_EQ(done, (QList<int>{2099, 2099, 2099}));
 
+    // The server logs each request before it answers, but the log reaches the test only when
+    // the pipe's events have run, which may come after the last answer's.
+    waitFor([&] { return server.requests().size() >= 3; });
     const QStringList requests = server.requests();
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests[0], u"GET /KORVEL/ver7.php?chk="_qs + getVSN() + u"&ver=2098"_qs);
