@@ -114,6 +114,7 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
     });
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { emit loadingChanged(true); });
     connect(page_, &QWebEnginePage::loadFinished, this, [this] { emit loadingChanged(false); });
+    connect(page_, &QWebEnginePage::urlChanged, this, [this] { endFragmentLoad(); });
     // The user's scripts report through the page's alert as it was before the page's scripts ran.
     QWebEngineScript reporter;
     reporter.setName(QStringLiteral("korvel-user-run"));
@@ -178,9 +179,18 @@ void WebEngineBrowser::allowScripts(bool on)
 void WebEngineBrowser::stopBeforeLoad()
 {
     endUserScriptRun();
+    endFragmentLoad();
     // A load asked for while another runs would otherwise take its place unreported: stopped, the
     // other ends first and the new one starts afresh.
     page_->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebEngineBrowser::endFragmentLoad()
+{
+    if (!fragmentLoading_)
+        return;
+    fragmentLoading_ = false;
+    emit loadingChanged(false);
 }
 
 void WebEngineBrowser::load(const QUrl& url)
@@ -188,14 +198,15 @@ void WebEngineBrowser::load(const QUrl& url)
     stopBeforeLoad();
     allowScripts(true);
     const QUrl target = url.isValid() && !url.isEmpty() ? url : QUrl(QStringLiteral("about:blank"));
-    const bool sameDocument =
-        target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == page_->url().adjusted(QUrl::RemoveFragment);
-    page_->load(target);
-    // Within the same document the engine only scrolls, and says nothing of a load.
-    if (sameDocument) {
-        QMetaObject::invokeMethod(this, [this] { emit loadingChanged(true); }, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(this, [this] { emit loadingChanged(false); }, Qt::QueuedConnection);
+    // Within the same document the engine only scrolls, and says nothing of a load: it has ended
+    // when the page's address becomes the new one, or at once when the address stays as it was.
+    if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == page_->url().adjusted(QUrl::RemoveFragment)) {
+        fragmentLoading_ = true;
+        emit loadingChanged(true);
+        if (target == page_->url())
+            endFragmentLoad();
     }
+    page_->load(target);
 }
 
 void WebEngineBrowser::setHtml(const QString& html, bool scripts)
@@ -235,6 +246,7 @@ void WebEngineBrowser::setHtml(const QString& html, bool scripts)
 
 void WebEngineBrowser::stop()
 {
+    endFragmentLoad();
     page_->triggerAction(QWebEnginePage::Stop);
 }
 

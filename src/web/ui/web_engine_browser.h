@@ -44,12 +44,16 @@ private:
     class View;
     void allowScripts(bool on);
     void stopBeforeLoad();
+    void endFragmentLoad();
     void certificateError(QWebEngineCertificateError error);
 
     View* view_;
     Page* page_;
     // The file of the long page shown last; removed when the next one replaces it.
     QString pageFile_;
+    // A load within the same document reported as begun, whose end the engine shows only by the
+    // page's address changing.
+    bool fragmentLoading_ = false;
 };
 
 }  // namespace korvel
