@@ -216,8 +216,12 @@ void clickWidgetAt(const QWidget* widget, const QPoint& at, Qt::MouseButton butt
     };
     // A click before that would land wherever the window was, on whatever is there now.
     if (windowId(window) && !waitFor(drawnWhereQtHasIt)) {
-        ADD_FAILURE() << "not clicked: " << window->objectName().toStdString()
-                      << " is not drawn where Qt has it";
+        const QRect qt(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QRect drawn = drawnClient(window);
+        ADD_FAILURE() << "not clicked: " << window->objectName().toStdString() << " is drawn at "
+                      << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height()
+                      << " where Qt has it at " << qt.x() << "," << qt.y() << " " << qt.width() << "x"
+                      << qt.height();
         return;
     }
     clickAt(widget->mapToGlobal(at), button);

@@ -8,7 +8,7 @@ number=$(mktemp)
 Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -noreset >"$number" 2>/dev/null &
 xvfb=$!
 display=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   display=$(tr -dc 0-9 <"$number")
   [ -n "$display" ] && break
   sleep 0.1
@@ -24,10 +24,20 @@ openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 
-# The window manager is up once it has named its check window on the root window.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# The window manager is up once it has named its check window on the root window. Without it the
+# test would see windows no user sees (no frames, no focus rules) and openbox, starting late, would
+# take them over midway; a loaded machine may take long to start it, so the bound is only a guard.
+wm_up=""
+for _ in $(seq 600); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    wm_up=1
+    break
+  fi
   sleep 0.1
 done
+if [ -z "$wm_up" ]; then
+  echo "under_openbox.sh: openbox did not start" >&2
+  exit 1
+fi
 unset WAYLAND_DISPLAY
 QT_QPA_PLATFORM=xcb "$@"
