@@ -63,7 +63,7 @@ QList<qulonglong> property(const QString& window, const QString& name)
 
 QRect drawnClient(const QWidget* w)
 {
-    const QString out = programOutput(u"xwininfo"_qs, {u"-id"_qs, QString::number(windowId(w))});
+    const QString out = programOutput(u"xwininfo"_qs, {u"-id"_qs, windowIdText(w)});
     const auto field = [&out](const char* name) {
         const QRegularExpression re(QLatin1String(name) + u":\\s+(-?\\d+)"_qs);
         return re.match(out).captured(1).toInt();
@@ -73,30 +73,27 @@ QRect drawnClient(const QWidget* w)
 
 QRect drawnFrame(const QWidget* w)
 {
-    const QList<qulonglong> e = property(QString::number(windowId(w)), u"_NET_FRAME_EXTENTS"_qs);
+    const QList<qulonglong> e = property(windowIdText(w), u"_NET_FRAME_EXTENTS"_qs);
     const QRect inside = drawnClient(w);
     if (e.size() != 4)
         return inside;
     return inside.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
 }
 
-namespace {
-
-QString id(const QWidget* w)
+QString windowIdText(const QWidget* w)
 {
     return QString::number(windowId(w));
 }
 
-}  // namespace
-
 bool shown(const QWidget* w)
 {
-    return programOutput(u"xwininfo"_qs, {u"-id"_qs, id(w)}).contains(u"Map State: IsViewable"_qs);
+    return programOutput(u"xwininfo"_qs, {u"-id"_qs, windowIdText(w)}).contains(u"Map State: IsViewable"_qs);
 }
 
 bool normalState(const QWidget* w)
 {
-    return programOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"WM_STATE"_qs}).contains(u"window state: Normal"_qs);
+    return programOutput(u"xprop"_qs, {u"-id"_qs, windowIdText(w), u"WM_STATE"_qs})
+        .contains(u"window state: Normal"_qs);
 }
 
 QStringList stackingOrder()
@@ -110,16 +107,17 @@ QStringList stackingOrder()
 bool above(const QWidget* upper, const QWidget* lower)
 {
     const QStringList order = stackingOrder();
-    return order.contains(id(lower)) && order.indexOf(id(upper)) > order.indexOf(id(lower));
+    const qsizetype below = order.indexOf(windowIdText(lower));
+    return below >= 0 && order.indexOf(windowIdText(upper)) > below;
 }
 
 QStringList windowsCoveringButtons(const QWidget* w)
 {
     const QStringList order = stackingOrder();
-    const qsizetype own = order.indexOf(id(w));
+    const qsizetype own = order.indexOf(windowIdText(w));
     QStringList covering;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        const qsizetype at = other->isVisible() && windowId(other) ? order.indexOf(id(other)) : -1;
+        const qsizetype at = other->isVisible() && windowId(other) ? order.indexOf(windowIdText(other)) : -1;
         if (other == w || at < 0 || at < own || !shown(other))
             continue;
         const QRect frame = drawnFrame(other);
@@ -269,7 +267,7 @@ namespace {
 QString wmState(const QWidget* w)
 {
     static const QRegularExpression state(u"window state: (\\w+)"_qs);
-    return state.match(programOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"WM_STATE"_qs})).captured(1);
+    return state.match(programOutput(u"xprop"_qs, {u"-id"_qs, windowIdText(w), u"WM_STATE"_qs})).captured(1);
 }
 
 qulonglong desktopCount()
@@ -324,7 +322,7 @@ std::string desktopState()
         state += u' ' + wmState(w);
         if (windowId(w) == active)
             state += u" (active)"_qs;
-        windows.append({order.indexOf(id(w)), state});
+        windows.append({order.indexOf(windowIdText(w)), state});
     }
     std::sort(windows.begin(), windows.end());
     QStringList states;

@@ -29,6 +29,8 @@ QString programOutput(const QString& program, const QStringList& arguments);
 // The X window that shows `w` now, 0 when it has none. Qt may give a window a new X window while
 // internalWinId() still names the old one.
 WId windowId(const QWidget* w);
+// The same id in decimal, as xdotool and xprop take it.
+QString windowIdText(const QWidget* w);
 
 // The numbers of an X property of `window`, or of the root window when it is empty
 // ("_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 21, 4", "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...");

@@ -30,11 +30,6 @@ using namespace korvel::testing;
 
 namespace {
 
-QString id(const QWidget* w)
-{
-    return QString::number(windowId(w));
-}
-
 // Minimised: the window manager keeps it off the screen (WM_STATE Iconic).
 bool minimisedOnDesktop(const QWidget* w)
 {
@@ -49,9 +44,9 @@ bool onDesktop(const QWidget* w)
 class MinimiseRestore : public MaximisedMainWindowWithDialogs {
 protected:
     // The minimise button of the window's frame.
-    static void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, id(w)}); }
+    static void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, windowIdText(w)}); }
     // A click on the window's task bar entry: the window manager is asked to activate it.
-    static void restoreFromTaskBar(const QWidget* w) { xdotool({u"windowactivate"_qs, id(w)}); }
+    static void restoreFromTaskBar(const QWidget* w) { xdotool({u"windowactivate"_qs, windowIdText(w)}); }
 
     // A click on the title bar of `w`, where no other window of the program covers it.
     static void clickTitleBar(const QWidget* w)
@@ -62,8 +57,8 @@ protected:
         const QWidgetList windows = QApplication::topLevelWidgets();
         const auto coversAt = [&](const QPoint& at) {
             return [&, at](const QWidget* other) {
-                return other->isVisible() && order.indexOf(id(other)) > order.indexOf(id(w)) && shown(other) &&
-                       drawnFrame(other).contains(at);
+                return other->isVisible() && order.indexOf(windowIdText(other)) > order.indexOf(windowIdText(w)) &&
+                       shown(other) && drawnFrame(other).contains(at);
             };
         };
         for (int x = frame.left() + 60; x < frame.right() - 150; x += 20) {
@@ -194,7 +189,7 @@ TEST_F(MinimiseRestore, EverythingComesBackWithAQuestionOfAToolWindowsToolWindow
                           for (int cycle = 1; cycle <= 2; ++cycle) {
                               SCOPED_TRACE(cycle);
                               minimiseAndRestore({searchReplace, editor, viewer, filter, question});
-                              EXPECT_EQ(stackingOrder().constLast(), id(question))
+                              EXPECT_EQ(stackingOrder().constLast(), windowIdText(question))
                                   << "the question is not on top: " << desktopState();
                               EXPECT_EQ(activeTopLevel(), question) << desktopState();
                           }
@@ -255,7 +250,7 @@ TEST_F(MinimiseRestore, AClickOnTheViewerLeavesTheQuestionOnTop)
     // A third of the FTP window under the viewer; the middle of its button in sight.
     const QRect viewerFrame = settledFrame(viewer);
     const QRect ftpFrame = settledFrame(ftp);
-    xdotool({u"windowmove"_qs, id(ftp), QString::number(viewerFrame.left() - ftpFrame.width() * 2 / 3),
+    xdotool({u"windowmove"_qs, windowIdText(ftp), QString::number(viewerFrame.left() - ftpFrame.width() * 2 / 3),
              QString::number(viewerFrame.top() + 100)});
     settledFrame(ftp);
 
@@ -264,7 +259,8 @@ TEST_F(MinimiseRestore, AClickOnTheViewerLeavesTheQuestionOnTop)
             << "the question is not above the viewer: " << desktopState();
         clickTitleBar(viewer);
         EXPECT_TRUE(desktopSteady()) << desktopState();
-        EXPECT_EQ(stackingOrder().constLast(), id(question)) << "the question is not on top: " << desktopState();
+        EXPECT_EQ(stackingOrder().constLast(), windowIdText(question))
+            << "the question is not on top: " << desktopState();
         EXPECT_TRUE(windowsCoveringButtons(question).isEmpty()) << desktopState();
         EXPECT_EQ(activeTopLevel(), question) << desktopState();
     };

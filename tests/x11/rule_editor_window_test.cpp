@@ -66,7 +66,7 @@ protected:
         RuleEditorWindow* opened = editor();
         const QRect frame = opened->frameGeometry();
         const QRect screen = opened->screen()->availableGeometry();
-        xdotool({QStringLiteral("windowmove"), QString::number(windowId(opened)),
+        xdotool({QStringLiteral("windowmove"), windowIdText(opened),
                  QString::number(screen.right() + 1 - frame.width()), QString::number(frame.top())});
         settle(300);
     }

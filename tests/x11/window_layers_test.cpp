@@ -28,7 +28,7 @@ namespace {
 // The window manager moves `w`'s frame to `at` and gives it `size`, as a drag of the user does.
 void moveByUser(const QWidget* w, const QPoint& at, const QSize& size = {})
 {
-    const QString id = QString::number(windowId(w));
+    const QString id = windowIdText(w);
     if (size.isValid())
         xdotool({u"windowsize"_qs, id, QString::number(size.width()), QString::number(size.height())});
     xdotool({u"windowmove"_qs, id, QString::number(at.x()), QString::number(at.y())});
@@ -103,7 +103,7 @@ TEST_F(WindowLayers, ViewerPutOnTopAgainStaysOneOfTheProgramsWindows)
     settle(300);
     EXPECT_EQ(stackingOrder(), order) << "the question changed the order of the windows";
 
-    xdotool({u"windowminimize"_qs, QString::number(windowId(viewer))});
+    xdotool({u"windowminimize"_qs, windowIdText(viewer)});
     ASSERT_TRUE(waitFor([viewer] { return !shown(viewer); })) << "the viewer was not minimised";
     settle(500);
     EXPECT_TRUE(shown(window.get()) && normalState(window.get())) << "the main window was minimised with the viewer";

@@ -37,16 +37,11 @@ using namespace korvel::testing;
 
 namespace {
 
-QString id(const QWidget* w)
-{
-    return QString::number(windowId(w));
-}
-
 // The window's Motif hints offer a minimise button: the function and the decoration (MWM_FUNC_ALL or
 // MWM_FUNC_MINIMIZE, MWM_DECOR_ALL or MWM_DECOR_MINIMIZE).
 bool offersMinimise(const QWidget* w)
 {
-    const QString out = programOutput(u"xprop"_qs, {u"-id"_qs, id(w), u"_MOTIF_WM_HINTS"_qs});
+    const QString out = programOutput(u"xprop"_qs, {u"-id"_qs, windowIdText(w), u"_MOTIF_WM_HINTS"_qs});
     static const QRegularExpression fields(u"= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)"_qs);
     const QRegularExpressionMatch m = fields.match(out);
     if (!m.hasMatch())
@@ -111,9 +106,9 @@ private:
 
 class WindowMinimise : public MaximisedMainWindowOnDesktop {
 protected:
-    void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, id(w)}); }
+    void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, windowIdText(w)}); }
     // A click on the window's task bar entry: the window manager is asked to activate it.
-    void restore(const QWidget* w) { xdotool({u"windowactivate"_qs, id(w)}); }
+    void restore(const QWidget* w) { xdotool({u"windowactivate"_qs, windowIdText(w)}); }
 };
 
 // The preview is minimised alone, ToolButton31 brings it back, and it stays above the main window
@@ -141,8 +136,9 @@ TEST_F(WindowMinimise, PreviewIsMinimisedAloneAndToolButton31RestoresIt)
     clickAt(grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(2, 2)).center()));
     settle(500);
     const QStringList order = stackingOrder();
-    ASSERT_TRUE(order.contains(id(form30)) && order.contains(id(window.get())));
-    EXPECT_GT(order.indexOf(id(form30)), order.indexOf(id(window.get()))) << "the preview went behind the main window";
+    ASSERT_TRUE(order.contains(windowIdText(form30)) && order.contains(windowIdText(window.get())));
+    EXPECT_GT(order.indexOf(windowIdText(form30)), order.indexOf(windowIdText(window.get())))
+        << "the preview went behind the main window";
 
     minimise(window.get());
     EXPECT_TRUE(waitFor([this, form30] { return !shown(window.get()) && !shown(form30); }))
