@@ -8,7 +8,8 @@ class StringGrid;
 
 // The longest text the cell editor shows whole, in characters. The editor lays a line out whole, and
 // a cell is often one line: one of many megabytes would keep the window busy for minutes. A longer
-// cell shows its first kEditorPartLength characters, read-only.
+// cell shows its first kEditorPartLength characters, read-only: no key changes it (kCellShownReadOnly),
+// since what it added or took away could be neither seen nor taken back there.
 inline constexpr qsizetype kEditorTextLimit = 5 * 1024 * 1024;
 inline constexpr qsizetype kEditorPartLength = 1024 * 1024;
 
@@ -37,6 +38,9 @@ inline const QString kCellNotChangedNoMemory =
 inline const QString kTextTooLongForEditor =
     QStringLiteral("Текст слишком длинный для редактора ячейки, вставка отменена. Ячейка не изменена. "
                    "Длинный текст вставляйте в ячейку таблицы (Ctrl+V).");
+inline const QString kCellShownReadOnly =
+    QStringLiteral("Ячейка слишком длинная для редактора и показана только для просмотра, ввод отменён. Ячейка не "
+                   "изменена. Текст такой ячейки заменяйте вставкой в ячейку таблицы (Ctrl+V).");
 
 // Shows `text`, or cell (col, row) of SG, in SE (not null), set from code: whole, or its start as a
 // part when it is longer than kEditorTextLimit. Where memory runs out, SE is left empty and disabled

@@ -113,6 +113,7 @@ CellEditorWidget::CellEditorWidget(QWidget* parent) : QsciScintilla(parent), par
                 else if (type & SC_MOD_INSERTTEXT)
                     refusingInsert_ = false;  // the refused insert is over: it inserted nothing
             });
+    connect(this, &QsciScintillaBase::SCN_MODIFYATTEMPTRO, this, &CellEditorWidget::refuseReadOnlyEdit);
 
     partNote_->setObjectName(QStringLiteral("PartNote"));
     partNote_->setAutoFillBackground(true);
@@ -288,6 +289,21 @@ void CellEditorWidget::checkInsert(int length)
     refusingInsert_ = true;
     // The message waits until Scintilla has finished the insert it is in the middle of.
     QMetaObject::invokeMethod(this, [] { host().message(kTextTooLongForEditor); }, Qt::QueuedConnection);
+}
+
+void CellEditorWidget::refuseReadOnlyEdit()
+{
+    // One key may try several changes (a typed character replaces the selection): one word for them,
+    // once Scintilla has finished the key.
+    if (std::exchange(readOnlyWordPending_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            readOnlyWordPending_ = false;
+            host().message(kCellShownReadOnly);
+        },
+        Qt::QueuedConnection);
 }
 
 void CellEditorWidget::replaceText(const QString& text)

@@ -19,7 +19,8 @@ namespace korvel {
 // keeps in its position cache: a new layout after an edit measures only the pieces that changed.
 //
 // A text longer than kEditorTextLimit is never laid out: a cell that long shows a part read-only
-// (setEditorPart), and the user's inserts stop at the limit.
+// (setEditorPart), where every change the user tries is refused with a word, and the user's inserts
+// stop at the limit.
 class CellEditorWidget : public QsciScintilla, public CellEditor {
     Q_OBJECT
 public:
@@ -63,10 +64,14 @@ private:
     // Refuses an insert by the user of `length` bytes that would take the text past kEditorTextLimit,
     // with a message.
     void checkInsert(int length);
+    // Tells the user that a part shown read-only takes no change.
+    void refuseReadOnlyEdit();
 
     bool settingFromCode_ = false;
     // From a refused insert's check to its (empty) insert, which is no edit.
     bool refusingInsert_ = false;
+    // A refused change of a read-only part waits to be told.
+    bool readOnlyWordPending_ = false;
     // The word above a part: which part of how long a text is shown. Shown exactly while a part is.
     QLabel* partNote_;
 };

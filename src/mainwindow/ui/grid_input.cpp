@@ -258,6 +258,13 @@ void GridInput::typeText(SheetView* view, const QString& text)
     const int col = grid.col(), row = grid.row();
     if (col < 1 || row < 1)
         return;
+    // The editor shows no cell past its limit whole: a key would go where the user can neither see
+    // nor take it back. The editor itself refuses keys past its limit with the same words.
+    const qsizetype length = grid.cellView(col, row).size();
+    if (length + text.size() > kEditorTextLimit) {
+        host().message(length > kEditorTextLimit ? kCellShownReadOnly : kTextTooLongForEditor);
+        return;
+    }
     Sheets& model = commands_.window().sheetModel();
     bool typed = false;
     try {
@@ -269,9 +276,6 @@ void GridInput::typeText(SheetView* view, const QString& text)
     }
     CellEditorWidget* editor = view->cellEditor();
     if (!typed || !showCellText(editor, grid, col, row))
-        return;
-    // A part is read-only: the grid keeps the keyboard, so that the next key adds to the cell again.
-    if (editor->showsPart())
         return;
     editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     if (editor->isEnabled())
@@ -304,7 +308,11 @@ bool GridInput::editorKey(SheetView* view, QKeyEvent* event)
         Sheets& model = commands_.window().sheetModel();
         const int sheet = model.indexOfGrid(&view->grid());
         // A part of a cell is only read: no line of it is taken into the cell.
-        if (editor->showsPart() || !model.mayChange(sheet))
+        if (editor->showsPart()) {
+            host().message(kCellShownReadOnly);
+            return true;
+        }
+        if (!model.mayChange(sheet))
             return true;
         try {
             if (!MakeSelectSEString(view->grid(), editor->editorText(), line, chosen))

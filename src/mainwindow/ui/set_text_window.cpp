@@ -53,6 +53,7 @@ SetTextWindow::SetTextWindow(QWidget* parent)
     connect(ctrlEnter, &QAction::triggered, button_, &QPushButton::click);
     closeOnEscape(this, editor_, "Esc");
     connect(button_, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(editor_, &QsciScintilla::modificationChanged, this, &SetTextWindow::showNote);
 }
 
 void SetTextWindow::showWithText(const QString& text)
@@ -68,12 +69,19 @@ void SetTextWindow::showWithoutCellText()
 void SetTextWindow::showModally(const QString& text, bool cellShown)
 {
     cellShown_ = cellShown;
-    note_->setVisible(!cellShown);
     setScintillaText(*editor_, text.toUtf8());
     editor_->setModified(false);
+    showNote();
     editor_->selectAll();
     editor_->setFocus();
     exec();
+}
+
+void SetTextWindow::showNote()
+{
+    note_->setVisible(!cellShown_);
+    // Whatever was typed, even if it was all rubbed out again, is set: the note says so from the first key.
+    note_->setText(editor_->isModified() ? kTypedTextReplacesCells : kCellTooLongToShow);
 }
 
 void SetTextWindow::Button1Click()

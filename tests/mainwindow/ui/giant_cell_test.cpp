@@ -9,6 +9,7 @@
 #include "workbook/string_grid.h"
 
 #include "support/allocation_failures.h"
+#include "support/printers.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 #include "support/wait_for.h"
@@ -64,6 +65,11 @@ protected:
         const auto* note = editor->findChild<QLabel*>(QStringLiteral("PartNote"));
         return note && note->isVisible();
     }
+    // The word above a part, as shown; empty when none is.
+    QString partNote()
+    {
+        return partNoteShown() ? editor->findChild<QLabel*>(QStringLiteral("PartNote"))->text() : QString();
+    }
     // The sheet saved by Ctrl+S under a new name: the file's bytes.
     QByteArray saved()
     {
@@ -83,13 +89,14 @@ protected:
     CellEditorWidget* editor = nullptr;
 };
 
-// A cell past the editor's limit shows its start at once, read-only, with a word saying so; nothing
-// done in the editor reaches the cell, while keys typed on the grid add to the whole cell.
-TEST_F(GiantCells, ACellTooLongForTheEditorShowsItsStartReadOnly)
+// A cell past the editor's limit shows its start at once, read-only, with a word saying so. No key
+// changes it, on the grid or in the editor, where a key would go out of sight: each says why, the note
+// stays as it was, and Ctrl+S saves the cell that was shown. The next cell takes keys again.
+TEST_F(GiantCells, ACellTooLongForTheEditorShowsItsStartAndTakesNoKey)
 {
-    const QString big = u"Описание товара "_qs.repeated(330000);  // 5,280,000 characters
-    ASSERT_GT(big.size(), kEditorTextLimit);
+    const QString big = u"BEGIN"_qs + u"q"_qs.repeated(kEditorTextLimit) + u"FINISH"_qs;
     const QString part = big.left(kEditorPartLength);
+    QApplication::clipboard()->setText(u"pasted"_qs);
     grid().setCell(1, 3, u"1\r\n2"_qs);
     grid().setCell(2, 3, big);
     grid().setCell(2, 2, u"small"_qs);
@@ -97,26 +104,51 @@ TEST_F(GiantCells, ACellTooLongForTheEditorShowsItsStartReadOnly)
     click(2, 3);
     EXPECT_TRUE(editor->editorText() == part);
     EXPECT_TRUE(readOnly());
-    EXPECT_TRUE(partNoteShown());
+    const QString note = partNote();
+    // Thousands are grouped with no-break spaces.
+    EXPECT_EQ(note, u"Ячейка слишком длинная для редактора: показаны первые 1\u00a0048\u00a0576 из 5\u00a0242\u00a0891 "
+                    u"символов, только для просмотра."_qs);
 
-    editor->setFocus();
-    editor->SendScintilla(Sci::SCI_DOCUMENTEND);
-    type(Qt::Key_Z, u"z"_qs);
-    editor->selectAll();
-    type(Qt::Key_1, u"1"_qs, Qt::ControlModifier);  // quick paste 1 around the selection
-    editor->setCursorPosition(0, 0);
-    type(Qt::Key_F6, QString(), Qt::ShiftModifier);  // the one-line choice
-    EXPECT_TRUE(grid().cell(2, 3) == big);
-    EXPECT_EQ(grid().cell(1, 3), u"1\r\n2");
-    EXPECT_FALSE(changedMark());
+    struct Key {
+        const char* name;
+        QWidget* where;
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers mods;
+    };
+    const Key keys[] = {
+        {"a key on the grid", view, Qt::Key_Z, u"z"_qs, {}},
+        {"a key in the editor", editor, Qt::Key_Z, u"z"_qs, {}},
+        {"Backspace in the editor", editor, Qt::Key_Backspace, QString(), {}},
+        {"Delete in the editor", editor, Qt::Key_Delete, QString(), {}},
+        {"Ctrl+V in the editor", editor, Qt::Key_V, u"\x16"_qs, Qt::ControlModifier},
+        {"quick paste 1 in the editor", editor, Qt::Key_1, u"1"_qs, Qt::ControlModifier},
+        {"Shift+F6 in the editor", editor, Qt::Key_F6, QString(), Qt::ShiftModifier},
+    };
+    for (const auto& [name, where, key, text, mods] : keys) {
+        host.messages.clear();
+        where->setFocus();
+        editor->setCursorPosition(0, 10);
+        type(key, text, mods);
+        runPostedEvents();
+        EXPECT_EQ(host.messages, QStringList{kCellShownReadOnly}) << name;
+        EXPECT_EQ(QApplication::focusWidget(), where) << name;
+        EXPECT_TRUE(grid().cell(2, 3) == big) << name;
+        EXPECT_EQ(grid().cell(1, 3), u"1\r\n2") << name;
+        EXPECT_TRUE(editor->editorText() == part) << name;
+        EXPECT_EQ(partNote(), note) << name;
+        EXPECT_FALSE(changedMark()) << name;
+    }
 
+    // Backspace on the grid only hands the keyboard to the editor, which takes no key either.
+    host.messages.clear();
     view->setFocus();
-    type(Qt::Key_X, u"x"_qs);
-    type(Qt::Key_Y, u"y"_qs);  // the grid keeps the keyboard: a part takes no keys
-    EXPECT_TRUE(grid().cell(2, 3) == big + u"xy"_qs);
-    EXPECT_EQ(QApplication::focusWidget(), view);
-    EXPECT_TRUE(editor->editorText() == part);
-    EXPECT_TRUE(readOnly());
+    type(Qt::Key_Backspace, QString());
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    type(Qt::Key_Z, u"z"_qs);
+    runPostedEvents();
+    EXPECT_EQ(host.messages, QStringList{kCellShownReadOnly});
+    EXPECT_TRUE(grid().cell(2, 3) == big);
 
     // The next cell is shown and edited whole again.
     click(2, 2);
@@ -129,9 +161,25 @@ TEST_F(GiantCells, ACellTooLongForTheEditorShowsItsStartReadOnly)
     EXPECT_EQ(grid().cell(2, 2), u"small!");
 
     const QByteArray file = saved();
-    EXPECT_TRUE(file.contains(savedCell(big + u"xy"_qs)));
+    EXPECT_TRUE(file.contains(savedCell(big)));
     EXPECT_TRUE(file.contains(savedCell(u"small!"_qs)));
-    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+}
+
+// A key on the grid that would take a cell shown whole past the editor's limit is refused as the editor
+// refuses it: the cell would go on cut short, the key out of sight.
+TEST_F(GiantCells, AKeyOnTheGridTakesNoCellPastTheEditorsLimit)
+{
+    const QString full = u"abcdefghijklmno "_qs.repeated(kEditorTextLimit / 16);
+    ASSERT_EQ(full.size(), kEditorTextLimit);
+    grid().setCell(2, 2, full);
+    click(2, 2);
+    view->setFocus();
+    type(Qt::Key_Z, u"z"_qs);
+    EXPECT_EQ(host.messages, QStringList{kTextTooLongForEditor});
+    EXPECT_TRUE(grid().cell(2, 2) == full);
+    EXPECT_FALSE(partNoteShown());
+    EXPECT_FALSE(readOnly());
+    EXPECT_FALSE(changedMark());
 }
 
 // Memory is short for a cell's whole text: a key typed on the grid and the one-line choice (which

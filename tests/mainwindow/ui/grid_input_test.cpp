@@ -261,21 +261,19 @@ TEST_F(GridWindow, TheSetTextWindowNeverSetsATextTheUserDidNotSee)
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(1, 2));
         ASSERT_EQ(grid().selection(), (GridRect{1, 2, 2, 2}));
         ASSERT_EQ(grid().col(), 1);
-        QString shown = u"not shown"_qs;
-        bool noteShown = false;
+        QString shown = u"not shown"_qs, noteShown;
         QTimer poll;
         confirmSetTextWindow(poll, form, step.typed, [&] {
             shown = form->editor()->text();
-            noteShown = note->isVisible();
+            noteShown = note->isVisible() ? note->text() : QString();
         });
         QTest::keyClick(view, Qt::Key_Return);
         EXPECT_FALSE(form->isVisible()) << step.name;
         EXPECT_EQ(shown, u"") << step.name;
-        EXPECT_TRUE(noteShown) << step.name;
+        EXPECT_EQ(noteShown, kCellTooLongToShow) << step.name;
         EXPECT_TRUE(grid().cell(1, 2) == step.cellA2) << step.name;
         EXPECT_EQ(grid().cell(2, 2), step.cellB2) << step.name;
     }
-    EXPECT_EQ(note->text(), kCellTooLongToShow);
     EXPECT_TRUE(window.sheetModel().ToolButton14Click());
     EXPECT_TRUE(grid().cell(1, 2) == giant);
     EXPECT_EQ(grid().cell(2, 2), u"kept");
@@ -292,6 +290,54 @@ TEST_F(GridWindow, TheSetTextWindowNeverSetsATextTheUserDidNotSee)
     EXPECT_FALSE(noteShown);
     EXPECT_EQ(grid().cell(1, 2), u"short");
     EXPECT_EQ(grid().cell(2, 3), u"short");
+}
+
+// Over a cell too long to show, the set-text window's note is true of what Ctrl+Enter does after every
+// key: from the first key typed, the window's text is set even when it was rubbed out again; undone to
+// where it opened, the window sets nothing.
+TEST_F(GridWindow, TheSetTextWindowsNoteStaysTrueAsTheUserTypes)
+{
+    const QString giant = u"a"_qs.repeated(kEditorTextLimit + 1);
+    SetTextWindow* form = window.gridCommands()->setTextWindow();
+    auto* note = form->findChild<QLabel*>(u"LongCellNote"_qs);
+    ASSERT_NE(note, nullptr);
+    const struct {
+        const char* name;
+        QList<QKeySequence> keys;
+        QString note;
+        QString cells;
+    } steps[] = {
+        {"Q, Ctrl+Z", {Qt::Key_Q, Qt::CTRL | Qt::Key_Z}, kCellTooLongToShow, giant},
+        {"Q, Backspace", {Qt::Key_Q, Qt::Key_Backspace}, kTypedTextReplacesCells, QString()},
+    };
+    for (const auto& step : steps) {
+        grid().setCell(1, 2, giant);
+        grid().setCell(2, 2, giant);
+        click(2, 2);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(1, 2));
+        ASSERT_EQ(grid().selection(), (GridRect{1, 2, 2, 2}));
+        QString opened, typed = u"not shown"_qs, noteAfterKeys;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::focusWidget() != form->editor())
+                return;
+            poll.stop();
+            opened = note->isVisible() ? note->text() : QString();
+            for (const QKeySequence& keys : step.keys)
+                pressKeys(keys);
+            typed = form->editor()->text();
+            noteAfterKeys = note->isVisible() ? note->text() : QString();
+            pressKeys(Qt::CTRL | Qt::Key_Return);
+        });
+        poll.start(10);
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible()) << step.name;
+        EXPECT_EQ(opened, kCellTooLongToShow) << step.name;
+        EXPECT_EQ(typed, u"") << step.name;
+        EXPECT_EQ(noteAfterKeys, step.note) << step.name;
+        EXPECT_TRUE(grid().cell(1, 2) == step.cells) << step.name;
+        EXPECT_TRUE(grid().cell(2, 2) == step.cells) << step.name;
+    }
 }
 
 // A CSV file may carry a NUL character inside a cell: the editors that take the cell's text keep it
