@@ -4,6 +4,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
+#include "workbook/progress_run.h"
 #include "workbook/run_rows.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
@@ -434,11 +435,13 @@ int markNearDuplicatesOnGrid(StringGrid& SG, const NearDuplicateGroups& groups, 
 int markNearDuplicates(Sheets& model, int sheet, RunRows& taken, const NearDuplicateGroups& groups, int column)
 {
     const int tab = model.grid(sheet) ? model.tabOfSheet(sheet) : -1;
-    const bool active = model.GETActiveDataIndex() == sheet || (tab >= 0 && model.PageControl1Change(tab));
-    if (!active || !model.grid(sheet)) {
+    if (tab < 0) {
         host().message(QStringLiteral("Лист, из которого получены данные, закрыт."));
         return -1;
     }
+    // The sheet's tab is not switched to while a run shows the progress window.
+    if (model.GETActiveDataIndex() != sheet && (!progressRunMayStart() || !model.PageControl1Change(tab)))
+        return -1;
     StringGrid& grid = *model.grid(sheet);
     if (taken.changedSince(grid))
         return -1;

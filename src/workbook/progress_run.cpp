@@ -8,7 +8,12 @@ namespace korvel {
 
 bool progressRunMayStart()
 {
-    if (!host().isProgressVisible())
+    return runMayStart(host().isProgressVisible());
+}
+
+bool runMayStart(bool going)
+{
+    if (!going)
         return true;
     host().message(QStringLiteral("Дождитесь окончания текущей обработки."));
     return false;

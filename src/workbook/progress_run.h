@@ -7,4 +7,8 @@ namespace korvel {
 // True when a run may start: no other run shows the progress window; otherwise says so.
 bool progressRunMayStart();
 
+// True when `going` (a run of the caller's own that lets events through) is false; otherwise says so
+// in the same words, so that a command refused while a run goes on never does nothing unexplained.
+bool runMayStart(bool going);
+
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #include "workbook/grid_hooks.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 
 #include <QScopeGuard>
 
@@ -195,10 +196,10 @@ bool Sheets::PageControl1Change(int tab)
 bool Sheets::ToolButton10Click()
 {
     // A sheet being read or written stays until the progress window is gone.
-    if (host().isProgressVisible() || activeTab_ < 0)
+    if (activeTab_ < 0 || !progressRunMayStart())
         return false;
     const int closing = tabs_[std::size_t(activeTab_)];
-    if (isBusy(closing))
+    if (!mayChange(closing))
         return false;
     Sheet& sheet = sheets_[std::size_t(closing)];
     if (sheet.data.HasChanges == kYes

@@ -247,4 +247,21 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
     EXPECT_EQ(host.messages.last(), u"Лист, из которого получены данные, закрыт.");
 }
 
+// With a run showing the progress window, the titles' sheet is not switched to: the user is told to
+// wait, not that the sheet is closed, and the sheet that is active stays so.
+TEST_F(NearDuplicateMarking, WaitsForTheRunBeforeSwitchingToTheSheet)
+{
+    setColumn(3, 1, {u"h"_qs, u"oak table"_qs, u"Oak table"_qs});
+    RunRows taken(grid());
+    NearDuplicateGroups groups;
+    groups.F52AddDup(3, 2);
+    const int loaded = sheet;
+    const int other = model.CreateBlankSheet();
+    host.progressVisible = true;
+    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), -1);
+    EXPECT_EQ(host.messages, QStringList{u"Дождитесь окончания текущей обработки."_qs});
+    EXPECT_EQ(model.GETActiveDataIndex(), other);
+    EXPECT_EQ(model.grid(loaded)->cell(3, 3), u"Oak table");
+}
+
 }  // namespace

@@ -427,7 +427,7 @@ void CsvFileManagerWindow::sortBySection(int pane, int section)
 void CsvFileManagerWindow::openFiles(int pane, bool focusedOnly)
 {
     // A load shows the progress window, which another run may be using.
-    if (t_F50_AnOperationIsGoing || !progressRunMayStart())
+    if (!runMayStart(t_F50_AnOperationIsGoing) || !progressRunMayStart())
         return;
     t_F50_AnOperationIsGoing = true;
     const Pane& p = panes_[pane];
@@ -435,8 +435,8 @@ void CsvFileManagerWindow::openFiles(int pane, bool focusedOnly)
     for (int r = 0; r < p.files->topLevelItemCount() && r < p.records.size(); ++r) {
         const QTreeWidgetItem* item = p.files->topLevelItem(r);
         const bool chosen = focusedOnly ? item == p.files->currentItem() : item->isSelected();
-        // Listed as a regular file, but it may have been replaced since.
-        if (chosen && QFileInfo(p.records[r].fullPath).isFile())
+        // A file deleted or replaced since the listing is left to the load, which names it and says why.
+        if (chosen)
             paths << p.records[r].fullPath;
     }
     if (!paths.isEmpty())
@@ -502,7 +502,7 @@ void CsvFileManagerWindow::search(int pane)
 void CsvFileManagerWindow::saveIntoPane(int pane)
 {
     // A save shows the progress window, which another run may be using.
-    if (t_F50_AnOperationIsGoing || !progressRunMayStart())
+    if (!runMayStart(t_F50_AnOperationIsGoing) || !progressRunMayStart())
         return;
     Pane& p = panes_[pane];
     const QString typed = ClearStringTails(p.saveName->text());

@@ -246,7 +246,7 @@ void ImageDownloadWindow::showWindow()
 
 void ImageDownloadWindow::start()
 {
-    if (running_ || !model_.GETActiveStringGrid() || !progressRunMayStart())
+    if (!runMayStart(running_) || !model_.GETActiveStringGrid() || !progressRunMayStart())
         return;
     const QString folder = imageDownloadFolder(folder_->text());
     CreatePath(folder);

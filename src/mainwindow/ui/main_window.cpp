@@ -21,7 +21,7 @@
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/command_guard.h"
-#include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/ui/window_keys.h"
 #include "workbook/ui/window_layers.h"
 #include "workbook/ui/window_manners.h"
@@ -203,8 +203,8 @@ void MainWindow::tabActivatedByUser(int tab)
 {
     if (settingTab_ || tab < 0)
         return;
-    if (!sheets_.PageControl1Change(tab)) {
-        // Refused (a file is being read or written): back to the sheet that stays active.
+    // Refused while a file is being read or written: back to the sheet that stays active, with a word.
+    if (!progressRunMayStart() || !sheets_.PageControl1Change(tab)) {
         settingTab_ = true;
         pages_->setCurrentIndex(sheets_.activeTab());
         settingTab_ = false;
@@ -213,7 +213,7 @@ void MainWindow::tabActivatedByUser(int tab)
 
 void MainWindow::newSheet()
 {
-    if (!host().isProgressVisible())
+    if (progressRunMayStart())
         sheets_.CreateBlankSheet();
 }
 

@@ -7,6 +7,7 @@
 #include "rules/ui/search_replace_window.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_placement.h"
@@ -181,7 +182,7 @@ AutomatorServices AutomatorWindow::services() const
 
 void AutomatorWindow::Button1Click()
 {
-    if (running())
+    if (!runMayStart(running()))
         return;
     runButton_->setEnabled(false);
     host().pump();

@@ -4,6 +4,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "workbook/command_guard.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/run_stops.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/window_placement.h"
@@ -281,7 +282,7 @@ void SearchReplaceWindow::writeRules(int set, const QString& text)
 
 int SearchReplaceWindow::runActiveSet()
 {
-    if (running_)
+    if (!runMayStart(running_))
         return 0;
     running_ = true;
     const RunStops::Listed listed(sheetRunStops(), [this] { stop(); });

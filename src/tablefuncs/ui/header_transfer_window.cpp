@@ -3,6 +3,7 @@
 #include "tablefuncs/header_transfer.h"
 #include "workbook/command_guard.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -90,7 +91,7 @@ void HeaderTransferWindow::fill()
 
 bool HeaderTransferWindow::transfer()
 {
-    if (host().isProgressVisible())
+    if (!progressRunMayStart())
         return false;
     const std::optional<QStringList> lines =
         transferHeadersIntoActiveSheet(model_, added_, mainHeaders_->currentColumn(), addedHeaders_->currentColumn());

@@ -3,6 +3,7 @@
 #include "tablefuncs/manual_matching.h"
 #include "workbook/command_guard.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/control_helpers.h"
@@ -250,7 +251,7 @@ std::optional<QList<int>> ManualMatchingWindow::addData()
         return std::nullopt;
     }
     // Not while another run holds the sheet.
-    if (host().isProgressVisible())
+    if (!progressRunMayStart())
         return std::nullopt;
     ManualCopySettings s;
     s.addedTitleColumn = addedColumn_->value();

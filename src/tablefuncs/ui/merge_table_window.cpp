@@ -10,6 +10,7 @@
 #include "workbook/csv_reader.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/sheet_files.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
@@ -333,7 +334,7 @@ void MergeTableWindow::setRunning(bool running)
 
 std::optional<TableMergeResult> MergeTableWindow::merge()
 {
-    if (running_ || host().isProgressVisible())
+    if (!runMayStart(running_) || !progressRunMayStart())
         return std::nullopt;
     const TableMergeSettings s = settings();
     setRunning(true);
@@ -349,7 +350,7 @@ std::optional<TableMergeResult> MergeTableWindow::merge()
 
 void MergeTableWindow::loadAddedTable(const QString& file, bool ask)
 {
-    if (running_ || host().isProgressVisible())
+    if (!runMayStart(running_) || !progressRunMayStart())
         return;
     const QString name = file.isEmpty() ? host().chooseOpenFile(QStringLiteral("Загрузить CSV"), kLoadFileFilter) : file;
     if (name.isEmpty())
@@ -362,7 +363,7 @@ void MergeTableWindow::loadAddedTable(const QString& file, bool ask)
 void MergeTableWindow::takeActiveSheet()
 {
     const StringGrid* active = model_.GETActiveStringGrid();
-    if (running_ || !active)
+    if (!runMayStart(running_) || !active)
         return;
     {
         GridUpdate update(added_);

@@ -10,6 +10,7 @@
 #include "tablefuncs/ui/near_dup_keep_list_window.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/run_stops.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
@@ -161,7 +162,7 @@ NearDuplicatesWindow::NearDuplicatesWindow(Sheets& model, QWidget* parent)
 
 void NearDuplicatesWindow::load()
 {
-    if (grading_)
+    if (!runMayStart(grading_))
         return;
     if (titlesList_->count() > 0 &&
         !host().confirm(QStringLiteral("Подтверждаете сброс текущего прогресса нахождения дублей?")))
@@ -202,7 +203,7 @@ void NearDuplicatesWindow::load()
 
 void NearDuplicatesWindow::grade()
 {
-    if (grading_)
+    if (!runMayStart(grading_))
         return;
     grading_ = true;
     t_F52_Stop = false;

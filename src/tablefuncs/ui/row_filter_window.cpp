@@ -9,6 +9,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -169,7 +170,7 @@ bool RowFilterWindow::takeColumn(int col)
 
 std::optional<int> RowFilterWindow::run()
 {
-    if (running_)
+    if (!runMayStart(running_))
         return std::nullopt;
     const RowFilterSettings s = settings();
     running_ = true;

@@ -19,6 +19,7 @@
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/run_stops.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_placement.h"
@@ -254,7 +255,7 @@ bool TableFunctionsWindow::takeColumn(int col)
 
 void TableFunctionsWindow::Button1Click()
 {
-    if (running_)
+    if (!runMayStart(running_))
         return;
     const int function = activeFunction();
     // Highlighting and the link list only read the sheet: no undo copy, no changed mark.

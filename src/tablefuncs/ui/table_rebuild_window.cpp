@@ -6,6 +6,7 @@
 #include "workbook/ui/web_pages.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/run_stops.h"
 #include "workbook/ui/window_placement.h"
 
@@ -137,7 +138,7 @@ RebuildSettings TableRebuildWindow::settings(RebuildKind kind) const
 
 RebuildResult TableRebuildWindow::run(RebuildKind kind)
 {
-    if (running_)
+    if (!runMayStart(running_))
         return {};
     const RebuildSettings s = settings(kind);
     // All three run buttons are off: a second rebuild must not start while events run.

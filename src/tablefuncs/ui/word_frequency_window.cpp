@@ -4,6 +4,7 @@
 #include "tablefuncs/title_colors.h"
 #include "workbook/command_guard.h"
 #include "workbook/host.h"
+#include "workbook/progress_run.h"
 #include "workbook/run_stops.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
@@ -152,7 +153,7 @@ WordCountMode WordFrequencyWindow::mode() const
 
 void WordFrequencyWindow::UPDateWordsData()
 {
-    if (running_)
+    if (!runMayStart(running_))
         return;
     running_ = true;
     const bool onlyRussian = russianButton_->isChecked();

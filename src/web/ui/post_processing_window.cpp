@@ -105,7 +105,7 @@ void PostProcessingWindow::showWindow()
 
 void PostProcessingWindow::run()
 {
-    if (running_ || !model_.GETActiveStringGrid() || !progressRunMayStart())
+    if (!runMayStart(running_) || !model_.GETActiveStringGrid() || !progressRunMayStart())
         return;
     running_ = true;
     stop_ = false;

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,6 +35,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
+#include <utility>
 
 using namespace korvel;
 
@@ -268,6 +272,70 @@ TEST_F(FileManager, WaitsForTheRunGoingOn)
     EXPECT_EQ(window.sheetModel().count(), sheetsBefore);
     EXPECT_EQ(host.messages, QStringList(2, u"Дождитесь окончания текущей обработки."_qs));
     EXPECT_TRUE(host.progressVisible);
+}
+
+// A listed file deleted since the listing is named with the load's reason, whether a double click opens
+// it alone or «Загрузить файл(ы)» opens it among others, which still load.
+TEST_F(FileManager, AFileGoneSinceTheListingIsNamedWhenOpened)
+{
+    file(u"more.csv"_qs, "c;d\r\n3;4\r\n");
+    QTest::mouseClick(control<QPushButton>(form, "Button11"), Qt::LeftButton);
+    ASSERT_EQ(listed(), (QStringList{u"Prices.csv"_qs, u"goods.csv"_qs, u"more.csv"_qs}));
+    const QString gone = dir.path() + u"goods.csv"_qs;
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString said = u"Ошибка открытия файла "_qs + gone + u" (файл не найден)!"_qs;
+
+    struct Case {
+        const char* how;
+        std::function<void()> open;
+        QString firstCell;
+    };
+    const Case cases[] = {
+        {"double click",
+         [&] {
+             // A double click: the first press and release, then the second press, which the
+             // window system sends as the double click.
+             const QPoint at = files->visualItemRect(files->topLevelItem(1)).center();
+             QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+         },
+         u""_qs},
+        {"«Загрузить файл(ы)»",
+         [&] {
+             files->clearSelection();
+             files->topLevelItem(1)->setSelected(true);
+             files->topLevelItem(2)->setSelected(true);
+             QTest::mouseClick(control<QPushButton>(form, "Button5"), Qt::LeftButton);
+         },
+         u"c"_qs},
+    };
+    for (const Case& c : cases) {
+        host.messages.clear();
+        c.open();
+        // The reader's own words on the failed read may come first.
+        EXPECT_EQ(host.messages.count(said), 1) << c.how;
+        EXPECT_EQ(host.messages.value(host.messages.size() - 1), said) << c.how;
+        EXPECT_EQ(activeCell(1, 1), c.firstCell) << c.how;
+        EXPECT_NE(window.sheetModel().data(window.sheetModel().GETActiveDataIndex()).FileName, gone) << c.how;
+    }
+}
+
+// A second open while the window's own load lets events through waits, and says so.
+TEST_F(FileManager, ASecondOpenDuringItsLoadSaysWhy)
+{
+    files->setCurrentItem(files->topLevelItem(1));  // goods.csv
+    bool again = false;
+    host.onPump = [&] {
+        if (std::exchange(again, true))
+            return;
+        QTest::mouseClick(control<QPushButton>(form, "Button5"), Qt::LeftButton);
+    };
+    QTest::mouseClick(control<QPushButton>(form, "Button5"), Qt::LeftButton);
+    host.onPump = nullptr;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(host.messages, QStringList{u"Дождитесь окончания текущей обработки."_qs});
+    EXPECT_EQ(window.sheetModel().count(), 1);
+    EXPECT_EQ(activeCell(1, 2), u"1"_qs);
 }
 
 TEST_F(FileManager, MarksOpensAndKeepsItsSettings)

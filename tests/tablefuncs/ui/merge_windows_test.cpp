@@ -30,11 +30,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QApplication>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace korvel;
 
@@ -288,6 +292,87 @@ TEST_F(MergeWindowsTest, HeaderTransferWritesNamesAndMappingLines)
     EXPECT_EQ(child<QPlainTextEdit>(*form41.manualMatching(), "Memo1")->toPlainText(), u"3-3\n5-4"_qs);
     EXPECT_EQ(top->item(1, 4)->text(), u"Размер"_qs);  // refilled with the new headers
     EXPECT_EQ(listTexts("ListBox1", form41).value(3), u"Размер"_qs);
+}
+
+// With a run going (a merge of another table, its progress window up), every click that would start
+// another command on the sheets says why it waits, and the tables stay as they were.
+TEST_F(MergeWindowsTest, CommandsRefusedDuringARunSayWhy)
+{
+    StringGrid& added = form41.addedTable();
+    setRow(added, 1, {u"Название"_qs, u"Цена"_qs, u"Цвет"_qs});
+    setRow(added, 2, {u"Кружка"_qs, u"100"_qs, u"синий"_qs});
+    setRow(grid(), 1, {u"Товар"_qs, u"Цена"_qs, u"Вес"_qs});
+    setRow(grid(), 2, {u"Кружка"_qs});
+    ManualMatchingWindow& form49 = *form41.manualMatching();
+    form49.show();
+    click(form49, "Button1");
+    click(form49, "Button2");
+    auto* mainList = child<QListWidget>(form49, "ListBox2");
+    QTest::mouseClick(mainList->viewport(), Qt::LeftButton, {}, mainList->visualItemRect(mainList->item(0)).center());
+    auto* addedList = child<QListWidget>(form49, "ListBox1");
+    ASSERT_EQ(addedList->count(), 1);
+    addedList->setCurrentRow(0);
+    child<QPlainTextEdit>(form49, "Memo1")->setPlainText(u"2-2"_qs);
+    QTest::mouseClick(child<QToolButton>(form41, "ToolButton3"), Qt::LeftButton);
+    HeaderTransferWindow& form64 = *form41.headerTransfer();
+    child<QTableWidget>(form64, "StringGrid1")->setCurrentCell(1, 3);
+    child<QTableWidget>(form64, "StringGrid2")->setCurrentCell(1, 3);
+    child<QPlainTextEdit>(form41, "Memo1")->setPlainText(u"2-2"_qs);
+    host.openFiles = {dir.writeFile(u"supplier.csv"_qs, "\"Кружка\";\"999\"\r\n")};
+    QTabWidget* pages = window.pageControl();
+    clickToolButton(window, "ToolButton8");
+    pages->findChild<QTabBar*>()->setCurrentIndex(0);
+    ASSERT_EQ(sheet(), 0);
+    auto cells = [](const StringGrid& g) {
+        QStringList all;
+        for (int r = 0; r < g.rowCount(); ++r)
+            all << g.rowCells(r);
+        return all;
+    };
+    const QStringList mainBefore = cells(grid());
+    const QStringList addedBefore = cells(added);
+    const QString wait = u"Дождитесь окончания текущей обработки."_qs;
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"«Добавить данные»", [&] { click(form49, "Button3"); }},
+        {"Space in the left list", [&] { pressKey(addedList, Qt::Key_Space); }},
+        {"the header transfer's button", [&] { click(form64, "Button1"); }},
+        {"«Выполнить слияние»", [&] { click(form41, "Button1"); }},
+        {"«Загрузить»", [&] { click(form41, "Button2"); }},
+        {"a click on another tab",
+         [&] {
+             QTabBar* bar = pages->findChild<QTabBar*>();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+         }},
+        {"«Создать новый файл»", [&] { clickToolButton(window, "ToolButton8"); }},
+        {"«Закрыть файл»", [&] { clickToolButton(window, "ToolButton10"); }},
+    };
+    host.progressVisible = true;
+    for (const Case& c : cases) {
+        host.messages.clear();
+        c.act();
+        EXPECT_EQ(host.messages, QStringList{wait}) << c.what;
+        EXPECT_EQ(cells(grid()), mainBefore) << c.what;
+        EXPECT_EQ(cells(added), addedBefore) << c.what;
+        EXPECT_EQ(pages->count(), 2) << c.what;
+        EXPECT_EQ(sheet(), 0) << c.what;
+        EXPECT_EQ(pages->currentIndex(), 0) << c.what;
+    }
+    EXPECT_EQ(host.openFiles.size(), 1);  // no file was asked for
+
+    // A sheet held by a run without the progress window is not closed either, and the user is told why.
+    host.progressVisible = false;
+    host.messages.clear();
+    {
+        const Sheets::Hold hold(model(), sheet());
+        clickToolButton(window, "ToolButton10");
+    }
+    EXPECT_EQ(host.messages, QStringList{kSheetHeldText});
+    EXPECT_EQ(pages->count(), 2);
 }
 
 }  // namespace

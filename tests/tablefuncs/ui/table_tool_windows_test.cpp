@@ -40,6 +40,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <utility>
+
 using namespace korvel;
 
 namespace {
@@ -286,6 +288,24 @@ TEST_F(TableToolsTest, WordFrequencyFromTheGridMenuAndItsPopUp)
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), u"шкаф белый");
     EXPECT_FALSE(marked());
+}
+
+// The word count asked for again from the tool bar while one lets events through waits, and says so.
+TEST_F(TableToolsTest, ASecondWordCountWaitsWithAWord)
+{
+    load(2, {u"Шкаф белый"_qs, u"стол"_qs});
+    grid().setSelection({2, 2, 2, 3});
+    runCommand("N102");
+    bool again = false;
+    host.onPump = [&] {
+        if (!std::exchange(again, true))
+            runCommand("N102");
+    };
+    runCommand("N102");
+    host.onPump = nullptr;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(host.messages, QStringList{u"Дождитесь окончания текущей обработки."_qs});
+    EXPECT_EQ(child<QListWidget>(*tools->wordFrequency(), "ListBox1")->count(), 3);
 }
 
 int darkPixels(const QImage& image, const QRect& area)
