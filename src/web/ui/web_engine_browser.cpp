@@ -120,6 +120,8 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
     });
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         documentLoading_ = false;
+        // A document loaded again at its own address changed no address.
+        followHistory(false);
         emit loadingChanged(false);
     });
     connect(page_, &QWebEnginePage::urlChanged, this, [this] {
