@@ -2,15 +2,26 @@
 
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
+#include "workbook/text_helpers.h"
 
 namespace korvel {
 
-std::optional<PageRow> pageRowOf(const Sheets& model, int sheet, int row)
+namespace {
+
+// The windows build a page's address or search from the cell's text trimmed.
+QString sourceText(const StringGrid& grid, int col, int row)
+{
+    return ClearStringTails(grid.cell(col, row));
+}
+
+}  // namespace
+
+std::optional<PageRow> pageRowOf(const Sheets& model, int sheet, int col, int row)
 {
     const StringGrid* grid = model.grid(sheet);
     if (!grid)
         return std::nullopt;
-    return PageRow{sheet, row, RunRows(*grid)};
+    return PageRow{sheet, row, RunRows(*grid), col, sourceText(*grid, col, row)};
 }
 
 void ShownPage::requested(std::optional<PageRow> row)
@@ -65,6 +76,8 @@ QString ShownPage::refusal(const Sheets& model, int sheet, int row) const
     const StringGrid* grid = model.grid(sheet);
     if (!grid || !row_->rows.unchangedIn(*grid))
         return kPageRowsMoved;
+    if (sourceText(*grid, row_->col, row_->row) != row_->text)
+        return kPageSourceChanged.arg(row_->col);
     return QString();
 }
 

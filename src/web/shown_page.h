@@ -11,7 +11,8 @@
 // cell's address) or for none (a page of its own, an admin page), and the page becomes that row's
 // once the engine has started and finished loading it. Pages the user opens from it inside the
 // browser stay the row's; a page reached through the browser's history, or whose load the program
-// stopped, belongs to no row.
+// stopped, belongs to no row. The page stays the row's only while the cell it was asked from holds
+// the text it was asked from: after a paste or an edit there the row names another product.
 namespace korvel {
 
 class Sheets;
@@ -20,10 +21,13 @@ struct PageRow {
     int sheet = -1;
     int row = -1;
     RunRows rows;  // the sheet's rows when the page was asked for
+    int col = -1;  // the cell the page was asked from (an address, a search) and its trimmed text
+    QString text;
 };
 
-// Row `row` of sheet `sheet` with the sheet's rows now; nothing when the sheet is closed.
-std::optional<PageRow> pageRowOf(const Sheets& model, int sheet, int row);
+// Row `row` of sheet `sheet` with the sheet's rows now, its page asked from cell (`col`, `row`) as it
+// reads now; nothing when the sheet is closed.
+std::optional<PageRow> pageRowOf(const Sheets& model, int sheet, int col, int row);
 
 class ShownPage {
 public:
@@ -42,8 +46,8 @@ public:
     int loads() const { return loads_; }
 
     // Why the page on screen cannot give a value for row `row` of sheet `sheet` now: it is still
-    // loading, belongs to no row, to another sheet or row, or the sheet's rows moved since it was
-    // asked for. "" when it can. Says nothing.
+    // loading, belongs to no row, to another sheet or row, the sheet's rows moved since it was asked
+    // for, or the cell it was asked from holds another text. "" when it can. Says nothing.
     QString refusal(const Sheets& model, int sheet, int row) const;
 
 private:
@@ -68,6 +72,9 @@ inline const QString kPageOfAnotherRow =
     QStringLiteral("Страница в браузере загружена для строки %1, а не для строки %2. Ничего не вставлено.");
 inline const QString kPageRowsMoved =
     QStringLiteral("Таблица изменилась после загрузки страницы. Загрузите страницу строки заново.");
+// %1 the column of the cell the page was asked from.
+inline const QString kPageSourceChanged = QStringLiteral(
+    "Ячейка столбца %1, по которой загружена страница, изменилась. Загрузите страницу строки заново.");
 inline const QString kPageChanged =
     QStringLiteral("Страница в браузере сменилась, пока читалось ее содержимое. Ничего не вставлено.");
 

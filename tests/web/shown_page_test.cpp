@@ -19,7 +19,7 @@ protected:
         model.CreateBlankSheet();
         sheet = model.GETActiveDataIndex();
     }
-    std::optional<PageRow> row(int r) { return pageRowOf(model, sheet, r); }
+    std::optional<PageRow> row(int r) { return pageRowOf(model, sheet, 2, r); }
     // The engine loads the page asked for: it starts and ends.
     void engineLoads()
     {
@@ -116,4 +116,22 @@ TEST_F(ShownPageTest, PagesOfNoRowAndLoadsThatEndBeforeTheirStart)
         c.steps();
         EXPECT_EQ(page.refusal(model, sheet, 3), c.refusal) << c.name;
     }
+}
+
+// A paste or an edit in the cell the page was asked from makes the row another product's; the cell
+// written back as it was, or another cell of the row, leaves the page the row's.
+TEST_F(ShownPageTest, APageIsItsRowsWhileItsCellHoldsTheTextItWasAskedFrom)
+{
+    StringGrid& grid = *model.GETActiveStringGrid();
+    grid.setCell(2, 3, u"http://shop/a "_qs);
+    page.requested(row(3));
+    engineLoads();
+    EXPECT_EQ(page.refusal(model, sheet, 3), QString());
+
+    grid.setCell(2, 3, u"http://shop/b"_qs);
+    EXPECT_EQ(page.refusal(model, sheet, 3), kPageSourceChanged.arg(2));
+    grid.setCell(2, 3, u"http://shop/a"_qs);
+    EXPECT_EQ(page.refusal(model, sheet, 3), QString());
+    grid.setCell(3, 3, u"a result"_qs);
+    EXPECT_EQ(page.refusal(model, sheet, 3), QString());
 }

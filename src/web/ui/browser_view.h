@@ -88,7 +88,8 @@ signals:
     // The engine started or ended loading a page of the main frame; every load() and setHtml() is
     // reported so, a load within the same document too.
     void loadingChanged(bool loading);
-    // The main frame goes back or forward in its history, by the window's buttons or the page's.
+    // The main frame goes back or forward in its history, to another document or within the same
+    // one: by the window's buttons, the mouse's, or the page's scripts.
     void historyMoved();
     // An alert of a program-built page, the token taken off.
     void tokenMessage(const QString& text);

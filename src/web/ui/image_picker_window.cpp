@@ -238,7 +238,7 @@ bool ImagePickerWindow::OpenImageHandlerURL(StringGrid& SG, int X, int Y)
     if (text.isEmpty() || !browser_)
         return false;
     searchSheet_ = model_.indexOfGrid(&SG);
-    page_.requested(pageRowOf(model_, searchSheet_, Y));
+    page_.requested(pageRowOf(model_, searchSheet_, column, Y));
     browser_->load(QUrl(imageSearchAddress(service(), text)));
     t_F28CurrentRow = Y;
     t_F28CurrentColumn = column;

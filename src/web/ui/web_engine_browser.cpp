@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QWebEngineCookieStore>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -61,6 +62,7 @@ public:
     QString token;
 
 protected:
+    // Asked for a step to another document only: a step within the document is seen by its address.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
         if (isMainFrame && type == NavigationTypeBackForward)
@@ -112,9 +114,23 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
     connect(page_, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
         certificateError(error);
     });
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] { emit loadingChanged(true); });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this] { emit loadingChanged(false); });
-    connect(page_, &QWebEnginePage::urlChanged, this, [this] { endFragmentLoad(); });
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        documentLoading_ = true;
+        emit loadingChanged(true);
+    });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this] {
+        documentLoading_ = false;
+        // A document loaded again at its own address changed no address.
+        followHistory(false);
+        emit loadingChanged(false);
+    });
+    connect(page_, &QWebEnginePage::urlChanged, this, [this] {
+        // The end of the program's load within the document, a step of a document's load, or a move
+        // within the document that the engine asked nothing about.
+        const bool reportStep = !fragmentLoading_ && !documentLoading_;
+        endFragmentLoad();
+        followHistory(reportStep);
+    });
     // The user's scripts report through the page's alert as it was before the page's scripts ran.
     QWebEngineScript reporter;
     reporter.setName(QStringLiteral("korvel-user-run"));
@@ -185,6 +201,22 @@ void WebEngineBrowser::stopBeforeLoad()
     page_->triggerAction(QWebEnginePage::Stop);
 }
 
+void WebEngineBrowser::followHistory(bool reportStep)
+{
+    const QWebEngineHistory* history = page_->history();
+    const int index = history->currentItemIndex();
+    const int count = history->count();
+    // A new page (a link's, a script's) comes right after the one before and ends the history; a
+    // replaced one keeps its place. Any other move is a step; a new page of the very address that
+    // followed counts as one too, as a step forward there looks the same.
+    const bool newPage = index == historyIndex_ + 1 && count == index + 1 && page_->url() != nextInHistory_;
+    const bool stepped = index != historyIndex_ && !newPage;
+    historyIndex_ = index;
+    nextInHistory_ = index + 1 < count ? history->itemAt(index + 1).url() : QUrl();
+    if (reportStep && stepped)
+        emit historyMoved();
+}
+
 void WebEngineBrowser::endFragmentLoad()
 {
     if (!fragmentLoading_)
@@ -199,12 +231,16 @@ void WebEngineBrowser::load(const QUrl& url)
     allowScripts(true);
     const QUrl target = url.isValid() && !url.isEmpty() ? url : QUrl(QStringLiteral("about:blank"));
     // Within the same document the engine only scrolls, and says nothing of a load: it has ended
-    // when the page's address becomes the new one, or at once when the address stays as it was.
+    // when the page's address becomes the new one. The page already at that address is not asked
+    // again: the engine would take the step while the next load stops it, and leave its history
+    // behind the page shown.
     if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == page_->url().adjusted(QUrl::RemoveFragment)) {
         fragmentLoading_ = true;
         emit loadingChanged(true);
-        if (target == page_->url())
+        if (target == page_->url()) {
             endFragmentLoad();
+            return;
+        }
     }
     page_->load(target);
 }

@@ -45,6 +45,9 @@ private:
     void allowScripts(bool on);
     void stopBeforeLoad();
     void endFragmentLoad();
+    // Notes where the page on screen stands in the history; with `reportStep`, a move there that no
+    // new page explains is reported as a step through the history.
+    void followHistory(bool reportStep);
     void certificateError(QWebEngineCertificateError error);
 
     View* view_;
@@ -54,6 +57,13 @@ private:
     // A load within the same document reported as begun, whose end the engine shows only by the
     // page's address changing.
     bool fragmentLoading_ = false;
+    // The engine loads a document: a change of address then is that document's, whose steps through
+    // the history the engine has asked about already.
+    bool documentLoading_ = false;
+    // The place of the page on screen in the history and the address after it, as last seen. The
+    // engine tells of a step within the document only by the change of address.
+    int historyIndex_ = -1;
+    QUrl nextInHistory_;
 };
 
 }  // namespace korvel

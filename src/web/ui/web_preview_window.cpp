@@ -402,7 +402,9 @@ void WebPreviewWindow::createBrowser()
     connect(browser_, &BrowserView::historyMoved, this, [this] { page_.leftRow(); });
     browser_->setContextMenuTaker([this](Qt::KeyboardModifiers modifiers) { return takeContextMenu(modifiers); });
     connect(browser_, &BrowserView::userScriptMessage, this, [this](const QString& text) {
-        if (userRun_.stillCurrent(model_))
+        // A later answer counts only while the page is still the row's: the user may have stepped
+        // through the history or changed the cell the page was asked from meanwhile.
+        if (userRun_.stillCurrent(model_) && pageServesCurrentCell(0, 1))
             takePageMessage(text);
     });
     connect(browser_, &BrowserView::userScriptText, this, [this](const QString& text) {
@@ -474,7 +476,7 @@ void WebPreviewWindow::PerformF30ItemLoad(StringGrid& SG, int ARow, int ACol, bo
     if (helperOn && ACol == form58_->helper().t_F58KeyColumn)
         form58_->LoadRowToF58(SG, ARow, ACol, MakeSelectF58LB2Item, MustObtainFullData, OnlyUpdateLB2ViewInfo);
     t_CACHEDF30NavigateText = ClearStringTails(SG.cell(ACol, ARow));
-    cellRow_ = pageRowOf(model_, model_.indexOfGrid(&SG), ARow);
+    cellRow_ = pageRowOf(model_, model_.indexOfGrid(&SG), ACol, ARow);
     if (helperOn) {
         // The page shown now, before the cell's own page (if any) replaces it.
         int trust = 0;

@@ -135,6 +135,29 @@ protected:
         QTableView* view = window->activeSheetView()->gridView();
         view->setCurrentIndex(view->model()->index(row - 1, col - 1));
     }
+    // The same with the mouse, the grid keeping the keyboard.
+    void clickCell(int col, int row)
+    {
+        QTableView* view = window->activeSheetView()->gridView();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row - 1, col - 1)).center());
+    }
+    // Key `k` pressed in the main window's grid.
+    void pressInGrid(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+        QTableView* view = window->activeSheetView()->gridView();
+        view->setFocus();
+        QTest::keyClick(view, k, modifiers);
+    }
+    // The mouse's back button pressed over the page of `browser`.
+    static void mouseBack(BrowserView* browser)
+    {
+        QWidget* page = browser->widget()->focusProxy();
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(page, Qt::BackButton, Qt::NoModifier, QPoint(300, 300));
+    }
     QAction* command(const char* name) { return window->commands().action(QLatin1String(name)); }
 
     static inline TempConfig config;
@@ -531,4 +554,240 @@ TEST_F(BrowserTools, APagesOwnMessagesWriteNothing)
     EXPECT_EQ(grid().cell(4, 3), QString());
     EXPECT_EQ(grid().cell(5, 3), QString());
     preview->close();
+}
+
+namespace {
+
+// The preview with script 1 reporting the page's title and place into column 3; the addresses are in
+// column 2.
+class PreviewRows : public BrowserTools {
+protected:
+    void SetUp() override
+    {
+        BrowserTools::SetUp();
+        if (IsSkipped())
+            return;
+        clickToolButton(*window, "ToolButton31");
+        preview = tools->webPreview();
+        ASSERT_NE(preview->browser(), nullptr);
+        preview->findChild<QsciScintilla*>(u"SynEdit1"_qs)
+            ->setText(u"alert('[JSRESULT]:' + document.title + location.hash);"_qs);
+        preview->findChild<QSpinBox*>(u"SpinEdit3"_qs)->setValue(3);
+    }
+    // A click on the address of `row`; returns once its page has loaded.
+    void showRow(int row)
+    {
+        clickCell(2, row);
+        const QString address = grid().cell(2, row);
+        ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading() && shown() == address; })) << shown().toStdString();
+    }
+    QString shown() const { return preview->browser()->url().toString(); }
+    // F2 in the main window on the current row: the word it said, "" when the script's answer was written.
+    QString runScriptOnRow()
+    {
+        const int row = grid().row();
+        rec.messages.clear();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+        QTest::keyClick(window.get(), Qt::Key_F2);
+        EXPECT_TRUE(waitUntil([&] { return !rec.messages.isEmpty() || !grid().cell(3, row).isEmpty(); }));
+        return rec.messages.join(u'|');
+    }
+
+    WebPreviewWindow* preview = nullptr;
+};
+
+}  // namespace
+
+// Every step through the browser's history leaves the row, within one document too, where the engine
+// loads nothing: F2 then writes nothing and says why.
+TEST_F(PreviewRows, AStepThroughTheHistoryLeavesTheRow)
+{
+    const QString page = server.base() + u"page.html"_qs;
+    const QString product = server.base() + u"product.html"_qs;
+    grid().setCell(2, 2, page + u"#one"_qs);
+    grid().setCell(2, 3, page + u"#two"_qs);
+    grid().setCell(2, 4, product);
+    auto* back = preview->findChild<QPushButton*>(u"Button8"_qs);
+    auto* forward = preview->findChild<QPushButton*>(u"Button9"_qs);
+    const auto stepTo = [&](const QString& address) {
+        return waitUntil([&] { return shown() == address && !preview->pageLoading(); });
+    };
+    struct Case {
+        const char* name;
+        int first, second;  // the rows shown, the second one current
+        std::function<void()> step;
+        QString shown;  // the page on screen after the step
+    };
+    const Case cases[] = {
+        {"the back button within one document", 2, 3, [&] { back->click(); }, page + u"#one"_qs},
+        {"the forward button within one document", 2, 3,
+         [&] {
+             back->click();
+             ASSERT_TRUE(stepTo(page + u"#one"_qs));
+             forward->click();
+         },
+         page + u"#two"_qs},
+        {"the mouse's back button within one document", 2, 3, [&] { mouseBack(preview->browser()); },
+         page + u"#one"_qs},
+        {"the page's own script within one document", 2, 3,
+         [&] { preview->browser()->runScript(u"history.back(); 1"_qs, [](const QVariant&) {}); }, page + u"#one"_qs},
+        {"the back button across documents", 4, 2, [&] { back->click(); }, product},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().setCell(3, c.second, QString());
+        showRow(c.first);
+        showRow(c.second);
+        c.step();
+        ASSERT_TRUE(stepTo(c.shown)) << shown().toStdString();
+        EXPECT_EQ(runScriptOnRow(), kPageOfNoRow);
+        EXPECT_EQ(grid().cell(3, c.second), QString());
+    }
+    // The row's page loaded again answers for it.
+    showRow(3);
+    EXPECT_EQ(runScriptOnRow(), QString());
+    EXPECT_EQ(grid().cell(3, 3), u"Test page#two"_qs);
+}
+
+// A page stays its row's only while the cell it was asked from holds the text it was asked from: after
+// a paste or an edit there F2 writes nothing and says why.
+TEST_F(PreviewRows, AChangeOfTheAddressCellLeavesThePageToNoRow)
+{
+    const QString pageA = server.base() + u"page.html"_qs;
+    const QString pageB = server.base() + u"product.html"_qs;
+    struct Case {
+        const char* name;
+        std::function<void()> steps;  // row 2 current at the end
+        QString address;              // row 2's address then
+        QString word;
+    };
+    const Case cases[] = {
+        {"a paste",
+         [&] {
+             showRow(3);
+             pressInGrid(Qt::Key_C, Qt::ControlModifier);
+             showRow(2);
+             pressInGrid(Qt::Key_V, Qt::ControlModifier);
+         },
+         pageB, kPageSourceChanged.arg(2)},
+        {"a typed letter",
+         [&] {
+             showRow(2);
+             pressInGrid(Qt::Key_X);
+         },
+         pageA + u'x', kPageSourceChanged.arg(2)},
+        // The undo puts the whole table back: its rows count as moved.
+        {"an undo",
+         [&] {
+             showRow(3);
+             pressInGrid(Qt::Key_C, Qt::ControlModifier);
+             showRow(2);
+             pressInGrid(Qt::Key_V, Qt::ControlModifier);
+             showRow(3);
+             showRow(2);
+             clickToolButton(*window, "ToolButton14");
+         },
+         pageA, kPageRowsMoved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().setCell(2, 2, pageA);
+        grid().setCell(2, 3, pageB);
+        grid().setCell(3, 2, QString());
+        clickCell(2, 4);
+        c.steps();
+        ASSERT_EQ(grid().row(), 2);
+        ASSERT_EQ(grid().cell(2, 2), c.address);
+        EXPECT_EQ(runScriptOnRow(), c.word);
+        EXPECT_EQ(grid().cell(3, 2), QString());
+    }
+}
+
+// An answer the user's script sends later counts only while the page is still the row's: after a
+// paste into the address cell it is not written.
+TEST_F(PreviewRows, ALaterAnswerAfterAPasteIntoTheAddressCellIsNotWritten)
+{
+    grid().setCell(2, 2, server.base() + u"page.html"_qs);
+    grid().setCell(2, 3, server.base() + u"product.html"_qs);
+    showRow(3);
+    pressInGrid(Qt::Key_C, Qt::ControlModifier);
+    showRow(2);
+    // The script answers once the test lets it.
+    preview->findChild<QsciScintilla*>(u"SynEdit1"_qs)
+        ->setText(u"var wait = setInterval(function() { if (!document.body.getAttribute('data-go')) return;"
+                  " clearInterval(wait); alert('[JSRESULT]:' + document.title); document.title = 'answered'; }, 50);"_qs);
+    rec.messages.clear();
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    ASSERT_TRUE(waitUntil([this] { return preview->browser()->userScriptRunOpen(); }));
+    pressInGrid(Qt::Key_V, Qt::ControlModifier);
+    preview->browser()->runScript(u"document.body.setAttribute('data-go', '1'); 1"_qs, [](const QVariant&) {});
+    ASSERT_TRUE(waitUntil([this] { return pageTitle(preview->browser()) == u"answered"; }));
+    runPostedEvents();
+    EXPECT_EQ(grid().cell(3, 2), QString());
+    EXPECT_EQ(rec.messages, QStringList{kPageSourceChanged.arg(2)});
+}
+
+// Every step through the picker's history leaves the searched row: a pick then writes nothing and
+// says why.
+TEST_F(PickerPages, AStepThroughTheHistoryLeavesTheRow)
+{
+    grid().setCell(2, 2, u"kettle"_qs);
+    grid().setCell(2, 3, u"teapot"_qs);
+    BrowserView* browser = picker->browser();
+    const auto shown = [browser] { return browser->url().toString(); };
+    struct Case {
+        const char* name;
+        std::function<void()> steps;  // row 3 searched last
+    };
+    const Case cases[] = {
+        {"the mouse's back button within one document",
+         [&] {
+             selectCell(2, 3);
+             waitForResults();
+             // A link within the results page is the row's still.
+             const QPoint more = elementPoint(browser, u"more"_qs);
+             ASSERT_NE(more, QPoint(-1, -1));
+             QTest::mouseClick(browser->widget()->focusProxy(), Qt::LeftButton, Qt::NoModifier, more);
+             ASSERT_TRUE(waitUntil([&] { return shown().endsWith(u"#more"_qs); })) << shown().toStdString();
+             mouseBack(browser);
+             ASSERT_TRUE(waitUntil([&] { return !shown().contains(u'#'); })) << shown().toStdString();
+         }},
+        {"the mouse's back button across documents",
+         [&] {
+             selectCell(2, 2);
+             waitForResults();
+             selectCell(2, 3);
+             waitForResults();
+             mouseBack(browser);
+             ASSERT_TRUE(waitUntil([&] { return shown().contains(u"kettle"_qs) && !picker->pageLoading(); }))
+                 << shown().toStdString();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().setCell(3, 3, QString());
+        c.steps();
+        ASSERT_EQ(picker->currentRow(), 3);
+        EXPECT_EQ(pickThePicture(), kPageOfNoRow);
+        EXPECT_EQ(grid().cell(3, 3), QString());
+    }
+}
+
+// A paste into the searched cell makes the row another product's: its pick writes nothing.
+TEST_F(PickerPages, APickAfterThePasteIntoTheSearchedCellWritesNothing)
+{
+    grid().setCell(2, 2, u"kettle"_qs);
+    selectCell(2, 2);
+    waitForResults();
+    rec.clipboard = u"teapot"_qs;
+    pressInGrid(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(grid().cell(2, 2), u"teapot"_qs);
+    // The keyboard goes back to the picker before its F1.
+    picker->activateWindow();
+    ASSERT_TRUE(waitUntil([this] {
+        return QApplication::focusWidget() && QApplication::focusWidget()->window() == picker;
+    }));
+    EXPECT_EQ(pickThePicture(), kPageSourceChanged.arg(2));
+    EXPECT_EQ(grid().cell(3, 2), QString());
 }

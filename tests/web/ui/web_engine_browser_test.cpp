@@ -318,7 +318,8 @@ TEST_F(RealBrowser, UserScriptsSeeThePageAndTheirAlertsCountOnlyDuringTheirRun)
 }
 
 // The windows tie a page to its row by the end of its load: every load reports one, a load within
-// the same document too, and a step through the history is reported as such.
+// the same document too, and a step through the history is reported as such, once, within the same
+// document too, where the engine loads nothing.
 TEST_F(RealBrowser, EveryLoadReportsItsEndAndTheHistoryItsSteps)
 {
     int steps = 0;
@@ -332,6 +333,22 @@ TEST_F(RealBrowser, EveryLoadReportsItsEndAndTheHistoryItsSteps)
     ASSERT_TRUE(waitUntil([this] { return loaded; }));
     EXPECT_EQ(browser->url().toString(), server.base() + u"page.html#picture"_qs);
     EXPECT_EQ(steps, 1);
+
+    const auto stepTo = [&](const QString& page) {
+        return waitUntil([&] { return browser->url().toString() == server.base() + page; });
+    };
+    browser->back();
+    ASSERT_TRUE(stepTo(u"page.html"_qs));
+    EXPECT_EQ(steps, 2);
+    browser->forward();
+    ASSERT_TRUE(stepTo(u"page.html#picture"_qs));
+    EXPECT_EQ(steps, 3);
+    // A new place in the document, a link's or the program's, is no step.
+    run(u"location.hash = 'greeting'; 1"_qs);
+    ASSERT_TRUE(stepTo(u"page.html#greeting"_qs));
+    open(u"page.html#picture"_qs);
+    runPostedEvents();
+    EXPECT_EQ(steps, 3);
 }
 
 TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
