@@ -1,3 +1,5 @@
+#include "support/test_home.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    const korvel::TestHome home;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The browser engine cannot keep its sandbox as root, where CI runs the tests.

@@ -1,3 +1,4 @@
+#include "support/test_home.h"
 #include "workbook/ui/qt_translations.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 // The desktop tests run on the X server that tests/x11/under_openbox.sh starts.
 int main(int argc, char** argv)
 {
+    const korvel::TestHome home;
     qputenv("QT_QPA_PLATFORM", "xcb");
     // The browser engine cannot keep its sandbox as root, where CI runs the tests.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -20,9 +20,13 @@ if [ -z "$display" ]; then
   exit 1
 fi
 export DISPLAY=":$display"
-openbox --sm-disable >/dev/null 2>&1 &
+# The window manager has a home of its own: it reads its settings there and writes its log there, so
+# the user's home stays as it was and the user's settings shape no test's desktop.
+wm_home=$(mktemp -d)
+HOME=$wm_home XDG_CONFIG_HOME=$wm_home/.config XDG_DATA_HOME=$wm_home/.local/share XDG_CACHE_HOME=$wm_home/.cache \
+  openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-trap 'kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+trap 'kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$wm_home"' EXIT
 
 # The window manager is up once it has named its check window on the root window. Without it the
 # test would see windows no user sees (no frames, no focus rules) and openbox, starting late, would

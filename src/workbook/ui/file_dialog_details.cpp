@@ -22,6 +22,7 @@ namespace korvel {
 namespace {
 
 // The columns of QFileSystemModel: name, size, type, date modified.
+constexpr int kNameColumn = 0;
 constexpr int kSizeColumn = 1;
 constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
@@ -88,7 +89,9 @@ void widenDetailColumns(QTreeView& list)
 }
 
 // Makes the dialog wide enough for every column of its list as it is shown, when its list has its
-// place in it and before it reaches the screen.
+// place in it and before it reaches the screen. A layout Qt saved may ask for more than the screen
+// holds (names dragged wide, or saved on a wider screen): the names then give up the rest, so that the
+// details stay whole and in sight.
 class WideEnoughWhenShown final : public QObject {
 public:
     WideEnoughWhenShown(QFileDialog& dialog, QTreeView& list) : QObject(&dialog), dialog_(dialog), list_(list)
@@ -99,17 +102,29 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &dialog_ && event->type() == QEvent::Show) {
-            const int wanted = list_.header()->length() + list_.verticalScrollBar()->sizeHint().width() +
-                               2 * list_.frameWidth();
-            const int screenWidth = dialog_.screen()->availableGeometry().width();
-            if (const int missing = wanted - list_.width(); missing > 0)
-                dialog_.resize(std::min(dialog_.width() + missing, screenWidth), dialog_.height());
-        }
+        if (watched == &dialog_ && event->type() == QEvent::Show)
+            fitColumns();
         return false;
     }
 
 private:
+    void fitColumns()
+    {
+        QHeaderView* header = list_.header();
+        const int wanted = header->length() + list_.verticalScrollBar()->sizeHint().width() + 2 * list_.frameWidth();
+        const int missing = wanted - list_.width();
+        if (missing <= 0)
+            return;
+        const int screenWidth = dialog_.screen()->availableGeometry().width();
+        const int width = std::max(dialog_.width(), std::min(dialog_.width() + missing, screenWidth));
+        const int rest = missing - (width - dialog_.width());
+        dialog_.resize(width, dialog_.height());
+        if (rest > 0) {
+            const int names = header->sectionSize(kNameColumn);
+            header->resizeSection(kNameColumn, std::max(header->sectionSizeHint(kNameColumn), names - rest));
+        }
+    }
+
     QFileDialog& dialog_;
     QTreeView& list_;
 };

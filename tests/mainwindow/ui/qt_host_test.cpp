@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QHeaderView>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -114,9 +116,17 @@ Listed listedBy(const std::function<void()>& choose, const QStringList& names)
     return listed;
 }
 
+// Where Qt keeps what its file dialogs last looked like, read by each new dialog and written when it
+// closes.
+QString qtDialogSettings()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/QtProject.conf"_qs;
+}
+
 // The open, save and folder choosers list a folder's type, a file's size and the dates in Russian
 // whatever the system locale: Qt's dialog writes sizes and dates as the system locale does and its
-// Russian catalogue has no word for a folder. Each shows them whole, every column in sight.
+// Russian catalogue has no word for a folder. Each shows them whole, every column in sight, at Qt's
+// default layout and after a layout Qt saved: with narrow columns, or with names wider than the screen.
 TEST(QtHostChoosers, ListSizesTypesAndDatesInRussian)
 {
     TempConfig dir;
@@ -131,7 +141,10 @@ TEST(QtHostChoosers, ListSizesTypesAndDatesInRussian)
             delete translator;
         }
         QDir::setCurrent(previousFolder);
+        QFile::remove(qtDialogSettings());
     });
+    // Layouts Qt saved, in tests/fixtures/file_dialog_layouts; none at first.
+    const char* const layouts[] = {nullptr, "narrow_columns.conf", "names_wider_than_a_screen.conf"};
     QtHost qtHost;
     const QString filter = u"CSV Files (*.csv)"_qs;
     const struct {
@@ -145,19 +158,32 @@ TEST(QtHostChoosers, ListSizesTypesAndDatesInRussian)
         {"folder", [&] { qtHost.chooseFolder(u"Папка"_qs, dir.path()); }, false},
     };
     const QRegularExpression russianDate(u"^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"_qs);
-    for (const auto& chooser : choosers) {
-        SCOPED_TRACE(chooser.name);
-        const QStringList names = chooser.listsFiles ? QStringList{u"sub"_qs, u"a.csv"_qs} : QStringList{u"sub"_qs};
-        const Listed listed = listedBy(chooser.choose, names);
-        ASSERT_EQ(listed.details.size(), names.size()) << "the chooser did not list the folder";
-        EXPECT_TRUE(listed.squeezed.isEmpty()) << listed.squeezed.join(u", "_qs).toStdString();
-        const QStringList folder = listed.details[u"sub"_qs];
-        EXPECT_EQ(folder[1], u"Папка"_qs);
-        EXPECT_TRUE(russianDate.match(folder[2]).hasMatch()) << folder[2].toStdString();
-        if (chooser.listsFiles) {
-            const QStringList file = listed.details[u"a.csv"_qs];
-            EXPECT_TRUE(file[0].startsWith(u"5 байт")) << file[0].toStdString();
-            EXPECT_TRUE(russianDate.match(file[2]).hasMatch()) << file[2].toStdString();
+    for (const char* layout : layouts) {
+        QByteArray saved;
+        if (layout) {
+            QFile file(QStringLiteral(KORVEL_FIXTURES "/file_dialog_layouts/") + QLatin1String(layout));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << layout;
+            saved = file.readAll();
+        }
+        for (const auto& chooser : choosers) {
+            SCOPED_TRACE(std::string(layout ? layout : "no saved layout") + ", " + chooser.name);
+            QFile::remove(qtDialogSettings());
+            if (layout) {
+                QFile settings(qtDialogSettings());
+                ASSERT_TRUE(settings.open(QIODevice::WriteOnly) && settings.write(saved) == saved.size());
+            }
+            const QStringList names = chooser.listsFiles ? QStringList{u"sub"_qs, u"a.csv"_qs} : QStringList{u"sub"_qs};
+            const Listed listed = listedBy(chooser.choose, names);
+            ASSERT_EQ(listed.details.size(), names.size()) << "the chooser did not list the folder";
+            EXPECT_TRUE(listed.squeezed.isEmpty()) << listed.squeezed.join(u", "_qs).toStdString();
+            const QStringList folder = listed.details[u"sub"_qs];
+            EXPECT_EQ(folder[1], u"Папка"_qs);
+            EXPECT_TRUE(russianDate.match(folder[2]).hasMatch()) << folder[2].toStdString();
+            if (chooser.listsFiles) {
+                const QStringList file = listed.details[u"a.csv"_qs];
+                EXPECT_TRUE(file[0].startsWith(u"5 байт")) << file[0].toStdString();
+                EXPECT_TRUE(russianDate.match(file[2]).hasMatch()) << file[2].toStdString();
+            }
         }
     }
 }
