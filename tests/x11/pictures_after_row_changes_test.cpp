@@ -4,6 +4,7 @@
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "web/shown_page.h"
+#include "web/ui/image_picker_window.h"
 #include "web/ui/web_preview_window.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/own_child.h"
@@ -18,9 +19,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
+#include <QUrl>
 #include <QVariant>
+
+#include <utility>
 
 using namespace korvel;
 using namespace korvel::testing;
@@ -118,6 +126,73 @@ TEST_F(PicturesAfterRowChanges, ThePicturePageSelectsNoCellAfterARowDeletion)
     EXPECT_TRUE(waitFor([this] { return !rec.messages.isEmpty(); })) << "the click said nothing";
     EXPECT_EQ(rec.messages, QStringList{kPageRowsMoved});
     EXPECT_EQ(grid().selection(), before);
+}
+
+// The picker searches row 3's title; the user opens a result page and picks its picture with F1; while
+// the server holds the picture, row 2 is deleted, so row 3 holds the next product. Nothing is written,
+// no file is left in the folder, and both status lines say so.
+TEST_F(PicturesAfterRowChanges, APickRefusedAfterItsDownloadLeavesNoFile)
+{
+    if (!t_ChromiumModuleIsOnline())
+        GTEST_SKIP() << "built without Qt WebEngine or KORVEL_NO_BROWSER is set";
+    // The search service is out of the test's reach: its address goes to a proxy that is not there
+    // (the engine never takes the loopback through a proxy). Set before the engine starts in this
+    // process, as it does under ctest; without a network the search fails the same way.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --proxy-server=127.0.0.1:9");
+    PageServer server;
+    ASSERT_FALSE(server.base().isEmpty());
+    for (int row = 2; row <= 4; ++row)
+        grid().setCell(2, row, u"Чайник %1"_qs.arg(row));
+    clickCell(*window, 2, 3);
+    typeKeys(u"F1"_qs);
+    ImagePickerWindow* picker = window->findChild<BrowserCommands*>()->imagePicker();
+    ASSERT_TRUE(waitFor([picker] { return picker->isVisible() && picker->browser(); })) << "the picker did not open";
+    BrowserView* browser = picker->browser();
+    ASSERT_TRUE(waitFor([picker] { return picker->currentRow() == 3; })) << "the picker did not search row 3";
+    const QString folder = config.path() + u"pictures/"_qs;
+    ownChild<QLineEdit>(*picker, u"Edit2"_qs)->setText(folder);
+    // The search page is the engine's error page.
+    ASSERT_TRUE(waitUntil([browser] {
+        return waitForText([browser](BrowserView::TextDone done) { browser->requestText(std::move(done)); },
+                           kSharedWaitMs)
+            .contains(u"ERR_"_qs);
+    }, 60000)) << "the search page did not end";
+    // The user opens a result of the search: a page opened inside the browser stays the row's.
+    browser->load(QUrl(server.base() + u"held_picture.html"_qs));
+    ASSERT_TRUE(waitUntil([&] {
+        return !picker->pageLoading() && pageValue(browser, u"document.title"_qs).toString() == u"Held picture";
+    })) << "the result page did not open";
+    ASSERT_TRUE(waitFor([picker] { return activeTopLevel() == picker; })) << "the picker has not the keyboard";
+
+    // During the download the events run: the row goes then, and the server lets the picture go.
+    bool scheduled = false;
+    rec.onPump = [&] {
+        QCoreApplication::processEvents();
+        if (std::exchange(scheduled, true))
+            return;
+        QTimer::singleShot(0, window.get(), [&] {
+            if (server.waitHeld()) {
+                gridMenuItem(2, 2, "N25");  // "Удалить выбранную строку"
+                waitFor([this] { return grid().cell(2, 3) == u"Чайник 4"; });
+            }
+            server.release();
+        });
+    };
+    // F1 with the mouse over the result's picture.
+    const QPoint picture = browser->widget()->mapToGlobal(QPoint(80, 80));
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(picture.x()), QString::number(picture.y())});
+    typeKeys(u"F1"_qs);
+    auto* detail = ownChild<QLabel>(*picker, u"Label2"_qs);
+    EXPECT_TRUE(waitFor([detail] { return detail->text() != u"Статус скачивания"; })) << "the pick did not end";
+    rec.onPump = nullptr;
+
+    EXPECT_EQ(grid().cell(2, 2), u"Чайник 3"_qs) << "row 2 was not deleted during the download";
+    EXPECT_EQ(ownChild<QLabel>(*picker, u"Label1"_qs)->text(),
+              u"Таблица изменилась во время скачивания картинки! Картинка не вставлена."_qs);
+    EXPECT_EQ(detail->text(), u"Картинка не добавлена"_qs);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_TRUE(grid().cell(3, row).isEmpty()) << "row " << row << " got " << grid().cell(3, row).toStdString();
 }
 
 }  // namespace
