@@ -10,6 +10,10 @@ namespace korvel {
 
 class StringGrid;
 
+// A click on an entry of a list taken before a sort or a deletion would select another product's row.
+inline const QString kViewerRowsChanged =
+    QStringLiteral("Таблица изменилась после загрузки списка картинок! Загрузите список заново.");
+
 struct ViewerEntry {
     QString path;
     int row = 0;  // the grid row that names it

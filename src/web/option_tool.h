@@ -15,6 +15,10 @@ namespace korvel {
 
 class StringGrid;
 
+// The values list names rows by its items: after a sort or a deletion an item is another row's.
+inline const QString kOptionValuesRowsChanged =
+    QStringLiteral("Таблица изменилась после загрузки значений столбца! Выберите столбец заново.");
+
 // Colour codes of the lists. Attribute and option lists: 0 none, 1 equal to an item of the other
 // list, 2 contained in one, 3 both. Heading and value lists: 0 no match (red), 1 match (green),
 // 2 partial match (orange).

@@ -225,6 +225,8 @@ void ImageViewerWindow::LoadItemsToLB1()
     disableeditcelltext(editor);
     entries_ = imageViewerEntries(*SG, t_CurrentColumn, separator_->text(), imageViewerFolder(folder_->text()),
                                   namesOnly_->isChecked());
+    entriesSheet_ = model_.t_ActiveDataEntryIndex();
+    entriesRows_ = RunRows(*SG);
     forgetThumbnails();
     list_->setUpdatesEnabled(false);
     list_->clear();
@@ -259,10 +261,15 @@ void ImageViewerWindow::F3_F37Execute()
     SelectF37LB1Item(*SG, SG->col(), SG->row());
 }
 
-void ImageViewerWindow::SelectF37LB1Item(StringGrid&, int ACol, int ARow)
+void ImageViewerWindow::SelectF37LB1Item(StringGrid& SG, int ACol, int ARow)
 {
     if (isHidden() || ACol != t_CurrentColumn)
         return;
+    // The entries' rows name other products once the rows moved: none is that row's.
+    if (!entriesShowRowsOf(SG)) {
+        list_->clearSelection();
+        return;
+    }
     const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ViewerEntry& e) { return e.row == ARow; });
     if (it == entries_.end()) {
         list_->clearSelection();
@@ -275,11 +282,18 @@ void ImageViewerWindow::SelectF37LB1Item(StringGrid&, int ACol, int ARow)
     drawLargePicture(it->path);
 }
 
+bool ImageViewerWindow::entriesShowRowsOf(const StringGrid& SG) const
+{
+    return model_.grid(entriesSheet_) == &SG && entriesRows_.unchangedIn(SG);
+}
+
 void ImageViewerWindow::entryClicked(int index)
 {
     clearLargePicture();
     StringGrid* SG = model_.GETActiveStringGrid();
-    if (index < 0 || index >= entries_.size() || !SG)
+    if (index < 0 || index >= entries_.size() || !SG || model_.t_ActiveDataEntryIndex() != entriesSheet_)
+        return;
+    if (entriesRows_.changedSince(*SG, kViewerRowsChanged))
         return;
     mainGridState().CanWeDoSelectCellPROc = false;
     SG->setCurrentCell(t_CurrentColumn, entries_[index].row);

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -330,22 +331,37 @@ void ImagePickerWindow::insertPicture(const QString& address, const PickPlace& p
     const int row = place.row;
     const int col = targetColumn_->value();
     const bool download = preview_ && saveToDisk_->isChecked();
-    std::optional<QString> value = address;
+    QString value = address;
+    QString path;
     if (download) {
-        value = downloadPicture(address, col, row);
-        // The picture still goes into the row it was picked for, when the user went on to another.
-        if (!value || !stillAt(place, false, QStringLiteral("скачивания картинки")))
+        const std::optional<PickedCopy> copy = downloadPicture(address, row);
+        if (!copy)
             return;
-    } else {
-        status(QStringLiteral("Ссылка на картинку успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
-        detail_->setText(QStringLiteral("Скачивание картинок на диск отключено"));
+        value = copy->name;
+        path = copy->path;
+        // The picture still goes into the row it was picked for, when the user went on to another.
+        // A copy no cell names is not left behind.
+        if (!stillAt(place, false, QStringLiteral("скачивания картинки"))) {
+            QFile::remove(path);
+            detail_->setText(QStringLiteral("Картинка не добавлена"));
+            return;
+        }
     }
     // The searched row belongs to the sheet the search ran on.
     if (row < 0 || model_.GETActiveDataIndex() != place.searchSheet ||
-        !putPickedPicture(model_, col, row, *value, append_->isChecked())) {
+        !putPickedPicture(model_, col, row, value, append_->isChecked())) {
+        if (download)
+            QFile::remove(path);
         status(QStringLiteral("Ошибка вставки картинки в ячейку указанного столбца!"), StatusColour::Red);
         detail_->setText(QStringLiteral("Строка %1 или столбец %2 вне таблицы поиска").arg(row).arg(col));
         return;
+    }
+    if (download) {
+        status(QStringLiteral("Картинка успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
+        detail_->setText(QStringLiteral("Картинка успешно скачана (%1)").arg(path));
+    } else {
+        status(QStringLiteral("Ссылка на картинку успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
+        detail_->setText(QStringLiteral("Скачивание картинок на диск отключено"));
     }
     // A user who selected another row during the download has gone on already.
     if (nextRow_->isChecked() && t_F28CurrentRow == row)
@@ -354,7 +370,7 @@ void ImagePickerWindow::insertPicture(const QString& address, const PickPlace& p
     UPDateF28Caption();
 }
 
-std::optional<QString> ImagePickerWindow::downloadPicture(const QString& address, int col, int row)
+std::optional<ImagePickerWindow::PickedCopy> ImagePickerWindow::downloadPicture(const QString& address, int row)
 {
     QString nameCell;
     const StringGrid* grid = model_.GETActiveStringGrid();
@@ -387,9 +403,7 @@ std::optional<QString> ImagePickerWindow::downloadPicture(const QString& address
         detail_->setText(error);
         return std::nullopt;
     }
-    status(QStringLiteral("Картинка успешно вставлена в столбец %1 строки %2 (%3)").arg(col).arg(row).arg(address));
-    detail_->setText(QStringLiteral("Картинка успешно скачана (%1)").arg(path));
-    return name;
+    return PickedCopy{name, path};
 }
 
 void ImagePickerWindow::SelectNextRowForF28()

@@ -87,8 +87,14 @@ private:
     void placeFirstTime();
     void chooseFolder();
     void insertPicture(const QString& address, const PickPlace& place);
-    // Downloads the picture; the name to write, or nothing when the download or a check failed.
-    std::optional<QString> downloadPicture(const QString& address, int col, int row);
+    // A downloaded copy of a picture: the name to write and the file.
+    struct PickedCopy {
+        QString name;
+        QString path;
+    };
+    // Downloads the picture for `row`; nothing, with the status lines saying why, when the download
+    // or a check failed.
+    std::optional<PickedCopy> downloadPicture(const QString& address, int row);
     // Label1 and its hint; red only for failures, a success keeps the colour it has.
     enum class StatusColour { Keep, Green, Red };
     void status(const QString& text, StatusColour colour = StatusColour::Keep);

@@ -760,6 +760,7 @@ void WebPreviewWindow::F30LoadSelectedImageCells()
         return;
     thumbnailToken_ = newPageToken();
     thumbnailSheet_ = model_.GETActiveDataIndex();
+    thumbnailRows_ = RunRows(*grid);
     const ThumbnailPage page = buildThumbnailPage(*grid, form59_->pictureHeight(), thumbnailToken_);
     if (page.truncated)
         host().message(QStringLiteral("Слишком много картинок, выделите меньшее количество ячеек (сейчас загрузятся только %1)")
@@ -775,6 +776,9 @@ void WebPreviewWindow::F30_GETJSRESULTMULTI(const QString& text)
     StringGrid* grid = model_.GETActiveStringGrid();
     // A click belongs to the sheet its page was built from.
     if (!click || !grid || model_.GETActiveDataIndex() != thumbnailSheet_)
+        return;
+    // After a sort or a deletion the page's row number names another product.
+    if (thumbnailRows_.changedSince(*grid, kPageRowsMoved))
         return;
     if (click->row < 0 || click->col < 0 || click->row >= grid->rowCount() || click->col >= grid->colCount())
         return;

@@ -175,9 +175,11 @@ private:
     int t_F81_CACHEdYPos = 0;
     // A find in the page runs: the helper's close stops it.
     bool t_F30Chromium1FindingIsActive = false;
-    // The thumbnail page shown last: its alert token and the sheet it was built from.
+    // The thumbnail page shown last: its alert token, the sheet it was built from and that sheet's
+    // rows then (a click names a grid row).
     QString thumbnailToken_;
     int thumbnailSheet_ = -1;
+    RunRows thumbnailRows_;
     // Where the user's script ran last: its answers go there only.
     ScriptAnswerPlace userRun_;
     // The page on screen and the row it was loaded for; the row of the cell shown last, whose pages

@@ -8,6 +8,7 @@
 #include "support/temp_config.h"
 #include "support/wait_for.h"
 
+#include "workbook/grid_primitives.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
@@ -81,6 +82,30 @@ TEST_F(Viewer, ListsFollowsTheGridAndSelectsCells)
     EXPECT_EQ(list->currentRow(), 1);
     w->close();
     EXPECT_FALSE(mainGridState().t_UseF37ImagePreView);
+}
+
+// The list names rows by its entries: after row 2 is deleted, row 4's entry names the product now in
+// row 3, and row 2's entry the empty row now in row 2. A click on an entry selects no cell and says
+// why, and the grid's row 2 selects no entry.
+TEST_F(Viewer, AnEntrySelectsNoCellAfterARowDeletion)
+{
+    image(u"a.png"_qs, 20, 10);
+    image(u"b.png"_qs, 20, 10);
+    grid->setCell(3, 2, u"a.png"_qs);
+    grid->setCell(3, 4, u"b.png"_qs);
+    w->show();
+    w->setImagesColumn(3);
+    auto* list = w->findChild<QListWidget*>(u"LB1"_qs);
+    ASSERT_EQ(list->count(), 2);
+    DeleteSGRow(*grid, 2);
+    grid->setCurrentCell(1, 1);
+
+    clickItem(list, 1);
+    EXPECT_EQ(rec.messages, QStringList{kViewerRowsChanged});
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->col(), 1);
+    w->SelectF37LB1Item(*grid, 3, 2);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
 }
 
 TEST_F(Viewer, TenThousandEntriesMakeThumbnailsOnlyForWhatIsOnScreen)

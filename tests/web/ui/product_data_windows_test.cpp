@@ -8,6 +8,7 @@
 #include "web/ui/option_tool_settings_window.h"
 #include "web/ui/option_tool_window.h"
 #include "web/ui/option_values_window.h"
+#include "workbook/grid_primitives.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/ui/own_child.h"
@@ -428,6 +429,21 @@ TEST_F(OptionToolTest, AValueDeletedKeepsTheHelpersRowList)
     click(form6, "Button2");
     ASSERT_EQ(grid().cell(3, 4), QString());
     expectF7OpensRow4({u"2 | Масса"_qs, u"3 | Цвет"_qs, u"4 | Мощность, Вт"_qs});
+}
+
+// The values list names rows by its items: after a row deletion a click on "Red" (row 4, now row 3)
+// selects no cell and says why; before it, the click selected the value's cell.
+TEST_F(OptionToolTest, AValueClickSelectsNoCellAfterARowDeletion)
+{
+    chooseColumn(1);
+    clickItem(values, 2);
+    ASSERT_EQ(grid().row(), 4);
+    DeleteSGRow(grid(), 2);
+    grid().setCurrentCell(1, 1);
+    clickItem(values, 0);
+    EXPECT_EQ(host.messages, QStringList{kOptionValuesRowsChanged});
+    EXPECT_EQ(grid().row(), 1);
+    EXPECT_EQ(grid().col(), 1);
 }
 
 TEST_F(OptionToolTest, WritesOnlyIntoItsOwnSheet)
