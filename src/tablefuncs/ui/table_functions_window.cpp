@@ -378,18 +378,16 @@ void TableFunctionsWindow::runDuplicates(StringGrid& SG, TableRun& run)
     }
     const DuplicateKeySettings settings{text("Edit14"), checked("CheckBox10"), form51_->rules()};
     if (checked("RadioButton3"))
-        showDuplicateGroups(findDuplicateGroups(SG, run, settings));
+        showDuplicateGroups(findDuplicateGroups(SG, run, settings), SG);
     else
         removeDuplicateRows(SG, run, settings);
 }
 
-void TableFunctionsWindow::showDuplicateGroups(const DuplicateGroups& groups)
+void TableFunctionsWindow::showDuplicateGroups(const DuplicateGroups& groups, const StringGrid& SG)
 {
     viewer_->setVisible(!groups.isEmpty());
-    HighlightState& highlight = highlightState();
     if (!groups.isEmpty()) {
-        highlight.t_HighlightRows = true;
-        highlight.t_RowsToHighLight = duplicateGroupRows(groups);
+        HighlightSheetRows(highlightState(), model_.indexOfGrid(&SG), SG, duplicateGroupRows(groups));
         highlighting_ = true;
         if (repaintGrid_)
             repaintGrid_();

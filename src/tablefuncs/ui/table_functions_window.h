@@ -69,7 +69,8 @@ private:
     // Runs `function` (its settings read now) on `SG`; true when the sheet is to be marked changed.
     bool runFunction(int function, StringGrid& SG, TableRun& run);
     void runDuplicates(StringGrid& SG, TableRun& run);
-    void showDuplicateGroups(const DuplicateGroups& groups);
+    // Highlights and lists the groups found in `SG`, the grid of the run.
+    void showDuplicateGroups(const DuplicateGroups& groups, const StringGrid& SG);
     void CheckTabSheet7ControlsEnability();
     void resetHighlight();
     void insertIntoTemplate(const QString& text);
