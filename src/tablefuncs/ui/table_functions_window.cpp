@@ -204,6 +204,9 @@ void TableFunctionsWindow::connectPages()
     auto* generated = control<QListWidget>("ListBox3");
     onListClick(generated, [this, generated] {
         StringGrid* grid = model_.GETActiveStringGrid();
+        // The listed numbers name the rows of their run only while no row there has moved.
+        if (grid && model_.indexOfGrid(grid) == invalidRowsSheet_ && invalidRowsTaken_.changedSince(*grid))
+            return;
         const int row = generated->currentItem()->text().toInt();
         if (grid && row >= 1 && row < grid->rowCount())
             SelectSGRow(*grid, row, model_.editor(model_.t_ActiveDataEntryIndex()));
@@ -340,6 +343,8 @@ bool TableFunctionsWindow::runFunction(int function, StringGrid& SG, TableRun& r
         list->clear();
         for (int row : invalid)
             list->addItem(QString::number(row));
+        invalidRowsSheet_ = model_.indexOfGrid(&SG);
+        invalidRowsTaken_ = RunRows(SG);
         control<QLabel>("Label62")->setText(QString::number(invalid.size()));
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tablefuncs/duplicate_rows.h"
+#include "workbook/run_rows.h"
 
 #include <QWidget>
 
@@ -96,6 +97,9 @@ private:
     bool running_ = false;
     // The main grid shows this window's duplicate highlighting.
     bool highlighting_ = false;
+    // The sheet and rows of the invalid descriptions listed (ListBox3).
+    int invalidRowsSheet_ = -1;
+    RunRows invalidRowsTaken_;
     bool t_Stop11 = false;
     // The duplicate log of the last title-comparison removal.
     QString t_DelDupASCLogData;
