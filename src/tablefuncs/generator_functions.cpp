@@ -170,7 +170,9 @@ void extractSkus(StringGrid& SG, TableRun& run, int minTrust, int minLength)
         if (!run.nextRow())
             return;
         int trust = 0;
-        QString sku = ExtractSKUFromTitle2(SG.cell(run.column(), row), trust, minLength);
+        QString sku;
+        if (!run.inCell([&] { sku = ExtractSKUFromTitle2(SG.cell(run.column(), row), trust, minLength); }))
+            return;
         if (trust < minTrust)
             sku.clear();
         SG.setCell(run.column(), row, sku);
@@ -196,7 +198,9 @@ void extractColours(StringGrid& SG, TableRun& run, const QString& colourWords, i
     for (int row = run.firstRow(); row <= run.lastRow(); ++row) {
         if (!run.nextRow())
             return;
-        const QString colour = ExtractColorFromATitle(SG.cell(run.column(), row));
+        QString colour;
+        if (!run.inCell([&] { colour = ExtractColorFromATitle(SG.cell(run.column(), row)); }))
+            return;
         if (!colour.isEmpty())
             SG.setCell(targetColumn, row, colour);
     }

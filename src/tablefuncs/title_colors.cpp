@@ -2,6 +2,7 @@
 
 #include "tablefuncs/title_words.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QHash>
@@ -38,6 +39,20 @@ const QHash<QString, int>& colorClasses()
         return t;
     }();
     return table;
+}
+
+// The title lower-cased with "ё" read as "е", a block at a time: both read one unit at a time, and a
+// giant cell lets events through between the blocks.
+QString foldedTitle(const QString& title)
+{
+    constexpr qsizetype kBlock = 1 << 16;
+    QString folded;
+    folded.reserve(title.size());
+    for (qsizetype at = 0; at < title.size(); at += kBlock) {
+        pumpInsideCell();
+        folded += foldYo(AnsiLowerCase(title.mid(at, kBlock)));
+    }
+    return folded;
 }
 
 }  // namespace
@@ -105,7 +120,7 @@ void LoadColorWordsArray(const QString& Str)
 QString ExtractColorFromATitle(const QString& Str)
 {
     const ColorWordLists& lists = colorWordLists();
-    const QStringList words = letterRuns(foldYo(AnsiLowerCase(Str)));
+    const QStringList words = letterRuns(foldedTitle(Str));
     const auto present = [&words](const QStringList& colour) {
         for (const QString& w : colour) {
             if (!words.contains(w))
@@ -115,6 +130,7 @@ QString ExtractColorFromATitle(const QString& Str)
     };
     qsizetype choice = -1;
     for (qsizetype i = words.size() - 1; i >= 0; --i) {
+        pumpInsideCell();
         for (qsizetype k = 0; k < lists.t_ColorWordsArray.size(); ++k) {
             const QStringList& colour = lists.t_ColorWordsArray[k];
             const qsizetype bestSize = choice >= 0 ? lists.t_ColorWordsArray[choice].size() : 0;

@@ -2,6 +2,7 @@
 
 #include "tablefuncs/title_words.h"
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <QStringList>
@@ -36,6 +37,7 @@ QStringList skuTokens(const QString& title)
             ++i;
             continue;
         }
+        pumpInsideCell();
         const qsizetype start = i;
         while (i < n && IsSKUAllowedChar(title[i]))
             ++i;
@@ -100,6 +102,7 @@ QString ExtractSKUFromTitle2(const QString& Title1, int& SKUTrustLevel, int MinS
     QString choice;
     int bestPoints = 0, bestLength = 0;
     for (QString token : skuTokens(Title1)) {
+        pumpInsideCell();
         if (token.endsWith(u'.'))
             token.chop(1);
         if (token.size() < MinSKULength)

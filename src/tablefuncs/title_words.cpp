@@ -1,6 +1,7 @@
 #include "tablefuncs/title_words.h"
 
 #include "workbook/letter_case.h"
+#include "workbook/run_pump.h"
 #include "workbook/text_helpers.h"
 
 #include <array>
@@ -40,6 +41,7 @@ QStringList maximalRuns(const QString& text, InRun inRun)
             ++i;
             continue;
         }
+        pumpInsideCell();
         const qsizetype start = i;
         while (i < n && inRun(text[i]))
             ++i;

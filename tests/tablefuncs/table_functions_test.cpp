@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 
 namespace korvel {
@@ -171,25 +172,42 @@ TEST_F(TableFunctions, StopEndsTheRowLoopKeepingWrittenCells)
     EXPECT_EQ(SG.cell(1, 399), u"x"_qs);
 }
 
-// «Остановить» pressed while one long description is cleaned: the run ends amid that cell, which keeps
-// its text. A cell takes many times the interval between two pumps; the stop comes at the first pump
-// once the run has had some processor time.
+// «Остановить» pressed while one costly cell is worked on: the run ends amid that cell, which keeps its
+// text, and so does the cell it would have written. A cell takes many times the interval between two
+// pumps; the stop comes at the first pump once the run has had some processor time.
 TEST_F(TableFunctions, StopAmidACostlyCellLeavesThatCellAsItWas)
 {
-    const QString html = u"<p class=\"a\">Some <b>bold</b> text<br>\r\n</p>\r\n"_qs.repeated(100'000);
-    StringGrid SG(3, 5);
-    SG.setCell(1, 2, html);
-    SG.setCell(1, 3, html);
-    const ThreadClock clock;
-    host.onPump = [&] {
-        if (clock.elapsed() >= 50)
-            stop = true;
+    struct CostlyCell {
+        const char* name;
+        QString text;
+        std::function<void(StringGrid&, TableRun&)> function;
     };
-    TableRun run = runOn(SG, 1, 2);
-    htmlToText(SG, run, u"img\nbr\np"_qs, false);
-    EXPECT_TRUE(stop) << "no events came while the run went on";
-    EXPECT_TRUE(SG.cell(1, 2) == html) << "the cell in hand was written";
-    EXPECT_TRUE(SG.cell(1, 3) == html);
+    const CostlyCell cases[] = {
+        {"HTML to text", u"<p class=\"a\">Some <b>bold</b> text<br>\r\n</p>\r\n"_qs.repeated(100'000),
+         [](StringGrid& SG, TableRun& run) { htmlToText(SG, run, u"img\nbr\np"_qs, false); }},
+        {"SKUs", u"Дрель XR-2000 ударная 750 Вт "_qs.repeated(400'000),
+         [](StringGrid& SG, TableRun& run) { extractSkus(SG, run, 1, 2); }},
+        {"colours", u"Стул дубовый красный, ножки синие "_qs.repeated(400'000),
+         [](StringGrid& SG, TableRun& run) { extractColours(SG, run, u"красный\r\nсиний\r\nзеленый"_qs, 2); }},
+    };
+    for (const CostlyCell& c : cases) {
+        StringGrid SG(3, 5);
+        for (int row : {2, 3}) {
+            SG.setCell(1, row, c.text);
+            SG.setCell(2, row, u"old"_qs);
+        }
+        stop = false;
+        const ThreadClock clock;
+        host.onPump = [&] {
+            if (clock.elapsed() >= 50)
+                stop = true;
+        };
+        TableRun run = runOn(SG, 1, 2);
+        c.function(SG, run);
+        EXPECT_TRUE(stop) << c.name << ": no events came while the run went on";
+        EXPECT_TRUE(SG.cell(1, 2) == c.text && SG.cell(2, 2) == u"old"_qs) << c.name << ": the cell in hand was written";
+        EXPECT_TRUE(SG.cell(1, 3) == c.text && SG.cell(2, 3) == u"old"_qs) << c.name;
+    }
 }
 
 TEST_F(TableFunctions, SimpleDuplicateRemoval)

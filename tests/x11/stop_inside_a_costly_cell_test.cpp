@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -61,6 +62,15 @@ const CostlyRun kCostlyRuns[] = {
      },
      [] { return QString(2'000'000, u'x'); }, 6},
     {"HTML to text", "N64", "Form11", "Button1", "Button2", [](QWidget&) {}, longDescription, 2},
+    {"SKUs", "N104", "Form11", "Button1", "Button2", [](QWidget&) {},
+     [] { return u"Дрель XR-2000 ударная 750 Вт "_qs.repeated(1'400'000); }, 2},
+    // The colour goes into the titles' own column.
+    {"colours", "N115", "Form11", "Button1", "Button2",
+     [](QWidget& form) {
+         ownChild<QSpinBox>(form, QStringLiteral("SpinEdit16"))->setValue(1);
+         ownChild<QPlainTextEdit>(form, QStringLiteral("Memo4"))->setPlainText(u"красный\nсиний"_qs);
+     },
+     [] { return u"Стул дубовый красный, ножки синие "_qs.repeated(1'200'000); }, 2},
 };
 
 class StopInsideACostlyCell : public MainWindowOnDesktop,

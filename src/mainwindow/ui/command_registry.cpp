@@ -1,7 +1,9 @@
 #include "mainwindow/ui/command_registry.h"
 
 #include "workbook/command_guard.h"
+#include "workbook/ui/other_buttons_click.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
@@ -114,7 +116,14 @@ QAction* CommandRegistry::bind(const QString& name, std::function<void()> handle
 
 void CommandRegistry::bindRightButton(const QString& name, std::function<void()> handler, bool onRelease)
 {
-    rightButtons_.insert(name, {std::move(handler), onRelease});
+    rightButtons_.insert(name, {std::move(handler), onRelease, false});
+    if (QWidget* button = toolButtons_.value(name))
+        attachRightButtons(button, name);
+}
+
+void CommandRegistry::bindButtonRelease(const QString& name, std::function<void()> rightHandler)
+{
+    rightButtons_.insert(name, {std::move(rightHandler), true, true});
     if (QWidget* button = toolButtons_.value(name))
         attachRightButtons(button, name);
 }
@@ -123,8 +132,11 @@ void CommandRegistry::attachRightButtons(QWidget* toolButton, const QString& nam
 {
     toolButtons_.insert(name, toolButton);
     const auto it = rightButtons_.constFind(name);
-    if (it != rightButtons_.constEnd())
-        new RightButtonFilter(toolButton, it->handler, it->onRelease);
+    if (it == rightButtons_.constEnd())
+        return;
+    new RightButtonFilter(toolButton, it->handler, it->onRelease);
+    if (auto* button = qobject_cast<QAbstractButton*>(toolButton); button && it->othersClick)
+        clickWithOtherButtons(button);
 }
 
 QAction* CommandRegistry::action(const QString& name) const

@@ -48,6 +48,9 @@ public:
     // Runs `handler` (through runUserCommand) when the right mouse button is pressed (or released) on the
     // command's tool button.
     void bindRightButton(const QString& name, std::function<void()> handler, bool onRelease = false);
+    // A tool button that acts as a mouse button is released on it: the right one runs `rightHandler`
+    // (through runUserCommand), any other one clicks the button, the middle one as the left one.
+    void bindButtonRelease(const QString& name, std::function<void()> rightHandler);
 
     QAction* action(const QString& name) const;
     const CommandSpec* definition(const QString& name) const;
@@ -70,6 +73,7 @@ private:
     struct RightButton {
         std::function<void()> handler;
         bool onRelease = false;
+        bool othersClick = false;
     };
 
     QWidget& window_;

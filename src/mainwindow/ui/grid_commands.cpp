@@ -110,7 +110,7 @@ void GridCommands::buildToolBars()
     // The tool buttons that only click a grid menu item forward to it in the command table.
     bindCommand(QStringLiteral("ToolButton12"), [this] { ToolButton12Click(); });
     bindCommand(QStringLiteral("ToolButton67"), [this] { bringForward(notes_); });
-    window_.commands().bindRightButton(QStringLiteral("ToolButton35"), [this] { SelectEntireRows(); }, true);
+    window_.commands().bindButtonRelease(QStringLiteral("ToolButton35"), [this] { SelectEntireRows(); });
     bindCommand(QStringLiteral("ToolButton54"), [this] { ToolButton54Click(); });
     bindCommand(QStringLiteral("ToolButton52"), [this] {
         QMenu* counts = window_.commands().menu(QStringLiteral("PopupMenu4"));

@@ -54,7 +54,7 @@ SearchPanel::SearchPanel(MainWindow& window)
 
     CommandRegistry& commands = window_.commands();
     commands.bind(QStringLiteral("ToolButton17"), [this] { ToolButton17Click(); });
-    commands.bindRightButton(QStringLiteral("ToolButton17"), [this] { multiSearch_->showWindow(); }, true);
+    commands.bindButtonRelease(QStringLiteral("ToolButton17"), [this] { multiSearch_->showWindow(); });
     commands.bind(QStringLiteral("CtrlF"), [this] { CtrlFExecute(); });
     commands.bind(QStringLiteral("CtrlD"), [this] { CtrlDExecute(); });
 }

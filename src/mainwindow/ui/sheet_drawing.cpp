@@ -170,8 +170,12 @@ bool SheetCellDelegate::paintOverlay(QPainter* painter, const QStyleOptionViewIt
 void SheetCellDelegate::paintLayers(QPainter* painter, const QRect& rect, const QModelIndex& index) const
 {
     const int col = GridModel::gridCol(index), row = GridModel::gridRow(index);
+    auto* gridModel = qobject_cast<const GridModel*>(index.model());
+    const StringGrid* grid = gridModel ? &const_cast<GridModel*>(gridModel)->grid() : nullptr;
+    // Only the highlights and the marks need the sheet's index: a search through the sheets.
+    const auto sheet = [&] { return grid ? sheets().indexOfGrid(grid) : -1; };
     // The lines lie on the cell's own edge pixels: the view draws its grid lines after the cells.
-    if (state_.t_HighlightRows && state_.t_RowsToHighLight.contains(row)) {
+    if (state_.t_HighlightRows && grid && isRowHighlighted(state_, sheet(), *grid, row)) {
         hline(painter, rect, rect.top(), kSkyBlue);
         hline(painter, rect, rect.bottom(), kSkyBlue);
         hline(painter, rect, rect.top() + 1, kBlue);
@@ -184,9 +188,8 @@ void SheetCellDelegate::paintLayers(QPainter* painter, const QRect& rect, const 
         hline(painter, rect, rect.bottom(), kLightGreen);
     }
     if (state_.rowMarkShown) {
-        auto* gridModel = qobject_cast<const GridModel*>(index.model());
-        const int sheet = gridModel ? sheets().indexOfGrid(&const_cast<GridModel*>(gridModel)->grid()) : -1;
-        if (sheet >= 0 && state_.rowMarkShown(sheet, row)) {
+        const int marked = sheet();
+        if (marked >= 0 && state_.rowMarkShown(marked, row)) {
             hline(painter, rect, rect.top() + 2, kRed);
             hline(painter, rect, rect.bottom() - 2, kRed);
         }

@@ -132,27 +132,34 @@ RuleEditorWindow::RuleEditorWindow(SearchReplaceWindow* searchReplace, QWidget* 
 QWidget* RuleEditorWindow::buildLeftColumn()
 {
     auto* column = new QWidget;
-    column->setFixedWidth(125);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = named(new QToolBar, QStringLiteral("ToolBar1"));
     bar->setOrientation(Qt::Vertical);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The captions fill buttons of 117 pixels.
     QFont small = bar->font();
     small.setPixelSize(11);
     bar->setFont(small);
+    QList<QToolButton*> buttons;
     for (const RuleCommand& c : ruleCommandList(QStringLiteral("ToolBar1"))) {
         QAction* action = commandAction(c, bar);
         bar->addAction(action);
         QToolButton* button = toolButton(bar, action);
-        button->setFixedSize(117, 19);
+        buttons << button;
         if (c.action == RuleCommandAction::LongHints) {
             action->setCheckable(true);
             action->setChecked(true);
             longHints_ = button;
         }
     }
+    // One width for the column of buttons, 117 x 19 pixels or as much as the longest caption needs
+    // in the fonts of this system.
+    QSize size(117, 19);
+    for (const QToolButton* button : std::as_const(buttons))
+        size = size.expandedTo(button->sizeHint());
+    for (QToolButton* button : std::as_const(buttons))
+        button->setFixedSize(size);
+    column->setFixedWidth(size.width() + 8);
     layout->addWidget(bar);
     layout->addStretch(1);
     return column;

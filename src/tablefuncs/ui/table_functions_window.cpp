@@ -205,6 +205,9 @@ void TableFunctionsWindow::connectPages()
     auto* generated = control<QListWidget>("ListBox3");
     onListClick(generated, [this, generated] {
         StringGrid* grid = model_.GETActiveStringGrid();
+        // The listed numbers name the rows of their run only while no row there has moved.
+        if (grid && model_.indexOfGrid(grid) == invalidRowsSheet_ && invalidRowsTaken_.changedSince(*grid))
+            return;
         const int row = generated->currentItem()->text().toInt();
         if (grid && row >= 1 && row < grid->rowCount())
             SelectSGRow(*grid, row, model_.editor(model_.t_ActiveDataEntryIndex()));
@@ -341,6 +344,8 @@ bool TableFunctionsWindow::runFunction(int function, StringGrid& SG, TableRun& r
         list->clear();
         for (int row : invalid)
             list->addItem(QString::number(row));
+        invalidRowsSheet_ = model_.indexOfGrid(&SG);
+        invalidRowsTaken_ = RunRows(SG);
         control<QLabel>("Label62")->setText(QString::number(invalid.size()));
         break;
     }
@@ -379,18 +384,16 @@ void TableFunctionsWindow::runDuplicates(StringGrid& SG, TableRun& run)
     }
     const DuplicateKeySettings settings{text("Edit14"), checked("CheckBox10"), form51_->rules()};
     if (checked("RadioButton3"))
-        showDuplicateGroups(findDuplicateGroups(SG, run, settings));
+        showDuplicateGroups(findDuplicateGroups(SG, run, settings), SG);
     else
         removeDuplicateRows(SG, run, settings);
 }
 
-void TableFunctionsWindow::showDuplicateGroups(const DuplicateGroups& groups)
+void TableFunctionsWindow::showDuplicateGroups(const DuplicateGroups& groups, const StringGrid& SG)
 {
     viewer_->setVisible(!groups.isEmpty());
-    HighlightState& highlight = highlightState();
     if (!groups.isEmpty()) {
-        highlight.t_HighlightRows = true;
-        highlight.t_RowsToHighLight = duplicateGroupRows(groups);
+        HighlightSheetRows(highlightState(), model_.indexOfGrid(&SG), SG, duplicateGroupRows(groups));
         highlighting_ = true;
         if (repaintGrid_)
             repaintGrid_();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tablefuncs/duplicate_rows.h"
+#include "workbook/run_rows.h"
 
 #include <QWidget>
 
@@ -69,7 +70,8 @@ private:
     // Runs `function` (its settings read now) on `SG`; true when the sheet is to be marked changed.
     bool runFunction(int function, StringGrid& SG, TableRun& run);
     void runDuplicates(StringGrid& SG, TableRun& run);
-    void showDuplicateGroups(const DuplicateGroups& groups);
+    // Highlights and lists the groups found in `SG`, the grid of the run.
+    void showDuplicateGroups(const DuplicateGroups& groups, const StringGrid& SG);
     void CheckTabSheet7ControlsEnability();
     void resetHighlight();
     void insertIntoTemplate(const QString& text);
@@ -95,6 +97,9 @@ private:
     bool running_ = false;
     // The main grid shows this window's duplicate highlighting.
     bool highlighting_ = false;
+    // The sheet and rows of the invalid descriptions listed (ListBox3).
+    int invalidRowsSheet_ = -1;
+    RunRows invalidRowsTaken_;
     bool t_Stop11 = false;
     // The duplicate log of the last title-comparison removal.
     QString t_DelDupASCLogData;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvel {
 
 OptionToolSettingsWindow::OptionToolSettingsWindow(QWidget* parent)
@@ -26,7 +28,8 @@ OptionToolSettingsWindow::OptionToolSettingsWindow(QWidget* parent)
     layout->addWidget(
         new QLabel(QStringLiteral("Префикс адреса админ-панели (например, https://shop.example/admin)"), this));
     layout->addWidget(edit2_);
-    setFixedSize(520, sizeHint().height());
+    // 520 pixels wide, or as wide as the captions need in the fonts of this system.
+    setFixedSize(std::max(520, sizeHint().width()), sizeHint().height());
     closeOnEscape(this, "Action1");
 
     bindLineEdit(QStringLiteral("F4_EDIT1"), edit1_);

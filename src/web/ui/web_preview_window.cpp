@@ -25,6 +25,7 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
+#include "workbook/ui/other_buttons_click.h"
 #include "workbook/ui/own_child.h"
 #include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
@@ -178,6 +179,7 @@ void WebPreviewWindow::buildControls()
     thumbnailsButton_->setToolTip(
         QStringLiteral("Левый клик для просмотра картинок выделенного столбца, правый - для настройки и справки"));
     thumbnailsButton_->installEventFilter(this);
+    clickWithOtherButtons(thumbnailsButton_);
     auto* backTool = toolButton(this, "ToolButton8", QStringLiteral("Назад"), QStyle::SP_ArrowBack);
     auto* back = named(new QPushButton(QStringLiteral("< Назад"), this), "Button8");
     auto* forward = named(new QPushButton(QStringLiteral("Вперед >"), this), "Button9");

@@ -4,6 +4,8 @@
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/main_window_commands.h"
+#include "mainwindow/ui/multi_search_window.h"
+#include "mainwindow/ui/search_panel.h"
 #include "workbook/ui/own_child.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "rules/ui/automator_window.h"
@@ -204,6 +206,38 @@ TEST_F(CommandTable, ToolButtonsAndMenuItemsReachTheSameCommand)
         control->trigger();
         EXPECT_EQ(ran.count(), 1) << it.key().toStdString();
     }
+}
+
+// The search and the select-all tool buttons act as a mouse button comes up on them: the right one runs
+// their second command, every other one their own, the middle one as the left one.
+TEST_F(CommandTable, MiddleButtonActsAsTheLeftOneOnTheButtonsThatActOnRelease)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* search = window.findChild<SearchPanel*>(u"Panel2"_qs);
+    QWidget* searchButton = toolButtonOf(window, "ToolButton17");
+    ASSERT_TRUE(search && searchButton);
+    for (Qt::MouseButton button : {Qt::MiddleButton, Qt::LeftButton, Qt::MiddleButton}) {
+        const bool shown = search->isPanelShown();
+        QTest::mouseClick(searchButton, button);
+        EXPECT_NE(search->isPanelShown(), shown) << "button " << button;
+    }
+    QTest::mouseClick(searchButton, Qt::RightButton);
+    EXPECT_TRUE(search->isPanelShown()) << "the right button toggled the panel";
+    EXPECT_TRUE(search->multiSearchWindow()->isVisible());
+    search->multiSearchWindow()->close();
+
+    StringGrid& grid = window.activeSheetView()->grid();
+    grid.setCell(4, 5, u"x"_qs);
+    QWidget* selectButton = toolButtonOf(window, "ToolButton35");
+    const GridRect one{2, 3, 2, 3};
+    grid.setSelection(one);
+    QTest::mouseClick(selectButton, Qt::LeftButton);
+    const GridRect whole = grid.selection();
+    ASSERT_NE(whole, one);
+    grid.setSelection(one);
+    QTest::mouseClick(selectButton, Qt::MiddleButton);
+    EXPECT_EQ(grid.selection(), whole);
 }
 
 TEST_F(CommandTable, BrowserButtonsOnlyWithTheBrowser)

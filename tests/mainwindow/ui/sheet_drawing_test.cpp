@@ -9,6 +9,8 @@
 #include "workbook/string_grid.h"
 
 #include "support/recording_host.h"
+#include "support/user_input.h"
+#include "support/window_controls.h"
 
 #include "support/printers.h"
 
@@ -17,9 +19,12 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 
 #include <algorithm>
 
@@ -77,8 +82,7 @@ TEST_F(SheetDrawing, SelectedFilledCellHasABlueBorder)
 TEST_F(SheetDrawing, HighlightedRowAndCurrentRowMarkers)
 {
     HighlightState& state = highlightState();
-    state.t_HighlightRows = true;
-    state.t_RowsToHighLight = {5};
+    HighlightSheetRows(state, 0, grid(), {5});
     mainGridState().t_ActiveRow = 7;
     mainGridState().t_ActiveColumn = 2;
     const QRect row5 = cell(3, 5), row7 = cell(3, 7), row6 = cell(3, 6);
@@ -96,6 +100,39 @@ TEST_F(SheetDrawing, HighlightedRowAndCurrentRowMarkers)
     EXPECT_EQ(headerPixel(rows, QPoint(0, y7 + 3)), QColor(0, 128, 0)) << "the row number cell is framed";
     QHeaderView* cols = view->horizontalHeader();
     EXPECT_EQ(headerPixel(cols, QPoint(cols->sectionViewportPosition(1) + 3, 0)), QColor(0, 128, 0));
+}
+
+// The duplicates of the table-functions page are highlighted; the simple removal on the same page then
+// closes up the rows: the highlights go with the rows they named, where they stayed on the rows that
+// now hold other products.
+TEST_F(SheetDrawing, DuplicateHighlightsGoWhenTheirRowsMove)
+{
+    const QStringList keys{"Артикул", "Стул", "Стол", "Стул", "Шкаф", "Полка"};
+    for (int row = 1; row <= keys.size(); ++row)
+        grid().setCell(1, row, keys[row - 1]);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    runByUser(window, "N50");
+    auto* form11 = window.findChild<QWidget*>(QStringLiteral("Form11"));
+    ASSERT_TRUE(form11 && form11->isVisible());
+    const auto highlighted = [this](int row) {
+        const QRect r = cell(1, row);
+        return pixel(QPoint(r.center().x(), r.top() + 1)) == QColor(0, 0, 255);
+    };
+    // A click on a mode's round button.
+    const auto choose = [form11](const char* mode) {
+        auto* button = child<QRadioButton>(*form11, mode);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        ASSERT_TRUE(button->isChecked()) << mode;
+    };
+    choose("RadioButton3");
+    QTest::mouseClick(child<QPushButton>(*form11, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(highlighted(2) && highlighted(4) && !highlighted(3)) << "the duplicates are not highlighted";
+
+    choose("RadioButton2");
+    QTest::mouseClick(child<QPushButton>(*form11, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(grid().cell(1, 4), u"Шкаф"_qs) << "the duplicate row was not removed";
+    for (int row = 2; row <= 6; ++row)
+        EXPECT_FALSE(highlighted(row)) << "row " << row << " holding " << grid().cell(1, row).toStdString();
 }
 
 TEST_F(SheetDrawing, ColumnFrameRowMarksAndFillStatistics)

@@ -10,8 +10,10 @@
 #include "tablefuncs/ui/duplicate_viewer_options_window.h"
 #include "tablefuncs/ui/table_function_pages.h"
 #include "tablefuncs/ui/table_functions_window.h"
+#include "workbook/run_rows.h"
 #include "workbook/sheets.h"
 
+#include "support/item_click.h"
 #include "support/user_input.h"
 #include "support/printers.h"
 #include "support/recording_host.h"
@@ -214,6 +216,30 @@ TEST_F(TableFunctionsWindowTest, DescriptionsListInvalidRows)
     EXPECT_EQ(child<QLabel>(window, "Label62")->text(), u"1"_qs);
     EXPECT_EQ(child<QListWidget>(window, "ListBox3")->item(0)->text(), u"2"_qs);
     EXPECT_EQ(columnCells(1, 3), (QStringList{"", "", "Lamp x"}));
+}
+
+// The rows of the invalid descriptions are listed; a duplicate removal then closes up the rows: a click on
+// the listed row says the table changed instead of selecting the row that now holds another product.
+TEST_F(TableFunctionsWindowTest, InvalidDescriptionRowsAreNotSelectedAfterTheRowsMove)
+{
+    fill({{"key", "name", "kind"}, {"k1", "Chair", "wood"}, {"k1", "Chair", "wood"}, {"k2", "Lamp", ""},
+          {"k3", "Desk", "oak"}});
+    child<QsciScintilla>(window, "SynEdit1")->setText(u"{CELL(2)} {CELL(3)}"_qs);
+    window.show();
+    runPage(15);
+    auto* list = child<QListWidget>(window, "ListBox3");
+    ASSERT_EQ(list->count(), 1);
+    ASSERT_EQ(list->item(0)->text(), u"4"_qs);
+    clickItem(list, 0);
+    EXPECT_EQ(grid().selection().Top, 4) << "a click on the listed row selects it";
+
+    runPage(7);  // the simple removal: row 3 goes, the lamp moves up to row 3
+    ASSERT_EQ(grid().cell(2, 4), u"Desk"_qs);
+    window.showPage(15);
+    grid().setSelection({1, 1, 1, 1});
+    clickItem(list, 0);
+    EXPECT_EQ(host.messages.last(), kRowsChangedSinceRun);
+    EXPECT_EQ(grid().selection().Top, 1) << "the row now holding another product was selected";
 }
 
 TEST_F(TableFunctionsWindowTest, HighlightingListsGroupsWithoutChangingTheSheet)

@@ -255,6 +255,10 @@ TEST_F(PreviewTest, PictureSettingsWindowsSetColumnAndHeight)
     QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
     ASSERT_EQ(fake->htmls.size(), 1);
     EXPECT_TRUE(fake->htmls.last().contains(u"height=\"120\" onclick=\"myFunction(3,5)\""_qs));
+
+    // Every other button builds the page as the left one does.
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::MiddleButton);
+    EXPECT_EQ(fake->htmls.size(), 2) << "the middle button built no page";
 }
 
 TEST_F(PreviewTest, ThumbnailPageClicksSelectTheirCell)
