@@ -1,5 +1,6 @@
 #include "mainwindow/update_check.h"
 
+#include "support/fixture_server.h"
 #include "support/recording_host.h"
 #include "support/temp_config.h"
 
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 using namespace korvel;
@@ -19,44 +19,21 @@ namespace {
 // The loopback version service of tests/fixtures, answering with the text of a file the test sets.
 class VersionServer {
 public:
-    explicit VersionServer(const QString& bodyFile) : bodyFile_(bodyFile)
-    {
-        server_.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(KORVEL_FIXTURES "/update_server.py"), bodyFile});
-        waitFor([this] {
-            server_.waitForReadyRead(50);
-            out_ += QString::fromUtf8(server_.readAll());
-            return out_.contains(u'\n');
-        });
-        port_ = out_.section(u'\n', 0, 0).section(u' ', 1).toInt();
-    }
-    ~VersionServer()
-    {
-        server_.kill();
-        server_.waitForFinished();
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/KORVEL/ver7.php").arg(port_); }
-    int port() const { return port_; }
+    explicit VersionServer(const QString& bodyFile) : bodyFile_(bodyFile), server_(u"update_server.py"_qs, {bodyFile}) {}
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/KORVEL/ver7.php").arg(port()); }
+    int port() const { return server_.port(); }
     void answer(const QByteArray& body) const
     {
         QFile f(bodyFile_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(body);
     }
-    QStringList requests() { return lines().filter(QStringLiteral("GET ")); }
-    bool said(const QString& line) { return lines().contains(line); }
+    QStringList requests() { return server_.lines(u"GET "_qs); }
+    bool said(const QString& line) { return server_.lines().contains(line); }
 
 private:
-    QStringList lines()
-    {
-        out_ += QString::fromUtf8(server_.readAll());
-        return out_.split(u'\n', Qt::SkipEmptyParts);
-    }
-
     QString bodyFile_;
-    QProcess server_;
-    QString out_;
-    int port_ = 0;
+    FixtureServer server_;
 };
 
 struct UpdateCheckFixture : ::testing::Test {
@@ -86,9 +63,6 @@ TEST_F(UpdateCheckFixture, NewerVersionAsksOnceAlsoWhenChecksOverlap)
     EXPECT_EQ(asked, QList<int>{2099});
     EXPECT_EQ(done, (QList<int>{2099, 2099, 2099}));
 
-    // The server logs each request before it answers, but the log reaches the test only when
-    // the pipe's events have run, which may come after the last answer's.
-    waitFor([&] { return server.requests().size() >= 3; });
     const QStringList requests = server.requests();
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests[0], u"GET /KORVEL/ver7.php?chk="_qs + getVSN() + u"&ver=2098"_qs);

@@ -18,7 +18,9 @@ public:
     // 0 when the server did not start.
     int port() const { return port_; }
     QString http(const QString& path) const;
-    // The lines printed so far (after the port line) that start with `prefix`.
+    // The lines printed so far (after the port line) that start with `prefix`. It reads what the
+    // server wrote before the call, so a line the server prints before it answers is there once the
+    // answer has come.
     QStringList lines(const QString& prefix = QString());
 
 private:
