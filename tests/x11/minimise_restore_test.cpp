@@ -44,7 +44,6 @@ bool onDesktop(const QWidget* w)
 class MinimiseRestore : public MaximisedMainWindowWithDialogs {
 protected:
     // The minimise button of the window's frame.
-    static void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, windowIdText(w)}); }
     // A click on the window's task bar entry: the window manager is asked to activate it.
     static void restoreFromTaskBar(const QWidget* w) { xdotool({u"windowactivate"_qs, windowIdText(w)}); }
 
@@ -73,7 +72,7 @@ protected:
     void minimiseAndRestore(const std::vector<QWidget*>& along, const std::vector<QWidget*>& staysDown = {})
     {
         QWidget* main = window.get();
-        minimise(main);
+        minimiseByUser(main);
         EXPECT_TRUE(waitFor([&] {
             return minimisedOnDesktop(main) && std::all_of(along.cbegin(), along.cend(), minimisedOnDesktop);
         })) << "windows stayed on the screen without the main window: " << desktopState();
@@ -157,7 +156,7 @@ TEST_F(MinimiseRestore, EveryToolWindowGoesAlongEveryTime)
     QWidget* viewer = openByUser(*window, {command("F3_F37")}, "Form37");
     ASSERT_TRUE(filter && searchReplace && viewer);
     ASSERT_TRUE(waitFor([viewer] { return activeTopLevel() == viewer; })) << desktopState();
-    minimise(viewer);
+    minimiseByUser(viewer);
     ASSERT_TRUE(waitFor([viewer] { return minimisedOnDesktop(viewer); })) << desktopState();
 
     QWidget* main = window.get();
@@ -307,7 +306,7 @@ protected:
         EXPECT_TRUE(drawnFrame(viewer).contains(place.center())) << "the viewer is not over the question";
         for (const QWidget* w : minimised) {
             SCOPED_TRACE(windowName(w));
-            minimise(w);
+            minimiseByUser(w);
             EXPECT_TRUE(desktopSteady()) << desktopState();
             EXPECT_TRUE(onDesktop(question)) << "the question went off the screen: " << desktopState();
             EXPECT_EQ(stackingOrder().constLast(), windowIdText(question))

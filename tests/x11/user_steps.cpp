@@ -81,6 +81,11 @@ void moveByUser(const QWidget* w, const QPoint& at, const QSize& size)
     settledFrame(w);
 }
 
+void minimiseByUser(const QWidget* w)
+{
+    xdotool({u"windowminimize"_qs, windowIdText(w)});
+}
+
 QWidget* openByUser(MainWindow& window, const std::vector<Step>& steps, const char* name)
 {
     std::shared_ptr<bool> itemClicked;

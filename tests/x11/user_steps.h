@@ -61,6 +61,8 @@ QRect steadyRect(const std::function<QRect()>& look);
 QRect settledFrame(const QWidget* w);
 // The window manager moves `w`'s frame to `at` and gives it `size`, as a drag of the user does.
 void moveByUser(const QWidget* w, const QPoint& at, const QSize& size = {});
+// Asks the window manager to minimise `w`, as a task bar does.
+void minimiseByUser(const QWidget* w);
 
 // Takes `steps` as the user does (a click only once its window has stopped moving) and returns the
 // window `name` when it shows; null, with a failed expectation, when a step or the window is missing.

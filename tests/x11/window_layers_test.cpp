@@ -182,6 +182,11 @@ TEST_F(WindowLayers, AboutWindowStandsAboveTheViewer)
                           expectInSight(about);
                           shownAbove = above(about, viewer);
                           EXPECT_TRUE(shownAbove) << "the About window is under the viewer: " << desktopState();
+                          // Minimised as a task bar does, it stays in reach with the keyboard.
+                          minimiseByUser(about);
+                          settle(1000);
+                          EXPECT_TRUE(waitFor([about] { return shown(about) && activeTopLevel() == about; }))
+                              << "the About window left the screen: " << desktopState();
                           typeKeys(u"Escape"_qs);
                       }}});
     runCommandByUser(*window, window->commands().action(u"N6"_qs));

@@ -33,12 +33,11 @@ bool isOwnedWindow(const QWidget* w)
     return w->isWindow() && w->parentWidget() && (type == Qt::Tool || type == Qt::Dialog);
 }
 
-// An owned window the user works in beside the others. A dialog or question is not one, nor a modal
-// window that looks like a tool window: it stays transient for a window (below), above it, and goes
-// and comes back with it.
+// An owned window the user works in beside the others. A dialog or question is not one: it stays
+// transient for a window (below), above it, and goes and comes back with it.
 bool isToolWindow(const QWidget* w)
 {
-    return isOwnedWindow(w) && w->windowType() == Qt::Tool && !w->isModal();
+    return isOwnedWindow(w) && w->windowType() == Qt::Tool;
 }
 
 QWidget* ownerOf(const QWidget* w)
@@ -140,8 +139,7 @@ void makeTransient(QWidget* window, TransientFor owner)
     // The window manager forgets the windows that are transient for a window whose WM_TRANSIENT_FOR
     // changes: its dialogs name it again.
     for (const QWidget* dialog : QApplication::topLevelWidgets()) {
-        if (dialog->isVisible() && isOwnedWindow(dialog) && !isToolWindow(dialog) && transientFor(dialog, window) &&
-            xWindow(dialog))
+        if (dialog->isVisible() && isOwnedWindow(dialog) && transientFor(dialog, window) && xWindow(dialog))
             setTransientFor(c, xWindow(dialog), w);
     }
     xcb_flush(c);
@@ -312,21 +310,22 @@ private:
         QWindow* handle = w->windowHandle();
         if (!handle)
             return;
-        if (isToolWindow(w)) {
+        // A modal window keeps the window manager's modal state, with which openbox keeps it on the
+        // screen with the keyboard whatever window the user minimises. Asked to raise a modal window,
+        // openbox raises the window it is transient for, with it, in that window's layer: while a
+        // window stays on top of the others, a modal window is transient for it, so that it stays
+        // above that window and every other, also after the user clicked that window.
+        QWidget* onTop = isToolWindow(w) && !w->isModal() ? nullptr : anotherStayingOnTop(w);
+        if (onTop && w->isModal()) {
+            placeDialog(w, true);
+            handle->setTransientParent(onTop->windowHandle());
+        } else if (isToolWindow(w)) {
             if (!group_)
                 group_ = groupStandIn(w);
             if (group_)
                 handle->setTransientParent(group_.get());
         } else {
-            QWidget* onTop = anotherStayingOnTop(w);
             placeDialog(w, onTop != nullptr);
-            // A modal window keeps the window manager's modal state, with which openbox keeps it on the
-            // screen with the keyboard whatever window the user minimises. Asked to raise a modal window,
-            // openbox raises the window it is transient for, with it, in that window's layer: a modal
-            // window that stays on top of the others is transient for a window that does too, so that it
-            // stays above that window and every other, also after the user clicked that window.
-            if (onTop && w->isModal())
-                handle->setTransientParent(onTop->windowHandle());
         }
     }
 
