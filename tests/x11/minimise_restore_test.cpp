@@ -44,7 +44,6 @@ bool onDesktop(const QWidget* w)
 class MinimiseRestore : public MaximisedMainWindowWithDialogs {
 protected:
     // The minimise button of the window's frame.
-    static void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, windowIdText(w)}); }
     // A click on the window's task bar entry: the window manager is asked to activate it.
     static void restoreFromTaskBar(const QWidget* w) { xdotool({u"windowactivate"_qs, windowIdText(w)}); }
 
@@ -73,7 +72,7 @@ protected:
     void minimiseAndRestore(const std::vector<QWidget*>& along, const std::vector<QWidget*>& staysDown = {})
     {
         QWidget* main = window.get();
-        minimise(main);
+        minimiseByUser(main);
         EXPECT_TRUE(waitFor([&] {
             return minimisedOnDesktop(main) && std::all_of(along.cbegin(), along.cend(), minimisedOnDesktop);
         })) << "windows stayed on the screen without the main window: " << desktopState();
@@ -157,7 +156,7 @@ TEST_F(MinimiseRestore, EveryToolWindowGoesAlongEveryTime)
     QWidget* viewer = openByUser(*window, {command("F3_F37")}, "Form37");
     ASSERT_TRUE(filter && searchReplace && viewer);
     ASSERT_TRUE(waitFor([viewer] { return activeTopLevel() == viewer; })) << desktopState();
-    minimise(viewer);
+    minimiseByUser(viewer);
     ASSERT_TRUE(waitFor([viewer] { return minimisedOnDesktop(viewer); })) << desktopState();
 
     QWidget* main = window.get();
@@ -274,6 +273,96 @@ TEST_F(MinimiseRestore, AClickOnTheViewerLeavesTheQuestionOnTop)
                           said = static_cast<QMessageBox*>(message)->text();
                           staysOnTop(message);
                           typeKeys(u"Return"_qs);
+                      }}});
+    clickWidget(ownChild<QWidget>(*ftp, u"Button64"_qs));
+    ASSERT_TRUE(waitFor([&user] { return user.done(); }, 60000))
+        << "stopped before step " << user.taken() + 1 << "; " << desktopState();
+    EXPECT_EQ(said, u"неверный адрес");
+}
+
+// With the image viewer on top, a question of a tool window stays on the screen, on top and with the
+// keyboard when the user minimises that tool window or the viewer from the task bar: the viewer,
+// moved over the question's place, never covers it, and the program is never left with its windows
+// blocked and no question in sight.
+class QuestionWithTheViewerUp : public MinimiseRestore {
+protected:
+    // The viewer opened by F3, put by the user at the right edge of the screen, away from the buttons
+    // the test clicks.
+    QWidget* viewerOnTop()
+    {
+        QWidget* viewer = openByUser(*window, {command("F3_F37")}, "Form37");
+        if (viewer)
+            moveByUser(viewer, QPoint(1320, 20), QSize(270, 600));
+        EXPECT_NE(viewer, nullptr);
+        return viewer;
+    }
+
+    // Whether the question is still in reach at the end: one that is not is closed by the caller, so
+    // that the test goes on.
+    bool expectStaysInReach(QWidget* question, QWidget* viewer, const std::vector<QWidget*>& minimised)
+    {
+        const QRect place = settledFrame(question);
+        moveByUser(viewer, place.topLeft() - QPoint(40, 40));
+        EXPECT_TRUE(drawnFrame(viewer).contains(place.center())) << "the viewer is not over the question";
+        for (const QWidget* w : minimised) {
+            SCOPED_TRACE(windowName(w));
+            minimiseByUser(w);
+            EXPECT_TRUE(desktopSteady()) << desktopState();
+            EXPECT_TRUE(onDesktop(question)) << "the question went off the screen: " << desktopState();
+            EXPECT_EQ(stackingOrder().constLast(), windowIdText(question))
+                << "the question is not on top: " << desktopState();
+            EXPECT_EQ(activeTopLevel(), question) << desktopState();
+        }
+        return onDesktop(question) && activeTopLevel() == question;
+    }
+
+    static void answer(QWidget* question, bool inReach, const QString& keys)
+    {
+        if (inReach)
+            typeKeys(keys);
+        else
+            question->close();
+    }
+};
+
+TEST_F(QuestionWithTheViewerUp, RowFilterMinimisedDuringItsQuestion)
+{
+    startAndChangeACell(*window);
+    if (HasFatalFailure())
+        return;
+    QWidget* viewer = viewerOnTop();
+    QWidget* filter = openByUser(*window, {command("ToolButton25")}, "Form26");
+    ASSERT_TRUE(viewer && filter);
+    bool asked = false;
+    ModalSteps user({{modal<QMessageBox>, [&](QWidget* question) {
+                          asked = true;
+                          answer(question, expectStaysInReach(question, viewer, {filter, viewer}), u"Escape"_qs);
+                      }}});
+    clickWidget(ownChild<QWidget>(*filter, u"Button21"_qs));
+    ASSERT_TRUE(waitFor([&user] { return user.done(); }, 60000)) << "no question; " << desktopState();
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(QuestionWithTheViewerUp, FtpWindowMinimisedDuringItsPromptAndMessage)
+{
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no keyring: the connection test asks for the password
+    QWidget* ftp = openByUser(*window, {command("ToolButton18"), click("Form17", "Image32")}, "Form18");
+    ASSERT_NE(ftp, nullptr);
+    auto* server = ownChild<QLineEdit>(*ftp, u"Edit50"_qs);
+    clickWidget(server);
+    xdotool({u"type"_qs, u"127.0.0.1:9"_qs});
+    ASSERT_TRUE(waitFor([server] { return server->text() == u"127.0.0.1:9"; }));
+    QWidget* viewer = viewerOnTop();
+    ASSERT_NE(viewer, nullptr);
+
+    QString said;
+    ModalSteps user({{modal<QInputDialog>,
+                      [&](QWidget* prompt) {
+                          answer(prompt, expectStaysInReach(prompt, viewer, {ftp}), u"Escape"_qs);
+                      }},
+                     {modal<QMessageBox>, [&](QWidget* message) {
+                          said = static_cast<QMessageBox*>(message)->text();
+                          answer(message, expectStaysInReach(message, viewer, {viewer}), u"Return"_qs);
                       }}});
     clickWidget(ownChild<QWidget>(*ftp, u"Button64"_qs));
     ASSERT_TRUE(waitFor([&user] { return user.done(); }, 60000))

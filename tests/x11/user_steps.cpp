@@ -72,6 +72,20 @@ std::shared_ptr<bool> clickItemOfNextMenu(const char* name)
 
 }  // namespace
 
+void moveByUser(const QWidget* w, const QPoint& at, const QSize& size)
+{
+    const QString id = windowIdText(w);
+    if (size.isValid())
+        xdotool({u"windowsize"_qs, id, QString::number(size.width()), QString::number(size.height())});
+    xdotool({u"windowmove"_qs, id, QString::number(at.x()), QString::number(at.y())});
+    settledFrame(w);
+}
+
+void minimiseByUser(const QWidget* w)
+{
+    xdotool({u"windowminimize"_qs, windowIdText(w)});
+}
+
 QWidget* openByUser(MainWindow& window, const std::vector<Step>& steps, const char* name)
 {
     std::shared_ptr<bool> itemClicked;

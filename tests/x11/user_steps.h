@@ -3,7 +3,9 @@
 // The way a user opens a window: commands of the main window and clicks on controls of open windows,
 // all through the X server.
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QtCore/qnamespace.h>
 
 #include <functional>
@@ -57,6 +59,10 @@ inline Step keys(const char* keys)
 QRect steadyRect(const std::function<QRect()>& look);
 // The frame of `w` once the window manager has drawn it and it has stopped moving.
 QRect settledFrame(const QWidget* w);
+// The window manager moves `w`'s frame to `at` and gives it `size`, as a drag of the user does.
+void moveByUser(const QWidget* w, const QPoint& at, const QSize& size = {});
+// Asks the window manager to minimise `w`, as a task bar does.
+void minimiseByUser(const QWidget* w);
 
 // Takes `steps` as the user does (a click only once its window has stopped moving) and returns the
 // window `name` when it shows; null, with a failed expectation, when a step or the window is missing.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -24,16 +25,6 @@ using namespace korvel::testing;
 // top and put back with its «^» button (ToolButton4), and dialogs beside the viewer that stays on top.
 
 namespace {
-
-// The window manager moves `w`'s frame to `at` and gives it `size`, as a drag of the user does.
-void moveByUser(const QWidget* w, const QPoint& at, const QSize& size = {})
-{
-    const QString id = windowIdText(w);
-    if (size.isValid())
-        xdotool({u"windowsize"_qs, id, QString::number(size.width()), QString::number(size.height())});
-    xdotool({u"windowmove"_qs, id, QString::number(at.x()), QString::number(at.y())});
-    settledFrame(w);
-}
 
 // A dialog the user sees: it has the keyboard and no window of the program covers its buttons.
 void expectInSight(QWidget* dialog)
@@ -172,6 +163,37 @@ INSTANTIATE_TEST_SUITE_P(Windows, OpensAboveItsOpener, ::testing::ValuesIn(kOpen
                          [](const ::testing::TestParamInfo<OpenedFromToolWindow>& info) {
                              return std::string(info.param.name);
                          });
+
+// The viewer moved by the user over the middle of the screen, where the About window opens: the About
+// window, modal and a tool window by its look, stands above the viewer with the keyboard.
+TEST_F(WindowLayers, AboutWindowStandsAboveTheViewer)
+{
+    QWidget* viewer = openByUser(*window, {command("F3_F37")}, "Form37");
+    ASSERT_NE(viewer, nullptr);
+    // The About window opens in the middle of the main window.
+    const QRect viewerFrame = settledFrame(viewer);
+    moveByUser(viewer, settledFrame(window.get()).center() - QPoint(viewerFrame.width(), viewerFrame.height()) / 2);
+
+    bool shownAbove = false;
+    ModalSteps user({{modal<QDialog>, [&](QWidget* about) {
+                          EXPECT_EQ(about->objectName(), u"Form8");
+                          EXPECT_TRUE(drawnFrame(viewer).contains(settledFrame(about).center()))
+                              << "the viewer is not over the About window's place";
+                          expectInSight(about);
+                          shownAbove = above(about, viewer);
+                          EXPECT_TRUE(shownAbove) << "the About window is under the viewer: " << desktopState();
+                          // Minimised as a task bar does, it stays in reach with the keyboard.
+                          minimiseByUser(about);
+                          settle(1000);
+                          EXPECT_TRUE(waitFor([about] { return shown(about) && activeTopLevel() == about; }))
+                              << "the About window left the screen: " << desktopState();
+                          typeKeys(u"Escape"_qs);
+                      }}});
+    runCommandByUser(*window, window->commands().action(u"N6"_qs));
+    ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
+        << "the About window did not get the keyboard; " << desktopState();
+    EXPECT_TRUE(shownAbove);
+}
 
 // A dialog of the file manager that opens where the viewer stays on top.
 struct FileManagerDialog {

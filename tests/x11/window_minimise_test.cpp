@@ -106,7 +106,6 @@ private:
 
 class WindowMinimise : public MaximisedMainWindowOnDesktop {
 protected:
-    void minimise(const QWidget* w) { xdotool({u"windowminimize"_qs, windowIdText(w)}); }
     // A click on the window's task bar entry: the window manager is asked to activate it.
     void restore(const QWidget* w) { xdotool({u"windowactivate"_qs, windowIdText(w)}); }
 };
@@ -122,7 +121,7 @@ TEST_F(WindowMinimise, PreviewIsMinimisedAloneAndToolButton31RestoresIt)
     steadyRect([form30] { return form30->frameGeometry(); });
     EXPECT_TRUE(offersMinimise(form30));
 
-    minimise(form30);
+    minimiseByUser(form30);
     ASSERT_TRUE(waitFor([form30] { return !shown(form30); })) << "the preview was not minimised";
     settle(500);
     EXPECT_TRUE(shown(window.get())) << "the main window was minimised with the preview";
@@ -140,7 +139,7 @@ TEST_F(WindowMinimise, PreviewIsMinimisedAloneAndToolButton31RestoresIt)
     EXPECT_GT(order.indexOf(windowIdText(form30)), order.indexOf(windowIdText(window.get())))
         << "the preview went behind the main window";
 
-    minimise(window.get());
+    minimiseByUser(window.get());
     EXPECT_TRUE(waitFor([this, form30] { return !shown(window.get()) && !shown(form30); }))
         << "the preview stayed on the screen without the main window";
 }
@@ -152,7 +151,7 @@ TEST_F(WindowMinimise, MultiSearchComesBackFromItsToolButton)
     const std::vector<Step> open{click("Form1", "ToolButton17", Qt::RightButton)};
     QWidget* form67 = openByUser(*window, open, "Form67");
     ASSERT_NE(form67, nullptr);
-    minimise(form67);
+    minimiseByUser(form67);
     ASSERT_TRUE(waitFor([form67] { return !shown(form67); })) << "the window was not minimised";
     EXPECT_TRUE(shown(window.get()));
 
@@ -175,7 +174,7 @@ TEST_F(WindowMinimise, ModalAboutWindowStaysOnTheScreen)
         if (!about || !about->isVisible() || !shown(about))
             return;
         look.stop();
-        minimise(about);
+        minimiseByUser(about);
         settle(1000);
         EXPECT_TRUE(waitFor([this, about] {
             return shown(about) && normalState(about) && shown(window.get()) && normalState(window.get());
@@ -203,7 +202,7 @@ TEST_F(WindowMinimise, ProgressWindowShowsAgainWithTheNextRun)
     QWidget* progress = topLevel(u"Form7"_qs);
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(waitFor([progress] { return shown(progress) && activeTopLevel() == progress; }));
-    minimise(progress);
+    minimiseByUser(progress);
     EXPECT_TRUE(waitFor([progress] { return !shown(progress); })) << "the progress window was not minimised";
     settle(500);
     EXPECT_TRUE(normalState(window.get())) << "the main window was minimised with the progress window";
@@ -281,7 +280,7 @@ TEST_P(RestoreDuringQuestion, BringsBackTheMainWindowWithTheQuestion)
     WhenModalShows user([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
                         [this, main](QWidget* question) {
                             ASSERT_TRUE(waitFor([question] { return activeTopLevel() == question; }));
-                            minimise(main);
+                            minimiseByUser(main);
                             ASSERT_TRUE(waitFor([] { return shownWindows().empty(); }))
                                 << "windows of the program stayed on the screen without the main window";
                             restore(main);
@@ -403,7 +402,7 @@ TEST_P(ToolWindowMinimise, GoesAloneAndComesBackTheWayItOpened)
     others.erase(w->objectName());
     ASSERT_TRUE(others.count(u"Form1"_qs));
 
-    minimise(w);
+    minimiseByUser(w);
     ASSERT_TRUE(waitFor([w] { return !shown(w); })) << t.name << " was not minimised";
     settle(500);
     EXPECT_TRUE(normalState(window.get())) << "the main window was minimised with " << t.name;
@@ -416,7 +415,7 @@ TEST_P(ToolWindowMinimise, GoesAloneAndComesBackTheWayItOpened)
 
     // The main window minimised and restored from the task bar comes back alone, with the keyboard.
     QWidget* main = window.get();
-    minimise(main);
+    minimiseByUser(main);
     ASSERT_TRUE(waitFor([main] { return !shown(main); })) << "the main window was not minimised";
     restore(main);
     ASSERT_TRUE(waitFor([main] { return shown(main) && activeTopLevel() == main; }))
@@ -430,7 +429,7 @@ TEST_P(ToolWindowMinimise, GoesAloneAndComesBackTheWayItOpened)
         << "the way that opened " << t.name << " did not bring it back with the keyboard";
 
     // Minimising the main window takes it along, and restoring the main window brings it back.
-    minimise(main);
+    minimiseByUser(main);
     EXPECT_TRUE(waitFor([main, w] { return !shown(main) && !shown(w); }))
         << t.name << " stayed on the screen without the main window";
     restore(main);

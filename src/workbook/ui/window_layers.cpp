@@ -34,8 +34,7 @@ bool isOwnedWindow(const QWidget* w)
 }
 
 // An owned window the user works in beside the others. A dialog or question is not one: it stays
-// transient for the window that opened it, above that window (which may stay on top of the others),
-// and goes and comes back with it.
+// transient for a window (below), above it, and goes and comes back with it.
 bool isToolWindow(const QWidget* w)
 {
     return isOwnedWindow(w) && w->windowType() == Qt::Tool;
@@ -54,13 +53,28 @@ QWidget* mainWindowOf(QWidget* w)
     return w;
 }
 
-// A window of the program other than `except` on the screen that stays on top of the others.
-bool anotherStaysOnTop(const QWidget* except)
+bool staysOnTop(const QWidget* w)
 {
+    return w->isVisible() && !w->isMinimized() && w->windowFlags() & Qt::WindowStaysOnTopHint;
+}
+
+// A window of the program other than `dialog` on the screen that stays on top of the others: the
+// dialog's owner when it is one. Null when none does.
+QWidget* anotherStayingOnTop(const QWidget* dialog)
+{
+    if (QWidget* owner = ownerOf(dialog); staysOnTop(owner))
+        return owner;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [except](const QWidget* w) {
-        return w != except && w->isVisible() && !w->isMinimized() && w->windowFlags() & Qt::WindowStaysOnTopHint;
-    });
+    const auto it = std::find_if(windows.cbegin(), windows.cend(),
+                                 [dialog](const QWidget* w) { return w != dialog && staysOnTop(w); });
+    return it == windows.cend() ? nullptr : *it;
+}
+
+// `dialog` is transient for `window`: Qt names its transient parent in WM_TRANSIENT_FOR.
+bool transientFor(const QWidget* dialog, const QWidget* window)
+{
+    const QWindow* handle = dialog->windowHandle();
+    return handle && window->windowHandle() && handle->transientParent() == window->windowHandle();
 }
 
 // What a tool window is transient for (WM_TRANSIENT_FOR). The window manager keeps it above that,
@@ -125,18 +139,14 @@ void makeTransient(QWidget* window, TransientFor owner)
     // The window manager forgets the windows that are transient for a window whose WM_TRANSIENT_FOR
     // changes: its dialogs name it again.
     for (const QWidget* dialog : QApplication::topLevelWidgets()) {
-        if (dialog->isVisible() && isOwnedWindow(dialog) && !isToolWindow(dialog) && ownerOf(dialog) == window &&
-            xWindow(dialog))
+        if (dialog->isVisible() && isOwnedWindow(dialog) && transientFor(dialog, window) && xWindow(dialog))
             setTransientFor(c, xWindow(dialog), w);
     }
     xcb_flush(c);
 }
 
-// ICCCM's IconicState; EWMH's _NET_WM_STATE action to remove a state, and the source of a request
-// that comes from an application.
+// ICCCM's IconicState.
 constexpr uint32_t kIconicState = 3;
-constexpr uint32_t kRemoveState = 0;
-constexpr uint32_t kFromApplication = 1;
 
 // WM_HINTS (ICCCM 4.1.2.4): nine 32-bit fields, the flags first and the window group last.
 constexpr int kWmHintsFields = 9;
@@ -198,7 +208,7 @@ void keepAbove(xcb_connection_t* c, xcb_window_t w, bool on)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
 }
 
-// A request to the window manager about `w` (EWMH and ICCCM client messages to the root window).
+// A request to the window manager about `w` (ICCCM client messages to the root window).
 void askWindowManager(xcb_connection_t* c, xcb_window_t w, const char* request, std::initializer_list<uint32_t> data)
 {
     xcb_client_message_event_t event{};
@@ -222,19 +232,6 @@ void minimise(const QWidget* window)
     xcb_connection_t* c = x11Connection();
     if (const xcb_window_t w = c ? xWindow(window) : 0)
         askWindowManager(c, w, "WM_CHANGE_STATE", {kIconicState});
-}
-
-// Takes the window manager's modal state (_NET_WM_STATE_MODAL, which Qt puts on a modal dialog as
-// it maps it) off the mapped `dialog`. Asked to raise a modal dialog, openbox raises the window the
-// dialog belongs to in that window's layer instead, so a dialog that stays on top of the others stays
-// under a window that also does once the user has clicked that. Qt still keeps the other windows from
-// input and, when the user clicks one of them, asks for the dialog, which the window manager then
-// raises.
-void dropModalState(const QWidget* dialog)
-{
-    xcb_connection_t* c = x11Connection();
-    if (const xcb_window_t w = c ? xWindow(dialog) : 0)
-        askWindowManager(c, w, "_NET_WM_STATE", {kRemoveState, atom(c, "_NET_WM_STATE_MODAL"), 0, kFromApplication});
 }
 
 // A dialog belongs to no window group and stays on top of the others when `above`.
@@ -264,7 +261,6 @@ std::unique_ptr<QWindow> groupStandIn(const QWidget* window)
 void makeTransient(QWidget*, TransientFor) {}
 void placeDialog(const QWidget*, bool) {}
 void minimise(const QWidget*) {}
-void dropModalState(const QWidget*) {}
 std::unique_ptr<QWindow> groupStandIn(const QWidget*)
 {
     return nullptr;
@@ -292,7 +288,7 @@ protected:
                 placeBeforeMapping(w);
             return false;
         case QEvent::Hide:
-            // A minimised window is hidden too (spontaneously): it is placed when it comes back.
+            // A minimised window is hidden too (spontaneously): it joins the group when it comes back.
             if (!event->spontaneous())
                 unmapped_.removeAll(qobject_cast<QWidget*>(watched));
             return false;
@@ -314,20 +310,26 @@ private:
         QWindow* handle = w->windowHandle();
         if (!handle)
             return;
-        if (isToolWindow(w)) {
+        // A modal window keeps the window manager's modal state, with which openbox keeps it on the
+        // screen with the keyboard whatever window the user minimises. Asked to raise a modal window,
+        // openbox raises the window it is transient for, with it, in that window's layer: while a
+        // window stays on top of the others, a modal window is transient for it, so that it stays
+        // above that window and every other, also after the user clicked that window.
+        QWidget* onTop = isToolWindow(w) && !w->isModal() ? nullptr : anotherStayingOnTop(w);
+        if (onTop && w->isModal()) {
+            placeDialog(w, true);
+            handle->setTransientParent(onTop->windowHandle());
+        } else if (isToolWindow(w)) {
             if (!group_)
                 group_ = groupStandIn(w);
             if (group_)
                 handle->setTransientParent(group_.get());
         } else {
-            const bool above = anotherStaysOnTop(w);
-            placeDialog(w, above);
-            if (above && w->isModal())
-                placeWhenMapped(w);
+            placeDialog(w, onTop != nullptr);
         }
     }
 
-    void placeWhenMapped(QWidget* w)
+    void joinWhenMapped(QWidget* w)
     {
         if (!unmapped_.contains(w))
             unmapped_.append(w);
@@ -341,10 +343,7 @@ private:
             return;
         QWidget* w = *it;
         unmapped_.erase(it);
-        if (isToolWindow(w))
-            makeTransient(w, TransientFor::Group);
-        else
-            dropModalState(w);
+        makeTransient(w, TransientFor::Group);
     }
 
     // Restoring a main window, the window manager brings back every window transient for it, for
@@ -357,7 +356,7 @@ private:
         } else if (isToolWindow(w) && !mainWindowOf(w)->isMinimized()) {
             // Minimised alone: it stays so when the main window is restored.
             makeTransient(w, TransientFor::None);
-            placeWhenMapped(w);
+            joinWhenMapped(w);
         }
     }
 
@@ -372,15 +371,14 @@ private:
                 mainWindowOf(other) != main)
                 continue;
             makeTransient(other, TransientFor::MainWindow);
-            placeWhenMapped(other);
+            joinWhenMapped(other);
             minimise(other);
         }
     }
 
     // The window that Qt names in WM_TRANSIENT_FOR of the tool windows.
     std::unique_ptr<QWindow> group_;
-    // Windows to place once they are mapped: minimised tool windows join the group again, and dialogs
-    // that stay on top of the others lose the window manager's modal state.
+    // Minimised tool windows to join the group again once they are mapped.
     QList<QPointer<QWidget>> unmapped_;
 };
 

@@ -15,8 +15,10 @@ namespace korvel {
 //   it stands above that window and goes and comes back with it, and tool windows of the group do
 //   not hang below it (a window manager keeps a group's transients in the layer of every other
 //   member of the group). While a window of the program stays on top of the others, so does a
-//   dialog, which is then above it: no window of the program covers a dialog, also after the user
-//   clicked another window of the program while the dialog is up;
+//   dialog, which is then above it, and a modal window (the About window too, a tool window by its
+//   look) is transient for that window instead: no window of the program covers a modal window, also
+//   after the user clicked another window of the program while it is up, and it keeps the window
+//   manager's modal state, so that minimising any window leaves it in reach;
 // - the tool windows are minimised with their main window (the window at the top of their chain of
 //   owners) every time; restoring the main window brings them back too, and a question that was up
 //   with them or with a window of theirs, on top.
