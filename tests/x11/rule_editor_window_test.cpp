@@ -7,6 +7,7 @@
 #include "desktop.h"
 #include "main_window_fixture.h"
 #include "support/printers.h"
+#include "user_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ protected:
     void clickPencil(SearchReplaceWindow* form12, int set)
     {
         static const char* const pencils[] = {"Image41", "Image1", "Image2", "Image3", "Image4"};
+        settledFrame(form12);  // a click while the window manager still places it lands elsewhere
         clickWidget(form12->findChild<QWidget*>(QLatin1String(pencils[set - 1])));
     }
 
@@ -83,7 +85,7 @@ TEST_F(RuleEditorOnDesktop, FirstOpeningSplitsTheBottomAreaInHalves)
     SearchReplaceWindow* form12 = openSearchReplace();
     ASSERT_NE(form12, nullptr);
     clickPencil(form12, 1);
-    ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open";
+    ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open; " << desktopState();
     settle(300);
 
     RuleEditorWindow* form16 = editor();
@@ -102,7 +104,7 @@ TEST_F(RuleEditorOnDesktop, SecondPencilBringsTheEditorForwardWithThatSet)
     ASSERT_NE(form12, nullptr);
     form12->ruleMemo(3)->setPlainText(QStringLiteral("груша|яблоко"));
     clickPencil(form12, 1);
-    ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open";
+    ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open; " << desktopState();
     settle(200);
 
     // Back in the search-replace window, the ✎ of set 3.
@@ -110,7 +112,7 @@ TEST_F(RuleEditorOnDesktop, SecondPencilBringsTheEditorForwardWithThatSet)
     clickSetTab(form12, 3);
     settle(200);
     clickPencil(form12, 3);
-    EXPECT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 stays behind";
+    EXPECT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 stays behind; " << desktopState();
     RuleEditorWindow* form16 = editor();
     EXPECT_EQ(form16->t_F16_ReplaceCodeSource, 3);
     EXPECT_EQ(form16->findChild<QsciScintilla*>(QStringLiteral("Memo1"))->text(), QStringLiteral("груша|яблоко"));
@@ -173,7 +175,7 @@ TEST_P(SecondPencilWithChangedRules, ShowsWhatTheSetHoldsAfterTheQuestion)
     ASSERT_NE(form12, nullptr);
     form12->ruleMemo(1)->setPlainText(QStringLiteral("a|b"));
     clickPencil(form12, 1);
-    ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open";
+    ASSERT_TRUE(waitFor([this] { return editorActive(); })) << "Form16 did not open; " << desktopState();
     auto* rules = editor()->findChild<QsciScintilla*>(QStringLiteral("Memo1"));
     xdotool({u"key"_qs, u"Return"_qs, u"q"_qs, u"bar"_qs, u"Q"_qs});
     ASSERT_TRUE(waitFor([rules] { return rules->text() == u"a|b\r\nq|Q"; })) << rules->text().toStdString();
