@@ -77,7 +77,9 @@ protected:
                 return;
             clicked = true;
             clickWidget(second);
-            settle(300);
+            // The first run waits here until the click has come through the X server and been
+            // answered, however busy the machine: it must find that run still going.
+            waitFor([this] { return !rec.messages.isEmpty(); });
         };
         clickWidget(first);
         ASSERT_TRUE(waitFor([&] { return clicked && !firstRunning(); }, 30000)) << "the first run did not end";
