@@ -235,7 +235,7 @@ TEST_P(FileManagerDialogOverTheViewer, StandsAboveTheViewer)
                       }}});
     clickWidget(ownChild<QWidget>(*manager, QLatin1String(GetParam().button)));
     ASSERT_TRUE(waitFor([&user] { return user.done(); }, 20000))
-        << "the dialog did not get the keyboard; active: " << windowName(activeTopLevel());
+        << "the dialog did not get the keyboard; " << desktopState();
     EXPECT_TRUE(waitFor([manager] { return activeTopLevel() == manager; }))
         << "the keyboard went to " << windowName(activeTopLevel());
 }
