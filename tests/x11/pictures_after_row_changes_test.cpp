@@ -148,14 +148,20 @@ TEST_F(PicturesAfterRowChanges, APickRefusedAfterItsDownloadLeavesNoFile)
     ImagePickerWindow* picker = window->findChild<BrowserCommands*>()->imagePicker();
     ASSERT_TRUE(waitFor([picker] { return picker->isVisible() && picker->browser(); })) << "the picker did not open";
     BrowserView* browser = picker->browser();
-    ASSERT_TRUE(waitFor([picker] { return picker->currentRow() == 3; })) << "the picker did not search row 3";
+    // A second after F1 the main window has the picker search again; the result page comes after that
+    // search, which would take its place.
+    auto* timer2 = window->findChild<QTimer*>(u"Timer2"_qs);
+    ASSERT_NE(timer2, nullptr);
+    ASSERT_TRUE(waitUntil([timer2] { return !timer2->isActive(); })) << "Timer2 did not run";
+    ASSERT_EQ(picker->currentRow(), 3) << "the picker did not search row 3";
     const QString folder = config.path() + u"pictures/"_qs;
     ownChild<QLineEdit>(*picker, u"Edit2"_qs)->setText(folder);
     // The search page is the engine's error page.
-    ASSERT_TRUE(waitUntil([browser] {
-        return waitForText([browser](BrowserView::TextDone done) { browser->requestText(std::move(done)); },
-                           kSharedWaitMs)
-            .contains(u"ERR_"_qs);
+    ASSERT_TRUE(waitUntil([picker, browser] {
+        return !picker->pageLoading()
+               && waitForText([browser](BrowserView::TextDone done) { browser->requestText(std::move(done)); },
+                              kSharedWaitMs)
+                      .contains(u"ERR_"_qs);
     }, 60000)) << "the search page did not end";
     // The user opens a result of the search: a page opened inside the browser stays the row's.
     browser->load(QUrl(server.base() + u"held_picture.html"_qs));

@@ -24,6 +24,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace korvel {
 
 namespace {
@@ -123,6 +125,8 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
         // A document loaded again at its own address changed no address.
         followHistory(false);
         emit loadingChanged(false);
+        if (const auto next = std::exchange(nextLoad_, nullptr))
+            next();
     });
     connect(page_, &QWebEnginePage::urlChanged, this, [this] {
         // The end of the program's load within the document, a step of a document's load, or a move
@@ -192,13 +196,19 @@ void WebEngineBrowser::allowScripts(bool on)
     page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
 }
 
-void WebEngineBrowser::stopBeforeLoad()
+void WebEngineBrowser::afterStop(std::function<void()> load)
 {
     endUserScriptRun();
     endFragmentLoad();
-    // A load asked for while another runs would otherwise take its place unreported: stopped, the
-    // other ends first and the new one starts afresh.
     page_->triggerAction(QWebEnginePage::Stop);
+    // Asked for at once, a load would take the stopped one's place unreported: the engine, still
+    // loading, tells neither the end of the stopped load nor the start of the new one. The new load
+    // waits for that end; a later one takes its place.
+    nextLoad_ = nullptr;
+    if (documentLoading_)
+        nextLoad_ = std::move(load);
+    else
+        load();
 }
 
 void WebEngineBrowser::followHistory(bool reportStep)
@@ -227,7 +237,11 @@ void WebEngineBrowser::endFragmentLoad()
 
 void WebEngineBrowser::load(const QUrl& url)
 {
-    stopBeforeLoad();
+    afterStop([this, url] { startLoad(url); });
+}
+
+void WebEngineBrowser::startLoad(const QUrl& url)
+{
     allowScripts(true);
     const QUrl target = url.isValid() && !url.isEmpty() ? url : QUrl(QStringLiteral("about:blank"));
     // Within the same document the engine only scrolls, and says nothing of a load: it has ended
@@ -247,7 +261,11 @@ void WebEngineBrowser::load(const QUrl& url)
 
 void WebEngineBrowser::setHtml(const QString& html, bool scripts)
 {
-    stopBeforeLoad();
+    afterStop([this, html, scripts] { showHtml(html, scripts); });
+}
+
+void WebEngineBrowser::showHtml(const QString& html, bool scripts)
+{
     allowScripts(scripts);
     if (html.size() <= kDirectHtmlChars) {
         page_->setHtml(html);
@@ -282,22 +300,26 @@ void WebEngineBrowser::setHtml(const QString& html, bool scripts)
 
 void WebEngineBrowser::stop()
 {
+    nextLoad_ = nullptr;
     endFragmentLoad();
     page_->triggerAction(QWebEnginePage::Stop);
 }
 
 void WebEngineBrowser::back()
 {
+    nextLoad_ = nullptr;
     page_->triggerAction(QWebEnginePage::Back);
 }
 
 void WebEngineBrowser::forward()
 {
+    nextLoad_ = nullptr;
     page_->triggerAction(QWebEnginePage::Forward);
 }
 
 void WebEngineBrowser::reload()
 {
+    nextLoad_ = nullptr;
     page_->triggerAction(QWebEnginePage::Reload);
 }
 

@@ -4,6 +4,8 @@
 
 #include "web/ui/browser_view.h"
 
+#include <functional>
+
 class QWebEngineCertificateError;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -43,7 +45,10 @@ private:
     class Page;
     class View;
     void allowScripts(bool on);
-    void stopBeforeLoad();
+    // Stops the load under way and runs `load` once the engine has told of that load's end.
+    void afterStop(std::function<void()> load);
+    void startLoad(const QUrl& url);
+    void showHtml(const QString& html, bool scripts);
     void endFragmentLoad();
     // Notes where the page on screen stands in the history; with `reportStep`, a move there that no
     // new page explains is reported as a step through the history.
@@ -60,6 +65,9 @@ private:
     // The engine loads a document: a change of address then is that document's, whose steps through
     // the history the engine has asked about already.
     bool documentLoading_ = false;
+    // The load waiting for the end of the stopped one; a later load, a stop or a step through the
+    // history drops it.
+    std::function<void()> nextLoad_;
     // The place of the page on screen in the history and the address after it, as last seen. The
     // engine tells of a step within the document only by the change of address.
     int historyIndex_ = -1;

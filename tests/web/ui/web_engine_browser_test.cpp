@@ -1,5 +1,6 @@
 #include "web/image_picker_search.h"
 #include "web/page_messages.h"
+#include "web/shown_page.h"
 #include "web/thumbnail_page.h"
 #include "web/ui/browser_view.h"
 #include "workbook/string_grid.h"
@@ -13,10 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace korvel;
@@ -349,6 +352,59 @@ TEST_F(RealBrowser, EveryLoadReportsItsEndAndTheHistoryItsSteps)
     open(u"page.html#picture"_qs);
     runPostedEvents();
     EXPECT_EQ(steps, 3);
+}
+
+// A load asked for while the page on screen still loads its pictures ends, and shows what was asked
+// for last: asked for at once after the stop, the engine would tell neither the end of the stopped
+// load nor the start of the new one. A stop drops a load still waiting for that end.
+TEST_F(RealBrowser, ALoadAskedWhileThePageBeforeStillLoadsEnds)
+{
+    ShownPage page;
+    QObject::connect(browser, &BrowserView::loadingChanged, [&](bool loading) { page.loadingChanged(loading); });
+    const QString held = server.base() + u"held_load.html"_qs;
+    // Shows the page that stays loading, then runs `ask` and waits for the end of the loads.
+    const auto askWhileLoading = [&](const std::function<void()>& ask) {
+        page.requested(std::nullopt);
+        browser->load(QUrl(held));
+        ASSERT_TRUE(server.waitHeld()) << "the page did not ask for its picture";
+        ask();
+        EXPECT_TRUE(waitUntil([&] { return !page.loading(); }));
+        server.release();
+    };
+    const auto load = [&](const QString& url) {
+        page.requested(std::nullopt);
+        browser->load(QUrl(url));
+    };
+    int closedPort = 0;
+    {
+        QTcpServer nobody;
+        ASSERT_TRUE(nobody.listen(QHostAddress::LocalHost));
+        closedPort = nobody.serverPort();
+    }
+    const QString refused = u"http://127.0.0.1:%1/refused.html"_qs.arg(closedPort);
+    const QString shown = server.base() + u"page.html"_qs;
+    for (const QStringList& asked : {QStringList{shown}, {refused}, {refused, shown}}) {
+        SCOPED_TRACE(asked.join(u" then "_qs).toStdString());
+        askWhileLoading([&] {
+            for (const QString& url : asked)
+                load(url);
+        });
+        EXPECT_EQ(browser->url().toString(), asked.last());
+    }
+    askWhileLoading([&] {
+        page.requested(std::nullopt);
+        browser->setHtml(u"<title>Shown HTML</title>"_qs, false);
+    });
+    EXPECT_EQ(run(u"document.title"_qs).toString(), u"Shown HTML"_qs);
+    askWhileLoading([&] {
+        load(shown);
+        browser->stop();
+        page.stopped();
+    });
+    // A load left waiting would have started by the time the page answers a script.
+    run(u"1"_qs);
+    EXPECT_FALSE(page.loading());
+    EXPECT_EQ(browser->url().toString(), held);
 }
 
 TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
