@@ -83,6 +83,20 @@ protected:
         for (const QWidget* w : staysDown)
             EXPECT_TRUE(minimisedOnDesktop(w)) << windowName(w) << " came back: " << desktopState();
     }
+
+    // The FTP settings window, opened as the user does, with a server address typed that nobody answers.
+    QWidget* openFtpWindowToNoServer()
+    {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no keyring: the connection test asks for the password
+        QWidget* ftp = openByUser(*window, {command("ToolButton18"), click("Form17", "Image32")}, "Form18");
+        if (!ftp)
+            return nullptr;
+        auto* server = ownChild<QLineEdit>(*ftp, u"Edit50"_qs);
+        clickWidget(server);
+        xdotool({u"type"_qs, u"127.0.0.1:9"_qs});
+        EXPECT_TRUE(waitFor([server] { return server->text() == u"127.0.0.1:9"; }));
+        return server->text() == u"127.0.0.1:9" ? ftp : nullptr;
+    }
 };
 
 // Tool windows open beside the main window, and the way the user opens them.
@@ -237,13 +251,8 @@ TEST_F(MinimiseRestore, MainWindowPaintsUnderItsQuestion)
 // on top of both, and a click on the viewer's title bar leaves it there, with the keyboard.
 TEST_F(MinimiseRestore, AClickOnTheViewerLeavesTheQuestionOnTop)
 {
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no keyring: the connection test asks for the password
-    QWidget* ftp = openByUser(*window, {command("ToolButton18"), click("Form17", "Image32")}, "Form18");
+    QWidget* ftp = openFtpWindowToNoServer();
     ASSERT_NE(ftp, nullptr);
-    auto* server = ownChild<QLineEdit>(*ftp, u"Edit50"_qs);
-    clickWidget(server);
-    xdotool({u"type"_qs, u"127.0.0.1:9"_qs});
-    ASSERT_TRUE(waitFor([server] { return server->text() == u"127.0.0.1:9"; }));
     QWidget* viewer = openByUser(*window, {command("ToolButton33")}, "Form37");
     ASSERT_NE(viewer, nullptr);
     // A third of the FTP window under the viewer; the middle of its button in sight.
@@ -345,13 +354,8 @@ TEST_F(QuestionWithTheViewerUp, RowFilterMinimisedDuringItsQuestion)
 
 TEST_F(QuestionWithTheViewerUp, FtpWindowMinimisedDuringItsPromptAndMessage)
 {
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no keyring: the connection test asks for the password
-    QWidget* ftp = openByUser(*window, {command("ToolButton18"), click("Form17", "Image32")}, "Form18");
+    QWidget* ftp = openFtpWindowToNoServer();
     ASSERT_NE(ftp, nullptr);
-    auto* server = ownChild<QLineEdit>(*ftp, u"Edit50"_qs);
-    clickWidget(server);
-    xdotool({u"type"_qs, u"127.0.0.1:9"_qs});
-    ASSERT_TRUE(waitFor([server] { return server->text() == u"127.0.0.1:9"; }));
     QWidget* viewer = viewerOnTop();
     ASSERT_NE(viewer, nullptr);
 
