@@ -185,8 +185,9 @@ TEST_F(WindowLayers, AboutWindowStandsAboveTheViewer)
                           // Minimised as a task bar does, it stays in reach with the keyboard.
                           minimiseByUser(about);
                           settle(1000);
-                          EXPECT_TRUE(waitFor([about] { return shown(about) && activeTopLevel() == about; }))
-                              << "the About window left the screen: " << desktopState();
+                          EXPECT_TRUE(waitFor([about, viewer] {
+                              return shown(about) && activeTopLevel() == about && above(about, viewer);
+                          })) << "the About window left the screen or went under the viewer: " << desktopState();
                           typeKeys(u"Escape"_qs);
                       }}});
     runCommandByUser(*window, window->commands().action(u"N6"_qs));
