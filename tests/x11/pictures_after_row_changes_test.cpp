@@ -41,22 +41,10 @@ protected:
     StringGrid& grid() { return window->activeSheetView()->grid(); }
     QAction* command(const char* name) { return window->commands().action(QLatin1String(name)); }
 
-    // The value of `code` run in the page of `browser`.
-    static QVariant pageValue(BrowserView* browser, const QString& code)
-    {
-        QVariant value;
-        bool done = false;
-        browser->runScript(code, [&](const QVariant& v) {
-            value = v;
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return value;
-    }
     // The screen point at the middle of picture `index` of the page in `browser`.
     static QPoint pictureOnScreen(BrowserView* browser, int index)
     {
-        const QVariantList r = pageValue(browser, u"(function(){var b=document.images[%1].getBoundingClientRect();"
+        const QVariantList r = scriptValue(browser, u"(function(){var b=document.images[%1].getBoundingClientRect();"
                                                   "return [Math.round(b.left+b.width/2),Math.round(b.top+b.height/2)];})()"_qs
                                                       .arg(index))
                                    .toList();
@@ -104,7 +92,7 @@ TEST_F(PicturesAfterRowChanges, ThePicturePageSelectsNoCellAfterARowDeletion)
     clickWidget(ownChild<QWidget>(*preview, u"Button1"_qs));  // "IV"
     ASSERT_TRUE(waitUntil([&] {
         return !preview->pageLoading()
-               && pageValue(browser, u"document.images.length==3 && Array.from(document.images).every("
+               && scriptValue(browser, u"document.images.length==3 && Array.from(document.images).every("
                                      "function(i){return i.complete && i.naturalWidth==40;})"_qs)
                       .toBool();
     })) << "the picture page did not show three pictures";
@@ -118,7 +106,7 @@ TEST_F(PicturesAfterRowChanges, ThePicturePageSelectsNoCellAfterARowDeletion)
     gridMenuItem(2, 2, "N25");  // "Удалить выбранную строку"
     ASSERT_TRUE(waitFor([this] { return grid().cell(1, 2) == u"Product 3"; })) << "row 2 was not deleted";
     clickCell(*window, 4, 6);  // an empty cell: the preview keeps its page
-    ASSERT_EQ(pageValue(browser, u"document.images.length"_qs).toInt(), 3) << "the picture page is gone";
+    ASSERT_EQ(scriptValue(browser, u"document.images.length"_qs).toInt(), 3) << "the picture page is gone";
     const GridRect before = grid().selection();
     ASSERT_EQ(before, (GridRect{4, 6, 4, 6}));
 
@@ -166,7 +154,7 @@ TEST_F(PicturesAfterRowChanges, APickRefusedAfterItsDownloadLeavesNoFile)
     // The user opens a result of the search: a page opened inside the browser stays the row's.
     browser->load(QUrl(server.base() + u"held_picture.html"_qs));
     ASSERT_TRUE(waitUntil([&] {
-        return !picker->pageLoading() && pageValue(browser, u"document.title"_qs).toString() == u"Held picture";
+        return !picker->pageLoading() && scriptValue(browser, u"document.title"_qs).toString() == u"Held picture";
     })) << "the result page did not open";
     ASSERT_TRUE(waitFor([picker] { return activeTopLevel() == picker; })) << "the picker has not the keyboard";
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "web/ui/browser_view.h"
+
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QThread>
+#include <QVariant>
 
 #include <unistd.h>
 
@@ -22,6 +27,19 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 20000)
         QThread::msleep(5);
     }
     return done();
+}
+
+// The value of `code` run in the page of `browser`, once the engine has answered.
+inline QVariant scriptValue(BrowserView* browser, const QString& code)
+{
+    QVariant value;
+    bool done = false;
+    browser->runScript(code, [&](const QVariant& v) {
+        value = v;
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; })) << "the page did not answer " << code.toStdString();
+    return value;
 }
 
 // The engine's settings for a headless test run: no sandbox when running as root, no GPU.

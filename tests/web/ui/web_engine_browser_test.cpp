@@ -55,17 +55,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return loaded; }));
     }
 
-    QVariant run(const QString& code)
-    {
-        QVariant result;
-        bool done = false;
-        browser->runScript(code, [&](const QVariant& r) {
-            result = r;
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return result;
-    }
+    QVariant run(const QString& code) { return scriptValue(browser, code); }
 
     QStringList messagesOf(const QString& code)
     {
