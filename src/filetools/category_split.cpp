@@ -1,6 +1,7 @@
 #include "filetools/category_split.h"
 
 #include "filetools/csv_tables.h"
+#include "workbook/case_folded_names.h"
 #include "workbook/csv_reader.h"
 #include "workbook/encoding.h"
 #include "workbook/grid_primitives.h"
@@ -12,7 +13,6 @@
 #include "workbook/text_helpers.h"
 #include "workbook/user_file.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -106,18 +106,9 @@ QString GETUnassignedFileNameForCSVSplitting(const QString& SaveDirPath, const Q
     const QString base = SaveDirPath + CatName.left(87) + QLatin1Char('_');
     for (int i = 1;; ++i) {
         const QString name = base + QString::number(i) + QStringLiteral(".csv");
-        if (!taken.contains(name.toCaseFolded()) && !QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+        if (!taken.contains(caseFoldedPath(name)) && !QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
             return name;
     }
-}
-
-QSet<QString> caseFoldedFilePaths(const QString& folder)
-{
-    QSet<QString> paths;
-    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const QString& name : QDir(folder).entryList(all))
-        paths.insert((folder + name).toCaseFolded());
-    return paths;
 }
 
 QString categorySplitFolder(const QString& sheetFileName)
@@ -171,7 +162,7 @@ CategorySplitResult splitByCategory(const StringGrid& SG, const QString& folder,
                 host().message(QStringLiteral("Ошибка!"));
                 break;
             }
-            taken.insert(name.toCaseFolded());
+            taken.insert(caseFoldedPath(name));
             parts.push_back(Part{0, name, {}});
             found = open.insert(key, parts.size() - 1);
         }

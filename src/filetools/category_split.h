@@ -37,14 +37,11 @@ QString MakeCatNameStamp(const QString& Str);
 QString GETSGRowCSVDATA(const StringGrid& SG, int RowNumber, const QString& CellContainer,
                         const QString& CellSeparator);
 // SaveDirPath + the stamp's first 87 characters + "_" + i + ".csv" for the first i from 1 that names
-// no existing file and whose case-folded form is not in `taken` (the case-folded paths of the folder's
-// files and of the names this run already gave out), so that no two names differ only in letter case;
+// no existing file and whose case-folded form (caseFoldedPath) is not in `taken` (the case-folded paths
+// of the folder's files and of the names this run already gave out), so that no two names differ only in letter case;
 // "" without a folder.
 QString GETUnassignedFileNameForCSVSplitting(const QString& SaveDirPath, const QString& CatName,
                                              const QSet<QString>& taken);
-// The case-folded paths of the files in `folder` (ending with "/"), as GETUnassignedFileNameForCSVSplitting
-// takes them.
-QSet<QString> caseFoldedFilePaths(const QString& folder);
 
 // The folder the files of a sheet bound to `sheetFileName` go to: the file's folder, or the content
 // folder's "CSV/" for a sheet without one.

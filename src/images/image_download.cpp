@@ -3,6 +3,7 @@
 #include "images/image_cell.h"
 #include "images/image_naming.h"
 #include "net/downloads.h"
+#include "workbook/case_folded_names.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/numbers.h"
@@ -302,11 +303,14 @@ private:
         while (true) {
             image.localPath = GETLocalImageFN(image.url, input.names, QStringLiteral("jpg"), folderPath, false,
                                               onlyName, settings_.maxNameLength, settings_.indexRenaming,
-                                              settings_.translit, settings_.spaceReplace, 1, convertToJpg_, taken);
+                                              settings_.translit, settings_.spaceReplace, 1, convertToJpg_, taken,
+                                              &takenNames_);
             if (QFileInfo::exists(image.localPath))
                 break;  // no index renaming: the file is written over
             CreatePath(folderPath);
             image.reserved = reserveFileName(image.localPath);
+            if (image.reserved)
+                takenNames_.add(image.localPath);
             // Another writer (the image picker) may take the name between the look and the reservation.
             if (image.reserved || !QFileInfo::exists(image.localPath))
                 break;
@@ -421,6 +425,8 @@ private:
     // Each relative name the cache gives, and the entry that gives it.
     QHash<QString, int> holders_;
     std::vector<FolderCount> folders_;
+    // The names in the folders, in any letter case: one of them is never given again in another case.
+    TakenFileNames takenNames_;
     std::set<QString> inFlight_;
     std::vector<RowResult> results_;
     QStringList log_;

@@ -125,7 +125,8 @@ QString imageCacheFileErrorText(const QString& path, const QString& error);
 // neither counts as failed; an upload it broke off reaches the server as broken off. An upload, stopped
 // or failed, that may have left part of its file on the server counts as an FTP failure and the log
 // names the file; an image whose upload did not succeed is not saved in the cache file. A cached name
-// is used only while its file is there, and one name is never given to two addresses. Reports only a
+// is used only while its file is there, and one name is never given to two addresses, nor to names
+// that differ only in letter case. Reports only a
 // cache file that cannot be read (before the run starts; the run then goes on without it and leaves it
 // alone).
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,

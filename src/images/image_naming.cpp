@@ -1,6 +1,7 @@
 #include "images/image_naming.h"
 
 #include "rules/transliteration.h"
+#include "workbook/case_folded_names.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
 
@@ -141,9 +142,11 @@ QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QS
                         const QString& DirPath, bool SaveDummy, QString& OnlyFN, int MaximalNameLength,
                         bool MakeRename, bool ToTranslite, const QString& SpaceReplaceChar,
                         int RenameIndexStartValue, bool ConvertToJPGEnabled,
-                        const std::function<bool(const QString& path)>& taken)
+                        const std::function<bool(const QString& path)>& taken, TakenFileNames* takenNames)
 {
     OnlyFN.clear();
+    TakenFileNames ownNames;
+    TakenFileNames& known = takenNames ? *takenNames : ownNames;
     const QString url = toPlatformPath(withoutCrLf(ClearStringTails(URLStr)));
     const QString names = withoutCrLf(ClearStringTails(StrForFN));
     const QString defaultExt = ClearStringTails(DefaultExt).toLower();
@@ -183,10 +186,17 @@ QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QS
     while (true) {
         path = dir + body + suffix + ext;
         OnlyFN = body + suffix + ext;
-        if (!QFileInfo::exists(path) && !(taken && taken(path)))
+        const QString holder = known.holder(path);
+        if (holder.isEmpty() && !(taken && taken(path)))
             break;
         if (!rename) {
-            reserve = false;  // the existing file will be written over
+            // The file that has the name, in whatever letter case, is written over: a second file whose
+            // name differs only in case would take its place on a shop's server.
+            if (!holder.isEmpty()) {
+                path = holder;
+                OnlyFN = fileNameOf(holder);
+            }
+            reserve = false;
             break;
         }
         suffix = u'_' + QString::number(i++);
@@ -194,16 +204,19 @@ QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QS
     if (reserve) {
         if (!dir.isEmpty() && !QFileInfo::exists(dir))
             CreatePath(dir);
-        reserveFileName(path);
+        if (reserveFileName(path))
+            known.add(path);
     }
     return path;
 }
 
 QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const QString& NameStr,
                                                 int MaximalFNLength, const QString& FNSourceFolderPath,
-                                                QString& OnlyFN, bool LowerExtension)
+                                                QString& OnlyFN, bool LowerExtension, TakenFileNames* takenNames)
 {
     OnlyFN.clear();
+    TakenFileNames ownNames;
+    TakenFileNames& known = takenNames ? *takenNames : ownNames;
     const QString source = toPlatformPath(FNSource);
     const QString folder = toPlatformPath(FNSourceFolderPath);
     QString ext;
@@ -226,8 +239,7 @@ QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const Q
     while (true) {
         const QString path = folder + body + suffix + ext;
         OnlyFN = body + suffix + ext;
-        // A name that differs from the file's own only in letter case may belong to another file.
-        if (path == source || !QFileInfo::exists(path))
+        if (path == source || known.holder(path, source).isEmpty())
             return path;
         suffix = u'_' + QString::number(i++);
     }

@@ -9,6 +9,8 @@
 // state; they never raise and never report (a failure gives an empty or default result).
 namespace korvel {
 
+class TakenFileNames;
+
 // The lower-case image extension (jpg, jpeg, png, tiff, gif, bmp, webp) that ends the address, once a
 // query is cut off; with CutMode the address without that extension instead ("" / the whole address
 // when there is none).
@@ -24,24 +26,29 @@ QString MakeFancyFileName_New(const QString& Str, const QString& ReplaceSpaceCha
                               bool FancyNames, bool ToTranslite, bool NoFolder);
 
 // The full path of a free local name for an image downloaded from URLStr, named after StrForFN (or
-// the address when it is empty) in folder DirPath. With MakeRename a taken name gets "_" and an index
-// from RenameIndexStartValue; without it the taken name is returned (and no file is reserved). With
-// SaveDummy the folder is created and an empty file reserves the name. OnlyFN gets the name alone.
-// DirPath + body stays within 230 characters and the name within the file system's 255 bytes. A path
-// that `taken` (optional) accepts counts as taken, as one with a file does.
+// the address when it is empty) in folder DirPath. A name a file has in any letter case is taken. With
+// MakeRename a taken name gets "_" and an index from RenameIndexStartValue; without it the file that has
+// the name is returned (and no file is reserved), so that it is written over. With SaveDummy the folder
+// is created and an empty file reserves the name. OnlyFN gets the name alone. DirPath + body stays
+// within 230 characters and the name within the file system's 255 bytes. A path that `taken` (optional)
+// accepts counts as taken too. `takenNames` (optional) keeps the folder's names between calls; without it
+// the folder is read at each call.
 QString GETLocalImageFN(const QString& URLStr, const QString& StrForFN, const QString& DefaultExt,
                         const QString& DirPath, bool SaveDummy, QString& OnlyFN, int MaximalNameLength,
                         bool MakeRename, bool ToTranslite, const QString& SpaceReplaceChar,
                         int RenameIndexStartValue, bool ConvertToJPGEnabled,
-                        const std::function<bool(const QString& path)>& taken = {});
+                        const std::function<bool(const QString& path)>& taken = {},
+                        TakenFileNames* takenNames = nullptr);
 
 // The full path of a free name NameStr for renaming the existing file FNSource inside its folder
 // FNSourceFolderPath (ending with "/"), with FNSource's extension (lower-cased with LowerExtension):
-// FNSource itself when that is the name, else collisions numbered from "_2". Names that differ only in
-// letter case are different files here, so another file's name is never taken. Creates no file.
+// FNSource itself when that is the name, else collisions numbered from "_2". A name another file has in
+// any letter case is taken; FNSource's own name in another letter case is free. Creates no file.
+// `takenNames` (optional) keeps the folder's names between calls; without it the folder is read at each call.
 QString GETNewLocalImageFNForCopyMoveOperations(const QString& FNSource, const QString& NameStr,
                                                 int MaximalFNLength, const QString& FNSourceFolderPath,
-                                                QString& OnlyFN, bool LowerExtension = false);
+                                                QString& OnlyFN, bool LowerExtension = false,
+                                                TakenFileNames* takenNames = nullptr);
 
 // Reserves a new file name with an empty file: created only when no file stands there (an exclusive
 // create, so it can never replace or shorten a file). False when the name was taken or the file could

@@ -148,7 +148,8 @@ QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const
         QString newName;
         const QString sourceFolder = source.left(nameStart(source));
         const QString target =
-            GETNewLocalImageFNForCopyMoveOperations(source, NameStr, MaximalFNLength, sourceFolder, newName, true);
+            GETNewLocalImageFNForCopyMoveOperations(source, NameStr, MaximalFNLength, sourceFolder, newName, true,
+                                                    &run.takenNames);
         const bool moved = target == source || QFile::rename(source, target);
         if (!moved) {
             result = StrPlusStr(result, Sep, asRead);
@@ -160,8 +161,10 @@ QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const
         result = StrPlusStr(result, Sep, cellName);
         addSorted(run.FNDestsList, source);
         run.t_F78FileRenamingDATA.append({source, cellName});
-        if (target != source)
+        if (target != source) {
             addSorted(run.madeByRun, target);
+            run.takenNames.add(target);
+        }
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/case_folded_names.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,6 +34,7 @@ struct ImageRenamingRun {
     QStringList FNDestsList;  // sorted source paths
     QList<QPair<QString, QString>> t_F78FileRenamingDATA;  // [source path, name written into the cell]
     QStringList madeByRun;  // sorted paths of the new names, the files that were not there before the run
+    TakenFileNames takenNames;  // the names in the folders, in any letter case, as the run leaves them
 };
 
 // The default images folder, ~/Content/Images/.
@@ -43,7 +46,7 @@ QString defaultImagesFolder();
 // not there counts as not found and leaves the cell; a file that cannot be renamed keeps its element.
 // The source is found by its exact name; only when no file had it, by its name ignoring letter case
 // (the first such file in name order, so one text always names one file). A new name is never one of
-// another file. The disk name is the name written into the cell, after the folder the element kept. Elements stay inside the folder: "."
+// another file, in any letter case. The disk name is the name written into the cell, after the folder the element kept. Elements stay inside the folder: "."
 // and ".." are dropped and a path with a drive or from the root is kept as it stands, unrenamed. Never
 // reports.
 QString MakeRenameImages(const QString& ImagesStr, const QString& NameStr, const QString& Sep,

@@ -4,6 +4,7 @@
 #include "images/image_renaming.h"
 #include "net/downloads.h"
 #include "net/user_agent.h"
+#include "workbook/case_folded_names.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
 
@@ -78,12 +79,14 @@ QString AutoDownloadImage(const QString& imgurl, const QString& folderSetting, c
         name = QStringLiteral("image");
     // The name is held by an empty file from the start: a name another writer (the image download)
     // takes during the download is never this picture's too.
+    // A name a file has in any letter case is taken, as on a shop's server.
+    TakenFileNames names;
     QString index;
     QString path;
     bool reserved = false;
     for (int i = 2;; ++i) {
         path = folder + name + index + u'.' + ext;
-        if (!QFileInfo::exists(path)) {
+        if (names.holder(path).isEmpty()) {
             reserved = reserveFileName(path);
             if (reserved || !QFileInfo::exists(path))
                 break;

@@ -288,6 +288,59 @@ TEST_F(DownloadRunFixture, ACachedNameIsNeverGivenToTwoAddresses)
     }
 }
 
+// Names that differ only in letter case are one name on a shop's server, so a run gives a name taken in
+// any letter case an index, or, without index renaming, writes over the file that has it.
+TEST_F(DownloadRunFixture, NamesThatDifferOnlyInLetterCaseAreTaken)
+{
+    struct Case {
+        const char* what;
+        bool indexRenaming;
+        QStringList files;  // "name=bytes" in the folder before the run
+        QStringList names;  // one row each, the address /file/pN.jpg for row N
+        QStringList cells;
+        QStringList after;  // "name=bytes", in name order
+    };
+    const Case cases[] = {
+        {"two rows into an empty folder", true, {}, {u"Шапка"_qs, u"ШАПКА"_qs},
+         {u"images/SHapka.jpg"_qs, u"images/SHAPKA_1.jpg"_qs},
+         {u"SHAPKA_1.jpg=file p2.jpg"_qs, u"SHapka.jpg=file p1.jpg"_qs}},
+        {"a file of another product in another case", true, {u"shapka.jpg=other"_qs}, {u"ШАПКА"_qs},
+         {u"images/SHAPKA_1.jpg"_qs}, {u"SHAPKA_1.jpg=file p1.jpg"_qs, u"shapka.jpg=other"_qs}},
+        {"an index taken in another case", true, {u"shapka.jpg=other"_qs, u"Shapka_1.JPG=other 1"_qs},
+         {u"Шапка"_qs}, {u"images/SHapka_2.jpg"_qs},
+         {u"SHapka_2.jpg=file p1.jpg"_qs, u"Shapka_1.JPG=other 1"_qs, u"shapka.jpg=other"_qs}},
+        {"without index renaming the file in another case is written over", false, {u"shapka.jpg=other"_qs},
+         {u"ШАПКА"_qs}, {u"images/shapka.jpg"_qs}, {u"shapka.jpg=file p1.jpg"_qs}},
+    };
+    settings.namesColumn = 1;
+    settings.translit = true;
+    settings.useCache = false;
+    const QString images = dir.path() + u"Content/Images/"_qs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(images).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(images));
+        for (const QString& f : c.files)
+            dir.writeFile(u"Content/Images/"_qs + f.section(u'=', 0, 0), f.section(u'=', 1).toUtf8());
+        settings.indexRenaming = c.indexRenaming;
+        model.CreateBlankSheet();
+        grid = model.GETActiveStringGrid();
+        for (int i = 0; i < c.names.size(); ++i) {
+            grid->setCell(1, 2 + i, c.names[i]);
+            grid->setCell(3, 2 + i, url(u"/file/p%1.jpg"_qs.arg(i + 1)));
+        }
+        run();
+        QStringList cells;
+        for (int i = 0; i < c.names.size(); ++i)
+            cells << grid->cell(3, 2 + i);
+        EXPECT_EQ(cells, c.cells);
+        QStringList after;
+        for (const QString& name : QDir(images).entryList(QDir::Files, QDir::Name))
+            after << name + u'=' + QString::fromUtf8(file(u"Images/"_qs + name));
+        EXPECT_EQ(after, c.after);
+    }
+}
+
 TEST_F(DownloadRunFixture, FifoCacheFileIsSaidAtOnceAndLeftAlone)
 {
     const QString path = dir.path() + u"downloaddata.txt"_qs;

@@ -200,6 +200,19 @@ TEST_F(Renaming, RowsNameTheFilesTheFolderHeldBeforeTheRun)
         {"one text, matched ignoring case, names one file",
          {u"A.jpg=A"_qs, u"a.jpg=a"_qs}, {u"N"_qs, u"M"_qs}, {u"a.JPG"_qs, u"a.JPG"_qs},
          {u"N.jpg"_qs, u"N.jpg"_qs}, {u"N.jpg=A"_qs, u"a.jpg=a"_qs}, 1, 1, 0},
+        // Names that differ only in letter case are one name on a shop's server.
+        {"the new name is another product's file in another case",
+         {u"a.JPG=a"_qs, u"red-shoe.jpg=other"_qs}, {u"Red shoe"_qs}, {u"a.JPG"_qs},
+         {u"Red-shoe_2.jpg"_qs}, {u"Red-shoe_2.jpg=a"_qs, u"red-shoe.jpg=other"_qs}, 1, 0, 0},
+        {"the new name and its index are taken in another case",
+         {u"a.jpg=a"_qs, u"SHOE.jpg=S"_qs, u"shoe_2.JPG=s2"_qs}, {u"Shoe"_qs}, {u"a.jpg"_qs},
+         {u"Shoe_3.jpg"_qs}, {u"SHOE.jpg=S"_qs, u"Shoe_3.jpg=a"_qs, u"shoe_2.JPG=s2"_qs}, 1, 0, 0},
+        {"two rows whose names differ only in case",
+         {u"a.jpg=a"_qs, u"b.jpg=b"_qs}, {u"Shoe"_qs, u"SHOE"_qs}, {u"a.jpg"_qs, u"b.jpg"_qs},
+         {u"Shoe.jpg"_qs, u"SHOE_2.jpg"_qs}, {u"SHOE_2.jpg=b"_qs, u"Shoe.jpg=a"_qs}, 2, 0, 0},
+        {"the file itself in another case keeps its name",
+         {u"red-shoe.JPG=1"_qs}, {u"Red shoe"_qs}, {u"red-shoe.JPG"_qs},
+         {u"Red-shoe.jpg"_qs}, {u"Red-shoe.jpg=1"_qs}, 1, 0, 0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(QDir(folder).removeRecursively());

@@ -69,6 +69,9 @@ TEST(PickedImages, DownloadsUnderFreeNamesFromTheRow)
     EXPECT_EQ(first, folder + u"/Red-shoe.jpg"_qs);
     AutoDownloadImage(server.http(u"/file/b.jpg"_qs), folder, u"Red shoe"_qs, name, ok, error);
     EXPECT_EQ(name, u"Red-shoe_2.jpg");
+    // Names that differ only in letter case are one name on a shop's server.
+    AutoDownloadImage(server.http(u"/file/b.jpg"_qs), folder, u"RED SHOE"_qs, name, ok, error);
+    EXPECT_EQ(name, u"RED-SHOE_3.jpg");
     AutoDownloadImage(server.http(u"/file/c.png"_qs), folder, u""_qs, name, ok, error);
     EXPECT_EQ(name, u"image.png");
     AutoDownloadImage(server.http(u"/file/d.png"_qs), folder, u"../../etc/x"_qs, name, ok, error);
