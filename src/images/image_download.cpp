@@ -8,10 +8,8 @@
 #include "workbook/host.h"
 #include "workbook/numbers.h"
 #include "workbook/paths.h"
-#include "workbook/safe_file.h"
 #include "workbook/sheets.h"
 #include "workbook/text_helpers.h"
-#include "workbook/user_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,9 +25,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int kMaxCacheLines = 1000000;
-const QString kDataSep = QStringLiteral("{DATASEP}");
-
 // The cell texts of one row, read before the workers start.
 struct RowInput {
     QString urls;
@@ -44,13 +39,16 @@ struct RowResult {
 
 // An address cache entry; a pending one is being downloaded by the worker that named it. An entry
 // without a key is neither matched nor saved; one that is not `saved` serves this run only (its upload
-// did not end).
+// did not end). `check` is the md5 of its file as the download wrote it ("" when not known yet);
+// `verified` once this run has found the file holding it.
 struct CacheEntry {
     enum class State { Pending, Done, Failed };
     QString key;
     QString name;
     State state = State::Done;
     bool saved = true;
+    QByteArray check{};
+    bool verified = false;
 };
 
 struct FolderCount {
@@ -94,7 +92,8 @@ QString cacheName(const QString& relative)
 class DownloadRun {
 public:
     DownloadRun(const ImageDownloadSettings& settings, const QString& folder, std::vector<RowInput> rows, int firstRow,
-                int lastRow, const QList<ImageCacheEntry>& cache, ImageDownloadCounters& counters)
+                int lastRow, const QList<ImageCacheEntry>& cache, const ImageCacheChecks& checks,
+                ImageDownloadCounters& counters)
         : settings_(settings), folder_(folder), rows_(std::move(rows)), next_(firstRow), first_(firstRow),
           last_(lastRow), counters_(counters)
     {
@@ -107,7 +106,7 @@ public:
                 continue;
             if (holder == holders_.cend())
                 holders_.insert(cacheName(e.second), int(cache_.size()));
-            cache_.push_back({e.first, e.second, CacheEntry::State::Done});
+            cache_.push_back({e.first, e.second, CacheEntry::State::Done, true, checks.value(e)});
         }
         convertToJpg_ = settings.reencode && settings.processing.convertToJpg;
         if (uploadsToFtp()) {
@@ -147,6 +146,15 @@ public:
             if (!e.key.isEmpty() && e.saved)
                 entries.append({e.key, e.name});
         return entries;
+    }
+
+    ImageCacheChecks cacheChecks() const
+    {
+        ImageCacheChecks checks;
+        for (const CacheEntry& e : cache_)
+            if (!e.key.isEmpty() && e.saved && !e.check.isEmpty())
+                checks.insert({e.key, e.name}, e.check);
+        return checks;
     }
 
     QStringList log() const { return log_; }
@@ -211,7 +219,8 @@ private:
     }
 
     // Under the lock: the first entry of the key whose image is (or is being) on the disk, or -1. An
-    // entry whose file is gone is dropped on the way: its address is fetched again under a free name.
+    // entry whose file is gone or changed is dropped on the way: its address is fetched again under a
+    // free name.
     int findCached(const QString& key)
     {
         for (std::size_t i = 0; i < cache_.size(); ++i) {
@@ -224,30 +233,44 @@ private:
         return -1;
     }
 
-    // An entry's image is there while this run downloads it or while its file stands on the disk.
-    bool stillThere(int entry) const
+    // Under the lock: an entry's image is there while this run downloads it, or while its file stands
+    // on the disk and still holds what the download wrote: a file written over since (by a run without
+    // the cache, the renaming, a hand) is another product's picture. The file is read once a run.
+    bool stillThere(int entry)
     {
-        const CacheEntry& e = cache_[std::size_t(entry)];
-        return e.state == CacheEntry::State::Pending
-               || (e.state == CacheEntry::State::Done && cachedFileExists(e.name));
+        CacheEntry& e = cache_[std::size_t(entry)];
+        if (e.state != CacheEntry::State::Done)
+            return e.state == CacheEntry::State::Pending;
+        const QString path = cachedFilePath(e.name);
+        if (path.isEmpty())
+            return false;
+        if (!e.verified) {
+            const QByteArray now = imageFileCheck(path);
+            // An entry of a cache file without checks takes its file as it is now, as before checks.
+            if (e.check.isEmpty())
+                e.check = now;
+            e.verified = !now.isEmpty() && now == e.check;
+        }
+        return e.verified;
     }
 
-    // Whether the file of a relative name stands under the download folder, or, for the names the
-    // files-per-folder limit gives without a row folder ("Images_2/x.jpg"), beside it. A name that
-    // leads out of those folders names no file of the run.
-    bool cachedFileExists(const QString& relative) const
+    // The file of a relative name under the download folder, or, for the names the files-per-folder
+    // limit gives without a row folder ("Images_2/x.jpg"), beside it; "" when no file stands there. A
+    // name that leads out of those folders names no file of the run.
+    QString cachedFilePath(const QString& relative) const
     {
         const QString name = cacheName(relative);
         if (name.isEmpty() || name.startsWith(u'/') || name.split(u'/').contains(QStringLiteral("..")))
-            return false;
+            return {};
         if (QFileInfo(folder_ + name).isFile())
-            return true;
+            return folder_ + name;
         const QString own = lastSegment(folder_);
         const QString first = name.section(u'/', 0, 0);
         bool numbered = false;
         if (first.startsWith(own + u'_'))
             first.mid(own.size() + 1).toInt(&numbered);
-        return name.contains(u'/') && (first == own || numbered) && QFileInfo(upperLevels(folder_) + name).isFile();
+        const QString beside = upperLevels(folder_) + name;
+        return name.contains(u'/') && (first == own || numbered) && QFileInfo(beside).isFile() ? beside : QString();
     }
 
     // Takes the entry out of the cache: it is neither matched nor saved, and its name is free again.
@@ -348,11 +371,15 @@ private:
                         && (downloadToFile(transfer, address, image.localPath, options)
                             || (!stop_ && downloadToFile(transfer, address, image.localPath, options)));
         const bool uploaded = ok && afterDownload(image);
+        // The file as this run leaves it, re-encoded: what a later use of the name must find there.
+        const QByteArray check = ok ? imageFileCheck(image.localPath) : QByteArray();
         std::lock_guard lock(mutex_);
         inFlight_.erase(image.localPath);
         CacheEntry& entry = cache_[std::size_t(image.entry)];
         if (ok) {
             entry.state = CacheEntry::State::Done;
+            entry.check = check;
+            entry.verified = !check.isEmpty();
             // An image whose upload did not end is not recorded as handled: the next run uploads it.
             entry.saved = uploaded;
             ++counters_.downloaded;
@@ -502,54 +529,6 @@ QString imageDownloadFolder(const QString& setting)
     return typedFolder(setting);
 }
 
-QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled, QString* error)
-{
-    QList<ImageCacheEntry> entries;
-    const QString file = ClearStringTails(path);
-    if (!enabled || file.isEmpty())
-        return entries;
-    // No file yet is the usual first run; anything else that cannot be read (a FIFO, a device, a
-    // folder, a file over the bound) is said, at once and without reading it.
-    if (!QFileInfo(file).isSymLink() && !QFileInfo::exists(file))
-        return entries;
-    QString why;
-    const std::optional<QByteArray> bytes = readUserFile(file, why);
-    if (!bytes) {
-        if (error)
-            *error = why;
-        return entries;
-    }
-    QString text = QString::fromUtf8(*bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QStringList lines = text.split(u'\n');
-    int visited = 0;
-    for (qsizetype i = lines.size() - 1; i >= 0 && visited < kMaxCacheLines; --i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (i == lines.size() - 1 && line.isEmpty())
-            continue;  // the end of the last line
-        ++visited;
-        const qsizetype sep = line.indexOf(kDataSep);
-        if (sep >= 0)
-            entries.append({line.left(sep), line.mid(sep + kDataSep.size())});
-    }
-    return entries;
-}
-
-void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries)
-{
-    const QString file = ClearStringTails(path);
-    if (!enabled || file.isEmpty())
-        return;
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const ImageCacheEntry& e : entries)
-        if (!e.first.isEmpty())
-            bytes += (e.first + kDataSep + e.second).toUtf8() + "\r\n";
-    saveFileSafely(file, bytes);
-}
-
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,
                                      const std::function<void()>& status)
@@ -569,11 +548,20 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
     // The cache file is read before anything else: one that cannot be read is said at once, and is
     // then neither used nor written over at the end.
     QString cacheError;
-    const QList<ImageCacheEntry> cache = settings.useCache
-                                             ? LoadF78LLDataArray(settings.cacheFile, settings.saveCache, &cacheError)
-                                             : QList<ImageCacheEntry>();
-    if (!cacheError.isEmpty())
-        host().message(imageCacheFileErrorText(ClearStringTails(settings.cacheFile), cacheError));
+    QList<ImageCacheEntry> cache;
+    ImageCacheChecks checks;
+    if (settings.useCache) {
+        QString badFile = settings.cacheFile;
+        cache = LoadF78LLDataArray(settings.cacheFile, settings.saveCache, &cacheError);
+        if (cacheError.isEmpty()) {
+            badFile = imageCacheChecksPath(settings.cacheFile);
+            checks = loadImageCacheChecks(settings.cacheFile, settings.saveCache, &cacheError);
+        }
+        if (!cacheError.isEmpty()) {
+            host().message(imageCacheFileErrorText(ClearStringTails(badFile), cacheError));
+            cache.clear();
+        }
+    }
 
     host().showProgress();
     model.changeActiveSheetIf([&](StringGrid& SG) {
@@ -592,7 +580,7 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
                                               settings.translit);
             rows.push_back(input);
         }
-        DownloadRun run(settings, folder, std::move(rows), first, last, cache, counters);
+        DownloadRun run(settings, folder, std::move(rows), first, last, cache, checks, counters);
         // A stop that came before the start takes no row at all.
         if (stop || t_MainGaugeStop) {
             run.stop();
@@ -622,19 +610,16 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
         writeResults();
         if (status)
             status();
-        if (settings.useCache && cacheError.isEmpty())
-            SaveF78LLDataArray(settings.cacheFile, settings.saveCache, run.cacheEntries());
+        if (settings.useCache && cacheError.isEmpty()) {
+            const QList<ImageCacheEntry> entries = run.cacheEntries();
+            SaveF78LLDataArray(settings.cacheFile, settings.saveCache, entries);
+            saveImageCacheChecks(settings.cacheFile, settings.saveCache, entries, run.cacheChecks());
+        }
         result.log = run.log();
         return result.rowsWritten > 0;
     });
     host().closeProgress();
     return result;
-}
-
-QString imageCacheFileErrorText(const QString& path, const QString& error)
-{
-    return QStringLiteral("Ошибка открытия файла ") + path + QStringLiteral(" (") + error
-           + QStringLiteral(")!\r\nCache загрузки из этого файла не используется, и файл не перезаписывается.");
 }
 
 QString imageDownloadLogText(const QStringList& log)

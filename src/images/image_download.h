@@ -1,10 +1,9 @@
 #pragma once
 
+#include "images/image_download_cache.h"
 #include "images/image_reencoding.h"
 #include "net/ftp_upload.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -46,9 +45,6 @@ struct ImageDownloadSettings {
     QString userAgent;
     TransferOptions transfer;
 };
-
-// One address cache entry: the address key and the image's relative name ("folder/name").
-using ImageCacheEntry = QPair<QString, QString>;
 
 // The addresses of the images that failed: the workers add to it, the window copies it while the run
 // goes on.
@@ -98,15 +94,6 @@ QString imageRowFolder(const QString& cell, const QString& spaceReplace, bool tr
 // The download folder of the setting: trimmed, "\" read as "/", "~/" expanded, ending with "/".
 QString imageDownloadFolder(const QString& setting);
 
-// The address cache of the cache file: its lines read from the last up (at most 1,000,000), each
-// "key{DATASEP}name" line an entry. Nothing when `enabled` is off, the path is empty or no file is
-// there. A file that cannot be read (read as a user-named file: a FIFO, a device or a folder is never
-// opened, a huge file never read) gives nothing and sets `error` (Russian). Never reports.
-QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled, QString* error = nullptr);
-// Writes the entries with a key, one line each, UTF-8 with a byte-order mark, through a temporary
-// file. Errors are ignored.
-void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries);
-
 // The run's log as a message: its first 30 lines and how many more there are.
 QString imageDownloadLogText(const QStringList& log);
 // The log line for an upload that a stop broke off after it had begun: part of the file may stand on
@@ -114,8 +101,6 @@ QString imageDownloadLogText(const QStringList& log);
 QString imageUploadCutText(const QString& remotePath);
 // The log line for an upload that failed (`error`) after it had begun: part of the file may stand there.
 QString imageUploadFailedText(const QString& remotePath, const QString& error);
-// The message for a cache file that cannot be read.
-QString imageCacheFileErrorText(const QString& path, const QString& error);
 
 // The run over the active sheet: `settings.workers` threads download, the calling thread pumps events,
 // writes each finished row into the sheet the run started on (undo snapshot; the sheet is marked
@@ -125,10 +110,10 @@ QString imageCacheFileErrorText(const QString& path, const QString& error);
 // neither counts as failed; an upload it broke off reaches the server as broken off. An upload, stopped
 // or failed, that may have left part of its file on the server counts as an FTP failure and the log
 // names the file; an image whose upload did not succeed is not saved in the cache file. A cached name
-// is used only while its file is there, and one name is never given to two addresses, nor to names
-// that differ only in letter case. Reports only a
-// cache file that cannot be read (before the run starts; the run then goes on without it and leaves it
-// alone).
+// is used only while its file still holds what the download wrote (an entry of a cache file without
+// checks takes its file as it is at its first use), and one name is never given to two addresses, nor
+// to names that differ only in letter case. Reports only a cache file (or its checks) that cannot be
+// read (before the run starts; the run then goes on without it and leaves it alone).
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,
                                      const std::function<void()>& status = {});

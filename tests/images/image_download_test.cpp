@@ -1,4 +1,5 @@
 #include "images/image_download.h"
+#include "images/image_renaming.h"
 
 #include "support/active_ftps.h"
 #include "support/fifo_guard.h"
@@ -22,6 +23,7 @@
 #include <QImageReader>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -104,6 +106,15 @@ struct DownloadRunFixture : ::testing::Test {
     }
     QString url(const QString& path) const { return server.http(path); }
     ImageDownloadResult run() { return runImageDownload(model, settings, stop, counters); }
+    // A run over a new sheet whose row 2 holds a names cell (column 2) and the address of `path`.
+    void runRow(const QString& names, const QString& path)
+    {
+        model.CreateBlankSheet();
+        grid = model.GETActiveStringGrid();
+        grid->setCell(2, 2, names);
+        grid->setCell(3, 2, url(path));
+        run();
+    }
     // A loopback FTP server over `root` (holding /www) that reads uploads a byte a second; the run
     // uploads into `folder` there.
     std::unique_ptr<FixtureServer> slowFtp(const QString& root, bool passive, const QString& folder)
@@ -285,6 +296,81 @@ TEST_F(DownloadRunFixture, ACachedNameIsNeverGivenToTwoAddresses)
             if (!names.contains(e.second))
                 names << e.second;
         EXPECT_EQ(names.size(), saved.size());
+    }
+}
+
+// A first run with the cache names p1 "Tovar.jpg"; then something writes over that file, or not; a last
+// run with the cache names p1 again for another product. That product gets p1's picture, under the
+// cached name only while the file still holds what the first run wrote.
+TEST_F(DownloadRunFixture, ACachedNameIsUsedOnlyWhileItsFileHoldsWhatTheDownloadWrote)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        QString cell;  // the last run's cell
+        QByteArray tovar;  // what Tovar.jpg holds at the end
+    };
+    const QString images = dir.path() + u"Content/Images/"_qs;
+    const auto writeOver = [&](const QByteArray& bytes) { dir.writeFile(u"Content/Images/Tovar.jpg"_qs, bytes); };
+    const Case cases[] = {
+        {"written over by a run without the cache, and without index renaming",
+         [&] {
+             const ImageDownloadSettings kept = settings;
+             settings.useCache = false;
+             settings.indexRenaming = false;
+             runRow(u"Товар"_qs, u"/file/p2.jpg"_qs);
+             settings = kept;
+             ASSERT_EQ(grid->cell(3, 2), u"images/Tovar.jpg");
+         },
+         u"images/Drugoj-tovar.jpg"_qs, "file p2.jpg"},
+        {"another file renamed into the name after the file was renamed away",
+         [&] {
+             dir.writeFile(u"Content/Images/x.jpg"_qs, "file x");
+             ImageRenamingRun renaming;
+             ASSERT_EQ(MakeRenameImages(u"Tovar.jpg"_qs, u"Шапка"_qs, u","_qs, images, renaming, 100, false), u"SHapka.jpg");
+             ASSERT_EQ(MakeRenameImages(u"x.jpg"_qs, u"Товар"_qs, u","_qs, images, renaming, 100, false), u"Tovar.jpg");
+         },
+         u"images/Drugoj-tovar.jpg"_qs, "file x"},
+        {"edited by hand to the same size", [&] { writeOver("file p9.jpg"); }, u"images/Drugoj-tovar.jpg"_qs,
+         "file p9.jpg"},
+        {"emptied by hand", [&] { writeOver(""); }, u"images/Drugoj-tovar.jpg"_qs, ""},
+        {"untouched", [] {}, u"images/Tovar.jpg"_qs, "file p1.jpg"},
+        {"untouched, the checks beside the cache file lost (a cache file of an earlier version)",
+         [&] { ASSERT_TRUE(QFile::remove(imageCacheChecksPath(settings.cacheFile))); }, u"images/Tovar.jpg"_qs,
+         "file p1.jpg"},
+    };
+    settings.namesColumn = 2;
+    settings.translit = true;
+    settings.saveCache = true;
+    settings.cacheFile = dir.path() + u"cache.txt"_qs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(dir.path() + u"Content"_qs).removeRecursively());
+        QFile::remove(settings.cacheFile);
+        QFile::remove(imageCacheChecksPath(settings.cacheFile));
+        runRow(u"Товар"_qs, u"/file/p1.jpg"_qs);
+        ASSERT_EQ(grid->cell(3, 2), u"images/Tovar.jpg");
+        ASSERT_EQ(file(u"Images/Tovar.jpg"_qs), "file p1.jpg");
+        const qsizetype requests = server.lines(u"REQ GET /file/p1.jpg"_qs).size();
+
+        c.between();
+
+        runRow(u"Другой товар"_qs, u"/file/p1.jpg"_qs);
+        const bool fromCache = c.cell == u"images/Tovar.jpg";
+        EXPECT_EQ(grid->cell(3, 2), c.cell);
+        EXPECT_EQ(file(u"Images/"_qs + c.cell.mid(7)), "file p1.jpg");
+        EXPECT_EQ(file(u"Images/Tovar.jpg"_qs), c.tovar);
+        EXPECT_EQ(counters.fromCache, fromCache ? 1 : 0);
+        EXPECT_EQ(server.lines(u"REQ GET /file/p1.jpg"_qs).size(), requests + (fromCache ? 0 : 1));
+        // The cache file keeps its lines, and its newest line for p1 names the file that holds p1.
+        const QList<ImageCacheEntry> saved = LoadF78LLDataArray(settings.cacheFile, true);
+        ASSERT_FALSE(saved.isEmpty());
+        EXPECT_EQ(saved.first(), (ImageCacheEntry{PrepareAbsoluteURLForDupChecking(url(u"/file/p1.jpg"_qs)), c.cell.mid(7)}));
+
+        // A later run is served from the cache with the file the download wrote.
+        runRow(QString(), u"/file/p1.jpg"_qs);
+        EXPECT_EQ(grid->cell(3, 2), c.cell);
+        EXPECT_EQ(counters.fromCache, 1);
     }
 }
 
