@@ -177,17 +177,21 @@ private:
             }
             QString result;
             bool cut = false;
+            int fromCache = 0;
             for (ListedImage& image : list) {
                 const bool ok = image.fromCache ? waitForCached(image) : fetch(transfer, image);
-                if (ok)
+                if (ok) {
                     result = StrPlusStr(result, out_, settings_.namePrefix + QString(image.relative).replace(u'\\', u'/'));
-                else if (stop_)
+                    fromCache += image.fromCache ? 1 : 0;
+                } else if (stop_) {
                     cut = true;
+                }
             }
             // A row that a stop cut short keeps its addresses: its result would drop the images not
-            // fetched.
+            // fetched. Its cached names were not used either.
             if (cut)
                 break;
+            counters_.fromCache += fromCache;
             std::lock_guard lock(mutex_);
             results_.push_back({row, result});
         }
@@ -350,10 +354,7 @@ private:
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return cache_[std::size_t(image.entry)].state != CacheEntry::State::Pending; });
-        if (cache_[std::size_t(image.entry)].state != CacheEntry::State::Done)
-            return false;
-        ++counters_.fromCache;
-        return true;
+        return cache_[std::size_t(image.entry)].state == CacheEntry::State::Done;
     }
 
     bool fetch(Transfer& transfer, const ListedImage& image)

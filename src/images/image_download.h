@@ -112,8 +112,9 @@ QString imageUploadFailedText(const QString& remotePath, const QString& error);
 // names the file; an image whose upload did not succeed is not saved in the cache file. A cached name
 // is used only while its file still holds what the download wrote (an entry of a cache file without
 // checks takes its file as it is at its first use), and one name is never given to two addresses, nor
-// to names that differ only in letter case. Reports only a cache file (or its checks) that cannot be
-// read (before the run starts; the run then goes on without it and leaves it alone).
+// to names that differ only in letter case. "взято из cache" counts the cached images of the rows
+// written. Reports only a cache file (or its checks) that cannot be read (before the run starts; the
+// run then goes on without it and leaves it alone).
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,
                                      const std::function<void()>& status = {});

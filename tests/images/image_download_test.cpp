@@ -593,6 +593,22 @@ TEST_F(DownloadRunFixture, AStopEndsTheDownloadsInProgressWithinASecondAndLeaves
     EXPECT_TRUE(counters.failedAddresses.text().isEmpty());
 }
 
+// A row the stop cut short keeps its addresses, so its cached image was not taken from the cache.
+TEST_F(DownloadRunFixture, FromCacheCountsOnlyTheRowsWritten)
+{
+    settings.workers = 1;
+    grid->setCell(3, 2, url(u"/file/a.jpg"_qs));
+    grid->setCell(3, 3, url(u"/file/a.jpg"_qs) + u","_qs + url(u"/trickle/10/slow.jpg"_qs));
+    const ImageDownloadResult r = runImageDownload(model, settings, stop, counters, [&] {
+        if (!server.lines(u"REQ GET /trickle/10/slow.jpg"_qs).isEmpty())
+            stop = true;
+    });
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(grid->cell(3, 2), u"images/a.jpg");
+    EXPECT_EQ(grid->cell(3, 3), url(u"/file/a.jpg"_qs) + u","_qs + url(u"/trickle/10/slow.jpg"_qs));
+    EXPECT_EQ(imageDownloadStatus(counters), u"строка: 3/3   скачано: 1   ошибка: 0   взято из cache: 0");
+}
+
 TEST_F(DownloadRunFixture, AStopEndsAnUploadToAServerThatNeverGreets)
 {
     FixtureServer silent(u"ftp_server.py"_qs, {u"--silent"_qs});
