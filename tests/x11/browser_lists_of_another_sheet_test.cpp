@@ -12,6 +12,7 @@
 #include "desktop.h"
 #include "grid_cells.h"
 #include "main_window_fixture.h"
+#include "support/printers.h"
 #include "user_steps.h"
 #include "web/ui/browser_test_support.h"
 

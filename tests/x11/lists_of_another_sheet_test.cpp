@@ -9,6 +9,7 @@
 #include "desktop.h"
 #include "grid_cells.h"
 #include "main_window_fixture.h"
+#include "support/printers.h"
 #include "sample_sheets.h"
 #include "user_steps.h"
 
