@@ -4,8 +4,7 @@
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 #include "workbook/letter_case.h"
-#include "workbook/progress_run.h"
-#include "workbook/run_rows.h"
+#include "workbook/list_rows.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -432,23 +431,14 @@ int markNearDuplicatesOnGrid(StringGrid& SG, const NearDuplicateGroups& groups, 
     return written;
 }
 
-int markNearDuplicates(Sheets& model, int sheet, RunRows& taken, const NearDuplicateGroups& groups, int column)
+int markNearDuplicates(Sheets& model, ListRows& taken, const NearDuplicateGroups& groups, int column)
 {
-    const int tab = model.grid(sheet) ? model.tabOfSheet(sheet) : -1;
-    if (tab < 0) {
-        host().message(QStringLiteral("Лист, из которого получены данные, закрыт."));
-        return -1;
-    }
-    // The sheet's tab is not switched to while a run shows the progress window.
-    if (model.GETActiveDataIndex() != sheet && (!progressRunMayStart() || !model.PageControl1Change(tab)))
-        return -1;
-    StringGrid& grid = *model.grid(sheet);
-    if (taken.changedSince(grid))
+    if (!taken.goToGrid(model))
         return -1;
     int written = 0;
     model.changeActiveSheet([&](StringGrid& SG) { written = markNearDuplicatesOnGrid(SG, groups, column); });
     // The marks moved no row: the titles still name the rows they were read from.
-    taken.renew(grid);
+    taken.renew(model);
     return written;
 }
 

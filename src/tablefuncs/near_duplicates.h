@@ -14,7 +14,7 @@
 // share, and the duplicate groups the user records among them.
 namespace korvel {
 
-class RunRows;
+class ListRows;
 class Sheets;
 class StringGrid;
 
@@ -146,12 +146,11 @@ private:
 // columns beyond the grid are skipped. Returns the number of cells written.
 int markNearDuplicatesOnGrid(StringGrid& SG, const NearDuplicateGroups& groups, int column);
 
-// The marking in sheet `sheet` of `model`, the sheet the titles came from: it is made the active
+// The marking in the sheet the titles came from (`taken`, with its rows then): it is made the active
 // sheet and marked in the change frame (undo snapshot, editor off and reloaded, the sheet marked
-// changed). Reports "Лист, из которого получены данные, закрыт." and marks nothing when that sheet is
-// gone or cannot be made active, and marks nothing either when its rows changed since `taken` (the
-// titles were read then); `taken` follows the marks it writes. Returns the number of cells written,
-// -1 when nothing ran.
-int markNearDuplicates(Sheets& model, int sheet, RunRows& taken, const NearDuplicateGroups& groups, int column);
+// changed). Marks nothing, after ListRows::goToGrid's word, when that sheet is gone, its rows changed
+// or it cannot be made active; `taken` follows the marks it writes. Returns the number of cells
+// written, -1 when nothing ran.
+int markNearDuplicates(Sheets& model, ListRows& taken, const NearDuplicateGroups& groups, int column);
 
 }  // namespace korvel

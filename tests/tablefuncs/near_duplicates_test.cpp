@@ -1,5 +1,5 @@
 #include "tablefuncs/near_duplicates.h"
-#include "workbook/run_rows.h"
+#include "workbook/list_rows.h"
 #include "tablefuncs/title_words.h"
 
 #include "active_sheet_fixture.h"
@@ -211,7 +211,7 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
 {
     setColumn(3, 1, {u"h"_qs, u"oak table"_qs, u"Oak table"_qs, u"  ДУБЛЬ. oak"_qs, u"oak"_qs});
     const NearDupTitles titles(grid(), 3, 1, {});
-    RunRows taken(grid());
+    ListRows taken(sheet, grid());
     EXPECT_EQ(titles.size(), 4);
     EXPECT_EQ(titles.row(0), 2);
     EXPECT_EQ(titles.indexOfRow(4), 2);
@@ -222,7 +222,7 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
 
     const int loaded = sheet;
     model.CreateBlankSheet();  // another sheet is active now
-    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), 1);
+    EXPECT_EQ(markNearDuplicates(model, taken, groups, 3), 1);
     EXPECT_EQ(model.GETActiveDataIndex(), loaded);
     EXPECT_EQ(column(3, 2, 5),
               (QStringList{u"oak table"_qs, u"Дубль. Oak table"_qs, u"  ДУБЛЬ. oak"_qs, u"oak"_qs}));
@@ -231,20 +231,20 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
     EXPECT_EQ(grid().cell(3, 3), u"Oak table");
 
     // The undo replaced the rows: nothing is marked until the titles are read again.
-    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), -1);
+    EXPECT_EQ(markNearDuplicates(model, taken, groups, 3), -1);
     EXPECT_EQ(grid().cell(3, 3), u"Oak table");
     EXPECT_EQ(host.messages, QStringList{kRowsChangedSinceRun});
-    taken = RunRows(grid());
-    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 99), 0);  // beyond the columns: nothing written
+    taken = ListRows(loaded, grid());
+    EXPECT_EQ(markNearDuplicates(model, taken, groups, 99), 0);  // beyond the columns: nothing written
     // Its own marks move no row: marking again is taken.
-    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), 1);
-    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), 0);
+    EXPECT_EQ(markNearDuplicates(model, taken, groups, 3), 1);
+    EXPECT_EQ(markNearDuplicates(model, taken, groups, 3), 0);
     EXPECT_EQ(host.messages.size(), 1);
 
     host.answers.push_back(Host::Answer::Yes);
     ASSERT_TRUE(model.ToolButton10Click());  // the loaded sheet goes
-    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), -1);
-    EXPECT_EQ(host.messages.last(), u"Лист, из которого получены данные, закрыт.");
+    EXPECT_EQ(markNearDuplicates(model, taken, groups, 3), -1);
+    EXPECT_EQ(host.messages.last(), kListOfClosedSheet);
 }
 
 // With a run showing the progress window, the titles' sheet is not switched to: the user is told to
@@ -252,13 +252,13 @@ TEST_F(NearDuplicateMarking, MarksTheSheetTheTitlesCameFrom)
 TEST_F(NearDuplicateMarking, WaitsForTheRunBeforeSwitchingToTheSheet)
 {
     setColumn(3, 1, {u"h"_qs, u"oak table"_qs, u"Oak table"_qs});
-    RunRows taken(grid());
+    ListRows taken(sheet, grid());
     NearDuplicateGroups groups;
     groups.F52AddDup(3, 2);
     const int loaded = sheet;
     const int other = model.CreateBlankSheet();
     host.progressVisible = true;
-    EXPECT_EQ(markNearDuplicates(model, loaded, taken, groups, 3), -1);
+    EXPECT_EQ(markNearDuplicates(model, taken, groups, 3), -1);
     EXPECT_EQ(host.messages, QStringList{u"Дождитесь окончания текущей обработки."_qs});
     EXPECT_EQ(model.GETActiveDataIndex(), other);
     EXPECT_EQ(model.grid(loaded)->cell(3, 3), u"Oak table");

@@ -41,17 +41,6 @@ protected:
     StringGrid& grid() { return window->activeSheetView()->grid(); }
     QAction* command(const char* name) { return window->commands().action(QLatin1String(name)); }
 
-    // The screen point at the middle of picture `index` of the page in `browser`.
-    static QPoint pictureOnScreen(BrowserView* browser, int index)
-    {
-        const QVariantList r = scriptValue(browser, u"(function(){var b=document.images[%1].getBoundingClientRect();"
-                                                  "return [Math.round(b.left+b.width/2),Math.round(b.top+b.height/2)];})()"_qs
-                                                      .arg(index))
-                                   .toList();
-        if (r.size() != 2)
-            return {-1, -1};
-        return browser->widget()->mapToGlobal(QPoint(r[0].toInt(), r[1].toInt()));
-    }
     // Right-clicks cell (col, row) and takes the grid menu's item `name`.
     void gridMenuItem(int col, int row, const char* name)
     {

@@ -12,13 +12,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
 namespace korvel::testing {
+
+void clickListItem(QListWidget* list, const QString& text, bool twice)
+{
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchEndsWith);
+    ASSERT_EQ(items.size(), 1) << text.toStdString() << " is not one item of " << list->objectName().toStdString();
+    steadyRect([list] { return list->window()->frameGeometry(); });
+    list->scrollToItem(items.front());
+    clickWidgetAt(list->viewport(), list->visualItemRect(items.front()).center());
+    // Of the three quick clicks Qt makes one double click: it never takes the third for another one.
+    if (twice)
+        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([list, &items] { return list->currentItem() == items.front(); }))
+        << "the click on " << text.toStdString() << " did not arrive";
+}
 
 QRect steadyRect(const std::function<QRect()>& look)
 {
@@ -79,6 +95,13 @@ void moveByUser(const QWidget* w, const QPoint& at, const QSize& size)
         xdotool({u"windowsize"_qs, id, QString::number(size.width()), QString::number(size.height())});
     xdotool({u"windowmove"_qs, id, QString::number(at.x()), QString::number(at.y())});
     settledFrame(w);
+}
+
+void moveToScreenCorner(const QWidget* w)
+{
+    const QRect frame = settledFrame(w);
+    const QRect screen = w->screen()->geometry();
+    moveByUser(w, screen.bottomRight() - QPoint(frame.width() - 1, frame.height() - 1));
 }
 
 void minimiseByUser(const QWidget* w)

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QListWidget;
+class QString;
 class QWidget;
 
 namespace korvel {
@@ -61,8 +63,15 @@ QRect steadyRect(const std::function<QRect()>& look);
 QRect settledFrame(const QWidget* w);
 // The window manager moves `w`'s frame to `at` and gives it `size`, as a drag of the user does.
 void moveByUser(const QWidget* w, const QPoint& at, const QSize& size = {});
+// The window manager moves `w` into the bottom right corner of the screen, out of the way of the main
+// window's tabs and first cells.
+void moveToScreenCorner(const QWidget* w);
 // Asks the window manager to minimise `w`, as a task bar does.
 void minimiseByUser(const QWidget* w);
+
+// Clicks, or with `twice` double-clicks, the one item of `list` whose text ends with `text` once its
+// window has stopped moving, and waits until the click has made it the list's current item.
+void clickListItem(QListWidget* list, const QString& text, bool twice = false);
 
 // Takes `steps` as the user does (a click only once its window has stopped moving) and returns the
 // window `name` when it shows; null, with a failed expectation, when a step or the window is missing.

@@ -225,8 +225,7 @@ void ImageViewerWindow::LoadItemsToLB1()
     disableeditcelltext(editor);
     entries_ = imageViewerEntries(*SG, t_CurrentColumn, separator_->text(), imageViewerFolder(folder_->text()),
                                   namesOnly_->isChecked());
-    entriesSheet_ = model_.t_ActiveDataEntryIndex();
-    entriesRows_ = RunRows(*SG);
+    entriesRows_ = ListRows(model_.t_ActiveDataEntryIndex(), *SG);
     forgetThumbnails();
     list_->setUpdatesEnabled(false);
     list_->clear();
@@ -266,7 +265,7 @@ void ImageViewerWindow::SelectF37LB1Item(StringGrid& SG, int ACol, int ARow)
     if (isHidden() || ACol != t_CurrentColumn)
         return;
     // The entries' rows name other products once the rows moved: none is that row's.
-    if (!entriesShowRowsOf(SG)) {
+    if (!entriesRows_.namesRowsOf(model_, SG)) {
         list_->clearSelection();
         return;
     }
@@ -282,26 +281,22 @@ void ImageViewerWindow::SelectF37LB1Item(StringGrid& SG, int ACol, int ARow)
     drawLargePicture(it->path);
 }
 
-bool ImageViewerWindow::entriesShowRowsOf(const StringGrid& SG) const
-{
-    return model_.grid(entriesSheet_) == &SG && entriesRows_.unchangedIn(SG);
-}
-
 void ImageViewerWindow::entryClicked(int index)
 {
+    if (index < 0 || index >= entries_.size())
+        return;
+    // A refused click leaves the picture shown: its word says why nothing else changed.
+    StringGrid* SG = entriesRows_.goToGrid(model_, kViewerRowsChanged);
+    if (!SG)
+        return;
     clearLargePicture();
-    StringGrid* SG = model_.GETActiveStringGrid();
-    if (index < 0 || index >= entries_.size() || !SG || model_.t_ActiveDataEntryIndex() != entriesSheet_)
-        return;
-    if (entriesRows_.changedSince(*SG, kViewerRowsChanged))
-        return;
     mainGridState().CanWeDoSelectCellPROc = false;
     SG->setCurrentCell(t_CurrentColumn, entries_[index].row);
     host().pump();
     mainGridState().CanWeDoSelectCellPROc = true;
     drawLargePicture(entries_[index].path);
     list_->viewport()->update();
-    loadeditcelltext(model_.editor(model_.t_ActiveDataEntryIndex()), *SG);
+    loadeditcelltext(model_.editor(entriesRows_.sheet()), *SG);
 }
 
 void ImageViewerWindow::openSelected()

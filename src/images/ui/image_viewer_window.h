@@ -1,7 +1,7 @@
 #pragma once
 
 #include "images/image_viewer.h"
-#include "workbook/run_rows.h"
+#include "workbook/list_rows.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -55,8 +55,6 @@ protected:
 
 private:
     friend class ViewerEntryDelegate;
-    // Whether the entries were read from `SG` and its rows have not moved since.
-    bool entriesShowRowsOf(const StringGrid& SG) const;
     void entryClicked(int index);
     void openSelected();
     void chooseFolder();
@@ -81,8 +79,7 @@ private:
     QTimer timer_;
     QList<ViewerEntry> entries_;
     // The sheet the entries were read from and its rows then: the entries name rows of that sheet.
-    int entriesSheet_ = -1;
-    RunRows entriesRows_;
+    ListRows entriesRows_;
     std::vector<std::optional<ViewerThumbnail>> thumbnails_;
     std::vector<char> asked_;
     int generation_ = 0;

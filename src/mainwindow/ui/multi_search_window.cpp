@@ -8,6 +8,7 @@
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/cell_editor.h"
 #include "workbook/host.h"
+#include "workbook/list_rows.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/window_placement.h"
@@ -191,11 +192,12 @@ void MultiSearchWindow::ListBox2Click()
         rows_->setCurrentRow(0);
     const int row = rows_->currentItem()->text().toInt();
     Sheets& model = window_.sheetModel();
-    StringGrid* SG = model.GETActiveStringGrid();
+    // The found rows are those of the searched sheet: a click goes there.
+    StringGrid* SG = ListRows(results_.sheet, results_.taken).goToGrid(model);
     SheetView* view = window_.activeSheetView();
     if (!SG || !view)
         return;
-    const int index = model.GETActiveDataIndex();
+    const int index = results_.sheet;
     QTableView* table = view->gridView();
     const int top = topRow(table), visible = visibleRowCount(table);
     // Only the top row moves: the view's own scroll to the new current cell (the row's last column)

@@ -107,17 +107,11 @@ void DuplicateViewer::keepRoomOnPage()
     keepOnScreen(window);
 }
 
-StringGrid* DuplicateViewer::duplicatesGrid() const
-{
-    return model_.grid(sheet_);
-}
-
 void DuplicateViewer::setGroups(const DuplicateGroups& groups, int sheet)
 {
     DupsData = groups;
-    sheet_ = sheet;
-    if (const StringGrid* grid = duplicatesGrid())
-        taken_ = RunRows(*grid);
+    const StringGrid* grid = model_.grid(sheet);
+    taken_ = grid ? ListRows(sheet, *grid) : ListRows();
     groupList_->clear();
     rowList_->clear();
     for (const QStringList& group : DupsData)
@@ -130,11 +124,14 @@ void DuplicateViewer::setGroups(const DuplicateGroups& groups, int sheet)
 
 void DuplicateViewer::ListBox1Click()
 {
-    rowList_->clear();
     const int index = groupList_->currentRow();
-    const StringGrid* grid = duplicatesGrid();
-    if (index < 0 || index >= DupsData.size() || !grid)
+    if (index < 0 || index >= DupsData.size())
         return;
+    // The rows of a closed sheet stay listed as they were, with the word why nothing changed.
+    const StringGrid* grid = taken_.openGrid(model_);
+    if (!grid)
+        return;
+    rowList_->clear();
     int infoColumn = options_.infoColumn();
     if (infoColumn >= grid->colCount())
         infoColumn = 0;
@@ -155,12 +152,14 @@ void DuplicateViewer::ListBox1Click()
 void DuplicateViewer::ListBox2Click()
 {
     const QListWidgetItem* item = rowList_->currentItem();
-    StringGrid* grid = duplicatesGrid();
-    if (!item || !grid || grid != model_.GETActiveStringGrid() || taken_.changedSince(*grid))
+    if (!item)
+        return;
+    StringGrid* grid = taken_.goToGrid(model_);
+    if (!grid)
         return;
     const int row = item->text().toInt();
     if (row >= 1 && row < grid->rowCount())
-        SelectSGRow(*grid, row, model_.editor(sheet_));
+        SelectSGRow(*grid, row, model_.editor(taken_.sheet()));
 }
 
 void DuplicateViewer::writeNote()
@@ -170,20 +169,14 @@ void DuplicateViewer::writeNote()
         host().message(QStringLiteral("Сначала выделите нужный элемент."));
         return;
     }
-    StringGrid* grid = duplicatesGrid();
+    // The note belongs to the sheet the duplicates were found in: it is written there, while its rows
+    // are those the groups were found in, inside the change frame.
+    StringGrid* grid = taken_.goToGrid(model_);
     if (!grid)
         return;
     const int selected = item->text().toInt();
     const QString note = duplicateNote(*grid, selected, options_.noteColumn(), options_.sourceColumn());
     if (note.isEmpty())
-        return;
-    // The note belongs to the sheet the duplicates were found in: it is written only while that sheet
-    // is the active one and its rows are those the groups were found in, inside the change frame.
-    if (grid != model_.GETActiveStringGrid()) {
-        host().message(QStringLiteral("Дубли найдены в другой таблице: перейдите на ее вкладку."));
-        return;
-    }
-    if (taken_.changedSince(*grid))
         return;
     QList<int> rows;
     for (int i = 0; i < rowList_->count(); ++i)
@@ -191,7 +184,7 @@ void DuplicateViewer::writeNote()
     model_.changeActiveSheet(
         [&](StringGrid& SG) { writeDuplicateNote(SG, rows, selected, options_.noteColumn(), note); });
     // The notes moved no row: the groups still name the rows they were found in.
-    taken_.renew(*grid);
+    taken_.renew(model_);
 }
 
 bool DuplicateViewer::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,7 @@
 
 #include "tablefuncs/duplicate_rows.h"
 
-#include "workbook/run_rows.h"
+#include "workbook/list_rows.h"
 
 #include <QWidget>
 
@@ -24,7 +24,7 @@ public:
     // Shows the groups found in sheet `sheet`; the first group is chosen.
     void setGroups(const DuplicateGroups& groups, int sheet);
     // The sheet the groups were found in (-1 before the first run).
-    int sheet() const { return sheet_; }
+    int sheet() const { return taken_.sheet(); }
 
     // ListBox1Click, ListBox2Click, and Space on ListBox2.
     void ListBox1Click();
@@ -37,7 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    StringGrid* duplicatesGrid() const;
     void keepRoomOnPage();
 
     Sheets& model_;
@@ -46,8 +45,7 @@ private:
     QListWidget* rowList_;
     QWidget* controls_ = nullptr;  // the page's controls, above the viewer
     DuplicateGroups DupsData;
-    int sheet_ = -1;
-    RunRows taken_;
+    ListRows taken_;  // the sheet the groups were found in and its rows then
 };
 
 }  // namespace korvel

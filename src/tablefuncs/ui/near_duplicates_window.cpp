@@ -185,9 +185,7 @@ void NearDuplicatesWindow::load()
     if (filter.latinOnly)
         filter.keep = form53_->keepList();
     const StringGrid* grid = model_.GETActiveStringGrid();
-    loadedSheet_ = grid ? model_.GETActiveDataIndex() : -1;
-    if (grid)
-        taken_ = RunRows(*grid);
+    taken_ = grid ? ListRows(model_.GETActiveDataIndex(), *grid) : ListRows();
     titles_ = grid ? NearDupTitles(*grid, column_->value(), headerRows_->value(), filter) : NearDupTitles();
     done_.assign(std::size_t(titles_.size()), 0);
     grades_.assign(std::size_t(titles_.size()), 0);
@@ -234,7 +232,7 @@ void NearDuplicatesWindow::grade()
 
 int NearDuplicatesWindow::mark()
 {
-    return markNearDuplicates(model_, loadedSheet_, taken_, groups_, markColumn_->value());
+    return markNearDuplicates(model_, taken_, groups_, markColumn_->value());
 }
 
 void NearDuplicatesWindow::paintTitles()
@@ -377,11 +375,9 @@ void NearDuplicatesWindow::clearComparison()
 
 void NearDuplicatesWindow::selectRowInSheet(int row)
 {
-    StringGrid* grid = model_.grid(loadedSheet_);
-    if (!grid || grid != model_.GETActiveStringGrid() || row <= 0 || row >= grid->rowCount()
-        || taken_.changedSince(*grid))
-        return;
-    SelectSGRow(*grid, row, model_.editor(loadedSheet_));
+    StringGrid* grid = taken_.goToGrid(model_);
+    if (grid && row > 0 && row < grid->rowCount())
+        SelectSGRow(*grid, row, model_.editor(taken_.sheet()));
 }
 
 }  // namespace korvel

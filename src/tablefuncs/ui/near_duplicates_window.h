@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tablefuncs/near_duplicates.h"
-#include "workbook/run_rows.h"
+#include "workbook/list_rows.h"
 
 #include <QWidget>
 
@@ -75,8 +75,7 @@ private:
     QProgressBar* gauge_;
 
     NearDupTitles titles_;
-    int loadedSheet_ = -1;
-    RunRows taken_;  // the rows of the loaded sheet when its titles were read
+    ListRows taken_;  // the sheet the titles were read from and its rows then
     std::vector<int> done_;
     std::vector<int> grades_;
     NearDuplicateGroups groups_;

@@ -204,13 +204,11 @@ void TableFunctionsWindow::connectPages()
             [this] { insertIntoTemplate(QStringLiteral("{}")); });
     auto* generated = control<QListWidget>("ListBox3");
     onListClick(generated, [this, generated] {
-        StringGrid* grid = model_.GETActiveStringGrid();
-        // The listed numbers name the rows of their run only while no row there has moved.
-        if (grid && model_.indexOfGrid(grid) == invalidRowsSheet_ && invalidRowsTaken_.changedSince(*grid))
-            return;
+        // The listed numbers name the rows of their run's sheet only while no row there has moved.
+        StringGrid* grid = invalidRowsTaken_.goToGrid(model_);
         const int row = generated->currentItem()->text().toInt();
         if (grid && row >= 1 && row < grid->rowCount())
-            SelectSGRow(*grid, row, model_.editor(model_.t_ActiveDataEntryIndex()));
+            SelectSGRow(*grid, row, model_.editor(invalidRowsTaken_.sheet()));
     });
 }
 
@@ -344,8 +342,7 @@ bool TableFunctionsWindow::runFunction(int function, StringGrid& SG, TableRun& r
         list->clear();
         for (int row : invalid)
             list->addItem(QString::number(row));
-        invalidRowsSheet_ = model_.indexOfGrid(&SG);
-        invalidRowsTaken_ = RunRows(SG);
+        invalidRowsTaken_ = ListRows(model_.indexOfGrid(&SG), SG);
         control<QLabel>("Label62")->setText(QString::number(invalid.size()));
         break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tablefuncs/duplicate_rows.h"
-#include "workbook/run_rows.h"
+#include "workbook/list_rows.h"
 
 #include <QWidget>
 
@@ -98,8 +98,7 @@ private:
     // The main grid shows this window's duplicate highlighting.
     bool highlighting_ = false;
     // The sheet and rows of the invalid descriptions listed (ListBox3).
-    int invalidRowsSheet_ = -1;
-    RunRows invalidRowsTaken_;
+    ListRows invalidRowsTaken_;
     bool t_Stop11 = false;
     // The duplicate log of the last title-comparison removal.
     QString t_DelDupASCLogData;

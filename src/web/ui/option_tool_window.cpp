@@ -421,7 +421,7 @@ bool OptionToolWindow::loadColumnValues()
     }
     listBox5_->setUpdatesEnabled(false);
     listBox5_->addItems(columnValues(*grid, column));
-    valuesRows_ = RunRows(*grid);
+    valuesRows_ = ListRows(sheet_, *grid);
     listBox5_->setUpdatesEnabled(true);
     const int last = GETLastCellInSGColumn(*grid, column);
     grid->setSelection(GridRect{column, 1, column, std::max(last, 1)});
@@ -473,9 +473,8 @@ void OptionToolWindow::followGrid(int item)
     if (mode() == OptionCheckMode::CommaLists)
         showValueOptions();
     const int column = chosenColumn();
-    StringGrid* grid = model_.grid(sheet_);
-    if (!grid || model_.t_ActiveDataEntryIndex() != sheet_ || valuesRows_.changedSince(*grid, kOptionValuesRowsChanged)
-        || column < 1 || column >= grid->colCount() || item + 2 >= grid->rowCount())
+    StringGrid* grid = valuesRows_.goToGrid(model_, kOptionValuesRowsChanged);
+    if (!grid || column < 1 || column >= grid->colCount() || item + 2 >= grid->rowCount())
         return;
     grid->setCurrentCell(column, item + 2);
     emit gridCellShown(column, item + 2);

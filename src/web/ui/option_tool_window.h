@@ -1,7 +1,7 @@
 #pragma once
 
 #include "web/option_tool.h"
-#include "workbook/run_rows.h"
+#include "workbook/list_rows.h"
 
 #include <QVector>
 #include <QWidget>
@@ -92,7 +92,7 @@ private:
     QVector<int> t_F29_LB3ColorData;
     QVector<int> t_F29_LB5ColorData;
     int t_F29LB5ParentItemIndex = 0;
-    RunRows valuesRows_;  // the sheet's rows when the values list was read
+    ListRows valuesRows_;  // the sheet the values list was read from and its rows then
     int t_SE1CachedValue = 11;
 
     QLabel* label7_;

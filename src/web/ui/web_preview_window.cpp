@@ -761,8 +761,7 @@ void WebPreviewWindow::F30LoadSelectedImageCells()
     if (!browser_ || !grid)
         return;
     thumbnailToken_ = newPageToken();
-    thumbnailSheet_ = model_.GETActiveDataIndex();
-    thumbnailRows_ = RunRows(*grid);
+    thumbnailRows_ = ListRows(model_.GETActiveDataIndex(), *grid);
     const ThumbnailPage page = buildThumbnailPage(*grid, form59_->pictureHeight(), thumbnailToken_);
     if (page.truncated)
         host().message(QStringLiteral("Слишком много картинок, выделите меньшее количество ячеек (сейчас загрузятся только %1)")
@@ -775,17 +774,15 @@ void WebPreviewWindow::F30LoadSelectedImageCells()
 void WebPreviewWindow::F30_GETJSRESULTMULTI(const QString& text)
 {
     const auto click = parseThumbnailClick(text);
-    StringGrid* grid = model_.GETActiveStringGrid();
-    // A click belongs to the sheet its page was built from.
-    if (!click || !grid || model_.GETActiveDataIndex() != thumbnailSheet_)
+    if (!click)
         return;
-    // After a sort or a deletion the page's row number names another product.
-    if (thumbnailRows_.changedSince(*grid, kPageRowsMoved))
-        return;
-    if (click->row < 0 || click->col < 0 || click->row >= grid->rowCount() || click->col >= grid->colCount())
+    // A click belongs to the sheet its page was built from; after a sort or a deletion there the
+    // page's row number names another product.
+    StringGrid* grid = thumbnailRows_.goToGrid(model_, kPageRowsMoved);
+    if (!grid || click->row < 0 || click->col < 0 || click->row >= grid->rowCount() || click->col >= grid->colCount())
         return;
     grid->setSelection({click->col, click->row, click->col, click->row});
-    enableeditcelltext(model_.editor(model_.GETActiveDataIndex()), *grid);
+    enableeditcelltext(model_.editor(thumbnailRows_.sheet()), *grid);
     emit gridCellShown(click->col, click->row);
 }
 

@@ -3,6 +3,7 @@
 #include "web/script_answer_place.h"
 #include "web/shown_page.h"
 #include "web/ui/browser_view.h"
+#include "workbook/list_rows.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -178,8 +179,7 @@ private:
     // The thumbnail page shown last: its alert token, the sheet it was built from and that sheet's
     // rows then (a click names a grid row).
     QString thumbnailToken_;
-    int thumbnailSheet_ = -1;
-    RunRows thumbnailRows_;
+    ListRows thumbnailRows_;
     // Where the user's script ran last: its answers go there only.
     ScriptAnswerPlace userRun_;
     // The page on screen and the row it was loaded for; the row of the cell shown last, whose pages

@@ -281,15 +281,16 @@ TEST_F(TableFunctionsWindowTest, DuplicateNoteOnlyInTheSheetItWasFoundIn)
     fill({{"key"}, {"x"}, {"x"}});
     child<QRadioButton>(window, "RadioButton3")->setChecked(true);
     runPage(7);
-    model.CreateBlankSheet();
+    const int other = model.CreateBlankSheet();
     window.sheetsChanged();
     EXPECT_FALSE(highlightState().t_HighlightRows);
     auto* rows = child<QListWidget>(window, "ListBox2");
     rows->setCurrentRow(0);
     QTest::keyClick(rows, Qt::Key_Space);
-    EXPECT_EQ(host.messages.last(), u"Дубли найдены в другой таблице: перейдите на ее вкладку."_qs);
-    EXPECT_EQ(grid().cell(2, 3), QString());
-    EXPECT_EQ(model.grid(model.t_ActiveDataEntryIndex())->cell(2, 3), QString());
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
+    EXPECT_EQ(model.t_ActiveDataEntryIndex(), index);
+    EXPECT_EQ(grid().cell(2, 3), u"Дубль с: x");
+    EXPECT_EQ(model.grid(other)->cell(2, 3), QString());
 }
 
 TEST_F(TableFunctionsWindowTest, DuplicateModesAndLog)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThread>
 #include <QVariant>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -40,6 +41,19 @@ inline QVariant scriptValue(BrowserView* browser, const QString& code)
     });
     EXPECT_TRUE(waitUntil([&] { return done; })) << "the page did not answer " << code.toStdString();
     return value;
+}
+
+// The screen point at the middle of picture `index` of the page in `browser`; (-1, -1) when it has none.
+inline QPoint pictureOnScreen(BrowserView* browser, int index)
+{
+    const QVariantList r =
+        scriptValue(browser, QStringLiteral("(function(){var b=document.images[%1].getBoundingClientRect();"
+                                            "return [Math.round(b.left+b.width/2),Math.round(b.top+b.height/2)];})()")
+                                 .arg(index))
+            .toList();
+    if (r.size() != 2)
+        return {-1, -1};
+    return browser->widget()->mapToGlobal(QPoint(r[0].toInt(), r[1].toInt()));
 }
 
 // The engine's settings for a headless test run: no sandbox when running as root, no GPU.
