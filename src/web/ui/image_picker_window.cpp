@@ -15,7 +15,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -168,7 +168,7 @@ void ImagePickerWindow::buildControls()
     });
     connect(browse, &QPushButton::clicked, this, [this] { chooseFolder(); });
     connect(filterButton, &QPushButton::clicked, this, [this] { filters_->setVisible(!filters_->isVisible()); });
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/image-handler")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
 
     addKey(this, "Action1", Qt::Key_Escape, [this] { close(); });
     addKey(this, "GETDOMElementDATA", Qt::Key_F1, [this] { GETDOMElementDATA(); });
