@@ -1,12 +1,12 @@
 #include "mainwindow/update_check.h"
 
 #include "net/transfer.h"
+#include "workbook/desktop_open.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/text_helpers.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QMetaObject>
@@ -60,8 +60,8 @@ void askAboutNewVersion(int version, const UpdateCheckSettings& settings)
     if (!host().confirm(text))
         return;
     if (!settings.downloadPage.isEmpty())
-        QDesktopServices::openUrl(QUrl(settings.downloadPage));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(GETCurDir()));
+        openWebPageOnDesktop(settings.downloadPage);
+    openFolderOnDesktop(GETCurDir());
 }
 
 UpdateCheck::UpdateCheck(QString address, AskFunction askNewVersion, DoneFunction checkDone)

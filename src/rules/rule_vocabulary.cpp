@@ -42,11 +42,9 @@ RuleCommand command(const QString& name, const QString& caption, RuleCommandActi
     return c;
 }
 
-RuleCommand help(const QString& name, const QString& caption, const QString& topic)
+RuleCommand help(const QString& name, const QString& caption)
 {
-    RuleCommand c = command(name, caption, A::Help);
-    c.helpTopic = topic;
-    return c;
+    return command(name, caption, A::Help);
 }
 
 RuleCommand menu(const QString& name, const QString& caption, RuleCommandAction action, const QString& menuName)
@@ -126,7 +124,7 @@ QList<RuleCommand> leftColumn()
         command("ToolButton28", "подсказки", A::LongHints,
                 "включить/отключить всплывающие подсказки к кнопкам (ctrl+i)"),
         [] {
-            RuleCommand c = help("ToolButton4", "справка", "rules");
+            RuleCommand c = help("ToolButton4", "справка");
             c.hint = QStringLiteral("открыть в браузере справку по функциям поиск-замены");
             return c;
         }(),
@@ -164,7 +162,7 @@ QList<RuleCommand> extraOperators()
         place("SETVARIABLE1", "{SETVARIABLE(имя_переменной)}:присваимое_значение (задание переменной)", P::OwnLine,
               "{SETVARIABLE(1)}:"),
         place("VARIABLE1", "{VARIABLE(имя_переменной)} (вывод заданной переменной)", P::OwnLine, "{VARIABLE(1)}"),
-        help("N33", "справка по использованию переменных", "variables"),
+        help("N33", "справка по использованию переменных"),
         place("FILTERSTRINGS1fsep2keep1",
               "[FILTERSTRINGS]вхождение1{fsep}вхождение2|keep (оставить строки, содержащие указанные вхождения)",
               P::OwnLine, "[FILTERSTRINGS]|keep"),
@@ -174,10 +172,10 @@ QList<RuleCommand> extraOperators()
         place("FILTERSTRINGSSTEMPLATESTRUSEDKEYSTEMPLATE1fsep2keep1",
               "[FILTERSTRINGS][STEMPLATE]{STR}{USEDKEY}[/STEMPLATE]вхождение1{fsep}вхождение2|keep", P::OwnLine,
               "[FILTERSTRINGS][STEMPLATE]{STR}{USEDKEY}[/STEMPLATE]|keep"),
-        help("N35", "справка по функциям фильтрации строк", "filterstrings"),
+        help("N35", "справка по функциям фильтрации строк"),
         place("SETTEXT1", "[SETTEXT] (установить произвольное значение текста)", P::AtCaret, "[SETTEXT]"),
         place("ADDTOTEXT1", "[ADDTEXT] (добавить данные к тексту)", P::AtCaret, "[ADDTEXT]"),
-        help("SETTEXT2", "справка по [SETTEXT] и [ADDTEXT]", "settext"),
+        help("SETTEXT2", "справка по [SETTEXT] и [ADDTEXT]"),
         place("ALLSPACESCLEAR1",
               "[CLEARSPACES] (очистить пробелы по краям результата после срабатывания всех правил поиск-замены, "
               "оператор вставляется в любое место)",
@@ -209,18 +207,18 @@ QList<RuleCommand> extraOperators()
               P::OwnLineToEnd, "{intag+}|"),
         command("HTML1", "если не указать имя HTML-тега, то поиск-замена будет производиться внутри всех тегов",
                 A::Note),
-        help("N38", "справка по использованию {intag} и {intag+}", "intag"),
+        help("N38", "справка по использованию {intag} и {intag+}"),
         place("avoidhtmltagsHTML1",
               "{avoidhtmltags}что заменить|на что заменить (поиск-замена без затрагивания HTML-тегов)",
               P::OwnLineToEnd, "{avoidhtmltags}|"),
-        help("avoidhtmltags1", "справка по {avoidhtmltags}", "avoidhtmltags"),
+        help("avoidhtmltags1", "справка по {avoidhtmltags}"),
         place("SECTORNAME1",
               "начало[SECTORNAME]конец[INSERTTO]перед чем вставлять[INSERTTEMPLATE]шаблон вставляемых данных "
               "(смотрите справку)",
               P::OwnLine,
               "начало имени секции в коде[SECTORNAME]конец имени секции в коде[INSERTTO]перед каким вхождением "
               "подставлять имя секции к ее элементам[INSERTTEMPLATE]{SECTORNAME}"),
-        help("N40", "справка", "sectorname"),
+        help("N40", "справка"),
     };
 }
 
@@ -246,7 +244,7 @@ QList<RuleCommand> popupMenu8()
     }
     out.append(separator());
     out.append(place("PURGE1", "[PURGE] (очистка текста от лишних символов)", P::OwnLine, "[PURGE]|[LETTERS][NUMBERS]"));
-    out.append(help("N91", "справка", "purge"));
+    out.append(help("N91", "справка"));
     return out;
 }
 
@@ -277,7 +275,7 @@ QList<RuleCommand> rulesPaneMenu()
         place("prevskip31", "{prevskip(3)}", P::AtCaret, "{prevskip(3)}"),
         separator(),
         kAuto,
-        help("N29", "справка", "auto"),
+        help("N29", "справка"),
         separator(),
         menu("N25", "дополнительные операторы", A::Submenu, "N25"),
         menu("N42", "дополнительные материалы", A::Submenu, "N42"),
@@ -346,15 +344,15 @@ QList<RuleCommand> popupMenu9()
     return {
         block("WORDMODE1", "[WORDMODE] (включить режим замены слов в тексте)", "[WORDMODE]{LETTERS}{NUMBERS}",
               "[/WORDMODE]"),
-        help("N93", "справка", "wordmode"),
+        help("N93", "справка"),
         block("N96", "[AVOID_RE] (отключение повторной замены частей текста)", "[AVOID_RE]", "[/AVOID_RE]"),
-        help("N95", "справка", "avoid_re"),
+        help("N95", "справка"),
         [] {
             RuleCommand c = kAuto;
             c.name = QStringLiteral("N98");
             return c;
         }(),
-        help("N99", "справка", "auto"),
+        help("N99", "справка"),
         place("totranslit1", "{totranslit} (преобразовать строку с русскими символами в транслит)", P::AtCaret,
               "{totranslit}"),
         place("htmldecodeHTML1", "{htmldecode} (преобразовать HTML мнемоники в нормальные символы)", P::AtCaret,
@@ -366,7 +364,7 @@ QList<RuleCommand> popupMenu9()
              "{JSONDECODE}| (раскодирует JSON-кодировку, помещается на отдельную строку)"),
         place("N102", "{BASE64DECODE}| (раскодирует BASE64-кодировку, помещается на отдельную строку)", P::OwnLine,
               "{BASE64DECODE}|"),
-        help("N104", "[GETHTML] (извлечение данных с помощью задания границ парсинга)", "gethtml"),
+        help("N104", "[GETHTML] (извлечение данных с помощью задания границ парсинга)"),
         command("N107", "[LOADFROMFILE] (загрузка правил поиск-замены из UTF8 текстового файла на диске)",
                 A::RuleFile),
     };
@@ -389,7 +387,7 @@ QList<RuleCommand> popupMenu7()
               "[JSON]{start}{/start}{end}{/end}{container}{/container}|[MARKER]{res}[/MARKER]"),
         place("SJONpath1", "вставить конструкцию [JSON] с параметром {path} для парсинга указанного элемента",
               P::OwnLine, "[JSON]{path}{/path}{start}{/start}{end}{/end}|[MARKER]{res}[/MARKER]"),
-        help("N45", "справка", "json"),
+        help("N45", "справка"),
     };
 }
 
@@ -400,8 +398,8 @@ const QHash<QString, QList<RuleCommand>>& allLists()
         {QStringLiteral("ToolBar3"), topBar()},
         {QStringLiteral("PopupMenu1"), rulesPaneMenu()},
         {QStringLiteral("N25"), extraOperators()},
-        {QStringLiteral("N42"), {help("JSON1", "парсинг JSON элементов", "json")}},
-        {QStringLiteral("PopupMenu4"), {help("N87", "справка", "segment")}},
+        {QStringLiteral("N42"), {help("JSON1", "парсинг JSON элементов")}},
+        {QStringLiteral("PopupMenu4"), {help("N87", "справка")}},
         {QStringLiteral("PopupMenu6"), popupMenu6()},
         {QStringLiteral("PopupMenu7"), popupMenu7()},
         {QStringLiteral("PopupMenu8"), popupMenu8()},

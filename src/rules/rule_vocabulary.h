@@ -17,7 +17,7 @@ enum class RuleCommandAction {
     MirrorSelected,
     Clear,          // asks "Подтверждаете очистку?", then empties the rules
     RuleFile,       // a picked file as a "[LOADFROMFILE]:" line
-    Help,           // opens the help page on `helpTopic`
+    Help,           // says that the program has no help pages
     Cancel,
     Done,
     Cut,
@@ -44,7 +44,6 @@ struct RuleCommand {
     bool wrapWhenSelected = false;
     QString wrapOpen;
     QString wrapClose;
-    QString helpTopic;
     QString menu;   // the menu an OpenMenu or Submenu entry stands for
     QString hint;   // the fixed hint (long hints are separate)
 };

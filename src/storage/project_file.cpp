@@ -136,27 +136,36 @@ bool keepUnreadableFile(const QString& file, const QString& saveFailure)
     return true;
 }
 
-// `reportMissing` false: a file that does not exist is no error worth a word (the first start).
-ReadFailure loadProject(const QString& FN, bool reportMissing = true)
+// At start-up a file that does not exist is no error worth a word (the first start), one that cannot
+// be read is replaced at shut-down after a copy, and a run started with a file leaves the project's
+// tables closed as the user expects. Asked for by the user, each of these gets its word.
+ReadFailure loadProject(const QString& FN, bool atStartUp)
 {
     const QString name = ClearStringTails(FN);
     QString text, error;
     const ReadFailure failure = readItemsText(name, text, error, false);
-    if (failure == ReadFailure::Missing && !reportMissing)
+    if (failure == ReadFailure::Missing && atStartUp)
         return failure;
     if (failure != ReadFailure::None) {
+        const QString outcome = atStartUp ? QStringLiteral(" Используются настройки по умолчанию; прежний файл будет "
+                                                           "сохранён как ") + name + QStringLiteral(".bak.")
+                                          : QStringLiteral(" Настройки не изменены.");
         host().message(QStringLiteral("Не удалось загрузить файл проекта ") + name + QStringLiteral(" (") + error
-                       + QStringLiteral(")!"));
+                       + QStringLiteral(")!") + outcome);
         return failure;
     }
     const QHash<QString, QString> items = readSettingsItems(text);
     applySettingsItems(projectLoadOrder(), items);
 
     const ProjectSheets* sheets = installedSheets;
-    if (sheets && !(sheets->fileOpenedFromParamStrMode && sheets->fileOpenedFromParamStrMode())) {
+    if (!sheets)
+        return ReadFailure::None;
+    if (sheets->fileOpenedFromParamStrMode && sheets->fileOpenedFromParamStrMode()) {
+        if (!atStartUp && !ClearStringTails(items.value(kFileList)).isEmpty())
+            host().message(kProjectTablesNotReopened);
+    } else if (items.contains(kFileList)) {
         const std::optional<int> tab = settingValueToInt(items.value(kActiveTab));
-        if (items.contains(kFileList))
-            LoadOpenedFileList(items.value(kFileList), tab.value_or(0));
+        LoadOpenedFileList(items.value(kFileList), tab.value_or(0));
     }
     return ReadFailure::None;
 }
@@ -199,7 +208,7 @@ bool SavePROjectToAFile(const QString& FN)
 
 bool LoadPROjectFromAFile(const QString& FN)
 {
-    return loadProject(FN) == ReadFailure::None;
+    return loadProject(FN, false) == ReadFailure::None;
 }
 
 void SavePROgramOptions()
@@ -276,7 +285,7 @@ bool saveProjectToChosenFile()
 
 bool loadProjectAtStartUp()
 {
-    const ReadFailure failure = loadProject(projectCacheFile(), false);
+    const ReadFailure failure = loadProject(projectCacheFile(), true);
     startUpReadFailed = failure == ReadFailure::Other;
     return failure == ReadFailure::None;
 }

@@ -43,9 +43,13 @@ QString programOptionsFile();
 // leaves an existing file whole.
 bool SavePROjectToAFile(const QString& FN);
 // Reads the project file FN (trimmed) and applies its items in load order, then reopens its tables
-// and selects its tab unless a file came on the command line. True after a complete read; a missing,
-// unreadable, non-UTF-8 or far too large (over 64 MB) file reports "Не удалось загрузить файл
-// проекта ..." and returns false with nothing applied.
+// and selects its tab unless a file came on the command line; then, when it lists tables, it says
+// kProjectTablesNotReopened. True after a complete read; a missing, unreadable, non-UTF-8 or far too
+// large (over 64 MB) file reports "Не удалось загрузить файл проекта ... Настройки не изменены." and
+// returns false with nothing applied.
+inline const QString kProjectTablesNotReopened =
+    QStringLiteral("Настройки проекта применены, но его таблицы не открыты: когда программа запущена с файлом, "
+                   "таблицы проекта не открываются.");
 bool LoadPROjectFromAFile(const QString& FN);
 // The options file: the same with the options tags, but only whole items are read (the program alone
 // writes it, so anything else is damage). A missing file is silent; one that cannot be read reports
@@ -67,7 +71,8 @@ bool loadProjectFromChosenFile();
 bool saveProjectToChosenFile();
 
 // Start-up: LoadPROjectFromAFile(projectCacheFile()), remembering whether an existing file failed to
-// read; a file that does not exist yet (the first start) is no error and shows nothing.
+// read (its message then says that default settings are used and the file is kept as ".bak"); a file
+// that does not exist yet (the first start) is no error and shows nothing.
 bool loadProjectAtStartUp();
 // Shut-down: when the start-up read failed for any reason but a missing file, the old file is first
 // copied to "projcache.cproj.bak" (false, with a message, when that fails); then

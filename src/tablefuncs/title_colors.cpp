@@ -6,6 +6,7 @@
 #include "workbook/text_helpers.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace korvel {
 
@@ -121,9 +122,12 @@ QString ExtractColorFromATitle(const QString& Str)
 {
     const ColorWordLists& lists = colorWordLists();
     const QStringList words = letterRuns(foldedTitle(Str));
-    const auto present = [&words](const QStringList& colour) {
+    // Looked up in a set: a title that repeats a colour's first word would otherwise be scanned whole
+    // for the colour's other words at every repeat.
+    const QSet<QString> titleWords(words.cbegin(), words.cend());
+    const auto present = [&titleWords](const QStringList& colour) {
         for (const QString& w : colour) {
-            if (!words.contains(w))
+            if (!titleWords.contains(w))
                 return false;
         }
         return true;

@@ -20,7 +20,9 @@ TEST(ProgramGlobals, CaptionAndNumberFormat)
     QLocale::setDefault(previous);
 }
 
-TEST(ProgramGlobals, BrowserToolsNeedTheBuildAndNoKorvelNoBrowser)
+// The tools need the build and no KORVEL_NO_BROWSER, and as root the sandbox off; their keys say which
+// of these turned them off.
+TEST(ProgramGlobals, BrowserToolsOffWordSaysWhy)
 {
     const QByteArray saved = qgetenv("KORVEL_NO_BROWSER");
     const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
@@ -31,18 +33,22 @@ TEST(ProgramGlobals, BrowserToolsNeedTheBuildAndNoKorvelNoBrowser)
         else
             qputenv(name, value);
     };
+    const QString off = u"Инструменты встроенного браузера отключены: "_qs;
     qunsetenv("KORVEL_NO_BROWSER");
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    EXPECT_TRUE(browserToolsOffered(true));
-    EXPECT_FALSE(browserToolsOffered(false));
+    EXPECT_EQ(browserToolsOffWord(true), u"");
+    EXPECT_EQ(browserToolsOffWord(false), off + u"программа собрана без Qt WebEngine."_qs);
     // As root the engine would refuse to start with its sandbox on and end the program.
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    EXPECT_EQ(browserToolsOffered(true), geteuid() != 0);
+    EXPECT_EQ(browserToolsOffWord(true),
+              geteuid() != 0 ? QString()
+                             : off + u"программа запущена от имени root, где браузер не работает со своей песочницей. "
+                                     "Запустите ее от имени обычного пользователя или с QTWEBENGINE_DISABLE_SANDBOX=1."_qs);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-    EXPECT_TRUE(browserToolsOffered(true));
+    EXPECT_EQ(browserToolsOffWord(true), u"");
     qputenv("KORVEL_NO_BROWSER", "1");
-    EXPECT_FALSE(browserToolsOffered(true));
+    EXPECT_EQ(browserToolsOffWord(true), off + u"задана переменная окружения KORVEL_NO_BROWSER."_qs);
     restore("KORVEL_NO_BROWSER", saved);
     restore("QTWEBENGINE_DISABLE_SANDBOX", savedSandbox);
     restore("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags);

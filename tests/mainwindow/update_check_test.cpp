@@ -1,4 +1,5 @@
 #include "mainwindow/update_check.h"
+#include "workbook/desktop_open.h"
 
 #include "support/fixture_server.h"
 #include "support/recording_host.h"
@@ -142,6 +143,16 @@ TEST(UpdateCheck, NewVersionQuestionText)
     RecordingHost rec;
     askAboutNewVersion(2099, {});
     EXPECT_EQ(rec.questions, QStringList{u"Вышла новая версия (2099)! Хотите ли вы обновить программу?"_qs});
+}
+
+// On Yes the download page and the program folder go to the desktop; one that cannot open them (here
+// there is no desktop at all) gets a word for each, never silence.
+TEST(UpdateCheck, YesSaysWhenTheDesktopCannotOpenThePageOrTheFolder)
+{
+    RecordingHost rec;
+    rec.answers = {Host::Answer::Yes};
+    askAboutNewVersion(2099, {u"http://127.0.0.1:1/KORVEL/ver7.php"_qs, u"https://download.example/korvel"_qs});
+    EXPECT_EQ(rec.messages, (QStringList{kBrowserDidNotOpen, kFileManagerDidNotOpen}));
 }
 
 }  // namespace

@@ -166,6 +166,14 @@ TEST_F(ProjectFileFixture, StoredTabSelectedAndCommandLineFileReopensNothing)
     ASSERT_TRUE(LoadPROjectFromAFile(file));
     EXPECT_TRUE(sheets.opened.isEmpty());
     EXPECT_EQ(windows.values[u"F3_EDIT1"_qs], u"|");  // the settings still apply
+    EXPECT_EQ(rec.messages, QStringList{kProjectTablesNotReopened});
+
+    // At start-up the run started with a file is expected to leave them closed: no word.
+    rec.messages.clear();
+    dir.writeFile(u"projcache.cproj"_qs, text.toUtf8());
+    ASSERT_TRUE(loadProjectAtStartUp());
+    EXPECT_TRUE(sheets.opened.isEmpty());
+    EXPECT_TRUE(rec.messages.isEmpty());
 }
 
 TEST_F(ProjectFileFixture, ValueHoldingAnotherItemsTagsCannotCorruptIt)
@@ -197,7 +205,7 @@ TEST_F(ProjectFileFixture, MissingFileIsSilentAtStartUpOnlyAndNeedsNoBackup)
     // Asked for by name, a missing file is reported, in Russian.
     EXPECT_FALSE(LoadPROjectFromAFile(dir.path() + u"gone.cproj"_qs));
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_EQ(rec.messages[0], u"Не удалось загрузить файл проекта "_qs + dir.path() + u"gone.cproj (файл не найден)!"_qs);
+    EXPECT_EQ(rec.messages[0], u"Не удалось загрузить файл проекта "_qs + dir.path() + u"gone.cproj (файл не найден)! Настройки не изменены."_qs);
 
     ASSERT_TRUE(saveProjectAtShutDown());
     EXPECT_TRUE(QFile::exists(projectCacheFile()));
@@ -211,7 +219,10 @@ TEST_F(ProjectFileFixture, DamagedFileIsKeptAsBackupAtShutDown)
     dir.writeFile(u"projcache.cproj"_qs, damaged);
     EXPECT_FALSE(loadProjectAtStartUp());
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages[0].startsWith(u"Не удалось загрузить файл проекта "));
+    EXPECT_EQ(rec.messages[0], u"Не удалось загрузить файл проекта "_qs + projectCacheFile()
+                                   + u" (файл не в кодировке UTF-8)! Используются настройки по умолчанию; прежний файл "
+                                     "будет сохранён как "_qs
+                                   + projectCacheFile() + u".bak."_qs);
     EXPECT_EQ(windows.values[u"F3_EDIT1"_qs], u";");
 
     ASSERT_TRUE(saveProjectAtShutDown());
@@ -296,7 +307,10 @@ TEST_F(ProjectFileFixture, HugeProjectFileIsRefusedAndKept)
     QFile::resize(file, qint64(65) << 20);  // sparse: costs no disk
     EXPECT_FALSE(loadProjectAtStartUp());
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_EQ(rec.messages[0], u"Не удалось загрузить файл проекта "_qs + file + u" (файл больше 64 МБ)!"_qs);
+    EXPECT_EQ(rec.messages[0], u"Не удалось загрузить файл проекта "_qs + file
+                                   + u" (файл больше 64 МБ)! Используются настройки по умолчанию; прежний файл будет "
+                                     "сохранён как "_qs
+                                   + file + u".bak."_qs);
     EXPECT_EQ(windows.values[u"F3_EDIT1"_qs], u";");
     ASSERT_TRUE(saveProjectAtShutDown());
     EXPECT_EQ(QFileInfo(file + u".bak"_qs).size(), qint64(65) << 20);

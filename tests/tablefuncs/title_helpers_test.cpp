@@ -4,6 +4,7 @@
 #include "tablefuncs/title_words.h"
 
 #include "support/printers.h"
+#include "support/thread_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,24 @@ TEST(TitleColors, UserColourList)
     LoadColorWordsArray(QString());
     EXPECT_TRUE(colorWordLists().t_ColorWordsArray.isEmpty());
     EXPECT_EQ(ExtractColorFromATitle(u"red"_qs), u"");
+}
+
+TEST(TitleColors, RepeatsOfALongerColoursFirstWordCostLinearTime)
+{
+    // "белый" starts the two-word colour at every repeat, and "мрамор" is missing or comes last:
+    // looking for it through the whole title at each repeat grows with the square of the repeats.
+    LoadColorWordsArray(u"белый\nбелый мрамор|Мрамор белый\nчерный стул"_qs);
+    auto cost = [](int repeats) {
+        const QString title = u"белый стул "_qs.repeated(repeats);
+        QString colour;
+        const qint64 ns = leastProcessorNs([&] { colour = ExtractColorFromATitle(title); });
+        EXPECT_EQ(colour, u"белый");
+        EXPECT_EQ(ExtractColorFromATitle(title + u"мрамор"_qs), u"мрамор белый");
+        return ns;
+    };
+    const qint64 small = cost(8'000);
+    const qint64 large = cost(16'000);
+    EXPECT_LT(large, 3 * small) << small << " ns, then " << large << " ns";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/show_in_folder.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
@@ -175,7 +175,7 @@ BatchWindow::BatchWindow(FilterRowsSettingsWindow* filterSettings, QWidget* pare
         if (!file.isEmpty())
             showFileInFolder(file);
     });
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/batch-csv")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 
     bindListItems(QStringLiteral("F35_LB1"), files_);

@@ -8,7 +8,7 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
@@ -120,7 +120,7 @@ BigFileSplitWindow::BigFileSplitWindow(QWidget* parent) : QWidget(parent, Qt::To
             host().setClipboardText(fileListText(parts_) + QStringLiteral("\r\n"));
     });
     connect(open, &QPushButton::clicked, this, guarded(this, &BigFileSplitWindow::openSelected));
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/big-csv-split")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 
     bindLineEdit(QStringLiteral("F10_EDIT1"), file_);

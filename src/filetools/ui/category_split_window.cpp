@@ -7,7 +7,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/show_in_folder.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/csv_options.h"
 #include "workbook/host.h"
@@ -87,7 +87,7 @@ CategorySplitWindow::CategorySplitWindow(QWidget* parent) : QWidget(parent, Qt::
     connect(results_, &QListWidget::itemDoubleClicked, this, guarded(this, &CategorySplitWindow::openSelected));
     connect(showButton, &QToolButton::clicked, this, &CategorySplitWindow::showSelectedInFolder);
     connect(copyButton, &QToolButton::clicked, this, &CategorySplitWindow::copyAllNames);
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/split-by-category")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 
     bindSpinBox(QStringLiteral("F20_SPIN55"), categoryColumn_);

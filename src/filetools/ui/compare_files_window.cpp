@@ -6,7 +6,7 @@
 #include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/sheet_files.h"
 #include "workbook/ui/window_manners.h"
@@ -85,7 +85,7 @@ CompareFilesWindow::CompareFilesWindow(std::function<void()> showCsvOptions, QWi
 
     connect(run_, &QPushButton::clicked, this, guarded(this, &CompareFilesWindow::runCompare));
     connect(open, &QPushButton::clicked, this, guarded(this, &CompareFilesWindow::openResult));
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/compare-csv")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 
     bindListItems(QStringLiteral("F2_LB1"), files_);

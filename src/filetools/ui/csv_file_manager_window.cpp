@@ -5,6 +5,7 @@
 #include "storage/ui/settings_bindings.h"
 #include "workbook/command_guard.h"
 #include "workbook/csv_options.h"
+#include "workbook/desktop_open.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/progress_run.h"
@@ -18,7 +19,6 @@
 #include "workbook/ui/window_manners.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -33,7 +33,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -399,8 +398,8 @@ void CsvFileManagerWindow::openPlaceFolder(int pane)
         return;
     }
     const QString folder = ClearStringTails(place->text());
-    if (!folder.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(toPlatformPath(folder))))
-        host().message(QStringLiteral("Не удалось открыть проводник системы!"));
+    if (!folder.isEmpty())
+        openFolderOnDesktop(toPlatformPath(folder));
 }
 
 void CsvFileManagerWindow::sortBySection(int pane, int section)

@@ -9,7 +9,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
 #include "workbook/ui/show_in_folder.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
@@ -145,7 +145,7 @@ MergeFilesWindow::MergeFilesWindow(std::function<void()> showCsvOptions, QWidget
     connect(run_, &QPushButton::clicked, this, guarded(this, &MergeFilesWindow::runMerge));
     connect(open, &QPushButton::clicked, this, guarded(this, &MergeFilesWindow::openResult));
     connect(show, &QPushButton::clicked, this, &MergeFilesWindow::showResultInFolder);
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/merge-csv")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 
     bindSpinBox(QStringLiteral("F21_SPIN52"), headerRows_);

@@ -7,7 +7,7 @@
 #include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/sheet_files.h"
@@ -103,7 +103,7 @@ WorkbookConversionWindow::WorkbookConversionWindow(QWidget* parent) : QWidget(pa
         else
             host().setClipboardText(fileListText(results_));
     });
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/xlsx-csv")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 
     bindListItems(QStringLiteral("F9_LB1"), workbooks_);

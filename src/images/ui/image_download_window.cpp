@@ -4,13 +4,14 @@
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 
 #include "images/image_renaming.h"
 #include "images/ui/image_processing_settings_window.h"
 #include "net/user_agent.h"
 #include "storage/ui/settings_bindings.h"
 #include "net/ui/ftp_settings_window.h"
+#include "workbook/desktop_open.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/progress_run.h"
@@ -20,7 +21,6 @@
 #include "workbook/ui/window_manners.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -30,7 +30,6 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -186,7 +185,7 @@ ImageDownloadWindow::ImageDownloadWindow(Sheets& model, FtpSettingsWindow* ftp,
     connect(clearCacheButton, &QToolButton::clicked, this, &ImageDownloadWindow::clearCacheFile);
     connect(openCacheButton, &QToolButton::clicked, this, &ImageDownloadWindow::openCacheFile);
     connect(copyFailed_, &ClickableLabel::clicked, this, &ImageDownloadWindow::copyFailedAddresses);
-    connect(help, &ClickableLabel::clicked, this, [] { openMakerPage(QStringLiteral("help/images")); });
+    connect(help, &ClickableLabel::clicked, this, &sayNoHelpPages);
     connect(panelButton_, &QToolButton::clicked, this, &ImageDownloadWindow::togglePanel);
 
     bindSpinBox(QStringLiteral("F17_SPIN37"), urlColumn_);
@@ -287,7 +286,7 @@ void ImageDownloadWindow::chooseFolder()
     if (!folder.isEmpty())
         CreatePath(folder);
     if (IsTheKeyCtrlDown()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        openFolderOnDesktop(folder);
         return;
     }
     const QString chosen = host().chooseFolder(QStringLiteral("Select a directory"), folder);
@@ -314,7 +313,7 @@ void ImageDownloadWindow::openCacheFile()
 {
     const QString path = ClearStringTails(cacheFile_->text());
     if (QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        openFileOnDesktop(path);
 }
 
 void ImageDownloadWindow::copyFailedAddresses()

@@ -1,6 +1,7 @@
 #include "images/ui/image_renaming_window.h"
 
 #include "workbook/command_guard.h"
+#include "workbook/desktop_open.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/sheets.h"
@@ -11,7 +12,6 @@
 #include "workbook/ui/window_manners.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,7 +19,6 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -99,7 +98,7 @@ void ImageRenamingWindow::folderButtonClicked()
     if (IsTheKeyCtrlDown()) {
         const QString folder = toPlatformPath(ALLSpacesClear(folder_->text()));
         CreatePath(folder);
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        openFolderOnDesktop(folder);
         return;
     }
     const QString chosen =

@@ -6,6 +6,7 @@
 #include "workbook/grid_hooks.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/cell_editor.h"
+#include "workbook/desktop_open.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/sheets.h"
@@ -18,7 +19,6 @@
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +34,6 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -307,7 +306,7 @@ void ImageViewerWindow::openSelected()
     // Only an existing picture goes to the system's viewer, never any other file a cell names.
     const QString path = entries_[i].path;
     if (QFileInfo(path).isFile() && readImageSize(path).isValid())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        openFileOnDesktop(path);
 }
 
 void ImageViewerWindow::chooseFolder()

@@ -2,7 +2,7 @@
 
 #include "mainwindow/program_globals.h"
 #include "workbook/ui/clickable_label.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +28,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent, Qt::Tool)
     auto* support = new ClickableLabel(QStringLiteral("Поддержать проект"), this);
     support->setObjectName(QStringLiteral("Label3"));
     support->setStyleSheet(QStringLiteral("color: green;"));
-    connect(site, &ClickableLabel::clicked, this, [] { openWebPage(WebPage::Site); });
-    connect(support, &ClickableLabel::clicked, this, [] { openWebPage(WebPage::Support); });
+    connect(site, &ClickableLabel::clicked, this, &sayNoMakerSite);
+    connect(support, &ClickableLabel::clicked, this, &sayNoMakerSite);
 
     auto* esc = new QAction(this);
     esc->setObjectName(QStringLiteral("Esc"));

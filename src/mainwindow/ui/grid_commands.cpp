@@ -12,6 +12,7 @@
 #include "workbook/ui/own_child.h"
 #include "workbook/ui/show_in_folder.h"
 #include "mainwindow/ui/periphery_commands.h"
+#include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/set_text_window.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/cell_editor.h"
@@ -124,32 +125,42 @@ void GridCommands::buildToolBars()
 void GridCommands::buildWindowKeys()
 {
     // Matched before the grid or the editor sees the key, and consumed whether or not there is
-    // anything to do.
-    bindCommand(QStringLiteral("F1"), [] {
+    // anything to do. The browser keys serve tools that exist only with the browser: without it
+    // they say why it is off.
+    auto browserKey = [](std::function<void()> run) {
+        return [run = std::move(run)] {
+            if (t_ChromiumModuleIsOnline())
+                run();
+            else
+                host().message(browserToolsOffWord());
+        };
+    };
+    bindCommand(QStringLiteral("F1"), browserKey([] {
         if (mainGridHooks().F1Execute)
             mainGridHooks().F1Execute();
-    });
+    }));
     bindCommand(QStringLiteral("F3_F37"), [] {
         if (mainGridHooks().F3_F37Execute)
             mainGridHooks().F3_F37Execute();
     });
     auto previewShown = [] { return mainGridHooks().isF30Visible && mainGridHooks().isF30Visible(); };
-    bindCommand(QStringLiteral("ActionF2"), [previewShown] {
+    bindCommand(QStringLiteral("ActionF2"), browserKey([previewShown] {
         if (previewShown() && mainGridHooks().F30Action2Execute)
             mainGridHooks().F30Action2Execute();
-    });
-    bindCommand(QStringLiteral("Action3"), [previewShown] {
+    }));
+    bindCommand(QStringLiteral("Action3"), browserKey([previewShown] {
         if (previewShown() && mainGridHooks().F30Action6Execute)
             mainGridHooks().F30Action6Execute();
-    });
-    bindCommand(QStringLiteral("Action1"), [previewShown] {
+    }));
+    bindCommand(QStringLiteral("Action1"), browserKey([previewShown] {
         if (previewShown() && mainGridHooks().F30Action3Execute)
             mainGridHooks().F30Action3Execute();
-    });
-    bindCommand(QStringLiteral("Action2"), [] {
+    }));
+    // The characteristics helper is shown from the web preview alone.
+    bindCommand(QStringLiteral("Action2"), browserKey([] {
         if (mainGridState().t_UseEmptyPropsAfterBurner && mainGridHooks().SelectMostPreferedRow)
             mainGridHooks().SelectMostPreferedRow(true);
-    });
+    }));
 }
 
 void GridCommands::N11Click() { copySelectedCells(); }

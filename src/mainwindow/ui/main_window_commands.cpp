@@ -5,7 +5,7 @@
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/sheet_view.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/host.h"
 
@@ -24,9 +24,9 @@ MainWindowCommands::MainWindowCommands(MainWindow& window)
 {
     setObjectName(QStringLiteral("MainWindowCommands"));
     CommandRegistry& commands = window.commands();
-    commands.bind(QStringLiteral("ToolButton5"), [] { openWebPage(WebPage::Ideas); });
-    commands.bind(QStringLiteral("ToolButton60"), [] { openWebPage(WebPage::Help); });
-    commands.bind(QStringLiteral("N61"), [] { openWebPage(WebPage::Site); });
+    commands.bind(QStringLiteral("ToolButton5"), &sayNoMakerSite);
+    commands.bind(QStringLiteral("ToolButton60"), &sayNoHelpPages);
+    commands.bind(QStringLiteral("N61"), &sayNoHelpPages);
     commands.bind(QStringLiteral("N6"), [this] { form8_->exec(); });
     commands.bind(QStringLiteral("N112"), [this] {
         if (SheetView* view = window_.activeSheetView()) {

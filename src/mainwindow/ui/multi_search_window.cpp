@@ -1,6 +1,6 @@
 #include "mainwindow/ui/multi_search_window.h"
 #include "workbook/command_guard.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 
 #include "mainwindow/sort_rows.h"
 #include "mainwindow/ui/grid_scrolling.h"
@@ -90,7 +90,7 @@ MultiSearchWindow::MultiSearchWindow(MainWindow& window) : QWidget(&window, Qt::
     connect(search, &QPushButton::clicked, this, guarded(this, &MultiSearchWindow::Button1Click));
     auto* help = new QPushButton(QStringLiteral("Справка"), this);
     help->setObjectName(QStringLiteral("Button2"));
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/multisearch")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     auto* more = new QPushButton(QStringLiteral("..."), this);
     more->setObjectName(QStringLiteral("Button3"));
     menu_ = new QMenu(this);

@@ -15,14 +15,19 @@
 
 namespace korvel {
 
-bool t_ChromiumModuleIsOnline()
+QString browserToolsOffWord()
 {
 #ifdef KORVEL_HAVE_WEBENGINE
-    static const bool online = browserToolsOffered(true);
+    static const QString word = browserToolsOffWord(true);
 #else
-    static const bool online = browserToolsOffered(false);
+    static const QString word = browserToolsOffWord(false);
 #endif
-    return online;
+    return word;
+}
+
+bool t_ChromiumModuleIsOnline()
+{
+    return browserToolsOffWord().isEmpty();
 }
 
 ProgramSession::ProgramSession(MainWindow& window, QString commandLineFileName)

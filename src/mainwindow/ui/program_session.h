@@ -26,9 +26,11 @@ inline const QString kWaitForSheetRunToExit =
 inline const QString kWaitForAnswerToExit =
     QStringLiteral("Программа ждет ответа WEB страницы или сервера. Дождитесь его, затем закройте программу.");
 
-// The browser tools are offered: the program was built with Qt WebEngine and KORVEL_NO_BROWSER is not
-// set. Fixed at the first call.
+// The browser tools are offered: the program was built with Qt WebEngine, KORVEL_NO_BROWSER is not
+// set and, as root, the engine's sandbox is off. Fixed at the first call, as is the word that says why
+// they are not ("" when they are).
 bool t_ChromiumModuleIsOnline();
+QString browserToolsOffWord();
 
 // The main window's life from its first show to its close: the start-up loading (options file,
 // project file, command-line file, a blank sheet), the update check once that loading has ended and

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/smart_copy_window.h"
 #include "workbook/ui/control_helpers.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
@@ -29,7 +29,7 @@ SmartCopyWindow::SmartCopyWindow(QWidget* parent)
     auto* help = new ClickableLabel(QStringLiteral("Справка по функции"), this);
     help->setObjectName(QStringLiteral("Label1"));
     connect(help, &ClickableLabel::clicked, this,
-            [] { openMakerPage(QStringLiteral("help/smart-copy")); });
+            &sayNoHelpPages);
     auto* selected = new ClickableLabel(QStringLiteral("[CELL(selected)]"), this);
     selected->setObjectName(QStringLiteral("Label2"));
     connect(selected, &ClickableLabel::clicked, this, [this] { insertAtCursor(QStringLiteral("[CELL(selected)]")); });

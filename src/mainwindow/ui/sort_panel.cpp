@@ -1,6 +1,6 @@
 #include "mainwindow/ui/sort_panel.h"
 #include "workbook/command_guard.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/grid_hooks.h"
 #include "workbook/ui/own_child.h"
 
@@ -114,7 +114,7 @@ void SortPanel::buildControls()
     connect(runOnRange_, &QPushButton::clicked, this, guarded([this] { runSort(true); }));
     auto* help = new QPushButton(QStringLiteral("Справка"), this);
     help->setObjectName(QStringLiteral("Button11"));
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/sort")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     layout->addWidget(run_, 7, 0, 1, 2);
     layout->addWidget(runOnRange_, 7, 2, 1, 2);
     layout->addWidget(help, 8, 3);

@@ -2,7 +2,7 @@
 
 #include "workbook/command_guard.h"
 #include "workbook/ui/own_child.h"
-#include "rules/rule_help.h"
+#include "workbook/maker_site.h"
 #include "rules/ui/add_action_dialog.h"
 #include "rules/ui/search_replace_window.h"
 #include "storage/ui/settings_bindings.h"
@@ -14,14 +14,12 @@
 #include "workbook/ui/window_manners.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
@@ -86,7 +84,7 @@ AutomatorWindow::AutomatorWindow(SearchReplaceWindow* form12, QWidget* parent)
     auto* help = named(new QPushButton(QStringLiteral("Справка"), this), "Button3");
     connect(runButton_, &QPushButton::clicked, this, guarded(this, &AutomatorWindow::Button1Click));
     connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(ruleHelpAddress(QStringLiteral("automator")))); });
+            &sayNoHelpPages);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(runButton_);

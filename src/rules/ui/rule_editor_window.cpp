@@ -1,7 +1,7 @@
 #include "rules/ui/rule_editor_window.h"
 
 #include "rules/crlf_positions.h"
-#include "rules/rule_help.h"
+#include "workbook/maker_site.h"
 #include "rules/rule_interpreter.h"
 #include "rules/rule_step_log.h"
 #include "rules/ui/rule_text_pane.h"
@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,7 +29,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -639,7 +637,7 @@ void RuleEditorWindow::runCommand(const RuleCommand& command)
         return;
     }
     case RuleCommandAction::Help:
-        QDesktopServices::openUrl(QUrl(ruleHelpAddress(command.helpTopic)));
+        sayNoHelpPages();
         return;
     case RuleCommandAction::Cancel:
         close();

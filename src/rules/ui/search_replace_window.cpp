@@ -1,6 +1,6 @@
 #include "rules/ui/search_replace_window.h"
 
-#include "rules/rule_help.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/command_guard.h"
 #include "workbook/host.h"
@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,7 +24,6 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -106,7 +104,7 @@ SearchReplaceWindow::SearchReplaceWindow(Sheets& model, QWidget* parent)
     connect(runButton_, &QPushButton::clicked, this, guarded([this] { runActiveSet(); }));
     connect(stopButton_, &QPushButton::clicked, this, [this] { stop(); });
     connect(helpButton, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(ruleHelpAddress(QStringLiteral("search-replace")))); });
+            &sayNoHelpPages);
 
     auto* esc = named(new QAction(this), "Esc");
     esc->setShortcut(QKeySequence(Qt::Key_Escape));

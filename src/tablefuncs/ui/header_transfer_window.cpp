@@ -8,7 +8,7 @@
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/escape_closes.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
@@ -109,7 +109,7 @@ bool HeaderTransferWindow::eventFilter(QObject* watched, QEvent* event)
         const bool right = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
         t_CannCB1 = !right;
         if (right)
-            openMakerPage(QStringLiteral("help/merge-headers"));
+            sayNoHelpPages();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,7 +4,7 @@
 #include "workbook/ui/control_helpers.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QCheckBox>
@@ -55,7 +55,7 @@ IdGenerationWindow::IdGenerationWindow(Sheets& model, QWidget* parent) : QWidget
     layout->addWidget(help, 5, 1);
 
     connect(runButton, &QPushButton::clicked, this, guarded([this] { run(); }));
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/ids")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 }
 

@@ -19,7 +19,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/grid_model.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_placement.h"
 #include "workbook/ui/window_manners.h"
 
@@ -256,7 +256,7 @@ MergeTableWindow::MergeTableWindow(Sheets& model, TitleCompareSettingsWindow* fo
     connect(loadButton, &QPushButton::clicked, this, guarded([this] { loadAddedTable({}, IsTheKeyCtrlDown()); }));
     connect(takeButton, &QPushButton::clicked, this, guarded(this, &MergeTableWindow::takeActiveSheet));
     connect(manualButton, &QPushButton::clicked, this, [this] { bringForward(form49_); });
-    connect(helpButton, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/merge")); });
+    connect(helpButton, &QPushButton::clicked, this, &sayNoHelpPages);
     connect(ascSettings, &ClickableLabel::clicked, this, [this] {
         if (form47_)
             form47_->showWindow();

@@ -3,7 +3,7 @@
 #include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QButtonGroup>
@@ -72,7 +72,7 @@ PriceRecalcWindow::PriceRecalcWindow(Sheets& model, QWidget* parent) : QWidget(p
     layout->addWidget(help, 2, 2);
 
     connect(runButton, &QPushButton::clicked, this, guarded([this] { run(); }));
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/prices")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 }
 

@@ -5,7 +5,7 @@
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "tablefuncs/ui/title_compare_settings_window.h"
 #include "workbook/host.h"
@@ -125,8 +125,8 @@ RowFilterWindow::RowFilterWindow(Sheets& model, TitleCompareSettingsWindow* form
         if (form47_)
             form47_->showWindow();
     });
-    connect(ascHelp, &ClickableLabel::clicked, this, [] { openMakerPage(QStringLiteral("help/asc")); });
-    connect(regExpHelp, &ClickableLabel::clicked, this, [] { openMakerPage(QStringLiteral("help/regexp")); });
+    connect(ascHelp, &ClickableLabel::clicked, this, &sayNoHelpPages);
+    connect(regExpHelp, &ClickableLabel::clicked, this, &sayNoHelpPages);
     connect(addRegExp, &ClickableLabel::clicked, this, &RowFilterWindow::addRegExpLine);
     closeOnEscape(this, "Esc");
 

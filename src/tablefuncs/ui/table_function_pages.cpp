@@ -2,7 +2,7 @@
 
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/control_helpers.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -91,18 +91,18 @@ ClickableLabel* linkLabel(QWidget* page, const char* name, const QString& captio
     return l;
 }
 
-// A label that opens the function's help page.
-QWidget* helpLabel(QWidget* page, const char* name, const QString& caption, const QString& path)
+// A label that asks for the function's help.
+QWidget* helpLabel(QWidget* page, const char* name, const QString& caption)
 {
     auto* l = linkLabel(page, name, caption);
-    QObject::connect(l, &ClickableLabel::clicked, l, [path] { openMakerPage(path); });
+    QObject::connect(l, &ClickableLabel::clicked, l, &sayNoHelpPages);
     return l;
 }
 
-QPushButton* helpButton(QWidget* page, const char* name, const QString& path)
+QPushButton* helpButton(QWidget* page, const char* name)
 {
     auto* b = named(new QPushButton(QStringLiteral("Справка"), page), name);
-    QObject::connect(b, &QPushButton::clicked, b, [path] { openMakerPage(path); });
+    QObject::connect(b, &QPushButton::clicked, b, &sayNoHelpPages);
     return b;
 }
 
@@ -181,8 +181,7 @@ void buildCellTextPages(QTabWidget* pages)
 
     Page p4 = addPage(pages, 4);
     p4.add(helpLabel(p4.widget, "Label3",
-                     QStringLiteral("Функция очистит последоватально идущие повторы ячеек в столбце (клик для справки)"),
-                     QStringLiteral("help/table-functions/repeats")));
+                     QStringLiteral("Функция очистит последоватально идущие повторы ячеек в столбце (клик для справки)")));
     p4.layout->addStretch();
 }
 
@@ -198,7 +197,7 @@ void buildRowPages(QTabWidget* pages)
             spinBox(p5.widget, "SpinEdit3", 1, 1000000000, 2), edit3});
     p5.row({label(p5.widget, "Label6", QStringLiteral("Чем отделять добавляемые в ячейку данные")),
             edit(p5.widget, "Edit4", QStringLiteral(",")),
-            helpLabel(p5.widget, "Label7", QStringLiteral("Справка по функции"), QStringLiteral("help/table-functions/merge-rows"))});
+            helpLabel(p5.widget, "Label7", QStringLiteral("Справка по функции"))});
     p5.layout->addStretch();
 
     Page p6 = addPage(pages, 6);
@@ -207,8 +206,7 @@ void buildRowPages(QTabWidget* pages)
                                 "нужно размножить строки")));
     p6.row({label(p6.widget, "Label9", QStringLiteral("Чем разделены значения в ячейках")),
             edit(p6.widget, "Edit5", QStringLiteral(",")),
-            helpLabel(p6.widget, "Label10", QStringLiteral("Справка по функции"),
-                      QStringLiteral("help/table-functions/multiply-rows"))});
+            helpLabel(p6.widget, "Label10", QStringLiteral("Справка по функции"))});
     p6.layout->addStretch();
 }
 
@@ -254,8 +252,7 @@ void buildDuplicatePage(QTabWidget* pages)
     auto* tools = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(preReplace), static_cast<QWidget*>(rules), static_cast<QWidget*>(options),
                        static_cast<QWidget*>(log),
-                       helpLabel(columns, "Label12", QStringLiteral("Справка по функции"),
-                                 QStringLiteral("help/table-functions/duplicates"))})
+                       helpLabel(columns, "Label12", QStringLiteral("Справка по функции"))})
         tools->addWidget(w);
     tools->addStretch();
     layout->addLayout(tools);
@@ -283,7 +280,7 @@ void buildColumnPages(QTabWidget* pages)
             spinBox(p8.widget, "SpinEdit5", 1, 1000000000, 2)});
     p8.row({label(p8.widget, "Label20", QStringLiteral("Разделитель")), edit(p8.widget, "Edit7", QStringLiteral(",")),
             checkRemove,
-            helpLabel(p8.widget, "Label21", QStringLiteral("Справка по функции"), QStringLiteral("help/table-functions/join-columns"))});
+            helpLabel(p8.widget, "Label21", QStringLiteral("Справка по функции"))});
     p8.layout->addStretch();
 
     Page p9 = addPage(pages, 9);
@@ -291,8 +288,7 @@ void buildColumnPages(QTabWidget* pages)
             spinBox(p9.widget, "SpinEdit8", 1, 777777777, 1),
             label(p9.widget, "Label33", QStringLiteral("Чем разделять объединяемые данные")),
             edit(p9.widget, "Edit10", QStringLiteral(", ")),
-            helpLabel(p9.widget, "Label34", QStringLiteral("Справка по функции"),
-                      QStringLiteral("help/table-functions/join-same-named"))});
+            helpLabel(p9.widget, "Label34", QStringLiteral("Справка по функции"))});
     p9.layout->addStretch();
 
     Page p10 = addPage(pages, 10);
@@ -300,7 +296,7 @@ void buildColumnPages(QTabWidget* pages)
                   QStringLiteral("Функция разобъет столбец на несколько (разделив значения ячеек указанного выше столбца)")));
     p10.row({label(p10.widget, "Label24", QStringLiteral("Укажите, чем разделены значения в ячейках столбца")),
              edit(p10.widget, "Edit6", QStringLiteral(",")),
-             helpLabel(p10.widget, "Label23", QStringLiteral("Справка по функции"), QStringLiteral("help/table-functions/split"))});
+             helpLabel(p10.widget, "Label23", QStringLiteral("Справка по функции"))});
     p10.layout->addStretch();
 
     Page p11 = addPage(pages, 11);
@@ -311,8 +307,7 @@ void buildColumnPages(QTabWidget* pages)
              check(p11.widget, "CheckBox6", QStringLiteral("Создавать столбцы под генерируемые названия"), true)});
     p11.row({label(p11.widget, "Label29",
                    QStringLiteral("В поле с номером столбца (выше) укажите столбец, с которого начать генерацию")),
-             helpLabel(p11.widget, "Label30", QStringLiteral("Справка по функции"),
-                       QStringLiteral("help/table-functions/column-names"))});
+             helpLabel(p11.widget, "Label30", QStringLiteral("Справка по функции"))});
     p11.layout->addStretch();
 
     Page p12 = addPage(pages, 12);
@@ -345,7 +340,7 @@ void buildGeneratorPages(QTabWidget* pages)
     auto* skip = check(p15.widget, "CheckBox11", QStringLiteral("Пропуск невалидных"), true);
     skip->setToolTip(QStringLiteral("Не производить в строке запись данных, если хотя бы один {CELL(N)} имеет пустое значение"));
     p15.row({label(p15.widget, "Label39", QStringLiteral("Шаблон генерации текста")), cellMacro, randomMacro,
-             helpLabel(p15.widget, "Label42", QStringLiteral("Справка"), QStringLiteral("help/table-functions/descriptions"))});
+             helpLabel(p15.widget, "Label42", QStringLiteral("Справка"))});
     // The check boxes under the template, beside the list: the page stays as narrow as the window.
     auto* options = new QHBoxLayout;
     options->addWidget(check(p15.widget, "CheckBox9", QStringLiteral("Перезаписывать не пустые ячейки"), false));
@@ -382,7 +377,7 @@ void buildGeneratorPages(QTabWidget* pages)
     p17.row({label(p17.widget, "Label50", QStringLiteral("Минимальный SKU Trust Level")),
              spinBox(p17.widget, "SpinEdit14", 1, 777888, 3),
              label(p17.widget, "Label61", QStringLiteral("Минимальная длина извлекаемого SKU")),
-             spinBox(p17.widget, "SpinEdit17", 1, 1000, 2), helpButton(p17.widget, "Button4", QStringLiteral("help/table-functions/sku"))});
+             spinBox(p17.widget, "SpinEdit17", 1, 1000, 2), helpButton(p17.widget, "Button4")});
     p17.layout->addStretch();
 
     Page p18 = addPage(pages, 18);
@@ -404,13 +399,13 @@ void buildLastPages(QTabWidget* pages)
              spinBox(p20.widget, "SpinEdit13", 1, 777777, 5),
              label(p20.widget, "Label57", QStringLiteral("В какой столбец вставить")),
              spinBox(p20.widget, "SpinEdit15", 1, 777777, 2),
-             helpButton(p20.widget, "Button5", QStringLiteral("help/table-functions/characteristics"))});
+             helpButton(p20.widget, "Button5")});
     p20.layout->addStretch();
 
     Page p21 = addPage(pages, 21);
     p21.row({label(p21.widget, "Label58", QStringLiteral("В какой столбец вставить цвета")),
              spinBox(p21.widget, "SpinEdit16", 1, 777777777, 2), label(p21.widget, "Label59", QStringLiteral("Цвета для извлечения")),
-             helpButton(p21.widget, "Button6", QStringLiteral("help/table-functions/colours"))});
+             helpButton(p21.widget, "Button6")});
     p21.add(memo(p21.widget, "Memo4", defaultColourWords()), 1);
 }
 

@@ -3,7 +3,7 @@
 #include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "storage/ui/settings_bindings.h"
 #include "workbook/host.h"
 #include "workbook/progress_run.h"
@@ -45,17 +45,14 @@ TableRebuildWindow::TableRebuildWindow(Sheets& model, QWidget* parent)
     QWidget* columns = buildPage(
         columnsStart_, "SpinEdit36", "Label34", columnsButton_, "Button36", "Button38",
         QStringLiteral("преобразовать таблицу с именами характеристик в строке заголовка в таблицу с именами "
-                       "характеристик и их значениями в соседних ячейках (клик для подробной информации)"),
-        QStringLiteral("help/rebuild-columns-to-pairs"));
+                       "характеристик и их значениями в соседних ячейках (клик для подробной информации)"));
     auto* labels = static_cast<QFormLayout*>(columns->layout());
     labels->insertRow(1, nameLabel_);
     labels->insertRow(2, valueLabel_);
     pages_->addTab(named(columns, "TabSheet20"), QStringLiteral("Имена характеристик из заголовков в новые столбцы"));
-    QWidget* pairs = buildPage(pairsStart_, "SpinEdit1", "Label1", pairsButton_, "Button1", "Button2", QString(),
-                               QStringLiteral("help/rebuild-pairs-to-columns"));
+    QWidget* pairs = buildPage(pairsStart_, "SpinEdit1", "Label1", pairsButton_, "Button1", "Button2");
     pages_->addTab(named(pairs, "TabSheet1"), QStringLiteral("Имена характеристик из ячеек в заголовки"));
-    QWidget* names = buildPage(namesStart_, "SpinEdit60", "Label75", namesButton_, "Button56", "Button57", QString(),
-                               QStringLiteral("help/rebuild-names-into-cells"));
+    QWidget* names = buildPage(namesStart_, "SpinEdit60", "Label75", namesButton_, "Button56", "Button57");
     static_cast<QFormLayout*>(names->layout())->insertRow(1, separator_);
     pages_->addTab(named(names, "TabSheet21"), QStringLiteral("Имена характеристик из заголовков в ячейки"));
     pages_->setCurrentIndex(0);
@@ -92,7 +89,7 @@ TableRebuildWindow::TableRebuildWindow(Sheets& model, QWidget* parent)
 
 QWidget* TableRebuildWindow::buildPage(QSpinBox*& start, const char* spinName, const char* labelName,
                                        QPushButton*& runButton, const char* runName, const char* helpName,
-                                       const QString& helpHint, const QString& helpPage)
+                                       const QString& helpHint)
 {
     auto* page = new QWidget(pages_);
     start = named(new QSpinBox(page), spinName);
@@ -104,7 +101,7 @@ QWidget* TableRebuildWindow::buildPage(QSpinBox*& start, const char* spinName, c
     runButton->setFont(bold);
     auto* help = named(new QPushButton(QStringLiteral("Справка"), page), helpName);
     help->setToolTip(helpHint);
-    connect(help, &QPushButton::clicked, this, [helpPage] { openMakerPage(helpPage); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(runButton);
     buttons->addWidget(help);

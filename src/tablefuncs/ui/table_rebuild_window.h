@@ -28,7 +28,7 @@ public:
 
 private:
     QWidget* buildPage(QSpinBox*& start, const char* spinName, const char* labelName, QPushButton*& runButton,
-                       const char* runName, const char* helpName, const QString& helpHint, const QString& helpPage);
+                       const char* runName, const char* helpName, const QString& helpHint = QString());
 
     Sheets& model_;
     QTabWidget* pages_;

@@ -2,7 +2,7 @@
 #include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 
 #include "storage/ui/settings_bindings.h"
 #include "workbook/ui/window_manners.h"
@@ -108,7 +108,7 @@ TitleCompareSettingsWindow::TitleCompareSettingsWindow(QWidget* parent) : QWidge
     resize(520, 560);
 
     connect(testButton, &QPushButton::clicked, this, guarded(this, &TitleCompareSettingsWindow::runTest));
-    connect(helpButton, &QPushButton::clicked, this, &TitleCompareSettingsWindow::openHelp);
+    connect(helpButton, &QPushButton::clicked, this, &sayNoHelpPages);
     closeOnEscape(this, "Esc");
 
     bindPlainText(QStringLiteral("F47_M1"), replaceRules_);
@@ -142,11 +142,6 @@ void TitleCompareSettingsWindow::runTest()
 {
     const bool equal = RunCompareTwoTitlesTest(settings(), title1_->text(), title2_->text());
     result_->setText(equal ? QStringLiteral("Строки равны") : QStringLiteral("Строки НЕ равны"));
-}
-
-void TitleCompareSettingsWindow::openHelp()
-{
-    openMakerPage(QStringLiteral("help/asc"));
 }
 
 }  // namespace korvel

@@ -28,7 +28,6 @@ public slots:
 
 private:
     void runTest();
-    void openHelp();
 
     QRadioButton* skuButtons_[3];
     QRadioButton* wordButtons_[3];

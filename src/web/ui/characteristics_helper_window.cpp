@@ -9,7 +9,7 @@
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/list_click.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
@@ -126,7 +126,7 @@ QToolButton* CharacteristicsHelperWindow::addTool(const char* name, const QStrin
     button->setAutoRaise(true);
     const QLatin1String id(name);
     if (id == QLatin1String("ToolButton8"))
-        connect(button, &QToolButton::clicked, this, [] { openMakerPage(QStringLiteral("help/afterburner")); });
+        connect(button, &QToolButton::clicked, this, &sayNoHelpPages);
     else if (id == QLatin1String("ToolButton5"))
         connect(button, &QToolButton::clicked, this, guarded([this] { writePageValue(memo1_->toPlainText()); }));
     else if (id == QLatin1String("ToolButton7"))

@@ -14,8 +14,9 @@
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
 #include "workbook/ui/control_helpers.h"
+#include "workbook/ui/elided_label.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -27,7 +28,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,12 +126,12 @@ void ImagePickerWindow::buildControls()
     filterButton->setToolTip(QStringLiteral("Настроить фильтрацию картинок"));
     auto* help = named(new QPushButton(QStringLiteral("?"), this), "Button2");
     help->setToolTip(QStringLiteral("Справка по инструменту загрузки картинок"));
-    status_ = named(new QLabel(this), "Label1");
+    status_ = named(new ElidedLabel(QString(), this), "Label1");
     QFont bold = status_->font();
     bold.setBold(true);
     status_->setFont(bold);
     status(QStringLiteral("Наведите курсор на изображение и нажмите F1"), StatusColour::Green);
-    detail_ = named(new QLabel(QStringLiteral("Статус скачивания"), this), "Label2");
+    detail_ = named(new ElidedLabel(QStringLiteral("Статус скачивания"), this), "Label2");
 
     filters_ = named(new QWidget(this), "Panel2");
     auto* filterLayout = new QHBoxLayout(filters_);
@@ -151,14 +151,18 @@ void ImagePickerWindow::buildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{google_, yandex_, searchColumn_, targetColumn_, nextRow_, append_,
                                                       saveToDisk_, namesColumn_, folder_, browse, filterButton, help})
         tools->addWidget(w);
-    tools->addWidget(status_, 1);
-    tools->addWidget(detail_);
+    tools->setStretchFactor(folder_, 1);
+    // The status lines have a row of their own: beside the tools a narrow screen left them a few words.
+    auto* statusLines = new QHBoxLayout;
+    statusLines->addWidget(status_, 1);
+    statusLines->addWidget(detail_, 1);
     browserHost_ = named(new QWidget(this), "CEFWindowParent1");
     auto* hostLayout = new QVBoxLayout(browserHost_);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addLayout(tools);
+    layout->addLayout(statusLines);
     layout->addWidget(filters_);
     layout->addWidget(browserHost_, 1);
 
@@ -168,7 +172,7 @@ void ImagePickerWindow::buildControls()
     });
     connect(browse, &QPushButton::clicked, this, [this] { chooseFolder(); });
     connect(filterButton, &QPushButton::clicked, this, [this] { filters_->setVisible(!filters_->isVisible()); });
-    connect(help, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/image-handler")); });
+    connect(help, &QPushButton::clicked, this, &sayNoHelpPages);
 
     addKey(this, "Action1", Qt::Key_Escape, [this] { close(); });
     addKey(this, "GETDOMElementDATA", Qt::Key_F1, [this] { GETDOMElementDATA(); });

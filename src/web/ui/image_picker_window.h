@@ -11,7 +11,6 @@
 #include <optional>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -24,6 +23,7 @@ class QToolButton;
 // created at the first show.
 namespace korvel {
 
+class ElidedLabel;
 class ImagePreviewWindow;
 class Sheets;
 class StringGrid;
@@ -120,8 +120,8 @@ private:
     QCheckBox* filtersOn_ = nullptr;   // CheckBox1
     QSpinBox* minWidth_ = nullptr;     // SpinEdit5
     QSpinBox* minHeight_ = nullptr;    // SpinEdit6
-    QLabel* status_ = nullptr;         // Label1
-    QLabel* detail_ = nullptr;         // Label2
+    ElidedLabel* status_ = nullptr;    // Label1
+    ElidedLabel* detail_ = nullptr;    // Label2
 
     bool t_F28WBIsCreated = false;
     bool t_F28WindowPosIsAssigned = false;

@@ -15,7 +15,7 @@
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/list_click.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_manners.h"
 #include "workbook/ui/window_placement.h"
 
@@ -102,7 +102,7 @@ QWidget* OptionToolWindow::buildTop()
     label1_ = named(new QLabel(QStringLiteral("Найдено"), top), "Label1");
     auto* help = named(new QToolButton(top), "Image1");
     help->setText(QStringLiteral("?"));
-    connect(help, &QToolButton::clicked, this, [] { openMakerPage(QStringLiteral("help/options")); });
+    connect(help, &QToolButton::clicked, this, &sayNoHelpPages);
     spinEdit1_ = named(new QSpinBox(top), "SpinEdit1");
     spinEdit1_->setRange(1, 777777777);
     spinEdit1_->setValue(11);

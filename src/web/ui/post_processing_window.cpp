@@ -2,10 +2,9 @@
 #include "workbook/command_guard.h"
 #include "workbook/ui/escape_closes.h"
 #include "workbook/ui/named.h"
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 
 #include "workbook/host.h"
-#include "workbook/maker_site.h"
 #include "workbook/progress_run.h"
 #include "workbook/sheets.h"
 #include "workbook/ui/window_manners.h"
@@ -84,7 +83,7 @@ PostProcessingWindow::PostProcessingWindow(Sheets& model, QWidget* parent) : QWi
         address_->setText(makerSiteAddress(QStringLiteral("test/post.php")));
         fieldName_->setText(QStringLiteral("data"));
     }));
-    connect(helpButton, &QPushButton::clicked, this, [] { openMakerPage(QStringLiteral("help/post")); });
+    connect(helpButton, &QPushButton::clicked, this, &sayNoHelpPages);
 }
 
 PostProcessingSettings PostProcessingWindow::settings() const

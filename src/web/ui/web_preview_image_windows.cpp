@@ -1,6 +1,6 @@
 #include "web/ui/web_preview_image_windows.h"
 
-#include "workbook/ui/web_pages.h"
+#include "workbook/maker_site.h"
 #include "workbook/ui/window_placement.h"
 
 #include <QAction>
@@ -14,8 +14,7 @@ namespace korvel {
 namespace {
 
 // The common frame: a label, the spin edit, a help button and Esc to close.
-QSpinBox* buildSettingsWindow(QWidget* window, const char* objectName, const QString& caption, const QString& label,
-                              const QString& helpPage)
+QSpinBox* buildSettingsWindow(QWidget* window, const char* objectName, const QString& caption, const QString& label)
 {
     window->setObjectName(QLatin1String(objectName));
     centreOnOwnerWhenShown(window);
@@ -24,7 +23,7 @@ QSpinBox* buildSettingsWindow(QWidget* window, const char* objectName, const QSt
     spin->setObjectName(QStringLiteral("SpinEdit1"));
     auto* help = new QPushButton(QStringLiteral("Справка"), window);
     help->setObjectName(QStringLiteral("Button1"));
-    QObject::connect(help, &QPushButton::clicked, window, [helpPage] { openMakerPage(helpPage); });
+    QObject::connect(help, &QPushButton::clicked, window, &sayNoHelpPages);
     auto* esc = new QAction(window);
     esc->setObjectName(QStringLiteral("Action1"));
     esc->setShortcut(Qt::Key_Escape);
@@ -43,8 +42,7 @@ QSpinBox* buildSettingsWindow(QWidget* window, const char* objectName, const QSt
 ImageColumnWindow::ImageColumnWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     column_ = buildSettingsWindow(this, "Form61", QStringLiteral("Вставка в таблицу URL адресов картинок"),
-                                  QStringLiteral("В какой столбец вставдять картинки"),
-                                  QStringLiteral("help/webpage-preview-images"));
+                                  QStringLiteral("В какой столбец вставдять картинки"));
     column_->setRange(1, 77788888);
     column_->setValue(1);
 }
@@ -57,8 +55,7 @@ int ImageColumnWindow::column() const
 ThumbnailSettingsWindow::ThumbnailSettingsWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     height_ = buildSettingsWindow(this, "Form59", QStringLiteral("Настройка просмотра картинок"),
-                                  QStringLiteral("Высота миниатюр картинок"),
-                                  QStringLiteral("help/webpage-preview-thumbnails"));
+                                  QStringLiteral("Высота миниатюр картинок"));
     height_->setRange(10, 77777777);
     height_->setSingleStep(50);
     height_->setValue(250);

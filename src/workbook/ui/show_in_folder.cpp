@@ -1,8 +1,7 @@
 #include "workbook/ui/show_in_folder.h"
 
-#include "workbook/host.h"
+#include "workbook/desktop_open.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -37,9 +36,8 @@ bool showItemsOverDBus(const QString& fileName)
 
 void showFileInFolder(const QString& fileName)
 {
-    if (!showItemsOverDBus(fileName) &&
-        !QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath())))
-        host().message(QStringLiteral("Не удалось открыть проводник системы!"));
+    if (!showItemsOverDBus(fileName))
+        openFolderOnDesktop(QFileInfo(fileName).absolutePath());
 }
 
 }  // namespace korvel

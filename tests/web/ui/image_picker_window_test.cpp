@@ -31,6 +31,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <cstdio>
 
@@ -144,6 +146,46 @@ TEST_F(PickerTest, TheFirstSearchTakesItsColumn)
     window->searchCurrentCell();
     EXPECT_EQ(control<QSpinBox>("SpinEdit1")->value(), 3);
     EXPECT_TRUE(lastLoad().endsWith(u"text=other%20column"_qs));
+}
+
+// On a screen 1280 pixels wide, whose width the window takes, both status lines and the folder field
+// show their whole texts, and a pick of a long address does not widen the window. On a narrower
+// screen a line that does not fit is cut, with its whole text as its hint.
+TEST_F(PickerTest, StatusLinesAndFolderReadOnA1280PixelScreen)
+{
+    window->resize(1280, 600);
+    grid().setRowCount(7);
+    window->OpenImageHandlerURL(grid(), 2, 4);
+    control<QAction>("SelectNextRow")->trigger();  // row 5 has no text
+    QCoreApplication::processEvents();
+    const auto shownWhole = [this](const QWidget* w, const QString& text, int margins) {
+        return w->isVisible() && w->width() >= w->fontMetrics().horizontalAdvance(text) + margins
+               && w->mapTo(window.get(), QPoint(w->width(), 0)).x() <= window->width();
+    };
+    auto* status = control<QLabel>("Label1");
+    auto* detail = control<QLabel>("Label2");
+    auto* folder = control<QLineEdit>("Edit2");
+    EXPECT_EQ(status->text(), u"Наведите курсор на изображение и нажмите F1"_qs);
+    EXPECT_EQ(detail->text(), u"В строке 5 нет текста для поиска картинки"_qs);
+    EXPECT_TRUE(shownWhole(status, status->text(), 0)) << status->width();
+    EXPECT_TRUE(shownWhole(detail, detail->text(), 0)) << detail->width();
+    EXPECT_TRUE(shownWhole(folder, folder->text(), 12)) << folder->width();  // the field's frame and margins
+
+    window->OpenImageHandlerURL(grid(), 2, 3);
+    const QString address = u"https://img.example/"_qs + QString(400, u'x') + u".jpg"_qs;
+    pick(u"[WM][HierarchyList]:[ES]IMG[IS]src = "_qs + address + u"{br}"_qs);
+    EXPECT_EQ(grid().cell(3, 3), address);
+    EXPECT_EQ(window->width(), 1280);
+    EXPECT_EQ(status->toolTip(), status->text());
+
+    window->resize(400, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 400);
+    EXPECT_LE(detail->mapTo(window.get(), QPoint(detail->width(), 0)).x(), window->width());
+    QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), detail->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(detail, &hint);
+    EXPECT_EQ(QToolTip::text(), u"Скачивание картинок на диск отключено"_qs);
+    QToolTip::hideText();
 }
 
 TEST_F(PickerTest, PicksWriteIntoTheSearchedRow)
