@@ -95,6 +95,14 @@ protected:
         return QPoint(point[0].toInt(), point[1].toInt());
     }
 
+    // A click on page element `id` of `browser`, as the user makes it.
+    static void clickInPage(BrowserView* browser, const QString& id)
+    {
+        const QPoint at = elementPoint(browser, id);
+        ASSERT_NE(at, QPoint(-1, -1));
+        QTest::mouseClick(browser->widget()->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
     // The value of `code` run in the program's world of the page.
     static QVariant evaluate(BrowserView* browser, const QString& code)
     {
@@ -427,6 +435,13 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return !picker->pageLoading(); }));
         ASSERT_NE(elementPoint(picker->browser(), u"hit"_qs), QPoint(-1, -1));
     }
+    // A click on the results page's link to a place within it; returns once the place is shown.
+    void openMorePlace()
+    {
+        clickInPage(picker->browser(), u"more"_qs);
+        ASSERT_TRUE(waitUntil([this] { return picker->browser()->url().toString().endsWith(u"#more"_qs); }))
+            << picker->browser()->url().toString().toStdString();
+    }
     // F1 in the picker with the mouse over the first picture of the page on screen; the status line
     // after the pick.
     QString pickThePicture()
@@ -650,6 +665,68 @@ TEST_F(PreviewRows, AStepThroughTheHistoryLeavesTheRow)
     EXPECT_EQ(grid().cell(3, 3), u"Test page#two"_qs);
 }
 
+// A step the user or the page takes while the next row's page is still on its way ends that row's
+// request: the page that comes instead, the row before's or one opened from it, is no row's.
+TEST_F(PreviewRows, AStepWhileARowsPageIsComingLeavesThePageToNoRow)
+{
+    const QString rowPage = server.base() + u"row_page.html"_qs;
+    grid().setCell(2, 2, rowPage);
+    grid().setCell(2, 3, server.base() + u"hold/product.html"_qs);
+    BrowserView* browser = preview->browser();
+    struct Case {
+        const char* name;
+        bool hashEntry;  // the row before's page has a place of its own in the history
+        std::function<void()> step;
+    };
+    const Case cases[] = {
+        {"«Обновить»", false, [&] { preview->findChild<QPushButton*>(u"Button10"_qs)->click(); }},
+        {"a link of the page before", false, [&] { clickInPage(browser, u"link"_qs); }},
+        {"the page's own history.back() across a place", true, [&] { clickInPage(browser, u"back"_qs); }},
+        {"«< Назад» across a place", true, [&] { preview->findChild<QPushButton*>(u"Button8"_qs)->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().setCell(3, 3, QString());
+        showRow(2);
+        if (c.hashEntry) {
+            evaluate(browser, u"location.hash = 'x'; 1"_qs);
+            ASSERT_TRUE(waitUntil([&] { return shown() == rowPage + u"#x"_qs; })) << shown().toStdString();
+        }
+        clickCell(2, 3);
+        ASSERT_TRUE(server.waitHeld());
+        c.step();
+        ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading(); }));
+        EXPECT_EQ(runScriptOnRow(), kPageOfNoRow);
+        EXPECT_EQ(grid().cell(3, 3), QString());
+        server.release();
+    }
+}
+
+// An answer already on its way is written only while the page is still its row's when it arrives:
+// after an edit of the address cell meanwhile F6 writes nothing and says why.
+TEST_F(PreviewRows, AnAnswerArrivingAfterAnEditOfTheAddressCellIsNotWritten)
+{
+    grid().setCell(2, 2, server.base() + u"row_page.html"_qs);
+    showRow(2);
+    BrowserView* browser = preview->browser();
+    const QPoint picture = elementPoint(browser, u"picture"_qs);
+    ASSERT_NE(picture, QPoint(-1, -1));
+    // The page stays busy until the server answers its request: F6's script waits meanwhile.
+    clickInPage(browser, u"busy"_qs);
+    ASSERT_TRUE(server.waitHeld());
+    QCursor::setPos(browser->widget()->mapToGlobal(picture));
+    rec.messages.clear();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    pressInGrid(Qt::Key_Z);
+    ASSERT_EQ(grid().cell(2, 2), server.base() + u"row_page.htmlz"_qs);
+    server.release();
+    EXPECT_TRUE(waitUntil([&] { return !rec.messages.isEmpty() || !grid().cell(1, 2).isEmpty(); }));
+    EXPECT_EQ(grid().cell(1, 2), QString());
+    EXPECT_EQ(rec.messages, QStringList{kPageSourceChanged.arg(2)});
+}
+
 // A page stays its row's only while the cell it was asked from holds the text it was asked from: after
 // a paste or an edit there F2 writes nothing and says why.
 TEST_F(PreviewRows, AChangeOfTheAddressCellLeavesThePageToNoRow)
@@ -746,10 +823,7 @@ TEST_F(PickerPages, AStepThroughTheHistoryLeavesTheRow)
              selectCell(2, 3);
              waitForResults();
              // A link within the results page is the row's still.
-             const QPoint more = elementPoint(browser, u"more"_qs);
-             ASSERT_NE(more, QPoint(-1, -1));
-             QTest::mouseClick(browser->widget()->focusProxy(), Qt::LeftButton, Qt::NoModifier, more);
-             ASSERT_TRUE(waitUntil([&] { return shown().endsWith(u"#more"_qs); })) << shown().toStdString();
+             openMorePlace();
              mouseBack(browser);
              ASSERT_TRUE(waitUntil([&] { return !shown().contains(u'#'); })) << shown().toStdString();
          }},
@@ -772,6 +846,27 @@ TEST_F(PickerPages, AStepThroughTheHistoryLeavesTheRow)
         EXPECT_EQ(pickThePicture(), kPageOfNoRow);
         EXPECT_EQ(grid().cell(3, 3), QString());
     }
+}
+
+// A step back within the row before's results while the next row's results are on their way: the page
+// on screen is no row's.
+TEST_F(PickerPages, AStepBackWhileTheNextRowsResultsComeLeavesThePageToNoRow)
+{
+    grid().setCell(2, 2, u"kettle"_qs);
+    grid().setCell(2, 3, u"slow teapot"_qs);
+    BrowserView* browser = picker->browser();
+    const auto shown = [browser] { return browser->url().toString(); };
+    selectCell(2, 2);
+    waitForResults();
+    openMorePlace();
+    selectCell(2, 3);
+    ASSERT_TRUE(server.waitHeld());
+    mouseBack(browser);
+    ASSERT_TRUE(waitUntil([&] { return !shown().contains(u'#') && !picker->pageLoading(); })) << shown().toStdString();
+    ASSERT_EQ(picker->currentRow(), 3);
+    EXPECT_EQ(pickThePicture(), kPageOfNoRow);
+    EXPECT_EQ(grid().cell(3, 3), QString());
+    server.release();
 }
 
 // A paste into the searched cell makes the row another product's: its pick writes nothing.

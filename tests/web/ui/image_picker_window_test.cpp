@@ -430,3 +430,15 @@ TEST_F(HeldPictureTest, AClickOnAnotherRowDuringTheDownloadLeavesThePictureInIts
     EXPECT_EQ(grid().row(), 2);
     EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/2/1)"_qs);
 }
+
+// An edit of the searched cell during the download makes the row another product's: nothing is written
+// and the copy is not left.
+TEST_F(HeldPictureTest, AnEditOfTheSearchedCellDuringTheDownloadWritesNothing)
+{
+    pickHeldPicture([this] { grid().setCell(2, 3, grid().cell(2, 3) + u'Z'); });
+    EXPECT_EQ(grid().cell(2, 3), u"Чайник 3Z"_qs);
+    EXPECT_EQ(pictures(), QStringList(4, QString()));
+    EXPECT_EQ(status(), kPageSourceChanged.arg(2));
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"Картинка не добавлена"_qs);
+    EXPECT_EQ(QDir(config.path() + u"pictures/"_qs).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
