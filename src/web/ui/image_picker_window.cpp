@@ -409,12 +409,15 @@ std::optional<ImagePickerWindow::PickedCopy> ImagePickerWindow::downloadPicture(
     int width = 0;
     int height = 0;
     preview_->GETImageDimensions(path, width, height, 1);
+    // A copy no cell will name is not left behind.
     if (width == 0) {
+        QFile::remove(path);
         status(QStringLiteral("Не удалось получить размеры изображения  (%1)").arg(address), StatusColour::Red);
         detail_->setText(QStringLiteral("Картинка не добавлена"));
         return std::nullopt;
     }
     if (!CheckIMGFilters(width, height, filtersOn_->isChecked(), minWidth_->value(), minHeight_->value(), error)) {
+        QFile::remove(path);
         status(QStringLiteral("Картинка не прошла фильтры (%1)").arg(address), StatusColour::Red);
         detail_->setText(error);
         return std::nullopt;
