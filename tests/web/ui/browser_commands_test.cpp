@@ -848,6 +848,116 @@ TEST_F(PickerPages, AStepThroughTheHistoryLeavesTheRow)
     }
 }
 
+namespace {
+
+// The characteristics helper over the preview, keyed on the addresses in column 1, with the
+// characteristics "Название" and "Выделено" in columns 2 and 3.
+class HelperRows : public BrowserTools {
+protected:
+    void SetUp() override
+    {
+        BrowserTools::SetUp();
+        if (IsSkipped())
+            return;
+        clickToolButton(*window, "ToolButton31");
+        preview = tools->webPreview();
+        ASSERT_NE(preview->browser(), nullptr);
+        form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();
+        const QStringList headers{u"Ссылка"_qs, u"Название"_qs, u"Выделено"_qs};
+        for (int c = 1; c <= 3; ++c)
+            grid().setCell(c, 1, headers[c - 1]);
+        preview->findChild<QPushButton*>(u"Button12"_qs)->click();
+        ASSERT_TRUE(form58->isVisible());
+        form58->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(2);
+    }
+    // A click on the address of `row`, the key column's, and the helper opening that row; returns once
+    // its page has loaded.
+    void openRow(int row)
+    {
+        clickCell(1, row);
+        const QString address = grid().cell(1, row);
+        ASSERT_TRUE(waitUntil([&] {
+            return !preview->pageLoading() && preview->browser()->url().toString() == address;
+        }));
+        form58->findChild<QToolButton*>(u"ToolButton3"_qs)->click();
+        ASSERT_EQ(form58->findChild<QListWidget*>(u"ListBox1"_qs)->count(), 2);
+    }
+    // A click on the row's first characteristic in the helper's list: it takes the next value.
+    void selectFirstCharacteristic()
+    {
+        auto* list = form58->findChild<QListWidget*>(u"ListBox1"_qs);
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    }
+    // A right click on page element `id`, the mouse left there: the helper takes the element's text.
+    void rightClickInPage(const QString& id)
+    {
+        BrowserView* browser = preview->browser();
+        const QPoint at = elementPoint(browser, id);
+        ASSERT_NE(at, QPoint(-1, -1));
+        QCursor::setPos(browser->widget()->mapToGlobal(at));
+        QTest::mouseClick(browser->widget()->focusProxy(), Qt::RightButton, Qt::NoModifier, at);
+    }
+
+    WebPreviewWindow* preview = nullptr;
+    CharacteristicsHelperWindow* form58 = nullptr;
+};
+
+}  // namespace
+
+// «Обновить» while the next row's page is on its way reloads the row before's page: a right click on
+// it writes nothing into the row opened and says why.
+TEST_F(HelperRows, AReloadWhileARowsPageIsComingLeavesThePageToNoRow)
+{
+    grid().setCell(1, 2, server.base() + u"row_page.html"_qs);
+    grid().setCell(1, 3, server.base() + u"hold/product.html"_qs);
+    openRow(2);
+    clickCell(1, 3);
+    ASSERT_TRUE(server.waitHeld());
+    selectFirstCharacteristic();
+    preview->findChild<QPushButton*>(u"Button10"_qs)->click();
+    ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading(); }));
+    rec.messages.clear();
+    rightClickInPage(u"link"_qs);
+    EXPECT_TRUE(waitUntil([&] { return !rec.messages.isEmpty() || !grid().cell(2, 3).isEmpty(); }));
+    EXPECT_EQ(grid().cell(2, 3), QString());
+    EXPECT_EQ(rec.messages, QStringList{kPageOfNoRow});
+    server.release();
+
+    // The row's own page, asked for again, takes the click.
+    clickCell(2, 3);
+    clickCell(1, 3);
+    ASSERT_TRUE(server.waitHeld());
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading(); }));
+    selectFirstCharacteristic();
+    rightClickInPage(u"name"_qs);
+    EXPECT_TRUE(waitUntil([&] { return !grid().cell(2, 3).isEmpty(); }));
+    EXPECT_EQ(grid().cell(2, 3), u"Чайник электрический"_qs);
+}
+
+// The helper's «S» answers once the busy page is free: after an edit of the row's address meanwhile
+// it writes nothing and says why.
+TEST_F(HelperRows, AnAnswerArrivingAfterAnEditOfTheAddressCellIsNotWritten)
+{
+    grid().setCell(1, 2, server.base() + u"row_page.html"_qs);
+    openRow(2);
+    BrowserView* browser = preview->browser();
+    evaluate(browser, u"window.getSelection().selectAllChildren(document.getElementById('link')); 1"_qs);
+    // The page stays busy until the server answers its request.
+    browser->runScript(u"var r = new XMLHttpRequest(); r.open('GET', '/hold', false); r.send(); 1"_qs,
+                       [](const QVariant&) {});
+    ASSERT_TRUE(server.waitHeld());
+    rec.messages.clear();
+    form58->findChild<QToolButton*>(u"ToolButton7"_qs)->click();
+    pressInGrid(Qt::Key_Z);
+    ASSERT_EQ(grid().cell(1, 2), server.base() + u"row_page.htmlz"_qs);
+    server.release();
+    EXPECT_TRUE(waitUntil([&] { return !rec.messages.isEmpty() || !grid().cell(2, 2).isEmpty(); }));
+    EXPECT_EQ(grid().cell(2, 2), QString());
+    EXPECT_EQ(rec.messages, QStringList{kPageSourceChanged.arg(1)});
+}
+
 // A step back within the row before's results while the next row's results are on their way: the page
 // on screen is no row's.
 TEST_F(PickerPages, AStepBackWhileTheNextRowsResultsComeLeavesThePageToNoRow)
