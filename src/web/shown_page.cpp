@@ -55,6 +55,8 @@ void ShownPage::leftRow()
 {
     row_.reset();
     asking_ = false;
+    // A load asked for that will not come is not awaited.
+    awaitingStart_ = false;
 }
 
 void ShownPage::loadingChanged(bool loading)

@@ -353,9 +353,16 @@ void WebEngineBrowser::stop()
     page_->triggerAction(QWebEnginePage::Stop);
 }
 
+void WebEngineBrowser::dropNextLoad()
+{
+    // The load asked for, still waiting for the end of the stopped one, will not come.
+    if (std::exchange(nextLoad_, nullptr))
+        QMetaObject::invokeMethod(this, &BrowserView::loadNotAsked, Qt::QueuedConnection);
+}
+
 void WebEngineBrowser::back()
 {
-    nextLoad_ = nullptr;
+    dropNextLoad();
     // A place the page added at its own address is noted first: the step from it changes no address.
     followPlacesOfOneAddress();
     page_->triggerAction(QWebEnginePage::Back);
@@ -363,14 +370,14 @@ void WebEngineBrowser::back()
 
 void WebEngineBrowser::forward()
 {
-    nextLoad_ = nullptr;
+    dropNextLoad();
     followPlacesOfOneAddress();
     page_->triggerAction(QWebEnginePage::Forward);
 }
 
 void WebEngineBrowser::reload()
 {
-    nextLoad_ = nullptr;
+    dropNextLoad();
     page_->triggerAction(QWebEnginePage::Reload);
 }
 

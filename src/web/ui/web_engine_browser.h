@@ -59,6 +59,8 @@ private:
     // followHistory() where the address shown is that of the place in the history, no load of the
     // program's or through the history under way.
     void followPlacesOfOneAddress();
+    // The user's step drops the load waiting for the end of the stopped one.
+    void dropNextLoad();
     // The main frame begins a load to another document: whose it is decides whether the page asked
     // for is still coming.
     void navigationBegins(const QUrl& url, QWebEnginePage::NavigationType type);
@@ -71,8 +73,7 @@ private:
     // A load within the same document reported as begun, whose end the engine shows only by the
     // page's address changing.
     bool fragmentLoading_ = false;
-    // The engine loads a document: a change of address then is that document's, whose steps through
-    // the history the engine has asked about already.
+    // The engine loads a document: a load asked for meanwhile waits for its end.
     bool documentLoading_ = false;
     // The load waiting for the end of the stopped one; a later load, a stop or a step through the
     // history drops it.

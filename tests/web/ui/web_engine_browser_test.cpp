@@ -3,6 +3,7 @@
 #include "web/shown_page.h"
 #include "web/thumbnail_page.h"
 #include "web/ui/browser_view.h"
+#include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
@@ -426,6 +427,30 @@ TEST_F(RealBrowser, ALoadAskedWhileThePageBeforeStillLoadsEnds)
     run(u"1"_qs);
     EXPECT_FALSE(page.loading());
     EXPECT_EQ(browser->url().toString(), held);
+}
+
+// A reload while the load asked for waits for the end of the stopped one drops that load: the page the
+// reload shows is no row's.
+TEST_F(RealBrowser, AReloadBeforeTheLoadAskedForBeginsLeavesThePageToNoRow)
+{
+    Sheets model;
+    model.CreateBlankSheet();
+    const int sheet = model.GETActiveDataIndex();
+    ShownPage page;
+    QObject::connect(browser, &BrowserView::loadingChanged, [&](bool loading) { page.loadingChanged(loading); });
+    QObject::connect(browser, &BrowserView::loadNotAsked, [&] { page.leftRow(); });
+    browser->load(QUrl(server.base() + u"held_load.html"_qs));
+    ASSERT_TRUE(server.waitHeld()) << "the page did not ask for its picture";
+    page.requested(pageRowOf(model, sheet, 2, 2));
+    browser->load(QUrl(server.base() + u"page.html"_qs));
+    browser->reload();
+    // The page reloaded asks for its picture afresh.
+    ASSERT_TRUE(server.waitHeld());
+    server.release();
+    server.release();
+    EXPECT_TRUE(waitUntil([&] { return !page.loading(); }));
+    EXPECT_EQ(browser->url().toString(), server.base() + u"held_load.html"_qs);
+    EXPECT_EQ(page.refusal(model, sheet, 2), kPageOfNoRow);
 }
 
 TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
