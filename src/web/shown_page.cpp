@@ -24,6 +24,16 @@ std::optional<PageRow> pageRowOf(const Sheets& model, int sheet, int col, int ro
     return PageRow{sheet, row, RunRows(*grid), col, sourceText(*grid, col, row)};
 }
 
+QString rowChange(const Sheets& model, const PageRow& page)
+{
+    const StringGrid* grid = model.grid(page.sheet);
+    if (!grid || !page.rows.unchangedIn(*grid))
+        return kPageRowsMoved;
+    if (sourceText(*grid, page.col, page.row) != page.text)
+        return kPageSourceChanged.arg(page.col);
+    return QString();
+}
+
 void ShownPage::requested(std::optional<PageRow> row)
 {
     asked_ = std::move(row);
@@ -45,6 +55,8 @@ void ShownPage::leftRow()
 {
     row_.reset();
     asking_ = false;
+    // A load asked for that will not come is not awaited.
+    awaitingStart_ = false;
 }
 
 void ShownPage::loadingChanged(bool loading)
@@ -73,12 +85,7 @@ QString ShownPage::refusal(const Sheets& model, int sheet, int row) const
         return kPageOfAnotherSheet;
     if (row_->row != row)
         return kPageOfAnotherRow.arg(row_->row).arg(row);
-    const StringGrid* grid = model.grid(sheet);
-    if (!grid || !row_->rows.unchangedIn(*grid))
-        return kPageRowsMoved;
-    if (sourceText(*grid, row_->col, row_->row) != row_->text)
-        return kPageSourceChanged.arg(row_->col);
-    return QString();
+    return rowChange(model, *row_);
 }
 
 }  // namespace korvel

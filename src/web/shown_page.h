@@ -10,9 +10,11 @@
 // page goes only into that row: the program asks the browser for a page for a row (a search, a
 // cell's address) or for none (a page of its own, an admin page), and the page becomes that row's
 // once the engine has started and finished loading it. Pages the user opens from it inside the
-// browser stay the row's; a page reached through the browser's history, or whose load the program
-// stopped, belongs to no row. The page stays the row's only while the cell it was asked from holds
-// the text it was asked from: after a paste or an edit there the row names another product.
+// browser stay the row's; a page reached through the browser's history, a page whose load the program
+// stopped, and a page the user or the page opened while the one asked for was still coming (the
+// browser says the page asked for is not the one shown) belong to no row. The page stays the row's
+// only while the cell it was asked from holds the text it was asked from: after a paste or an edit
+// there the row names another product.
 namespace korvel {
 
 class Sheets;
@@ -29,6 +31,11 @@ struct PageRow {
 // reads now; nothing when the sheet is closed.
 std::optional<PageRow> pageRowOf(const Sheets& model, int sheet, int col, int row);
 
+// Why the row of `page` names another product now than when its page was asked for: the sheet is
+// closed or its rows moved, or the cell the page was asked from holds another text. "" when it names
+// the same. Says nothing.
+QString rowChange(const Sheets& model, const PageRow& page);
+
 class ShownPage {
 public:
     // The program asks the browser for a page for `row` (nothing: for no row). Called before the
@@ -36,7 +43,8 @@ public:
     void requested(std::optional<PageRow> row);
     // The program stopped the browser's load.
     void stopped();
-    // The page on screen is no longer the one loaded for a row (the browser went back or forward).
+    // The page on screen is not, or no longer, the one loaded for a row: the browser went back or
+    // forward, or the page asked for will not be the one shown.
     void leftRow();
     // The engine started or ended loading.
     void loadingChanged(bool loading);
@@ -49,6 +57,8 @@ public:
     // loading, belongs to no row, to another sheet or row, the sheet's rows moved since it was asked
     // for, or the cell it was asked from holds another text. "" when it can. Says nothing.
     QString refusal(const Sheets& model, int sheet, int row) const;
+    // The row the page on screen was loaded for; nothing while it is of no row.
+    const std::optional<PageRow>& pageRow() const { return row_; }
 
 private:
     std::optional<PageRow> asked_;  // the row of the page asked for, until its load ended

@@ -110,6 +110,21 @@ TEST_F(ShownPageTest, PagesOfNoRowAndLoadsThatEndBeforeTheirStart)
              engineLoads();
          },
          kPageOfNoRow},
+        // The browser says the page asked for will not come: another load took its place.
+        {"another load while the one asked for was coming",
+         [this] {
+             page.requested(row(3));
+             page.loadingChanged(true);
+             page.leftRow();
+             page.loadingChanged(false);
+         },
+         kPageOfNoRow},
+        {"another load before the one asked for began",
+         [this] {
+             page.requested(row(3));
+             page.leftRow();
+         },
+         kPageOfNoRow},
     };
     for (const Case& c : cases) {
         page = ShownPage();

@@ -91,6 +91,10 @@ signals:
     // The main frame goes back or forward in its history, to another document or within the same
     // one: by the window's buttons, the mouse's, or the page's scripts.
     void historyMoved();
+    // The page the program asked for last will not be the one shown: a load it did not ask for (a
+    // link, a form, a reload, a page's script) began before that page came, or its load ended with
+    // the page before still on screen.
+    void loadNotAsked();
     // An alert of a program-built page, the token taken off.
     void tokenMessage(const QString& text);
     // An alert of the user's script run now open with a program prefix (the whole text, its token

@@ -195,6 +195,7 @@ void ImagePickerWindow::showEvent(QShowEvent* event)
             connect(browser_, &BrowserView::loadingChanged, this,
                     [this](bool loading) { page_.loadingChanged(loading); });
             connect(browser_, &BrowserView::historyMoved, this, [this] { page_.leftRow(); });
+            connect(browser_, &BrowserView::loadNotAsked, this, [this] { page_.leftRow(); });
         }
     }
     if (browser_)
@@ -284,7 +285,7 @@ void ImagePickerWindow::GETDOMElementDATA()
 
 ImagePickerWindow::PickPlace ImagePickerWindow::pickPlace() const
 {
-    PickPlace place{model_.GETActiveDataIndex(), searchSheet_, t_F28CurrentRow, {}, page_.loads()};
+    PickPlace place{model_.GETActiveDataIndex(), searchSheet_, t_F28CurrentRow, {}, page_.loads(), page_.pageRow()};
     if (const StringGrid* grid = model_.GETActiveStringGrid())
         place.rows = RunRows(*grid);
     return place;
@@ -305,8 +306,23 @@ bool ImagePickerWindow::stillAt(const PickPlace& place, bool sameRow, const QStr
         // After a sort or a deletion the row number names another product.
         refusal = QStringLiteral("Таблица изменилась во время %1! Картинка не вставлена.");
     else
-        return true;
+        return pageStillServes(place, sameRow);
     status(refusal.arg(during), StatusColour::Red);
+    return false;
+}
+
+bool ImagePickerWindow::pageStillServes(const PickPlace& place, bool sameRow)
+{
+    // The searched cell may have been edited meanwhile: the row names another product then. The
+    // page's own answer needs the page still the row's.
+    QString refusal;
+    if (sameRow && place.row >= 0)
+        refusal = page_.refusal(model_, place.searchSheet, place.row);
+    else if (place.page)
+        refusal = rowChange(model_, *place.page);
+    if (refusal.isEmpty())
+        return true;
+    status(refusal, StatusColour::Red);
     return false;
 }
 
@@ -397,12 +413,15 @@ std::optional<ImagePickerWindow::PickedCopy> ImagePickerWindow::downloadPicture(
     int width = 0;
     int height = 0;
     preview_->GETImageDimensions(path, width, height, 1);
+    // A copy no cell will name is not left behind.
     if (width == 0) {
+        QFile::remove(path);
         status(QStringLiteral("Не удалось получить размеры изображения  (%1)").arg(address), StatusColour::Red);
         detail_->setText(QStringLiteral("Картинка не добавлена"));
         return std::nullopt;
     }
     if (!CheckIMGFilters(width, height, filtersOn_->isChecked(), minWidth_->value(), minHeight_->value(), error)) {
+        QFile::remove(path);
         status(QStringLiteral("Картинка не прошла фильтры (%1)").arg(address), StatusColour::Red);
         detail_->setText(error);
         return std::nullopt;

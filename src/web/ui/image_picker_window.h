@@ -66,20 +66,23 @@ protected:
 
 private:
     // Where a pick writes, taken at F1: the active sheet, the sheet and row of the search then, the
-    // sheet's rows and the page's loads. The page's answer and the download come through the event
-    // loop, while the user may select another row (a new search) or sheet, or sort the sheet.
+    // sheet's rows, the page's loads and the row the page was searched for. The page's answer and
+    // the download come through the event loop, while the user may select another row (a new
+    // search) or sheet, sort the sheet or edit the searched cell.
     struct PickPlace {
         int sheet = -1;
         int searchSheet = -1;
         int row = -1;
         RunRows rows;
         int pageLoads = 0;
+        std::optional<PageRow> page;
     };
     PickPlace pickPlace() const;
-    // Whether the sheet of `place` is still active with its rows unmoved and, with `sameRow`, the
-    // search still on its sheet and row and its page not left; otherwise the status line says so,
-    // naming `during`.
+    // Whether the sheet of `place` is still active with its rows unmoved and the searched cell as it
+    // was searched and, with `sameRow`, the search still on its sheet and row and its page not left;
+    // otherwise the status line says so, naming `during`.
     bool stillAt(const PickPlace& place, bool sameRow, const QString& during);
+    bool pageStillServes(const PickPlace& place, bool sameRow);
 
     // An element report of the page for the pick begun at `place`.
     void PROceedJSMessageWMDATA(const QString& report, const PickPlace& place);

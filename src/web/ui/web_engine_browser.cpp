@@ -7,6 +7,7 @@
 #include "workbook/paths.h"
 #include "workbook/safe_file.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -67,8 +68,8 @@ protected:
     // Asked for a step to another document only: a step within the document is seen by its address.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (isMainFrame && type == NavigationTypeBackForward)
-            QMetaObject::invokeMethod(&owner_, &BrowserView::historyMoved, Qt::QueuedConnection);
+        if (isMainFrame)
+            owner_.navigationBegins(url, type);
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
 
@@ -124,17 +125,27 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
         documentLoading_ = false;
         // A document loaded again at its own address changed no address.
         followHistory(false);
+        historyLoad_ = false;
+        // A load that ended without showing the page asked for (a download, a load the engine
+        // dropped) left the page before on screen.
+        if (asked_ && page_->url() != *asked_)
+            emit loadNotAsked();
+        asked_.reset();
         emit loadingChanged(false);
         if (const auto next = std::exchange(nextLoad_, nullptr))
             next();
     });
-    connect(page_, &QWebEnginePage::urlChanged, this, [this] {
-        // The end of the program's load within the document, a step of a document's load, or a move
-        // within the document that the engine asked nothing about.
-        const bool reportStep = !fragmentLoading_ && !documentLoading_;
+    connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        // The page asked for has come, or the page on screen moved: a link, a step of its own through
+        // the history within the document (a step to another document has been asked about already).
+        const bool askedCame = asked_ && url == *asked_;
+        if (askedCame)
+            asked_.reset();
         endFragmentLoad();
-        followHistory(reportStep);
+        followHistory(!askedCame && !historyLoad_);
     });
+    for (const QWebEnginePage::WebAction step : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        connect(page_->action(step), &QAction::changed, this, [this] { followPlacesOfOneAddress(); });
     // The user's scripts report through the page's alert as it was before the page's scripts ran.
     QWebEngineScript reporter;
     reporter.setName(QStringLiteral("korvel-user-run"));
@@ -200,6 +211,7 @@ void WebEngineBrowser::afterStop(std::function<void()> load)
 {
     endUserScriptRun();
     endFragmentLoad();
+    asked_.reset();
     page_->triggerAction(QWebEnginePage::Stop);
     // Asked for at once, a load would take the stopped one's place unreported: the engine, still
     // loading, tells neither the end of the stopped load nor the start of the new one. The new load
@@ -209,6 +221,30 @@ void WebEngineBrowser::afterStop(std::function<void()> load)
         nextLoad_ = std::move(load);
     else
         load();
+}
+
+void WebEngineBrowser::navigationBegins(const QUrl& url, QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeTyped:
+    case QWebEnginePage::NavigationTypeRedirect:
+        // Only the program types addresses: the load of the page asked for. A redirect is taken as
+        // its server's answer until its page has come (the engine tells a page script's replace of
+        // its address the same way).
+        if (asked_)
+            *asked_ = url;
+        return;
+    case QWebEnginePage::NavigationTypeBackForward:
+        historyLoad_ = true;
+        asked_.reset();
+        QMetaObject::invokeMethod(this, &BrowserView::historyMoved, Qt::QueuedConnection);
+        return;
+    default:
+        // A link, a form, a reload or a page's script: the page that comes is not the one asked for.
+        if (std::exchange(asked_, std::nullopt))
+            QMetaObject::invokeMethod(this, &BrowserView::loadNotAsked, Qt::QueuedConnection);
+        return;
+    }
 }
 
 void WebEngineBrowser::followHistory(bool reportStep)
@@ -225,6 +261,14 @@ void WebEngineBrowser::followHistory(bool reportStep)
     nextInHistory_ = index + 1 < count ? history->itemAt(index + 1).url() : QUrl();
     if (reportStep && stepped)
         emit historyMoved();
+}
+
+void WebEngineBrowser::followPlacesOfOneAddress()
+{
+    // The engine tells of a step between two places of the same address only by its buttons' state;
+    // a step to another document is seen when the engine asks about it.
+    if (!asked_ && !historyLoad_ && page_->history()->currentItem().url() == page_->url())
+        followHistory(true);
 }
 
 void WebEngineBrowser::endFragmentLoad()
@@ -244,6 +288,7 @@ void WebEngineBrowser::startLoad(const QUrl& url)
 {
     allowScripts(true);
     const QUrl target = url.isValid() && !url.isEmpty() ? url : QUrl(QStringLiteral("about:blank"));
+    asked_ = target;
     // Within the same document the engine only scrolls, and says nothing of a load: it has ended
     // when the page's address becomes the new one. The page already at that address is not asked
     // again: the engine would take the step while the next load stops it, and leave its history
@@ -252,6 +297,7 @@ void WebEngineBrowser::startLoad(const QUrl& url)
         fragmentLoading_ = true;
         emit loadingChanged(true);
         if (target == page_->url()) {
+            asked_.reset();
             endFragmentLoad();
             return;
         }
@@ -267,6 +313,7 @@ void WebEngineBrowser::setHtml(const QString& html, bool scripts)
 void WebEngineBrowser::showHtml(const QString& html, bool scripts)
 {
     allowScripts(scripts);
+    asked_ = QUrl();
     if (html.size() <= kDirectHtmlChars) {
         page_->setHtml(html);
         return;
@@ -301,25 +348,36 @@ void WebEngineBrowser::showHtml(const QString& html, bool scripts)
 void WebEngineBrowser::stop()
 {
     nextLoad_ = nullptr;
+    asked_.reset();
     endFragmentLoad();
     page_->triggerAction(QWebEnginePage::Stop);
 }
 
+void WebEngineBrowser::dropNextLoad()
+{
+    // The load asked for, still waiting for the end of the stopped one, will not come.
+    if (std::exchange(nextLoad_, nullptr))
+        QMetaObject::invokeMethod(this, &BrowserView::loadNotAsked, Qt::QueuedConnection);
+}
+
 void WebEngineBrowser::back()
 {
-    nextLoad_ = nullptr;
+    dropNextLoad();
+    // A place the page added at its own address is noted first: the step from it changes no address.
+    followPlacesOfOneAddress();
     page_->triggerAction(QWebEnginePage::Back);
 }
 
 void WebEngineBrowser::forward()
 {
-    nextLoad_ = nullptr;
+    dropNextLoad();
+    followPlacesOfOneAddress();
     page_->triggerAction(QWebEnginePage::Forward);
 }
 
 void WebEngineBrowser::reload()
 {
-    nextLoad_ = nullptr;
+    dropNextLoad();
     page_->triggerAction(QWebEnginePage::Reload);
 }
 

@@ -4,7 +4,10 @@
 
 #include "web/ui/browser_view.h"
 
+#include <QWebEnginePage>
+
 #include <functional>
+#include <optional>
 
 class QWebEngineCertificateError;
 class QWebEngineProfile;
@@ -53,6 +56,14 @@ private:
     // Notes where the page on screen stands in the history; with `reportStep`, a move there that no
     // new page explains is reported as a step through the history.
     void followHistory(bool reportStep);
+    // followHistory() where the address shown is that of the place in the history, no load of the
+    // program's or through the history under way.
+    void followPlacesOfOneAddress();
+    // The user's step drops the load waiting for the end of the stopped one.
+    void dropNextLoad();
+    // The main frame begins a load to another document: whose it is decides whether the page asked
+    // for is still coming.
+    void navigationBegins(const QUrl& url, QWebEnginePage::NavigationType type);
     void certificateError(QWebEngineCertificateError error);
 
     View* view_;
@@ -62,8 +73,7 @@ private:
     // A load within the same document reported as begun, whose end the engine shows only by the
     // page's address changing.
     bool fragmentLoading_ = false;
-    // The engine loads a document: a change of address then is that document's, whose steps through
-    // the history the engine has asked about already.
+    // The engine loads a document: a load asked for meanwhile waits for its end.
     bool documentLoading_ = false;
     // The load waiting for the end of the stopped one; a later load, a stop or a step through the
     // history drops it.
@@ -72,6 +82,11 @@ private:
     // engine tells of a step within the document only by the change of address.
     int historyIndex_ = -1;
     QUrl nextInHistory_;
+    // The address of the page the program asked for, as the engine goes there (redirects followed),
+    // from its load until the engine shows it.
+    std::optional<QUrl> asked_;
+    // A step to another document through the history loads: it has been reported already.
+    bool historyLoad_ = false;
 };
 
 }  // namespace korvel

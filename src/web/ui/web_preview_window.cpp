@@ -402,6 +402,7 @@ void WebPreviewWindow::createBrowser()
         stateButton_->setIcon(style()->standardIcon(loading ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton));
     });
     connect(browser_, &BrowserView::historyMoved, this, [this] { page_.leftRow(); });
+    connect(browser_, &BrowserView::loadNotAsked, this, [this] { page_.leftRow(); });
     browser_->setContextMenuTaker([this](Qt::KeyboardModifiers modifiers) { return takeContextMenu(modifiers); });
     connect(browser_, &BrowserView::userScriptMessage, this, [this](const QString& text) {
         // A later answer counts only while the page is still the row's: the user may have stepped
@@ -578,9 +579,11 @@ void WebPreviewWindow::Action2Execute()
     browser_->runUserScript(script);
 }
 
-void WebPreviewWindow::runAnswerScript(const QString& code, std::function<bool()> stays)
+void WebPreviewWindow::runAnswerScript(const QString& code, std::function<bool()> stays,
+                                       std::function<bool()> pageStillServes)
 {
-    browser_->runMessageScript(code, [this, stays = std::move(stays), loads = page_.loads()](const QString& text) {
+    browser_->runMessageScript(code, [this, stays = std::move(stays), pageStillServes = std::move(pageStillServes),
+                                      loads = page_.loads()](const QString& text) {
         if (!stays())
             return;
         // The answer may be of the page that came since.
@@ -588,7 +591,8 @@ void WebPreviewWindow::runAnswerScript(const QString& code, std::function<bool()
             host().message(kPageChanged);
             return;
         }
-        takePageMessage(text);
+        if (pageStillServes())
+            takePageMessage(text);
     });
 }
 
@@ -597,9 +601,9 @@ void WebPreviewWindow::runHelperScript(const QString& code)
     const HelperPlace place = form58_->helper().place();
     if (!pageServes(place.sheet, place.row))
         return;
-    runAnswerScript(code, [this, place] {
-        return form58_ && form58_->isVisible() && form58_->helper().stillAt(place);
-    });
+    runAnswerScript(
+        code, [this, place] { return form58_ && form58_->isVisible() && form58_->helper().stillAt(place); },
+        [this, place] { return pageServes(place.sheet, place.row); });
 }
 
 void WebPreviewWindow::Action6Execute()
@@ -612,7 +616,8 @@ void WebPreviewWindow::Action6Execute()
                                    "alert(\"[JSRESULT6]:\" + elementMouseIsOver.src);")
                         .arg(p.x())
                         .arg(p.y()),
-                    [this, place = ScriptAnswerPlace(model_)] { return place.stillCurrent(model_); });
+                    [this, place = ScriptAnswerPlace(model_)] { return place.stillCurrent(model_); },
+                    [this] { return pageServesCurrentCell(2, 2); });
 }
 
 void WebPreviewWindow::Action3Execute()

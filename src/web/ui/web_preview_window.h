@@ -118,9 +118,10 @@ private:
     QLineEdit* modeTemplate() const;
 
     // Runs a program script whose answers write where the command began: each answer is taken only
-    // while `stays` holds (it says why not) and the page is the one the script ran on. The answers
-    // come through the event loop, when the user may have moved on.
-    void runAnswerScript(const QString& code, std::function<bool()> stays);
+    // while `stays` holds (it says why not), the page is the one the script ran on and
+    // `pageStillServes` holds (it says why not). The answers come through the event loop, when the
+    // user may have moved on or changed the cell the page was asked from.
+    void runAnswerScript(const QString& code, std::function<bool()> stays, std::function<bool()> pageStillServes);
     // A script whose answer goes into the characteristics helper's open row: only on a loaded page of
     // that row, and while the helper is shown and still has that row of an unmoved sheet.
     void runHelperScript(const QString& code);

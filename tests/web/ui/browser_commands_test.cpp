@@ -95,6 +95,14 @@ protected:
         return QPoint(point[0].toInt(), point[1].toInt());
     }
 
+    // A click on page element `id` of `browser`, as the user makes it.
+    static void clickInPage(BrowserView* browser, const QString& id)
+    {
+        const QPoint at = elementPoint(browser, id);
+        ASSERT_NE(at, QPoint(-1, -1));
+        QTest::mouseClick(browser->widget()->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
     // The value of `code` run in the program's world of the page.
     static QVariant evaluate(BrowserView* browser, const QString& code)
     {
@@ -427,6 +435,13 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return !picker->pageLoading(); }));
         ASSERT_NE(elementPoint(picker->browser(), u"hit"_qs), QPoint(-1, -1));
     }
+    // A click on the results page's link to a place within it; returns once the place is shown.
+    void openMorePlace()
+    {
+        clickInPage(picker->browser(), u"more"_qs);
+        ASSERT_TRUE(waitUntil([this] { return picker->browser()->url().toString().endsWith(u"#more"_qs); }))
+            << picker->browser()->url().toString().toStdString();
+    }
     // F1 in the picker with the mouse over the first picture of the page on screen; the status line
     // after the pick.
     QString pickThePicture()
@@ -650,6 +665,68 @@ TEST_F(PreviewRows, AStepThroughTheHistoryLeavesTheRow)
     EXPECT_EQ(grid().cell(3, 3), u"Test page#two"_qs);
 }
 
+// A step the user or the page takes while the next row's page is still on its way ends that row's
+// request: the page that comes instead, the row before's or one opened from it, is no row's.
+TEST_F(PreviewRows, AStepWhileARowsPageIsComingLeavesThePageToNoRow)
+{
+    const QString rowPage = server.base() + u"row_page.html"_qs;
+    grid().setCell(2, 2, rowPage);
+    grid().setCell(2, 3, server.base() + u"hold/product.html"_qs);
+    BrowserView* browser = preview->browser();
+    struct Case {
+        const char* name;
+        bool hashEntry;  // the row before's page has a place of its own in the history
+        std::function<void()> step;
+    };
+    const Case cases[] = {
+        {"«Обновить»", false, [&] { preview->findChild<QPushButton*>(u"Button10"_qs)->click(); }},
+        {"a link of the page before", false, [&] { clickInPage(browser, u"link"_qs); }},
+        {"the page's own history.back() across a place", true, [&] { clickInPage(browser, u"back"_qs); }},
+        {"«< Назад» across a place", true, [&] { preview->findChild<QPushButton*>(u"Button8"_qs)->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().setCell(3, 3, QString());
+        showRow(2);
+        if (c.hashEntry) {
+            evaluate(browser, u"location.hash = 'x'; 1"_qs);
+            ASSERT_TRUE(waitUntil([&] { return shown() == rowPage + u"#x"_qs; })) << shown().toStdString();
+        }
+        clickCell(2, 3);
+        ASSERT_TRUE(server.waitHeld());
+        c.step();
+        ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading(); }));
+        EXPECT_EQ(runScriptOnRow(), kPageOfNoRow);
+        EXPECT_EQ(grid().cell(3, 3), QString());
+        server.release();
+    }
+}
+
+// An answer already on its way is written only while the page is still its row's when it arrives:
+// after an edit of the address cell meanwhile F6 writes nothing and says why.
+TEST_F(PreviewRows, AnAnswerArrivingAfterAnEditOfTheAddressCellIsNotWritten)
+{
+    grid().setCell(2, 2, server.base() + u"row_page.html"_qs);
+    showRow(2);
+    BrowserView* browser = preview->browser();
+    const QPoint picture = elementPoint(browser, u"picture"_qs);
+    ASSERT_NE(picture, QPoint(-1, -1));
+    // The page stays busy until the server answers its request: F6's script waits meanwhile.
+    clickInPage(browser, u"busy"_qs);
+    ASSERT_TRUE(server.waitHeld());
+    QCursor::setPos(browser->widget()->mapToGlobal(picture));
+    rec.messages.clear();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    pressInGrid(Qt::Key_Z);
+    ASSERT_EQ(grid().cell(2, 2), server.base() + u"row_page.htmlz"_qs);
+    server.release();
+    EXPECT_TRUE(waitUntil([&] { return !rec.messages.isEmpty() || !grid().cell(1, 2).isEmpty(); }));
+    EXPECT_EQ(grid().cell(1, 2), QString());
+    EXPECT_EQ(rec.messages, QStringList{kPageSourceChanged.arg(2)});
+}
+
 // A page stays its row's only while the cell it was asked from holds the text it was asked from: after
 // a paste or an edit there F2 writes nothing and says why.
 TEST_F(PreviewRows, AChangeOfTheAddressCellLeavesThePageToNoRow)
@@ -746,10 +823,7 @@ TEST_F(PickerPages, AStepThroughTheHistoryLeavesTheRow)
              selectCell(2, 3);
              waitForResults();
              // A link within the results page is the row's still.
-             const QPoint more = elementPoint(browser, u"more"_qs);
-             ASSERT_NE(more, QPoint(-1, -1));
-             QTest::mouseClick(browser->widget()->focusProxy(), Qt::LeftButton, Qt::NoModifier, more);
-             ASSERT_TRUE(waitUntil([&] { return shown().endsWith(u"#more"_qs); })) << shown().toStdString();
+             openMorePlace();
              mouseBack(browser);
              ASSERT_TRUE(waitUntil([&] { return !shown().contains(u'#'); })) << shown().toStdString();
          }},
@@ -772,6 +846,137 @@ TEST_F(PickerPages, AStepThroughTheHistoryLeavesTheRow)
         EXPECT_EQ(pickThePicture(), kPageOfNoRow);
         EXPECT_EQ(grid().cell(3, 3), QString());
     }
+}
+
+namespace {
+
+// The characteristics helper over the preview, keyed on the addresses in column 1, with the
+// characteristics "Название" and "Выделено" in columns 2 and 3.
+class HelperRows : public BrowserTools {
+protected:
+    void SetUp() override
+    {
+        BrowserTools::SetUp();
+        if (IsSkipped())
+            return;
+        clickToolButton(*window, "ToolButton31");
+        preview = tools->webPreview();
+        ASSERT_NE(preview->browser(), nullptr);
+        form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();
+        const QStringList headers{u"Ссылка"_qs, u"Название"_qs, u"Выделено"_qs};
+        for (int c = 1; c <= 3; ++c)
+            grid().setCell(c, 1, headers[c - 1]);
+        preview->findChild<QPushButton*>(u"Button12"_qs)->click();
+        ASSERT_TRUE(form58->isVisible());
+        form58->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(2);
+    }
+    // A click on the address of `row`, the key column's, and the helper opening that row; returns once
+    // its page has loaded.
+    void openRow(int row)
+    {
+        clickCell(1, row);
+        const QString address = grid().cell(1, row);
+        ASSERT_TRUE(waitUntil([&] {
+            return !preview->pageLoading() && preview->browser()->url().toString() == address;
+        }));
+        form58->findChild<QToolButton*>(u"ToolButton3"_qs)->click();
+        ASSERT_EQ(form58->findChild<QListWidget*>(u"ListBox1"_qs)->count(), 2);
+    }
+    // A click on the row's first characteristic in the helper's list: it takes the next value.
+    void selectFirstCharacteristic()
+    {
+        auto* list = form58->findChild<QListWidget*>(u"ListBox1"_qs);
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    }
+    // A right click on page element `id`, the mouse left there: the helper takes the element's text.
+    void rightClickInPage(const QString& id)
+    {
+        BrowserView* browser = preview->browser();
+        const QPoint at = elementPoint(browser, id);
+        ASSERT_NE(at, QPoint(-1, -1));
+        QCursor::setPos(browser->widget()->mapToGlobal(at));
+        QTest::mouseClick(browser->widget()->focusProxy(), Qt::RightButton, Qt::NoModifier, at);
+    }
+
+    WebPreviewWindow* preview = nullptr;
+    CharacteristicsHelperWindow* form58 = nullptr;
+};
+
+}  // namespace
+
+// «Обновить» while the next row's page is on its way reloads the row before's page: a right click on
+// it writes nothing into the row opened and says why.
+TEST_F(HelperRows, AReloadWhileARowsPageIsComingLeavesThePageToNoRow)
+{
+    grid().setCell(1, 2, server.base() + u"row_page.html"_qs);
+    grid().setCell(1, 3, server.base() + u"hold/product.html"_qs);
+    openRow(2);
+    clickCell(1, 3);
+    ASSERT_TRUE(server.waitHeld());
+    selectFirstCharacteristic();
+    preview->findChild<QPushButton*>(u"Button10"_qs)->click();
+    ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading(); }));
+    rec.messages.clear();
+    rightClickInPage(u"link"_qs);
+    EXPECT_TRUE(waitUntil([&] { return !rec.messages.isEmpty() || !grid().cell(2, 3).isEmpty(); }));
+    EXPECT_EQ(grid().cell(2, 3), QString());
+    EXPECT_EQ(rec.messages, QStringList{kPageOfNoRow});
+    server.release();
+
+    // The row's own page, asked for again, takes the click.
+    clickCell(2, 3);
+    clickCell(1, 3);
+    ASSERT_TRUE(server.waitHeld());
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading(); }));
+    selectFirstCharacteristic();
+    rightClickInPage(u"name"_qs);
+    EXPECT_TRUE(waitUntil([&] { return !grid().cell(2, 3).isEmpty(); }));
+    EXPECT_EQ(grid().cell(2, 3), u"Чайник электрический"_qs);
+}
+
+// The helper's «S» answers once the busy page is free: after an edit of the row's address meanwhile
+// it writes nothing and says why.
+TEST_F(HelperRows, AnAnswerArrivingAfterAnEditOfTheAddressCellIsNotWritten)
+{
+    grid().setCell(1, 2, server.base() + u"row_page.html"_qs);
+    openRow(2);
+    BrowserView* browser = preview->browser();
+    evaluate(browser, u"window.getSelection().selectAllChildren(document.getElementById('link')); 1"_qs);
+    // The page stays busy until the server answers its request.
+    browser->runScript(u"var r = new XMLHttpRequest(); r.open('GET', '/hold', false); r.send(); 1"_qs,
+                       [](const QVariant&) {});
+    ASSERT_TRUE(server.waitHeld());
+    rec.messages.clear();
+    form58->findChild<QToolButton*>(u"ToolButton7"_qs)->click();
+    pressInGrid(Qt::Key_Z);
+    ASSERT_EQ(grid().cell(1, 2), server.base() + u"row_page.htmlz"_qs);
+    server.release();
+    EXPECT_TRUE(waitUntil([&] { return !rec.messages.isEmpty() || !grid().cell(2, 2).isEmpty(); }));
+    EXPECT_EQ(grid().cell(2, 2), QString());
+    EXPECT_EQ(rec.messages, QStringList{kPageSourceChanged.arg(1)});
+}
+
+// A step back within the row before's results while the next row's results are on their way: the page
+// on screen is no row's.
+TEST_F(PickerPages, AStepBackWhileTheNextRowsResultsComeLeavesThePageToNoRow)
+{
+    grid().setCell(2, 2, u"kettle"_qs);
+    grid().setCell(2, 3, u"slow teapot"_qs);
+    BrowserView* browser = picker->browser();
+    const auto shown = [browser] { return browser->url().toString(); };
+    selectCell(2, 2);
+    waitForResults();
+    openMorePlace();
+    selectCell(2, 3);
+    ASSERT_TRUE(server.waitHeld());
+    mouseBack(browser);
+    ASSERT_TRUE(waitUntil([&] { return !shown().contains(u'#') && !picker->pageLoading(); })) << shown().toStdString();
+    ASSERT_EQ(picker->currentRow(), 3);
+    EXPECT_EQ(pickThePicture(), kPageOfNoRow);
+    EXPECT_EQ(grid().cell(3, 3), QString());
+    server.release();
 }
 
 // A paste into the searched cell makes the row another product's: its pick writes nothing.

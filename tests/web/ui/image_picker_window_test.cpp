@@ -389,6 +389,31 @@ TEST_F(PickerDownloadTest, FailedDownloadsAndSmallPicturesWriteNothing)
     EXPECT_EQ(model.data(model.GETActiveDataIndex()).HasChanges, u"0"_qs);
 }
 
+// A pick refused after its download leaves no copy in the folder, whatever refused it.
+TEST_F(PickerDownloadTest, EveryRefusedPickLeavesNoFile)
+{
+    struct Case {
+        const char* name;
+        QString file;
+        bool filters;  // at least 800 x 600
+        QString status;
+    };
+    const Case cases[] = {
+        {"a failed download", u"missing.png"_qs, false, u"Ошибка скачивания картинки (%1)"_qs},
+        {"the size filter", u"red.png"_qs, true, u"Картинка не прошла фильтры (%1)"_qs},
+        {"a picture without a size", u"not_a_picture.png"_qs, false,
+         u"Не удалось получить размеры изображения  (%1)"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control<QCheckBox>("CheckBox1")->setChecked(c.filters);
+        pick(report(c.file));
+        EXPECT_EQ(status(), c.status.arg(server.base() + c.file));
+        EXPECT_EQ(grid().cell(3, 3), QString());
+        EXPECT_EQ(QDir(config.path() + u"pictures/"_qs).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 namespace {
 
 TEST_F(PickerDownloadTest, TheDownloadRunsBesideTheEventsAndClosingTheWindowStopsIt)
@@ -471,4 +496,16 @@ TEST_F(HeldPictureTest, AClickOnAnotherRowDuringTheDownloadLeavesThePictureInIts
     EXPECT_EQ(window->currentRow(), 2);
     EXPECT_EQ(grid().row(), 2);
     EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/2/1)"_qs);
+}
+
+// An edit of the searched cell during the download makes the row another product's: nothing is written
+// and the copy is not left.
+TEST_F(HeldPictureTest, AnEditOfTheSearchedCellDuringTheDownloadWritesNothing)
+{
+    pickHeldPicture([this] { grid().setCell(2, 3, grid().cell(2, 3) + u'Z'); });
+    EXPECT_EQ(grid().cell(2, 3), u"Чайник 3Z"_qs);
+    EXPECT_EQ(pictures(), QStringList(4, QString()));
+    EXPECT_EQ(status(), kPageSourceChanged.arg(2));
+    EXPECT_EQ(control<QLabel>("Label2")->text(), u"Картинка не добавлена"_qs);
+    EXPECT_EQ(QDir(config.path() + u"pictures/"_qs).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -3,6 +3,7 @@
 #include "web/shown_page.h"
 #include "web/thumbnail_page.h"
 #include "web/ui/browser_view.h"
+#include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 
 #include "browser_test_support.h"
@@ -344,6 +345,37 @@ TEST_F(RealBrowser, EveryLoadReportsItsEndAndTheHistoryItsSteps)
     EXPECT_EQ(steps, 3);
 }
 
+// A step through the history is reported where the engine shows no new address or loads no document:
+// within a document still loading its pictures, and between two places of one address.
+TEST_F(RealBrowser, StepsWithinALoadingDocumentAndBetweenPlacesOfOneAddressAreReported)
+{
+    int steps = 0;
+    QObject::connect(browser, &BrowserView::historyMoved, [&] { ++steps; });
+    const auto shown = [this] { return browser->url().toString(); };
+    browser->load(QUrl(server.base() + u"held_load.html"_qs));
+    ASSERT_TRUE(server.waitHeld()) << "the page did not ask for its picture";
+    // The user's clicks: the engine skips a place a script made without one.
+    const auto click = [this](const QString& id) {
+        const QPoint at = centreOf(id);
+        ASSERT_NE(at, QPoint(-1, -1));
+        QTest::mouseClick(browser->widget()->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    click(u"place"_qs);
+    ASSERT_TRUE(waitUntil([&] { return shown().endsWith(u"#x"_qs); })) << shown().toStdString();
+    click(u"back"_qs);
+    ASSERT_TRUE(waitUntil([&] { return !shown().contains(u'#'); })) << shown().toStdString();
+    runPostedEvents();
+    EXPECT_EQ(steps, 1);
+    server.release();
+
+    open(u"row_page.html"_qs);
+    click(u"push"_qs);
+    ASSERT_TRUE(waitUntil([this] { return run(u"history.length"_qs).toInt() == 3; }));
+    browser->back();
+    EXPECT_TRUE(waitUntil([&] { return steps == 2; })) << steps;
+    EXPECT_EQ(shown(), server.base() + u"row_page.html"_qs);
+}
+
 // A load asked for while the page on screen still loads its pictures ends, and shows what was asked
 // for last: asked for at once after the stop, the engine would tell neither the end of the stopped
 // load nor the start of the new one. A stop drops a load still waiting for that end.
@@ -395,6 +427,30 @@ TEST_F(RealBrowser, ALoadAskedWhileThePageBeforeStillLoadsEnds)
     run(u"1"_qs);
     EXPECT_FALSE(page.loading());
     EXPECT_EQ(browser->url().toString(), held);
+}
+
+// A reload while the load asked for waits for the end of the stopped one drops that load: the page the
+// reload shows is no row's.
+TEST_F(RealBrowser, AReloadBeforeTheLoadAskedForBeginsLeavesThePageToNoRow)
+{
+    Sheets model;
+    model.CreateBlankSheet();
+    const int sheet = model.GETActiveDataIndex();
+    ShownPage page;
+    QObject::connect(browser, &BrowserView::loadingChanged, [&](bool loading) { page.loadingChanged(loading); });
+    QObject::connect(browser, &BrowserView::loadNotAsked, [&] { page.leftRow(); });
+    browser->load(QUrl(server.base() + u"held_load.html"_qs));
+    ASSERT_TRUE(server.waitHeld()) << "the page did not ask for its picture";
+    page.requested(pageRowOf(model, sheet, 2, 2));
+    browser->load(QUrl(server.base() + u"page.html"_qs));
+    browser->reload();
+    // The page reloaded asks for its picture afresh.
+    ASSERT_TRUE(server.waitHeld());
+    server.release();
+    server.release();
+    EXPECT_TRUE(waitUntil([&] { return !page.loading(); }));
+    EXPECT_EQ(browser->url().toString(), server.base() + u"held_load.html"_qs);
+    EXPECT_EQ(page.refusal(model, sheet, 2), kPageOfNoRow);
 }
 
 TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
