@@ -287,12 +287,16 @@ TEST_F(PreviewTest, ThumbnailPageClicksSelectTheirCell)
     runPostedEvents();
     EXPECT_EQ(grid().selection(), (GridRect{3, 7, 3, 7}));
 
-    // The page belongs to its sheet.
+    // The page belongs to its sheet: a click with another sheet active goes back to it.
+    const int pageSheet = model.GETActiveDataIndex();
     model.CreateBlankSheet();
-    const GridRect before = grid().selection();
+    StringGrid& other = grid();
+    const GridRect otherBefore = other.selection();
     fake->pageAlert(fake->token + u"[JSRESULT_MULTI][GTSGROW]:4,3"_qs);
     runPostedEvents();
-    EXPECT_EQ(grid().selection(), before);
+    EXPECT_EQ(model.GETActiveDataIndex(), pageSheet);
+    EXPECT_EQ(grid().selection(), (GridRect{3, 4, 3, 4}));
+    EXPECT_EQ(other.selection(), otherBefore);
 }
 
 TEST_F(PreviewTest, ScrollPositionIsSavedFromTheAnswer)
