@@ -716,9 +716,7 @@ TEST_F(PreviewRows, AnAnswerArrivingAfterAnEditOfTheAddressCellIsNotWritten)
     ASSERT_TRUE(server.waitHeld());
     QCursor::setPos(browser->widget()->mapToGlobal(picture));
     rec.messages.clear();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kSharedWaitMs));
-    QTest::keyClick(window.get(), Qt::Key_F6);
+    pressInGrid(Qt::Key_F6);
     pressInGrid(Qt::Key_Z);
     ASSERT_EQ(grid().cell(2, 2), server.base() + u"row_page.htmlz"_qs);
     server.release();

@@ -156,7 +156,7 @@ TEST_F(PickerTest, StatusLinesAndFolderReadOnA1280PixelScreen)
     window->resize(1280, 600);
     grid().setRowCount(7);
     window->OpenImageHandlerURL(grid(), 2, 4);
-    control<QAction>("SelectNextRow")->trigger();  // row 5 has no text
+    window->SelectNextRowForF28();  // the next row, 5, has no text
     QCoreApplication::processEvents();
     const auto shownWhole = [this](const QWidget* w, const QString& text, int margins) {
         return w->isVisible() && w->width() >= w->fontMetrics().horizontalAdvance(text) + margins
