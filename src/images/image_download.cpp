@@ -39,8 +39,9 @@ struct RowResult {
 
 // An address cache entry; a pending one is being downloaded by the worker that named it. An entry
 // without a key is neither matched nor saved; one that is not `saved` serves this run only (its upload
-// did not end). `check` is the md5 of its file as the download wrote it ("" when not known yet);
-// `verified` once this run has found the file holding it.
+// did not end). `check` is the md5 of its file as the download wrote it ("" when not known: such an
+// entry's file is never taken, unless `asItIs`, an entry of a cache file without checks, which takes its
+// file as it is at its first use); `verified` once this run has found the file holding it.
 struct CacheEntry {
     enum class State { Pending, Done, Failed };
     QString key;
@@ -48,6 +49,7 @@ struct CacheEntry {
     State state = State::Done;
     bool saved = true;
     QByteArray check{};
+    bool asItIs = false;
     bool verified = false;
 };
 
@@ -92,7 +94,7 @@ QString cacheName(const QString& relative)
 class DownloadRun {
 public:
     DownloadRun(const ImageDownloadSettings& settings, const QString& folder, std::vector<RowInput> rows, int firstRow,
-                int lastRow, const QList<ImageCacheEntry>& cache, const ImageCacheChecks& checks,
+                int lastRow, const QList<ImageCacheEntry>& cache, const std::optional<ImageCacheChecks>& checks,
                 ImageDownloadCounters& counters)
         : settings_(settings), folder_(folder), rows_(std::move(rows)), next_(firstRow), first_(firstRow),
           last_(lastRow), counters_(counters)
@@ -106,7 +108,15 @@ public:
                 continue;
             if (holder == holders_.cend())
                 holders_.insert(cacheName(e.second), int(cache_.size()));
-            cache_.push_back({e.first, e.second, CacheEntry::State::Done, true, checks.value(e)});
+            CacheEntry entry{e.first, e.second};
+            // A line lost from the checks file (cut short, edited) leaves its entry without a check.
+            if (!checks) {
+                entry.asItIs = true;
+            } else if (const auto check = checks->constFind(e); check != checks->cend()) {
+                entry.check = *check;
+                entry.asItIs = check->isEmpty();
+            }
+            cache_.push_back(entry);
         }
         convertToJpg_ = settings.reencode && settings.processing.convertToJpg;
         if (uploadsToFtp()) {
@@ -152,7 +162,7 @@ public:
     {
         ImageCacheChecks checks;
         for (const CacheEntry& e : cache_)
-            if (!e.key.isEmpty() && e.saved && !e.check.isEmpty())
+            if (!e.key.isEmpty() && e.saved && (!e.check.isEmpty() || e.asItIs))
                 checks.insert({e.key, e.name}, e.check);
         return checks;
     }
@@ -246,13 +256,15 @@ private:
         if (e.state != CacheEntry::State::Done)
             return e.state == CacheEntry::State::Pending;
         const QString path = cachedFilePath(e.name);
-        if (path.isEmpty())
+        if (path.isEmpty() || (e.check.isEmpty() && !e.asItIs))
             return false;
         if (!e.verified) {
             const QByteArray now = imageFileCheck(path);
             // An entry of a cache file without checks takes its file as it is now, as before checks.
-            if (e.check.isEmpty())
+            if (e.asItIs) {
                 e.check = now;
+                e.asItIs = false;
+            }
             e.verified = !now.isEmpty() && now == e.check;
         }
         return e.verified;
@@ -550,7 +562,7 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
     // then neither used nor written over at the end.
     QString cacheError;
     QList<ImageCacheEntry> cache;
-    ImageCacheChecks checks;
+    std::optional<ImageCacheChecks> checks;
     if (settings.useCache) {
         QString badFile = settings.cacheFile;
         cache = LoadF78LLDataArray(settings.cacheFile, settings.saveCache, &cacheError);

@@ -110,9 +110,10 @@ QString imageUploadFailedText(const QString& remotePath, const QString& error);
 // neither counts as failed; an upload it broke off reaches the server as broken off. An upload, stopped
 // or failed, that may have left part of its file on the server counts as an FTP failure and the log
 // names the file; an image whose upload did not succeed is not saved in the cache file. A cached name
-// is used only while its file still holds what the download wrote (an entry of a cache file without
-// checks takes its file as it is at its first use), and one name is never given to two addresses, nor
-// to names that differ only in letter case. "взято из cache" counts the cached images of the rows
+// is used only while its file still holds what the download wrote (an entry without its check in the
+// checks file is fetched again; only a cache file without a checks file takes its files as they are at
+// their first use), and one name is never given to two addresses, nor to names that differ only in
+// letter case. "взято из cache" counts the cached images of the rows
 // written. Reports only a cache file (or its checks) that cannot be read (before the run starts; the
 // run then goes on without it and leaves it alone).
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,

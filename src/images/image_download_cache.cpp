@@ -86,18 +86,19 @@ QString imageCacheChecksPath(const QString& cacheFile)
     return ClearStringTails(cacheFile) + QStringLiteral(".md5");
 }
 
-ImageCacheChecks loadImageCacheChecks(const QString& cacheFile, bool enabled, QString* error)
+std::optional<ImageCacheChecks> loadImageCacheChecks(const QString& cacheFile, bool enabled, QString* error)
 {
-    ImageCacheChecks checks;
-    if (!enabled || ClearStringTails(cacheFile).isEmpty())
-        return checks;
+    const QString file = imageCacheChecksPath(cacheFile);
+    if (!enabled || ClearStringTails(cacheFile).isEmpty() || (!QFileInfo(file).isSymLink() && !QFileInfo::exists(file)))
+        return std::nullopt;
     QString why;
-    const std::optional<QStringList> lines = readCacheLines(imageCacheChecksPath(cacheFile), why);
+    const std::optional<QStringList> lines = readCacheLines(file, why);
     if (!lines) {
         if (error)
             *error = why;
-        return checks;
+        return std::nullopt;
     }
+    ImageCacheChecks checks;
     for (const QString& line : *lines) {
         const qsizetype keyAt = line.indexOf(kDataSep);
         const qsizetype nameAt = keyAt < 0 ? -1 : line.indexOf(kDataSep, keyAt + kDataSep.size());
@@ -116,9 +117,9 @@ void saveImageCacheChecks(const QString& cacheFile, bool enabled, const QList<Im
         return;
     QStringList lines;
     for (const ImageCacheEntry& e : entries) {
-        const QByteArray check = checks.value(e);
-        if (!e.first.isEmpty() && !check.isEmpty())
-            lines << QString::fromLatin1(check) + kDataSep + e.first + kDataSep + e.second;
+        const auto check = checks.constFind(e);
+        if (!e.first.isEmpty() && check != checks.cend())
+            lines << QString::fromLatin1(*check) + kDataSep + e.first + kDataSep + e.second;
     }
     writeCacheLines(imageCacheChecksPath(cacheFile), lines);
 }

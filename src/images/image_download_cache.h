@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 // The image download's address cache file, and the checks of its files kept beside it: a cached name is
 // given to an address only while its file still holds what the download wrote there.
 namespace korvel {
@@ -25,12 +27,17 @@ QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled, QSt
 void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries);
 
 // The file beside the cache file that holds its checks: the cache file's path + ".md5". Its lines are
-// "md5{DATASEP}key{DATASEP}name", so the cache file keeps the lines it always had.
+// "md5{DATASEP}key{DATASEP}name", so the cache file keeps the lines it always had. An empty md5 stands
+// for an entry kept from a cache file without checks, whose file is taken as it is at its first use; an
+// entry without a line has no check and its file is never taken.
 QString imageCacheChecksPath(const QString& cacheFile);
 // The checks kept beside the cache file `cacheFile`, under the guards of LoadF78LLDataArray (its error
-// too). Never reports.
-ImageCacheChecks loadImageCacheChecks(const QString& cacheFile, bool enabled, QString* error = nullptr);
-// Writes the checks of `entries` that have one beside the cache file, as SaveF78LLDataArray writes it.
+// too); nullopt when no checks file stands there (a cache file of an earlier version, or none at all).
+// Never reports.
+std::optional<ImageCacheChecks> loadImageCacheChecks(const QString& cacheFile, bool enabled,
+                                                     QString* error = nullptr);
+// Writes a line for each of `entries` that `checks` holds beside the cache file, as SaveF78LLDataArray
+// writes it.
 void saveImageCacheChecks(const QString& cacheFile, bool enabled, const QList<ImageCacheEntry>& entries,
                           const ImageCacheChecks& checks);
 // The md5 (hex) of a regular file's bytes; "" for anything else or a file that cannot be read.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -424,6 +425,88 @@ TEST_F(DownloadRunFixture, NamesThatDifferOnlyInLetterCaseAreTaken)
         for (const QString& name : QDir(images).entryList(QDir::Files, QDir::Name))
             after << name + u'=' + QString::fromUtf8(file(u"Images/"_qs + name));
         EXPECT_EQ(after, c.after);
+    }
+}
+
+// A first run with the cache names p1, p2, p3 "a", "b", "c"; then the checks file loses lines or has
+// one edited, and some files are written over; a last run asks the same addresses for the same names.
+// Each cell names a file that holds its own address's image, and each check kept is that image's md5.
+TEST_F(DownloadRunFixture, ACachedEntryWithoutItsCheckIsFetchedAgain)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        QStringList writtenOver;  // names of the files written over before the last run
+        QStringList cells;
+    };
+    settings.namesColumn = 2;
+    settings.saveCache = true;
+    settings.cacheFile = dir.path() + u"cache.txt"_qs;
+    const QString checksFile = imageCacheChecksPath(settings.cacheFile);
+    const QString checksName = QFileInfo(checksFile).fileName();
+    const auto editChecks = [&](const std::function<void(QByteArray&)>& edit) {
+        QByteArray bytes = dir.readFile(checksName);
+        edit(bytes);
+        dir.writeFile(checksName, bytes);
+    };
+    const auto runRows = [&](const QStringList& names) {
+        model.CreateBlankSheet();
+        grid = model.GETActiveStringGrid();
+        for (int i = 0; i < names.size(); ++i) {
+            grid->setCell(2, 2 + i, names[i]);
+            grid->setCell(3, 2 + i, url(u"/file/p%1.jpg"_qs.arg(i + 1)));
+        }
+        run();
+    };
+    const Case cases[] = {
+        {"cut short in its last line", [&] { editChecks([](QByteArray& b) { b.chop(10); }); }, {u"c"_qs},
+         {u"images/a.jpg"_qs, u"images/b.jpg"_qs, u"images/c_1.jpg"_qs}},
+        {"cut short after its first line", [&] { editChecks([](QByteArray& b) { b.truncate(b.indexOf("\r\n") + 2); }); },
+         {u"b"_qs}, {u"images/a.jpg"_qs, u"images/b_1.jpg"_qs, u"images/c_1.jpg"_qs}},
+        {"a line's key edited", [&] { editChecks([](QByteArray& b) { b.replace("p2.jpg{DATASEP}", "p7.jpg{DATASEP}"); }); },
+         {u"b"_qs}, {u"images/a.jpg"_qs, u"images/b_1.jpg"_qs, u"images/c.jpg"_qs}},
+        {"a line's name edited", [&] { editChecks([](QByteArray& b) { b.replace("{DATASEP}b.jpg", "{DATASEP}B.jpg"); }); },
+         {u"b"_qs}, {u"images/a.jpg"_qs, u"images/b_1.jpg"_qs, u"images/c.jpg"_qs}},
+        {"no checks file (an earlier version's cache), then a run that uses one entry",
+         [&] {
+             ASSERT_TRUE(QFile::remove(checksFile));
+             runRows({u"a"_qs});
+             ASSERT_EQ(grid->cell(3, 2), u"images/a.jpg");
+         },
+         {}, {u"images/a.jpg"_qs, u"images/b.jpg"_qs, u"images/c.jpg"_qs}},
+    };
+    const auto md5 = [](const QByteArray& bytes) {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(dir.path() + u"Content"_qs).removeRecursively());
+        QFile::remove(settings.cacheFile);
+        QFile::remove(checksFile);
+        runRows({u"a"_qs, u"b"_qs, u"c"_qs});
+        ASSERT_EQ(grid->cell(3, 4), u"images/c.jpg");
+        ASSERT_EQ(dir.readFile(checksName).count("\r\n"), 3);
+
+        c.between();
+        for (const QString& name : c.writtenOver)
+            dir.writeFile(u"Content/Images/"_qs + name + u".jpg"_qs, "file p9.jpg");
+
+        runRows({u"a"_qs, u"b"_qs, u"c"_qs});
+        QStringList cells;
+        for (int row = 2; row <= 4; ++row) {
+            cells << grid->cell(3, row);
+            EXPECT_EQ(md5(file(u"Images/"_qs + grid->cell(3, row).mid(7))), md5(u"file p%1.jpg"_qs.arg(row - 1).toUtf8()))
+                << row;
+        }
+        EXPECT_EQ(cells, c.cells);
+        const std::optional<ImageCacheChecks> checks = loadImageCacheChecks(settings.cacheFile, true);
+        ASSERT_TRUE(checks.has_value());
+        for (int n = 1; n <= 3; ++n) {
+            const QString key = PrepareAbsoluteURLForDupChecking(url(u"/file/p%1.jpg"_qs.arg(n)));
+            for (auto it = checks->cbegin(); it != checks->cend(); ++it)
+                if (it.key().first == key && !it.value().isEmpty())
+                    EXPECT_EQ(QString::fromLatin1(it.value()), md5(u"file p%1.jpg"_qs.arg(n).toUtf8())) << n;
+        }
     }
 }
 
