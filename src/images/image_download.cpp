@@ -315,8 +315,10 @@ private:
     // Under the lock: the folder (with the files-per-folder limit), the free name and its reservation.
     void nameImage(ListedImage& image, const RowInput& input)
     {
-        QString folderPath = folder_ + input.folder;
-        QString relativeFolder = input.folder;
+        // A row folder that stands in another letter case is that folder: a shop's server has only one.
+        const QString rowFolder = takenNames_.sameFolder(folder_, input.folder);
+        QString folderPath = folder_ + rowFolder;
+        QString relativeFolder = rowFolder;
         if (settings_.filesPerFolder > 0 && GETLocalPathSegmentsCOUNT(folderPath) >= 2) {
             const QString key = ALLSpacesClear(folderPath).toLower();
             auto it = std::find_if(folders_.begin(), folders_.end(), [&](const FolderCount& f) { return f.key == key; });
@@ -334,7 +336,12 @@ private:
             }
             // The suffix goes on the last level: the row folder's ("a/b_2/"), or, without one, the
             // download folder's own ("Images_2/", beside it).
-            relativeFolder = upperLevels(input.folder) + lastSegment(folderPath) + u'/';
+            relativeFolder = upperLevels(rowFolder) + lastSegment(folderPath) + u'/';
+            // The numbered folder may stand in another letter case too.
+            if (!rowFolder.isEmpty() && relativeFolder != rowFolder) {
+                relativeFolder = takenNames_.sameFolder(folder_, relativeFolder);
+                folderPath = folder_ + relativeFolder;
+            }
         }
         // A name the cache gives to another address is taken, as a file on the disk is.
         const auto taken = [&](const QString& path) { return heldByCache(relativeFolder + fileNameOf(path)); };

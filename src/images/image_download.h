@@ -113,9 +113,10 @@ QString imageUploadFailedText(const QString& remotePath, const QString& error);
 // is used only while its file still holds what the download wrote (an entry without its check in the
 // checks file is fetched again; only a cache file without a checks file takes its files as they are at
 // their first use), and one name is never given to two addresses, nor to names that differ only in
-// letter case. "взято из cache" counts the cached images of the rows
-// written. Reports only a cache file (or its checks) that cannot be read (before the run starts; the
-// run then goes on without it and leaves it alone).
+// letter case. A row folder that stands in another letter case (on the disk, or made by the run), at
+// any level, is that folder. "взято из cache" counts the cached images of the rows written. Reports
+// only a cache file (or its checks) that cannot be read (before the run starts; the run then goes on
+// without it and leaves it alone).
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,
                                      const std::function<void()>& status = {});

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -55,6 +57,24 @@ void TakenFileNames::add(const QString& path)
     QStringList& list = holders(path);
     if (!list.contains(path))
         list.append(path);
+}
+
+QString TakenFileNames::sameFolder(const QString& base, const QString& relative)
+{
+    QString path = base;
+    for (const QString& level : relative.split(u'/', Qt::SkipEmptyParts)) {
+        QString folder = path + level;
+        if (!QFileInfo(folder).isDir()) {
+            const QStringList& others = holders(folder);
+            const auto existing = std::find_if(others.cbegin(), others.cend(),
+                                               [](const QString& p) { return QFileInfo(p).isDir(); });
+            if (existing != others.cend())
+                folder = *existing;
+        }
+        add(folder);
+        path = folder + u'/';
+    }
+    return path.mid(base.size());
 }
 
 QStringList& TakenFileNames::holders(const QString& path)

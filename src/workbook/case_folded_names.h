@@ -25,6 +25,11 @@ public:
     QString holder(const QString& path, const QString& except = QString());
     // Counts `path` as taken from now on.
     void add(const QString& path);
+    // The folder `relative` ("a/b/", or "") below `base` (ending with "/"), each level spelled as the
+    // folder that has its name: the level itself when it stands as a folder, else a folder that has it in
+    // another letter case, read or added before, that still stands. Each level is counted as taken, so a
+    // folder the caller then makes is found in this spelling. Never reports.
+    QString sameFolder(const QString& base, const QString& relative);
 
 private:
     QStringList& holders(const QString& path);

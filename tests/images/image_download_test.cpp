@@ -17,6 +17,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -507,6 +508,79 @@ TEST_F(DownloadRunFixture, ACachedEntryWithoutItsCheckIsFetchedAgain)
                 if (it.key().first == key && !it.value().isEmpty())
                     EXPECT_EQ(QString::fromLatin1(it.value()), md5(u"file p%1.jpg"_qs.arg(n).toUtf8())) << n;
         }
+    }
+}
+
+// Folders that differ only in letter case are one folder on a shop's server: a row folder that stands in
+// another case, on the disk or made earlier in the run, is taken in its spelling at every level, so the
+// names in it are judged there.
+TEST_F(DownloadRunFixture, ARowFolderInAnotherLetterCaseIsThatFolder)
+{
+    struct Case {
+        const char* what;
+        bool indexRenaming;
+        int filesPerFolder;
+        QStringList folders;  // below the download folder before the run
+        QStringList rows;     // "names;folder", the address /file/pN.jpg for row N
+        QStringList cells;
+        QStringList after;  // what stands below the download folder: "folder/" or "name=bytes"
+    };
+    const Case cases[] = {
+        {"folders made by the run", true, 0, {},
+         {u"Шапка;Обувь"_qs, u"Шапка;ОБУВЬ"_qs, u"ШАПКА;обувь/Зима"_qs, u"Шапка;Обувь/ЗИМА"_qs},
+         {u"images/Obuv/SHapka.jpg"_qs, u"images/Obuv/SHapka_1.jpg"_qs, u"images/Obuv/Zima/SHAPKA.jpg"_qs,
+          u"images/Obuv/Zima/SHapka_1.jpg"_qs},
+         {u"Obuv/"_qs, u"Obuv/SHapka.jpg=file p1.jpg"_qs, u"Obuv/SHapka_1.jpg=file p2.jpg"_qs, u"Obuv/Zima/"_qs,
+          u"Obuv/Zima/SHAPKA.jpg=file p3.jpg"_qs, u"Obuv/Zima/SHapka_1.jpg=file p4.jpg"_qs}},
+        {"folders on the disk, at every level", true, 0, {u"obuv/ZIMA"_qs},
+         {u"Шапка;Обувь/Зима"_qs, u"Шапка;ОБУВЬ/Лето"_qs},
+         {u"images/obuv/ZIMA/SHapka.jpg"_qs, u"images/obuv/Leto/SHapka.jpg"_qs},
+         {u"obuv/"_qs, u"obuv/Leto/"_qs, u"obuv/Leto/SHapka.jpg=file p2.jpg"_qs, u"obuv/ZIMA/"_qs,
+          u"obuv/ZIMA/SHapka.jpg=file p1.jpg"_qs}},
+        {"without index renaming the file in that folder is written over", false, 0, {},
+         {u"Шапка;Обувь"_qs, u"ШАПКА;ОБУВЬ"_qs}, {u"images/Obuv/SHapka.jpg"_qs, u"images/Obuv/SHapka.jpg"_qs},
+         {u"Obuv/"_qs, u"Obuv/SHapka.jpg=file p2.jpg"_qs}},
+        {"numbered folders of the files-per-folder limit", true, 1, {u"obuv_2"_qs},
+         {u"Шапка;Обувь"_qs, u"Шапка;ОБУВЬ"_qs, u"Шапка;обувь"_qs},
+         {u"images/Obuv/SHapka.jpg"_qs, u"images/obuv_2/SHapka.jpg"_qs, u"images/Obuv_3/SHapka.jpg"_qs},
+         {u"Obuv/"_qs, u"Obuv/SHapka.jpg=file p1.jpg"_qs, u"Obuv_3/"_qs, u"Obuv_3/SHapka.jpg=file p3.jpg"_qs,
+          u"obuv_2/"_qs, u"obuv_2/SHapka.jpg=file p2.jpg"_qs}},
+    };
+    settings.namesColumn = 1;
+    settings.folderColumn = 2;
+    settings.translit = true;
+    settings.useCache = false;
+    const QString images = dir.path() + u"Content/Images/"_qs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(images).removeRecursively());
+        for (const QString& f : c.folders)
+            ASSERT_TRUE(QDir().mkpath(images + f));
+        settings.indexRenaming = c.indexRenaming;
+        settings.filesPerFolder = c.filesPerFolder;
+        // Rows that write one file one after the other leave it as the last row wrote it.
+        settings.workers = c.indexRenaming ? 3 : 1;
+        model.CreateBlankSheet();
+        grid = model.GETActiveStringGrid();
+        for (int i = 0; i < c.rows.size(); ++i) {
+            grid->setCell(1, 2 + i, c.rows[i].section(u';', 0, 0));
+            grid->setCell(2, 2 + i, c.rows[i].section(u';', 1));
+            grid->setCell(3, 2 + i, url(u"/file/p%1.jpg"_qs.arg(i + 1)));
+        }
+        run();
+        QStringList cells;
+        for (int i = 0; i < c.rows.size(); ++i)
+            cells << grid->cell(3, 2 + i);
+        EXPECT_EQ(cells, c.cells);
+        QStringList after;
+        QDirIterator entries(images, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QFileInfo entry(entries.next());
+            const QString relative = entry.filePath().mid(images.size());
+            after << (entry.isDir() ? relative + u'/' : relative + u'=' + QString::fromUtf8(file(u"Images/"_qs + relative)));
+        }
+        after.sort();
+        EXPECT_EQ(after, c.after);
     }
 }
 
