@@ -295,7 +295,9 @@ bool ImagePickerWindow::stillAt(const PickPlace& place, bool sameRow, const QStr
 {
     const StringGrid* grid = model_.GETActiveStringGrid();
     QString refusal;
-    if (!grid || model_.GETActiveDataIndex() != place.sheet)
+    if (!model_.grid(place.sheet))
+        refusal = QStringLiteral("Таблица закрыта во время %1! Картинка не вставлена.");
+    else if (!grid || model_.GETActiveDataIndex() != place.sheet)
         refusal = QStringLiteral("Выбрана другая таблица во время %1! Картинка не вставлена.");
     else if (sameRow && (searchSheet_ != place.searchSheet || t_F28CurrentRow != place.row))
         refusal = QStringLiteral("Выбрана другая строка во время %1! Картинка не вставлена.");

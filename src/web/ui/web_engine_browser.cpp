@@ -23,6 +23,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <utility>
@@ -86,6 +87,28 @@ private:
     WebEngineBrowser& owner_;
 };
 
+// Tells the browser of each request for a document of the main frame and whether the program's own
+// load made it: the engine names the document that began a navigation as its initiator, and the
+// address the program loaded as the first party of that load's requests, its redirects' too. A page
+// of no origin of its own (a page given as HTML) begins its navigations with no initiator; its
+// address as first party tells them from the program's load.
+class WebEngineBrowser::RequestWatch final : public QWebEngineUrlRequestInterceptor {
+public:
+    RequestWatch(QObject* parent, WebEngineBrowser& owner) : QWebEngineUrlRequestInterceptor(parent), owner_(owner) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            return;
+        const bool programs = info.initiator().isEmpty() && info.firstPartyUrl().adjusted(QUrl::RemoveFragment) ==
+                                                                 owner_.loaded_.adjusted(QUrl::RemoveFragment);
+        owner_.documentRequested(info.requestUrl(), programs);
+    }
+
+private:
+    WebEngineBrowser& owner_;
+};
+
 // The view: the window may take the page's context menu instead of the engine's own.
 class WebEngineBrowser::View final : public QWebEngineView {
 public:
@@ -114,6 +137,8 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, QWebEngineProfile* profile)
     view_->setPage(page_);
     page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // The page owns the watch: it outlives the page's last request.
+    page_->setUrlRequestInterceptor(new RequestWatch(page_, *this));
     connect(page_, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
         certificateError(error);
     });
@@ -212,6 +237,7 @@ void WebEngineBrowser::afterStop(std::function<void()> load)
     endUserScriptRun();
     endFragmentLoad();
     asked_.reset();
+    redirect_.reset();
     page_->triggerAction(QWebEnginePage::Stop);
     // Asked for at once, a load would take the stopped one's place unreported: the engine, still
     // loading, tells neither the end of the stopped load nor the start of the new one. The new load
@@ -227,12 +253,16 @@ void WebEngineBrowser::navigationBegins(const QUrl& url, QWebEnginePage::Navigat
 {
     switch (type) {
     case QWebEnginePage::NavigationTypeTyped:
-    case QWebEnginePage::NavigationTypeRedirect:
-        // Only the program types addresses: the load of the page asked for. A redirect is taken as
-        // its server's answer until its page has come (the engine tells a page script's replace of
-        // its address the same way).
+        // Only the program types addresses: the load of the page asked for.
         if (asked_)
             *asked_ = url;
+        return;
+    case QWebEnginePage::NavigationTypeRedirect:
+        // The server's redirect of the load asked for, or a script's replace of the address begun by
+        // the page on screen: the request that follows tells which. Until it does, the page asked
+        // for keeps the address before, and a page that comes at the new one is not it.
+        if (asked_)
+            redirect_ = url;
         return;
     case QWebEnginePage::NavigationTypeBackForward:
         historyLoad_ = true;
@@ -245,6 +275,22 @@ void WebEngineBrowser::navigationBegins(const QUrl& url, QWebEnginePage::Navigat
             QMetaObject::invokeMethod(this, &BrowserView::loadNotAsked, Qt::QueuedConnection);
         return;
     }
+}
+
+void WebEngineBrowser::documentRequested(const QUrl& url, bool programs)
+{
+    if (!redirect_ || url != *redirect_)
+        return;
+    redirect_.reset();
+    if (!asked_)
+        return;
+    if (programs) {
+        *asked_ = url;
+        return;
+    }
+    // A document's replace of its address: the page that comes is not the one asked for.
+    asked_.reset();
+    QMetaObject::invokeMethod(this, &BrowserView::loadNotAsked, Qt::QueuedConnection);
 }
 
 void WebEngineBrowser::followHistory(bool reportStep)
@@ -302,6 +348,7 @@ void WebEngineBrowser::startLoad(const QUrl& url)
             return;
         }
     }
+    loaded_ = target;
     page_->load(target);
 }
 
@@ -342,13 +389,15 @@ void WebEngineBrowser::showHtml(const QString& html, bool scripts)
         QFile::remove(pageFile_);
     pageFile_ = path;
     page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    page_->load(QUrl::fromLocalFile(path));
+    loaded_ = QUrl::fromLocalFile(path);
+    page_->load(loaded_);
 }
 
 void WebEngineBrowser::stop()
 {
     nextLoad_ = nullptr;
     asked_.reset();
+    redirect_.reset();
     endFragmentLoad();
     page_->triggerAction(QWebEnginePage::Stop);
 }

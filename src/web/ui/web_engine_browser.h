@@ -46,6 +46,7 @@ public:
 
 private:
     class Page;
+    class RequestWatch;
     class View;
     void allowScripts(bool on);
     // Stops the load under way and runs `load` once the engine has told of that load's end.
@@ -64,6 +65,8 @@ private:
     // The main frame begins a load to another document: whose it is decides whether the page asked
     // for is still coming.
     void navigationBegins(const QUrl& url, QWebEnginePage::NavigationType type);
+    // The main frame requests a document at `url`, for the program's own load or not.
+    void documentRequested(const QUrl& url, bool programs);
     void certificateError(QWebEngineCertificateError error);
 
     View* view_;
@@ -82,9 +85,14 @@ private:
     // engine tells of a step within the document only by the change of address.
     int historyIndex_ = -1;
     QUrl nextInHistory_;
-    // The address of the page the program asked for, as the engine goes there (redirects followed),
-    // from its load until the engine shows it.
+    // The address of the page the program asked for, as the engine goes there (its server's redirects
+    // followed), from its load until the engine shows it.
     std::optional<QUrl> asked_;
+    // The address a redirect goes to while the page asked for is on its way, until its request tells
+    // whose the redirect is.
+    std::optional<QUrl> redirect_;
+    // The address the program gave the engine last.
+    QUrl loaded_;
     // A step to another document through the history loads: it has been reported already.
     bool historyLoad_ = false;
 };

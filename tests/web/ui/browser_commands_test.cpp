@@ -58,7 +58,8 @@ public:
 };
 
 // Sends the image searches to the loopback server's results page; the results for a text with "slow"
-// are held by the server until the test lets them go.
+// are held by the server until the test lets them go, those for a text with "moved" come through the
+// server's 302.
 class SearchesToLoopback final : public QWebEngineUrlRequestInterceptor {
 public:
     explicit SearchesToLoopback(QString base) : base_(std::move(base)) {}
@@ -67,8 +68,9 @@ public:
         const QUrl url = info.requestUrl();
         if (url.host() != u"www.google.com")
             return;
-        const QString page =
-            url.query().contains(u"slow"_qs) ? u"hold/google_images.html"_qs : u"google_images.html"_qs;
+        QString page = url.query().contains(u"slow"_qs) ? u"hold/google_images.html"_qs : u"google_images.html"_qs;
+        if (url.query().contains(u"moved"_qs))
+            page = u"redirect/302/"_qs + page;
         info.redirect(QUrl(base_ + page + u'?' + url.query(QUrl::FullyEncoded)));
     }
 
@@ -993,4 +995,184 @@ TEST_F(PickerPages, APickAfterThePasteIntoTheSearchedCellWritesNothing)
     }));
     EXPECT_EQ(pickThePicture(), kPageSourceChanged.arg(2));
     EXPECT_EQ(grid().cell(3, 2), QString());
+}
+
+namespace {
+
+// The preview with the characteristics helper keyed on the addresses in column 2; F6 writes the
+// pictures into column 1, the helper its values into "Название" and "Выделено", columns 3 and 4.
+// Row 2's page has a button that replaces it by another product's page.
+class ReplacedPages : public BrowserTools {
+protected:
+    void SetUp() override
+    {
+        BrowserTools::SetUp();
+        if (IsSkipped())
+            return;
+        clickToolButton(*window, "ToolButton31");
+        preview = tools->webPreview();
+        ASSERT_NE(preview->browser(), nullptr);
+        form58 = window->findChild<ProductDataCommands*>()->characteristicsHelper();
+        const QStringList headers{u"Картинка"_qs, u"Ссылка"_qs, u"Название"_qs, u"Выделено"_qs};
+        for (int c = 1; c <= 4; ++c)
+            grid().setCell(c, 1, headers[c - 1]);
+        grid().setCell(2, 2, server.base() + u"row_page.html"_qs);
+        preview->findChild<QPushButton*>(u"Button12"_qs)->click();
+        ASSERT_TRUE(form58->isVisible());
+        form58->findChild<QSpinBox*>(u"SpinEdit1"_qs)->setValue(3);
+        showRow(2);
+        form58->findChild<QToolButton*>(u"ToolButton3"_qs)->click();
+        ASSERT_EQ(form58->findChild<QListWidget*>(u"ListBox1"_qs)->count(), 2);
+    }
+    QString shown() const { return preview->browser()->url().toString(); }
+    // A click on the address of `row`; returns once its page has loaded.
+    void showRow(int row)
+    {
+        clickCell(2, row);
+        const QString address = grid().cell(2, row);
+        ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading() && shown() == address; })) << shown().toStdString();
+    }
+    // A click on characteristic `index` in the helper's list: it takes the next value.
+    void selectCharacteristic(int index)
+    {
+        auto* list = form58->findChild<QListWidget*>(u"ListBox1"_qs);
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(index)).center());
+    }
+    // The mouse left over page element `id`.
+    void pointAt(const QString& id)
+    {
+        BrowserView* browser = preview->browser();
+        const QPoint at = elementPoint(browser, id);
+        ASSERT_NE(at, QPoint(-1, -1));
+        QCursor::setPos(browser->widget()->mapToGlobal(at));
+    }
+
+    WebPreviewWindow* preview = nullptr;
+    CharacteristicsHelperWindow* form58 = nullptr;
+};
+
+}  // namespace
+
+// A page that comes while the row's own is on its way is the row's only when the row's load brought it:
+// the row before's page replacing itself at a click is no row's, and F6, the helper's element text and
+// its «S» write nothing into the row and say why; a server's redirects of the row's load and the row's
+// page replacing itself at its load give the row its page.
+TEST_F(ReplacedPages, OnlyTheRowsOwnLoadGivesItsPage)
+{
+    BrowserView* browser = preview->browser();
+    const QString page = server.base() + u"page.html"_qs;
+    struct Navigation {
+        const char* name;
+        QString address;       // row 3's
+        bool replacedMeanwhile;  // the row before's page is replaced by the other page while row 3's is held
+    };
+    const Navigation navigations[] = {
+        {"the page before replaced while the row's is held", server.base() + u"hold/page.html"_qs, true},
+        {"a 302", server.base() + u"redirect/302/page.html"_qs, false},
+        {"a 302 then a 307", server.base() + u"redirect/302/redirect/307/page.html"_qs, false},
+        {"the row's page replacing itself at its load", server.base() + u"replace_at_load.html"_qs, false},
+    };
+    struct Tool {
+        const char* name;
+        int column;
+        QString value;  // of the row's page
+        std::function<void()> take;
+    };
+    const Tool tools[] = {
+        {"F6 over the picture", 1, server.base() + u"red.png"_qs,
+         [&] {
+             pointAt(u"picture"_qs);
+             pressInGrid(Qt::Key_F6);
+         }},
+        {"the helper's right click", 3, u"Привет, страница"_qs,
+         [&] {
+             selectCharacteristic(0);
+             pointAt(u"greeting"_qs);
+             QTest::mouseClick(browser->widget()->focusProxy(), Qt::RightButton, Qt::NoModifier,
+                               elementPoint(browser, u"greeting"_qs));
+         }},
+        {"the helper's «S»", 4, u"Привет, страница"_qs,
+         [&] {
+             selectCharacteristic(1);
+             evaluate(browser, u"window.getSelection().selectAllChildren(document.getElementById('greeting')); 1"_qs);
+             form58->findChild<QToolButton*>(u"ToolButton7"_qs)->click();
+         }},
+    };
+    for (const Tool& tool : tools) {
+        for (const Navigation& n : navigations) {
+            SCOPED_TRACE(std::string(tool.name) + ", " + n.name);
+            grid().setCell(2, 3, n.address);
+            for (const int column : {1, 3, 4})
+                grid().setCell(column, 3, QString());
+            showRow(2);
+            clickCell(2, 3);
+            if (n.replacedMeanwhile) {
+                ASSERT_TRUE(server.waitHeld());
+                clickInPage(browser, u"replace"_qs);
+            }
+            const QString comes = n.replacedMeanwhile ? server.base() + u"other_page.html"_qs : page;
+            ASSERT_TRUE(waitUntil([&] { return !preview->pageLoading() && shown() == comes; })) << shown().toStdString();
+            rec.messages.clear();
+            tool.take();
+            EXPECT_TRUE(waitUntil([&] { return !rec.messages.isEmpty() || !grid().cell(tool.column, 3).isEmpty(); }));
+            if (n.replacedMeanwhile) {
+                EXPECT_EQ(grid().cell(tool.column, 3), QString());
+                EXPECT_EQ(rec.messages, QStringList{kPageOfNoRow});
+                server.release();
+            } else {
+                EXPECT_EQ(grid().cell(tool.column, 3), tool.value);
+                EXPECT_EQ(rec.messages, QStringList());
+            }
+        }
+    }
+}
+
+// The row before's results replacing themselves at a click while the row's own are held are no row's:
+// a pick there writes nothing and says why. The row's results through the server's 302, or held and
+// then let go, take the pick.
+TEST_F(PickerPages, OnlyTheRowsOwnSearchGivesItsPicture)
+{
+    struct Case {
+        const char* name;
+        QString search;          // row 3's
+        bool replacedMeanwhile;  // the row before's results are replaced by another search's while row 3's are held
+    };
+    const Case cases[] = {
+        {"the results before replaced while the row's are held", u"slow teapot"_qs, true},
+        {"the row's results held and let go", u"slow teapot"_qs, false},
+        {"the row's results through a 302", u"moved teapot"_qs, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().setCell(2, 2, u"kettle"_qs);
+        grid().setCell(2, 3, c.search);
+        grid().setCell(3, 3, QString());
+        selectCell(2, 2);
+        waitForResults();
+        selectCell(2, 3);
+        if (c.search.startsWith(u"slow"_qs)) {
+            ASSERT_TRUE(server.waitHeld());
+            if (c.replacedMeanwhile) {
+                clickInPage(picker->browser(), u"replace"_qs);
+                ASSERT_TRUE(waitUntil([&] {
+                    return picker->browser()->url().path() == u"/other_images.html" && !picker->pageLoading();
+                })) << picker->browser()->url().toString().toStdString();
+            } else {
+                server.release();
+            }
+        }
+        waitForResults();
+        ASSERT_EQ(picker->currentRow(), 3);
+        if (c.replacedMeanwhile) {
+            EXPECT_EQ(pickThePicture(), kPageOfNoRow);
+            EXPECT_EQ(grid().cell(3, 3), QString());
+            server.release();
+        } else {
+            const QString said = pickThePicture();
+            EXPECT_TRUE(said.startsWith(u"Ссылка на картинку успешно вставлена"_qs)) << said.toStdString();
+            EXPECT_EQ(grid().cell(3, 3), picture);
+        }
+    }
 }

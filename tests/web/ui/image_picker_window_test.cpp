@@ -498,6 +498,16 @@ TEST_F(HeldPictureTest, AClickOnAnotherRowDuringTheDownloadLeavesThePictureInIts
     EXPECT_EQ(window->windowTitle(), u"ImageHandler (2/2/1)"_qs);
 }
 
+// The searched sheet closed during the download: nothing is written, no copy is left, and the status
+// line says that the sheet was closed.
+TEST_F(HeldPictureTest, ClosingTheSheetDuringTheDownloadSaysSo)
+{
+    pickHeldPicture([this] { ASSERT_TRUE(model.ToolButton10Click()); });
+    EXPECT_EQ(status(), u"Таблица закрыта во время скачивания картинки! Картинка не вставлена."_qs);
+    EXPECT_TRUE(statusIsRed());
+    EXPECT_EQ(QDir(config.path() + u"pictures/"_qs).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // An edit of the searched cell during the download makes the row another product's: nothing is written
 // and the copy is not left.
 TEST_F(HeldPictureTest, AnEditOfTheSearchedCellDuringTheDownloadWritesNothing)

@@ -453,6 +453,46 @@ TEST_F(RealBrowser, AReloadBeforeTheLoadAskedForBeginsLeavesThePageToNoRow)
     EXPECT_EQ(page.refusal(model, sheet, 2), kPageOfNoRow);
 }
 
+// The page on screen replacing its address at the user's click while the load asked for is on its way
+// takes that load's place: the page that comes is reported as not the one asked for, a page given as
+// HTML, whose navigations name no document that began them, too.
+TEST_F(RealBrowser, APageOnScreenReplacingItselfMeanwhileIsNotThePageAskedFor)
+{
+    int notAsked = 0;
+    QObject::connect(browser, &BrowserView::loadNotAsked, [&] { ++notAsked; });
+    const QString other = server.base() + u"other_page.html"_qs;
+    struct Case {
+        const char* name;
+        std::function<void()> show;  // a page with a button "replace" that replaces it by the other page
+    };
+    const Case cases[] = {
+        {"a page of the server", [&] { open(u"row_page.html"_qs); }},
+        {"a page given as HTML",
+         [&] {
+             loaded = false;
+             browser->setHtml(u"<body style='margin:0'><button id='replace' style='width:120px;height:30px' "
+                              "onclick=\"location.replace('%1')\">R</button></body>"_qs.arg(other),
+                              true);
+             ASSERT_TRUE(waitUntil([this] { return loaded; }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        notAsked = 0;
+        browser->load(QUrl(server.base() + u"hold/page.html"_qs));
+        ASSERT_TRUE(server.waitHeld());
+        const QPoint at = centreOf(u"replace"_qs);
+        ASSERT_NE(at, QPoint(-1, -1));
+        QTest::mouseClick(browser->widget()->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(waitUntil([&] { return browser->url().toString() == other && loaded; }))
+            << browser->url().toString().toStdString();
+        runPostedEvents();
+        EXPECT_EQ(notAsked, 1);
+        server.release();
+    }
+}
+
 TEST_F(RealBrowser, KeysPressedInThePageReachTheWindowsActions)
 {
     open(u"page.html"_qs);
