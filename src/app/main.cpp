@@ -3,6 +3,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/qt_host.h"
+#include "workbook/file_size_limit.h"
 #include "workbook/host.h"
 #include "workbook/paths.h"
 #include "workbook/ui/qt_translations.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char* argv[])
 {
+    korvel::failWritesPastFileSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvel"));
     QApplication::setApplicationVersion(QLatin1String(korvel::t_StrPROgramVersion));

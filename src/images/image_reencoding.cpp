@@ -60,6 +60,15 @@ QImage redraw(const QImage& source, const ImageProcessingSettings& settings)
     return canvas;
 }
 
+// The re-encoded image in place of the old one; a write that fails (a full disk, a file-size limit)
+// leaves the old one and a line in `note` says why.
+void replaceImage(const QString& path, const QByteArray& bytes, QString* note)
+{
+    QString error;
+    if (!saveFileSafely(path, bytes, &error) && note)
+        *note = saveFailureMessage(path, error);
+}
+
 // GIF is written by giflib. An animated GIF is left as it is (a line in `note` says so): one redrawn
 // frame would lose the animation.
 void recompressGif(const ImageProcessingSettings& settings, const QString& path, QString* note)
@@ -85,7 +94,7 @@ void recompressGif(const ImageProcessingSettings& settings, const QString& path,
     if (image.isNull())
         return;
     if (const std::optional<QByteArray> gif = encodeGif(image))
-        saveFileSafely(path, *gif);
+        replaceImage(path, *gif, note);
 }
 
 }  // namespace
@@ -169,7 +178,7 @@ QString ReCompressDownloadedImage(const ImageProcessingSettings& settings, const
     QImageWriter writer(&buffer, format);
     writer.setQuality(settings.quality);
     if (writer.write(image))
-        saveFileSafely(FilePath, bytes);
+        replaceImage(FilePath, bytes, note);
     return target;
 }
 

@@ -27,8 +27,9 @@ void GETNEWDFIMAGEDIMENSIONS(const ImageProcessingSettings& settings, int W, int
 // with the encoder of `ext` (bmp, jpg/jpeg, gif, tiff, png); returns "jpg" when converting, else ext.
 // GIF is written with giflib (at most 256 colours, transparency kept); an animated GIF is left as it
 // is and `note` (optional) gets a line saying so. The new file replaces the old one only once it is
-// written whole; a file that cannot be read and an extension without an encoder leave it as it was.
-// Never raises or reports.
+// written whole; a file that cannot be read and an extension without an encoder leave it as it was,
+// and so does a new file that cannot be written, with a line in `note` saying why. Never raises or
+// reports.
 QString ReCompressDownloadedImage(const ImageProcessingSettings& settings, const QString& FilePath, const QString& ext,
                                   QString* note = nullptr);
 

@@ -37,16 +37,63 @@ bool isBlankCell(CellText cell)
     return cell.visit([](auto text) { return isBlankText(text); });
 }
 
+bool isIntegerIdChar(QChar c)
+{
+    return isDigitChar(c) || c == u'_' || c == u'-' || c == u' ';
+}
+
 template <typename Text>
 bool isIntegerIdValue(Text text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!isDigitChar(c) && c != u'_' && c != u'-' && c != u' ')
+        if (!isIntegerIdChar(text[i]))
             return false;
     }
     return true;
 }
+
+// Which values "numbers without containers" writes bare: those of digits, spaces, "-" and "_" that
+// read back as they are. A value like that never meets the usual separators and containers; one that
+// starts with such a character (" ", "-", "_", a digit) might, so with it a value that holds it, or
+// ends in its beginning (the reader would find it there), goes in containers.
+class BareValues {
+public:
+    BareValues(bool on, const QString& separator, const QString& container)
+        : on_(on),
+          separator_(separator),
+          container_(container),
+          careful_(startsWithIntegerIdChar(separator) || startsWithIntegerIdChar(container))
+    {
+    }
+
+    template <typename Text>
+    bool operator()(Text value) const
+    {
+        return on_ && isIntegerIdValue(value) && (!careful_ || readsBack(text(value)));
+    }
+
+private:
+    static bool startsWithIntegerIdChar(const QString& mark) { return !mark.isEmpty() && isIntegerIdChar(mark[0]); }
+    static QString text(QStringView value) { return value.toString(); }
+    static QString text(QLatin1StringView value) { return QString(value); }
+
+    // No separator or container starts inside the value, whatever follows it.
+    bool readsBack(const QString& value) const
+    {
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const QStringView rest = QStringView(value).mid(i);
+            for (const QString& mark : {separator_, container_}) {
+                if (!mark.isEmpty() && (rest.startsWith(mark) || QStringView(mark).startsWith(rest)))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool on_;
+    QString separator_, container_;
+    bool careful_;
+};
 
 bool holdsMark(QStringView value, QStringView mark)
 {
@@ -279,6 +326,7 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
             // A table file's row may be mended after it is written: its text is kept in UTF-16.
             ChunkWriter out(file, utf8, !tableFile);
             const LatinMarks latin(Separator, Container);
+            const BareValues bare(SelectiveNoContainers, Separator, Container);
             if (utf8 && WriteBOM)
                 file.write("\xEF\xBB\xBF");
             if (tableFile) {
@@ -309,7 +357,7 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                         out.setCp1251Bytes(cp1251);
                         if (c > 1)
                             out << separator;
-                        writeValue(out, value, container, SelectiveNoContainers && isIntegerIdValue(value));
+                        writeValue(out, value, container, bare(value));
                     };
                     const CellText cell = SG.cellView(c, r);
                     // Trimming, the test for plain numbers and the search for the container read the bytes
@@ -327,10 +375,9 @@ bool SaveCSVFileFromStringGrid(const QString& FN, int EncodingIndex, const QStri
                             }
                         }
                         const auto value = trimmedBlanks(text);
-                        const bool bare = SelectiveNoContainers && isIntegerIdValue(value);
                         if (c > 1)
                             out << QStringView(Separator);
-                        writeValue(out, value, QStringView(Container), bare);
+                        writeValue(out, value, QStringView(Container), bare(value));
                     });
                 }
                 if (tableFile && !out.breaksClean(lineStart)) {

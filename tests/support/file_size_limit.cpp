@@ -1,6 +1,6 @@
 #include "support/file_size_limit.h"
 
-#include <csignal>
+#include "workbook/file_size_limit.h"
 
 #include <grp.h>
 #include <sys/resource.h>
@@ -27,7 +27,7 @@ int runInChild(const std::function<int()>& body, unsigned timeoutSeconds)
 int runWithFileSizeLimit(qint64 limit, const std::function<int()>& body)
 {
     return runInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
+        failWritesPastFileSizeLimit();
         const rlimit rl{rlim_t(limit), rlim_t(limit)};
         if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
             return 125;

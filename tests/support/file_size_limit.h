@@ -13,8 +13,9 @@ namespace korvel {
 // child died or ran out of time.
 int runInChild(const std::function<int()>& body, unsigned timeoutSeconds = 20);
 
-// The same, with the child's files unable to grow past `limit` bytes (RLIMIT_FSIZE, its signal
-// ignored so that the write fails with EFBIG instead): a full disk without root.
+// The same, with the child's files unable to grow past `limit` bytes (RLIMIT_FSIZE): a full disk
+// without root. The child takes the signal of a write past the limit as the program's start-up does,
+// so that the write fails with EFBIG; without that the child dies and the result is -1.
 int runWithFileSizeLimit(qint64 limit, const std::function<int()>& body);
 
 // The same, as a user without root's rights (root becomes "nobody", 65534), so that file modes hold:

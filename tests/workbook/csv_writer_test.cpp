@@ -62,6 +62,35 @@ TEST_F(CsvWriter, Cases)
     EXPECT_FALSE(host.progressVisible);
 }
 
+// Numbers without containers: every table reads back as it was saved, whatever the marks. With the
+// usual marks the number-like values stay bare (above); a separator or container made of a space, "-",
+// "_" or a digit puts the values that hold it, or end in its beginning, in containers.
+TEST_F(CsvWriter, BareNumbersReadBackWhateverTheMarks)
+{
+    const QStringList values = {u"12 34"_qs, u"Стол"_qs, u"10-20"_qs, u""_qs, u"0012"_qs, u"_5_"_qs,
+                                u"1 - 2"_qs, u"-"_qs, u"a;b"_qs, u"7"_qs};
+    const std::pair<QString, QString> marks[] = {
+        {u";"_qs, u"\""_qs}, {u" "_qs, u"\""_qs}, {u"-"_qs, u"\""_qs}, {u"_"_qs, u"\""_qs},
+        {u"1"_qs, u"\""_qs}, {u" - "_qs, u"\""_qs}, {u"--"_qs, u"\""_qs}, {u"2;"_qs, u"\""_qs},
+        {u";"_qs, u"-"_qs}, {u";"_qs, u" "_qs}, {u" "_qs, u"0"_qs},
+    };
+    for (const auto& [separator, container] : marks) {
+        for (const int encoding : {2, 3}) {
+            SCOPED_TRACE("separator [" + separator.toStdString() + "] container [" + container.toStdString() +
+                         "] encoding " + std::to_string(encoding));
+            ClearGrid(grid(), 3, int(values.size()) + 2);
+            for (int c = 1; c <= values.size(); ++c)
+                grid().setCell(c, 1, values[c - 1]);
+            ASSERT_NE(save(u"marks.csv"_qs, true, separator, container, encoding), "<failed>");
+            StringGrid back;
+            ASSERT_TRUE(LoadCSVFileToaStringGrid(dir.path() + u"marks.csv"_qs, encoding, separator, container, back));
+            for (int c = 1; c <= values.size(); ++c)
+                EXPECT_EQ(back.cell(c, 1), values[c - 1]) << "column " << c;
+            EXPECT_EQ(back.cell(int(values.size()) + 1, 1), QString());
+        }
+    }
+}
+
 TEST_F(CsvWriter, EmptyGridAndTableFile)
 {
     EXPECT_EQ(save(u"empty.csv"_qs), "");

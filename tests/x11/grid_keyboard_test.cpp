@@ -1,4 +1,5 @@
 #include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/sheets.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QPoint>
 
 #include <ostream>
@@ -62,6 +65,44 @@ const Moment kMoments[] = {
     {"AtStartUp", {}, {}, {2, 2}},
     {"AfterATabIsClosed", {"ToolButton8", "ToolButton8", "ToolButton10"}, {3, 4}, {4, 5}},
 };
+
+class GridScrollKeys : public MainWindowOnDesktop {};
+
+// Ctrl+Right scrolls one column a press past the last column into empty space, until the last column
+// stands at the left edge; Ctrl+Left brings the view back one column a press. The current cell stays.
+TEST_F(GridScrollKeys, CtrlRightGoesPastTheLastColumnAndCtrlLeftComesBack)
+{
+    settle(200);
+    const QTableView* table = window->activeSheetView()->gridView();
+    const StringGrid& grid = window->activeSheetView()->grid();
+    const int lastColumn = table->model()->columnCount();
+    const int visible = visibleColCount(table);
+    ASSERT_LT(visible, lastColumn);
+    ASSERT_EQ(leftCol(table), 1);
+    const QPoint cell(grid.col(), grid.row());
+
+    for (int left = 2; left <= lastColumn; ++left) {
+        typeKeys(u"ctrl+Right"_qs);
+        ASSERT_TRUE(waitFor([&] { return leftCol(table) == left; })) << "left column " << leftCol(table)
+                                                                      << " after a press towards " << left;
+    }
+    // The last column at the left edge, empty space to its right; a further press changes nothing.
+    typeKeys(u"ctrl+Right"_qs);
+    settle(300);
+    EXPECT_EQ(leftCol(table), lastColumn);
+    const int lastRight = table->columnViewportPosition(lastColumn - 1) + table->columnWidth(lastColumn - 1);
+    EXPECT_EQ(table->columnViewportPosition(lastColumn - 1), 0);
+    EXPECT_LT(lastRight, table->viewport()->width());
+    EXPECT_EQ(table->columnAt(lastRight + 1), -1);
+    EXPECT_EQ(table->horizontalHeader()->logicalIndexAt(0), lastColumn - 1);
+
+    for (int left = lastColumn - 1; left >= lastColumn - visible - 1; --left) {
+        typeKeys(u"ctrl+Left"_qs);
+        ASSERT_TRUE(waitFor([&] { return leftCol(table) == left; })) << "left column " << leftCol(table)
+                                                                      << " after a press towards " << left;
+    }
+    EXPECT_EQ(QPoint(grid.col(), grid.row()), cell);
+}
 
 INSTANTIATE_TEST_SUITE_P(Moments, GridKeyboard, ::testing::ValuesIn(kMoments),
                          [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frozen_rows_view.h"
 
+#include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/sheet_drawing.h"
 
 #include <QContextMenuEvent>
@@ -59,7 +60,14 @@ void FrozenRowsView::updateGeometries()
     QTableView::updateGeometries();
     verticalScrollBar()->setRange(0, 0);  // the frozen rows never scroll away
     // A new range may have cut the value: the main view's column stays the first one shown.
-    horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
+    reachPastLastColumn(this, main_->horizontalScrollBar()->value());
+}
+
+void FrozenRowsView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        keepFirstColumnAtLeft(this);
 }
 
 bool FrozenRowsView::eventFilter(QObject* watched, QEvent* event)

@@ -17,6 +17,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     QTableView* main_;

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/frozen_rows_view.h"
 #include "mainwindow/ui/grid_commands.h"
+#include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/grid_view_helpers.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/periphery_commands.h"
@@ -221,7 +222,7 @@ bool GridInput::gridKey(SheetView* view, QKeyEvent* event)
     if (ctrl && isArrow(key)) {
         const Qt::Orientation o = key == Qt::Key_Left || key == Qt::Key_Right ? Qt::Horizontal : Qt::Vertical;
         const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
-        scroll(view, o, step, shift);
+        scroll(view, o, step, shift, true);
         return true;
     }
     if (key == Qt::Key_Delete) {
@@ -282,14 +283,15 @@ void GridInput::typeText(SheetView* view, const QString& text)
         editor->setFocus();
 }
 
-void GridInput::scroll(SheetView* view, Qt::Orientation orientation, int step, bool toEdge)
+void GridInput::scroll(SheetView* view, Qt::Orientation orientation, int step, bool toEdge, bool pastEnd)
 {
     QTableView* table = view->gridView();
     QScrollBar* bar = orientation == Qt::Horizontal ? table->horizontalScrollBar() : table->verticalScrollBar();
+    const int end = orientation == Qt::Horizontal ? columnsEnd(table) : bar->maximum();
     if (toEdge)
-        bar->setValue(step < 0 ? bar->minimum() : bar->maximum());
-    else
-        bar->setValue(bar->value() + step);  // the bar stops at the grid's edge
+        bar->setValue(step < 0 ? bar->minimum() : end);
+    else if (step < 0 || pastEnd || bar->value() < end)
+        bar->setValue(bar->value() + step);  // the bar itself stops at its ends
 }
 
 bool GridInput::editorKey(SheetView* view, QKeyEvent* event)

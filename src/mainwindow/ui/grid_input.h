@@ -45,8 +45,10 @@ private:
     void currentCellShown(SheetView* view, int col, int row);
     void typeText(SheetView* view, const QString& text);
     void sectionMoved(SheetView* view, Qt::Orientation orientation, int from, int to);
-    // Scrolls by `step` columns or rows; toEdge: to the first (step < 0) or last possible position.
-    void scroll(SheetView* view, Qt::Orientation orientation, int step, bool toEdge = false);
+    // Scrolls by `step` columns or rows; toEdge: to the first (step < 0) or last position, where the
+    // table's end shows whole. A step on from there stops, except with pastEnd: the columns then go on
+    // into the empty space past the last one (Ctrl+Right), up to the last column at the left edge.
+    void scroll(SheetView* view, Qt::Orientation orientation, int step, bool toEdge = false, bool pastEnd = false);
 
     GridCommands& commands_;
     // A Ctrl+Shift press on a cell waits for the view to make that cell current.

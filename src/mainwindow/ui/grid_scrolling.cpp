@@ -86,7 +86,7 @@ void setLeftCol(QTableView* view, int col)
         return;
     const int c = std::clamp(col, 1, cols) - 1;
     if (view->horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
-        view->horizontalScrollBar()->setValue(c);
+        view->horizontalScrollBar()->setValue(std::min(c, columnsEnd(view)));
     else
         view->horizontalScrollBar()->setValue(view->columnViewportPosition(c) + view->horizontalScrollBar()->value());
 }
@@ -109,6 +109,35 @@ void scrollColIntoView(QTableView* view, int col)
         setLeftCol(view, col);
     else if (col > left + visible - 1)
         setLeftCol(view, col - visible + 1);
+}
+
+int columnsEnd(const QTableView* view)
+{
+    const auto* sheetView = qobject_cast<const SheetGridView*>(view);
+    return sheetView ? sheetView->columnsEdge() : view->horizontalScrollBar()->maximum();
+}
+
+int reachPastLastColumn(QTableView* view, int value)
+{
+    QScrollBar* bar = view->horizontalScrollBar();
+    const int edge = bar->maximum();
+    if (view->horizontalScrollMode() != QAbstractItemView::ScrollPerItem)
+        return edge;
+    bar->setMaximum(std::max(edge, view->horizontalHeader()->count() - 1));
+    bar->setValue(value);
+    return edge;
+}
+
+void keepFirstColumnAtLeft(QTableView* view)
+{
+    const QScrollBar* bar = view->horizontalScrollBar();
+    if (view->horizontalScrollMode() != QAbstractItemView::ScrollPerItem || bar->value() != bar->maximum())
+        return;
+    QHeaderView* header = view->horizontalHeader();
+    const int offset = header->offset();
+    header->setOffsetToSectionPosition(bar->value());
+    if (header->offset() != offset)
+        view->viewport()->update();
 }
 
 }  // namespace korvel

@@ -4,6 +4,7 @@
 #include "workbook/highlight_state.h"
 #include "workbook/ui/clickable_label.h"
 #include "workbook/ui/list_click.h"
+#include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
 #include "workbook/ui/escape_closes.h"
 #include "mainwindow/ui/sheet_view.h"
@@ -25,6 +26,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvel {
 
@@ -71,9 +74,9 @@ int wholeSections(QHeaderView* header, int first, int length)
     return std::max(count, 1);
 }
 
-void scrollTo(QScrollBar* bar, QHeaderView* header, bool perItem, int section)
+void scrollTo(QScrollBar* bar, QHeaderView* header, bool perItem, int section, int end)
 {
-    bar->setValue(perItem ? section : header->sectionPosition(section));
+    bar->setValue(perItem ? std::min(section, end) : header->sectionPosition(section));
 }
 
 }  // namespace
@@ -91,9 +94,11 @@ GridViewport gridViewport(QTableView* view)
 void scrollGridTo(QTableView* view, int TopRow, int LeftCol)
 {
     scrollTo(view->verticalScrollBar(), view->verticalHeader(),
-             view->verticalScrollMode() == QAbstractItemView::ScrollPerItem, std::max(TopRow, 1) - 1);
+             view->verticalScrollMode() == QAbstractItemView::ScrollPerItem, std::max(TopRow, 1) - 1,
+             view->verticalScrollBar()->maximum());
     scrollTo(view->horizontalScrollBar(), view->horizontalHeader(),
-             view->horizontalScrollMode() == QAbstractItemView::ScrollPerItem, std::max(LeftCol, 1) - 1);
+             view->horizontalScrollMode() == QAbstractItemView::ScrollPerItem, std::max(LeftCol, 1) - 1,
+             columnsEnd(view));
 }
 
 NavigationWindow::NavigationWindow(MainWindow* window)

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/sheet_grid_view.h"
 
 #include "mainwindow/ui/frozen_rows_view.h"
+#include "mainwindow/ui/grid_scrolling.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -138,8 +139,17 @@ void SheetGridView::scrollTo(const QModelIndex& index, ScrollHint hint)
 
 void SheetGridView::updateGeometries()
 {
+    const int column = horizontalScrollBar()->value();
     QTableView::updateGeometries();
+    columnsEdge_ = reachPastLastColumn(this, column);
     placeFrozenView();
+}
+
+void SheetGridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        keepFirstColumnAtLeft(this);
 }
 
 void SheetGridView::focusInEvent(QFocusEvent* event)

@@ -34,6 +34,10 @@ public:
     // current cell and nothing selected.
     void moveCurrentTo(const QModelIndex& index);
 
+    // The horizontal bar's value that shows the last column whole at the right edge: the end of the
+    // wheel's and Ctrl+Shift+Right's scrolling. The bar itself goes on past it (reachPastLastColumn).
+    int columnsEdge() const { return columnsEdge_; }
+
     QModelIndex indexAt(const QPoint& point) const override;
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -43,6 +47,7 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +60,7 @@ private:
     void placeFrozenView();
 
     int frozenRows_ = 0;
+    int columnsEdge_ = 0;
     // The selection command the next setCurrentIndex() takes in place of the one the modifiers give.
     std::optional<QItemSelectionModel::SelectionFlags> command_;
     FrozenRowsView* frozen_ = nullptr;

@@ -2,6 +2,7 @@
 #include "mainwindow/row_marks.h"
 #include "mainwindow/ui/cell_editor_widget.h"
 #include "mainwindow/ui/grid_commands.h"
+#include "mainwindow/ui/grid_scrolling.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/notes_window.h"
 #include "mainwindow/ui/set_text_window.h"
@@ -474,7 +475,7 @@ TEST_F(GridWindow, ACellTooLargeForTheMemoryLeftIsNotShownInTheEditor)
     EXPECT_TRUE(editor->editorText() == big);
 }
 
-TEST_F(GridWindow, WheelAndCtrlArrowsScrollOneStepAndStopAtTheEdge)
+TEST_F(GridWindow, WheelAndCtrlArrowsScrollOneStep)
 {
     QScrollBar* v = view->verticalScrollBar();
     QScrollBar* h = view->horizontalScrollBar();
@@ -488,10 +489,18 @@ TEST_F(GridWindow, WheelAndCtrlArrowsScrollOneStepAndStopAtTheEdge)
     EXPECT_EQ(h->value(), 1);
     EXPECT_EQ(grid().col(), col);  // scrolls never move the current cell
     EXPECT_EQ(grid().row(), row);
+    // Ctrl+Shift+Right shows the last column whole at the right edge; the wheel stops there, while
+    // Ctrl+Right goes on past the last column.
     QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(h->value(), h->maximum());
+    const int lastColumn = view->model()->columnCount();
+    const int edge = h->value();
+    EXPECT_EQ(leftCol(view) + visibleColCount(view) - 1, lastColumn);
+    QWheelEvent right(QPointF(20, 20), view->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &right);
+    EXPECT_EQ(h->value(), edge);
     QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(h->value(), h->maximum());
+    EXPECT_EQ(h->value(), edge + 1);
     QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(v->value(), 0);
 }
