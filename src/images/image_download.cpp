@@ -632,10 +632,12 @@ ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings&
             status();
         if (settings.useCache && cacheError.isEmpty()) {
             const QList<ImageCacheEntry> entries = run.cacheEntries();
-            SaveF78LLDataArray(settings.cacheFile, settings.saveCache, entries);
-            saveImageCacheChecks(settings.cacheFile, settings.saveCache, entries, run.cacheChecks());
+            // A cache file that could not be written keeps its old lines, and its checks their own.
+            if (!SaveF78LLDataArray(settings.cacheFile, settings.saveCache, entries, &cacheError) ||
+                !saveImageCacheChecks(settings.cacheFile, settings.saveCache, entries, run.cacheChecks(), &cacheError))
+                result.log << cacheError;
         }
-        result.log = run.log();
+        result.log = run.log() + result.log;
         return result.rowsWritten > 0;
     });
     host().closeProgress();

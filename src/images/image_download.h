@@ -116,7 +116,8 @@ QString imageUploadFailedText(const QString& remotePath, const QString& error);
 // letter case. A row folder that stands in another letter case (on the disk, or made by the run), at
 // any level, is that folder. "взято из cache" counts the cached images of the rows written. Reports
 // only a cache file (or its checks) that cannot be read (before the run starts; the run then goes on
-// without it and leaves it alone).
+// without it and leaves it alone); one that cannot be written keeps its old lines and a line of the log
+// says why.
 ImageDownloadResult runImageDownload(Sheets& model, const ImageDownloadSettings& settings,
                                      const std::atomic<bool>& stop, ImageDownloadCounters& counters,
                                      const std::function<void()>& status = {});

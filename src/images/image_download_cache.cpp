@@ -39,12 +39,18 @@ std::optional<QStringList> readCacheLines(const QString& file, QString& error)
     return lines;
 }
 
-void writeCacheLines(const QString& file, const QStringList& lines)
+// False with `error` set to the message of the failed save; the file then stays as it was.
+bool writeCacheLines(const QString& file, const QStringList& lines, QString* error)
 {
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    saveFileSafely(file, bytes);
+    QString why;
+    if (saveFileSafely(file, bytes, &why))
+        return true;
+    if (error)
+        *error = saveFailureMessage(file, why);
+    return false;
 }
 
 }  // namespace
@@ -69,16 +75,16 @@ QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled, QSt
     return entries;
 }
 
-void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries)
+bool SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries, QString* error)
 {
     const QString file = ClearStringTails(path);
     if (!enabled || file.isEmpty())
-        return;
+        return true;
     QStringList lines;
     for (const ImageCacheEntry& e : entries)
         if (!e.first.isEmpty())
             lines << e.first + kDataSep + e.second;
-    writeCacheLines(file, lines);
+    return writeCacheLines(file, lines, error);
 }
 
 QString imageCacheChecksPath(const QString& cacheFile)
@@ -110,18 +116,18 @@ std::optional<ImageCacheChecks> loadImageCacheChecks(const QString& cacheFile, b
     return checks;
 }
 
-void saveImageCacheChecks(const QString& cacheFile, bool enabled, const QList<ImageCacheEntry>& entries,
-                          const ImageCacheChecks& checks)
+bool saveImageCacheChecks(const QString& cacheFile, bool enabled, const QList<ImageCacheEntry>& entries,
+                          const ImageCacheChecks& checks, QString* error)
 {
     if (!enabled || ClearStringTails(cacheFile).isEmpty())
-        return;
+        return true;
     QStringList lines;
     for (const ImageCacheEntry& e : entries) {
         const auto check = checks.constFind(e);
         if (!e.first.isEmpty() && check != checks.cend())
             lines << QString::fromLatin1(*check) + kDataSep + e.first + kDataSep + e.second;
     }
-    writeCacheLines(imageCacheChecksPath(cacheFile), lines);
+    return writeCacheLines(imageCacheChecksPath(cacheFile), lines, error);
 }
 
 QByteArray imageFileCheck(const QString& path)

@@ -23,8 +23,10 @@ using ImageCacheChecks = QHash<ImageCacheEntry, QByteArray>;
 // opened, a huge file never read) gives nothing and sets `error` (Russian). Never reports.
 QList<ImageCacheEntry> LoadF78LLDataArray(const QString& path, bool enabled, QString* error = nullptr);
 // Writes the entries with a key, one line each, UTF-8 with a byte-order mark, through a temporary
-// file. Errors are ignored.
-void SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries);
+// file; false with `error` set to the message of a failed save (the old file then stays whole). Never
+// reports.
+bool SaveF78LLDataArray(const QString& path, bool enabled, const QList<ImageCacheEntry>& entries,
+                        QString* error = nullptr);
 
 // The file beside the cache file that holds its checks: the cache file's path + ".md5". Its lines are
 // "md5{DATASEP}key{DATASEP}name", so the cache file keeps the lines it always had. An empty md5 stands
@@ -37,9 +39,9 @@ QString imageCacheChecksPath(const QString& cacheFile);
 std::optional<ImageCacheChecks> loadImageCacheChecks(const QString& cacheFile, bool enabled,
                                                      QString* error = nullptr);
 // Writes a line for each of `entries` that `checks` holds beside the cache file, as SaveF78LLDataArray
-// writes it.
-void saveImageCacheChecks(const QString& cacheFile, bool enabled, const QList<ImageCacheEntry>& entries,
-                          const ImageCacheChecks& checks);
+// writes it, and reports a failure as it does.
+bool saveImageCacheChecks(const QString& cacheFile, bool enabled, const QList<ImageCacheEntry>& entries,
+                          const ImageCacheChecks& checks, QString* error = nullptr);
 // The md5 (hex) of a regular file's bytes; "" for anything else or a file that cannot be read.
 QByteArray imageFileCheck(const QString& path);
 

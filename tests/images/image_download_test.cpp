@@ -504,9 +504,11 @@ TEST_F(DownloadRunFixture, ACachedEntryWithoutItsCheckIsFetchedAgain)
         ASSERT_TRUE(checks.has_value());
         for (int n = 1; n <= 3; ++n) {
             const QString key = PrepareAbsoluteURLForDupChecking(url(u"/file/p%1.jpg"_qs.arg(n)));
-            for (auto it = checks->cbegin(); it != checks->cend(); ++it)
-                if (it.key().first == key && !it.value().isEmpty())
+            for (auto it = checks->cbegin(); it != checks->cend(); ++it) {
+                if (it.key().first == key && !it.value().isEmpty()) {
                     EXPECT_EQ(QString::fromLatin1(it.value()), md5(u"file p%1.jpg"_qs.arg(n).toUtf8())) << n;
+                }
+            }
         }
     }
 }
@@ -599,6 +601,18 @@ TEST_F(DownloadRunFixture, FifoCacheFileIsSaidAtOnceAndLeftAlone)
     EXPECT_EQ(rec.messages[0], imageCacheFileErrorText(path, u"это не обычный файл (канал или устройство)"_qs));
     EXPECT_EQ(grid->cell(3, 2), u"images/f.jpg");  // the run itself goes on
     EXPECT_TRUE(fifo.stillFifo());                 // and the cache is not written over it
+}
+
+TEST_F(DownloadRunFixture, ACacheFileThatCannotBeWrittenIsNamedInTheLog)
+{
+    settings.saveCache = true;
+    settings.cacheFile = dir.path() + u"no such folder/cache.txt"_qs;
+    grid->setCell(3, 2, url(u"/file/f.jpg"_qs));
+    const ImageDownloadResult r = run();
+    EXPECT_EQ(grid->cell(3, 2), u"images/f.jpg");  // the images are kept
+    ASSERT_EQ(r.log.size(), 1);
+    EXPECT_TRUE(r.log[0].startsWith(u"Не удалось сохранить файл "_qs + settings.cacheFile)) << r.log[0].toStdString();
+    EXPECT_TRUE(rec.messages.isEmpty());
 }
 
 TEST_F(DownloadRunFixture, LongCyrillicRowFolderIsCutTo255BytesALevel)
