@@ -125,7 +125,7 @@ QList<RuleCommand> leftColumn()
                 "включить/отключить всплывающие подсказки к кнопкам (ctrl+i)"),
         [] {
             RuleCommand c = help("ToolButton4", "справка");
-            c.hint = QStringLiteral("открыть в браузере справку по функциям поиск-замены");
+            c.hint = QStringLiteral("справка: у программы нет сайта и страниц справки");
             return c;
         }(),
         command("ToolButton5", "       очистить       ", A::Clear, "очистить поле с правилами поиск-замены"),

@@ -2,6 +2,8 @@
 
 #include "tablefuncs/column_mapping.h"
 #include "workbook/grid_primitives.h"
+#include "workbook/host.h"
+#include "workbook/list_rows.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -55,10 +57,18 @@ QStringList transferHeaders(StringGrid& SG, const StringGrid& added, int mainSta
     return lines;
 }
 
-std::optional<QStringList> transferHeadersIntoActiveSheet(Sheets& model, const StringGrid& added, int mainStart,
-                                                          int addedStart)
+std::optional<QStringList> transferHeadersIntoSheet(Sheets& model, const ListRows& main, const StringGrid& added,
+                                                    int mainStart, int addedStart)
 {
-    if (mainStart < kFirstTransferColumn || addedStart < kFirstTransferColumn || !hasNameFrom(added, addedStart))
+    if (mainStart < kFirstTransferColumn || addedStart < kFirstTransferColumn) {
+        host().message(kHeaderTransferFirstColumn);
+        return std::nullopt;
+    }
+    if (!hasNameFrom(added, addedStart)) {
+        host().message(kHeaderTransferNoNames);
+        return std::nullopt;
+    }
+    if (!main.goToGrid(model, kHeadersChangedSinceFill))
         return std::nullopt;
     QStringList lines;
     const bool ran = model.changeActiveSheetIf([&](StringGrid& SG) {

@@ -5,6 +5,7 @@
 #include "workbook/colour_overlay.h"
 #include "workbook/grid_primitives.h"
 #include "workbook/letter_case.h"
+#include "workbook/list_rows.h"
 #include "workbook/sheets.h"
 #include "workbook/string_grid.h"
 #include "workbook/text_helpers.h"
@@ -121,10 +122,12 @@ QList<int> copyMatchedRow(StringGrid& SG, const StringGrid& added, const ManualC
     return rows;
 }
 
-std::optional<QList<int>> copyMatchedRowIntoActiveSheet(Sheets& model, const StringGrid& added,
-                                                        const ManualCopySettings& settings,
-                                                        const QString& mainTitle, const QString& addedTitle)
+std::optional<QList<int>> copyMatchedRowIntoSheet(Sheets& model, const ListRows& main, const StringGrid& added,
+                                                  const ManualCopySettings& settings, const QString& mainTitle,
+                                                  const QString& addedTitle)
 {
+    if (!main.goToSheet(model))
+        return std::nullopt;
     QList<int> rows;
     const bool ran = model.changeActiveSheetIf([&](StringGrid& SG) {
         const int index = model.indexOfGrid(&SG);

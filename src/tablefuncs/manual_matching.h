@@ -13,6 +13,7 @@
 // row holding the chosen title.
 namespace korvel {
 
+class ListRows;
 class Sheets;
 class StringGrid;
 
@@ -60,11 +61,13 @@ QList<int> copyMatchedRow(StringGrid& SG, const StringGrid& added, const ManualC
                           const QString& mainTitle, const QString& addedTitle,
                           const std::function<void(int, int)>& written);
 
-// The copy into the active sheet of `model` in the change frame; written cells get colour 5, and the
-// sheet is marked changed when a row received the data. std::nullopt without an active sheet.
-std::optional<QList<int>> copyMatchedRowIntoActiveSheet(Sheets& model, const StringGrid& added,
-                                                        const ManualCopySettings& settings,
-                                                        const QString& mainTitle, const QString& addedTitle);
+// The copy into `main`, the sheet the main titles were taken from, in the change frame: that sheet's
+// tab is made active first. Written cells get colour 5, and the sheet is marked changed when a row
+// received the data. std::nullopt after a word when the sheet is closed or a run holds it
+// (ListRows::goToSheet); its rows are found by title, so they may have moved since.
+std::optional<QList<int>> copyMatchedRowIntoSheet(Sheets& model, const ListRows& main, const StringGrid& added,
+                                                  const ManualCopySettings& settings, const QString& mainTitle,
+                                                  const QString& addedTitle);
 
 // "Данные вставлены в строки основной таблицы: " and the rows joined by ", ", or "-" for none.
 QString manualCopyResultText(const QList<int>& rows);

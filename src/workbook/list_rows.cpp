@@ -27,6 +27,17 @@ StringGrid* ListRows::goToGrid(Sheets& model, const QString& rowsChanged) const
     StringGrid* own = openGrid(model);
     if (!own || rows_.changedSince(*own, rowsChanged))
         return nullptr;
+    return activate(model, own);
+}
+
+StringGrid* ListRows::goToSheet(Sheets& model) const
+{
+    StringGrid* own = openGrid(model);
+    return own ? activate(model, own) : nullptr;
+}
+
+StringGrid* ListRows::activate(Sheets& model, StringGrid* own) const
+{
     if (own == model.GETActiveStringGrid())
         return own;
     // The user may not switch tabs while the progress window is up, nor look into a sheet a run holds.

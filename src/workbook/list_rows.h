@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// A list of a window that points at rows of one sheet (found rows, pictures, values, groups): it acts
-// on that sheet only, never on whichever sheet is active.
+// A list of a window that points at rows of one sheet (found rows, pictures, values, groups), or that
+// holds its titles or columns: it acts on that sheet only, never on whichever sheet is active.
 namespace korvel {
 
 class Sheets;
@@ -33,12 +33,17 @@ public:
     // active sheet as it was: kListOfClosedSheet, `rowsChanged`, the wait for a run that shows the
     // progress window, or kSheetHeldText when a run holds the list's sheet.
     StringGrid* goToGrid(Sheets& model, const QString& rowsChanged = kRowsChangedSinceRun) const;
+    // The same for a window that finds its rows again by their text (titles) or only shows a place of
+    // the sheet: its rows may have moved since.
+    StringGrid* goToSheet(Sheets& model) const;
     // Whether the list names the rows of `grid` now: it was made from it and its rows have not moved.
     bool namesRowsOf(const Sheets& model, const StringGrid& grid) const;
     // After the window's own write into the rows the list names: they still name the same rows.
     void renew(const Sheets& model);
 
 private:
+    StringGrid* activate(Sheets& model, StringGrid* own) const;
+
     int sheet_ = -1;
     RunRows rows_;
 };

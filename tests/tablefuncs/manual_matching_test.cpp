@@ -1,6 +1,7 @@
 #include "tablefuncs/header_transfer.h"
 #include "tablefuncs/manual_matching.h"
 #include "workbook/colour_overlay.h"
+#include "workbook/list_rows.h"
 
 #include "active_sheet_fixture.h"
 #include "support/printers.h"
@@ -60,7 +61,7 @@ protected:
     {
         ManualCopySettings s;
         s.mapping = mapping;
-        return copyMatchedRowIntoActiveSheet(model, added, s, u"КРУЖКА"_qs, addedTitle);
+        return copyMatchedRowIntoSheet(model, ListRows(sheet, grid()), added, s, u"КРУЖКА"_qs, addedTitle);
     }
     StringGrid added;
 };
@@ -90,7 +91,13 @@ TEST_F(ManualCopy, NoSourceRowCopiesNothing)
     EXPECT_FALSE(marked());
 }
 
-class HeaderTransfer : public ActiveSheetTest {};
+class HeaderTransfer : public ActiveSheetTest {
+protected:
+    std::optional<QStringList> transfer(const StringGrid& added, int mainStart, int addedStart)
+    {
+        return transferHeadersIntoSheet(model, ListRows(sheet, grid()), added, mainStart, addedStart);
+    }
+};
 
 TEST_F(HeaderTransfer, NamesFromTheChosenColumnsAndTheRestEmptied)
 {
@@ -100,7 +107,7 @@ TEST_F(HeaderTransfer, NamesFromTheChosenColumnsAndTheRestEmptied)
     added.setCell(3, 1, u"Цвет"_qs);
     added.setCell(4, 1, u"  "_qs);
     added.setCell(5, 1, u"Размер"_qs);
-    const std::optional<QStringList> lines = transferHeadersIntoActiveSheet(model, added, 4, 3);
+    const std::optional<QStringList> lines = transfer(added, 4, 3);
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(*lines, (QStringList{u"3-4"_qs, u"5-5"_qs}));
     EXPECT_EQ(row(1, 1, 7), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"Цвет"_qs, u"Размер"_qs, u""_qs, u""_qs}));
@@ -113,14 +120,17 @@ TEST_F(HeaderTransfer, GrowsTheGridAndRefusesWithoutNamesOrBelowColumnThree)
     setRow(1, {u"a"_qs, u"b"_qs, u"c"_qs});
     grid().setColCount(4);
     StringGrid added(6, 3);
-    EXPECT_FALSE(transferHeadersIntoActiveSheet(model, added, 3, 3).has_value());  // no name: nothing emptied
+    EXPECT_FALSE(transfer(added, 3, 3).has_value());  // no name: nothing emptied
     EXPECT_EQ(grid().cell(3, 1), u"c"_qs);
+    EXPECT_EQ(host.messages, QStringList{kHeaderTransferNoNames});
     added.setCell(3, 1, u"x"_qs);
     added.setCell(5, 1, u"y"_qs);
-    EXPECT_FALSE(transferHeadersIntoActiveSheet(model, added, 2, 3).has_value());
-    EXPECT_FALSE(transferHeadersIntoActiveSheet(model, added, 3, 2).has_value());
+    host.messages.clear();
+    EXPECT_FALSE(transfer(added, 2, 3).has_value());
+    EXPECT_FALSE(transfer(added, 3, 2).has_value());
+    EXPECT_EQ(host.messages, (QStringList{kHeaderTransferFirstColumn, kHeaderTransferFirstColumn}));
     EXPECT_FALSE(snapshotTaken());
-    EXPECT_EQ(*transferHeadersIntoActiveSheet(model, added, 3, 3), (QStringList{u"3-3"_qs, u"5-4"_qs}));
+    EXPECT_EQ(*transfer(added, 3, 3), (QStringList{u"3-3"_qs, u"5-4"_qs}));
     EXPECT_EQ(grid().colCount(), 5);
     EXPECT_EQ(grid().cell(4, 0), u"4"_qs);
     EXPECT_EQ(row(1, 1, 4), (QStringList{u"a"_qs, u"b"_qs, u"x"_qs, u"y"_qs}));

@@ -54,6 +54,19 @@ void clickControl(const char* window, const char* name)
     clickWidget(c);
 }
 
+// Clicks, or double-clicks, the one item of `list` whose text ends with `text`, as clickListItem does,
+// without waiting for it to become the current item: a refused click may leave the highlight as it was.
+void pressListItem(QListWidget* list, const QString& text, bool twice)
+{
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchEndsWith);
+    ASSERT_EQ(items.size(), 1) << text.toStdString() << " is not one item of " << list->objectName().toStdString();
+    steadyRect([list] { return list->window()->frameGeometry(); });
+    list->scrollToItem(items.front());
+    clickWidgetAt(list->viewport(), list->visualItemRect(items.front()).center());
+    if (twice)
+        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+}
+
 QStringList itemTexts(const QListWidget* list)
 {
     QStringList texts;
@@ -149,6 +162,8 @@ struct RowList {
     const char* item;
     int row;
     bool doubleClick = false;
+    // A refused click leaves the highlight on the item shown in the window (the viewer's large picture).
+    bool highlightStaysOnShownItem = false;
 };
 
 void PrintTo(const RowList& l, std::ostream* out)
@@ -157,7 +172,7 @@ void PrintTo(const RowList& l, std::ostream* out)
 }
 
 const RowList kLists[] = {
-    {"image viewer", "Form37", "LB1", viewPictures, "/c.jpg", 4},
+    {"image viewer", "Form37", "LB1", viewPictures, "/c.jpg", 4, false, true},
     {"duplicate groups", "Form11", "ListBox1", highlightDuplicates, "b", 3},
     {"duplicate rows", "Form11", "ListBox2", highlightDuplicates, "4", 4},
     {"near duplicate titles", "Form52", "ListBox1", loadTitles, "blue table pine", 4, true},
@@ -229,7 +244,7 @@ TEST_P(ListOfAnotherSheet, GoesToItsOwnSheet)
 }
 
 // The list was made on tab 1, which is closed since. A click on an item says so, changes no cell
-// selection and leaves the list as it was.
+// selection and leaves the list as it was (the viewer's highlight on the picture it shows).
 TEST_P(ListOfAnotherSheet, SaysItsSheetIsClosed)
 {
     const RowList& l = GetParam();
@@ -246,8 +261,13 @@ TEST_P(ListOfAnotherSheet, SaysItsSheetIsClosed)
     QListWidget* rows = list(l.window, l.list);
     ASSERT_NE(rows, nullptr);
     const QStringList listed = itemTexts(rows);
-    ASSERT_NO_FATAL_FAILURE(clickListItem(rows, QLatin1String(l.item), l.doubleClick));
+    const int shown = rows->currentRow();
+    ASSERT_NO_FATAL_FAILURE(pressListItem(rows, QLatin1String(l.item), l.doubleClick));
     EXPECT_TRUE(waitFor([this] { return !rec.messages.isEmpty(); })) << "the click said nothing";
+    if (l.highlightStaysOnShownItem) {
+        EXPECT_GE(shown, 0);
+        EXPECT_EQ(rows->currentRow(), shown);
+    }
     EXPECT_EQ(rec.messages.value(0), kListOfClosedSheet);
     EXPECT_EQ(rec.messages.size(), 1) << rec.messages.join(u'|').toStdString();
     EXPECT_EQ(model().t_ActiveDataEntryIndex(), otherSheet);

@@ -230,9 +230,11 @@ void ImageViewerWindow::LoadItemsToLB1()
     list_->clear();
     for (const ViewerEntry& e : entries_)
         list_->addItem(e.path);
+    largeEntry_ = -1;
     if (selected > 0 && selected < list_->count()) {
         list_->setCurrentRow(selected);
         drawLargePicture(entries_[selected].path);
+        largeEntry_ = selected;
     }
     if (topEntry > 0 && topEntry < list_->count())
         list_->scrollToItem(list_->item(topEntry), QAbstractItemView::PositionAtTop);
@@ -278,22 +280,30 @@ void ImageViewerWindow::SelectF37LB1Item(StringGrid& SG, int ACol, int ARow)
     list_->setCurrentRow(i);
     clearLargePicture();
     drawLargePicture(it->path);
+    largeEntry_ = i;
 }
 
 void ImageViewerWindow::entryClicked(int index)
 {
     if (index < 0 || index >= entries_.size())
         return;
-    // A refused click leaves the picture shown: its word says why nothing else changed.
+    // A refused click leaves the picture shown, and the highlight on its entry: its word says why
+    // nothing else changed.
     StringGrid* SG = entriesRows_.goToGrid(model_, kViewerRowsChanged);
-    if (!SG)
+    if (!SG) {
+        if (largeEntry_ >= 0 && largeEntry_ < list_->count())
+            list_->setCurrentRow(largeEntry_);
+        else
+            list_->clearSelection();
         return;
+    }
     clearLargePicture();
     mainGridState().CanWeDoSelectCellPROc = false;
     SG->setCurrentCell(t_CurrentColumn, entries_[index].row);
     host().pump();
     mainGridState().CanWeDoSelectCellPROc = true;
     drawLargePicture(entries_[index].path);
+    largeEntry_ = index;
     list_->viewport()->update();
     loadeditcelltext(model_.editor(entriesRows_.sheet()), *SG);
 }
@@ -322,6 +332,7 @@ void ImageViewerWindow::chooseFolder()
 void ImageViewerWindow::clearLargePicture()
 {
     largePath_.clear();
+    largeEntry_ = -1;
     status_->clearMessage();
     status_->setToolTip(QString());
     QPixmap grey(large_->size().expandedTo({1, 1}));

@@ -89,6 +89,7 @@ private:
     bool loading_ = false;
     bool placed_ = false;
     QString largePath_;
+    int largeEntry_ = -1;  // the entry whose picture is shown large; -1 for none
     std::unique_ptr<ThumbnailLoader> loader_;
 };
 

@@ -46,7 +46,7 @@ const char* const kHint17 =
 const char* const kHint35 = "Выделить всю таблицу (Ctrl+A)\n\nВыделить выбранные строки целиком - правый клик!";
 const char* const kHint29 = "Спарсить картинки из Google Images или Яндекс Картинки\n"
                             "Выберите ячейку нужного столбца и нажмите F1\n"
-                            "Также ознакомьтесь со справкой по инструменту";
+                            "Страниц справки у программы нет";
 const char* const kHint33 = "Просмотрщик картинок таблиц CSV\nВыберите ячейку нужного столбца и нажмите F3";
 const char* const kUsageHints[] = {
     "Для уменьшения или увеличения ширины всех столбцов крутите колесико мыши с зажатым Ctrl",
@@ -58,7 +58,7 @@ const char* const kUsageHints[] = {
 
 QString hint60()
 {
-    QString text = QStringLiteral("Открыть справку по KORVEL\n\nПодсказки по управлению:");
+    QString text = QStringLiteral("Справка: у программы нет сайта и страниц справки\n\nПодсказки по управлению:");
     for (const char* line : kUsageHints)
         text += u'\n' + QString::fromUtf8(line);
     return text;

@@ -12,6 +12,7 @@
 #include "mainwindow/ui/over_grid_placement.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/cell_editor.h"
+#include "workbook/sheets.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -36,9 +37,16 @@ FillCommands::FillCommands(MainWindow& window)
     centreOverGridWhenShown(palette_, window);
     centreOverGridWhenShown(map_, window);
     connect(palette_, &FillPaletteWindow::fillChanged, this, &FillCommands::RePaintCurrentSG);
-    connect(map_, &FillMapWindow::mapRequested, this,
-            guarded([this] { map_->Button1Click(window_.sheetModel().GETActiveStringGrid()); }));
+    connect(map_, &FillMapWindow::mapRequested, this, guarded([this] {
+        Sheets& model = window_.sheetModel();
+        const StringGrid* SG = model.GETActiveStringGrid();
+        if (map_->Button1Click(SG))
+            mapSheet_ = ListRows(model.GETActiveDataIndex(), *SG);
+    }));
+    // A press on the map scrolls the sheet it was taken from, its tab made active.
     connect(map_, &FillMapWindow::jumpRequested, this, guarded([this](int row, int col) {
+        if (!mapSheet_.goToSheet(window_.sheetModel()))
+            return;
         if (SheetView* view = window_.activeSheetView()) {
             setTopRow(view->gridView(), row);
             setLeftCol(view->gridView(), col);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/list_rows.h"
+
 #include <QObject>
 #include <QStyle>
 
@@ -40,6 +42,7 @@ private:
     MainWindow& window_;
     FillPaletteWindow* palette_;
     FillMapWindow* map_;
+    ListRows mapSheet_;  // the sheet the fill map was taken from
 };
 
 }  // namespace korvel

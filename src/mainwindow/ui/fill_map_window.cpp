@@ -158,19 +158,20 @@ void FillMapWindow::showWindow()
     bringForward(this);
 }
 
-void FillMapWindow::Button1Click(const StringGrid* SG)
+bool FillMapWindow::Button1Click(const StringGrid* SG)
 {
     if (!SG)
-        return;
+        return false;
     std::optional<FillMap> map = buildFillMap(*SG);
     if (!map)
-        return;
+        return false;
     map_ = std::move(*map);
     const int clientWidth = scrollBox_->viewport()->width();
     t_CWidth_ = fillMapColumnWidth(clientWidth, map_.lastCol);
     canvas_->resize(std::max(clientWidth, t_CWidth_ * map_.lastCol), std::max(map_.lastRow, 1));
     canvas_->update();
     strip_->update();
+    return true;
 }
 
 bool FillMapWindow::eventFilter(QObject* watched, QEvent* event)

@@ -21,7 +21,8 @@ public:
 
     void showWindow();
     // "Получить карту" on SG; a table of more than 100 000 rows is refused and the old map stays.
-    void Button1Click(const StringGrid* SG);
+    // True when the map of SG was built.
+    bool Button1Click(const StringGrid* SG);
 
     const FillMap& map() const { return map_; }
     // The width of one map column on the last map built (0 before the first).

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/file_commands.h"
 #include "mainwindow/ui/fill_commands.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/navigation_commands.h"
 #include "mainwindow/ui/over_grid_placement.h"
 #include "tablefuncs/ui/header_transfer_window.h"
 #include "tablefuncs/ui/manual_matching_window.h"
@@ -35,6 +36,11 @@ MergeCommands::MergeCommands(MainWindow& window, TitleCompareSettingsWindow* tit
         if (auto* fill = window.findChild<FillCommands*>())
             fill->RePaintCurrentSG();
     });
+    connect(&window, &MainWindow::sheetsChanged, form41_, &MergeTableWindow::followActiveSheet);
+    // The transfer renames columns: the navigation window's column list shows the new names.
+    if (auto* navigation = window.findChild<NavigationCommands*>())
+        connect(form41_->headerTransfer(), &HeaderTransferWindow::transferred, navigation,
+                &NavigationCommands::refreshShownWindows);
     window.commands().bind(QStringLiteral("CSV5"), [this] { bringForward(form41_); });
 }
 

@@ -76,6 +76,7 @@ HeaderTransferWindow::HeaderTransferWindow(Sheets& model, const StringGrid& adde
 void HeaderTransferWindow::fill()
 {
     const StringGrid* active = model_.GETActiveStringGrid();
+    main_ = active ? ListRows(model_.GETActiveDataIndex(), *active) : ListRows();
     fillHeaders(mainHeaders_, active ? *active : StringGrid());
     fillHeaders(addedHeaders_, added_);
     // At the left edge of the screen, as wide inside as the screen less 100 pixels.
@@ -94,7 +95,7 @@ bool HeaderTransferWindow::transfer()
     if (!progressRunMayStart())
         return false;
     const std::optional<QStringList> lines =
-        transferHeadersIntoActiveSheet(model_, added_, mainHeaders_->currentColumn(), addedHeaders_->currentColumn());
+        transferHeadersIntoSheet(model_, main_, added_, mainHeaders_->currentColumn(), addedHeaders_->currentColumn());
     if (!lines)
         return false;
     emit transferred(joinLines(*lines));

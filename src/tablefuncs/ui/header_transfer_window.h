@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/list_rows.h"
+
 #include <QWidget>
 
 class QPushButton;
@@ -20,7 +22,8 @@ public:
     // Fills both header grids from the active sheet and the added table, places the window at the
     // left screen edge and shows it.
     void fill();
-    // Button1: the transfer from the current columns of both grids; false when it did not run.
+    // Button1: the transfer from the current columns of both grids into the sheet the top grid was
+    // filled from, whichever sheet is active; false when it did not run.
     bool transfer();
 
 signals:
@@ -33,6 +36,7 @@ protected:
 private:
     Sheets& model_;
     const StringGrid& added_;
+    ListRows main_;  // the sheet the top grid shows
     QTableWidget* mainHeaders_;   // StringGrid1
     QTableWidget* addedHeaders_;  // StringGrid2
     QPushButton* transferButton_;

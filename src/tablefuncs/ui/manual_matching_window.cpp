@@ -210,6 +210,7 @@ void ManualMatchingWindow::fillMainTitles()
 {
     mainList_->clear();
     const StringGrid* grid = model_.GETActiveStringGrid();
+    main_ = grid ? ListRows(model_.GETActiveDataIndex(), *grid) : ListRows();
     if (grid)
         mainList_->addItems(matchingTitles(*grid, mainColumn_->value(), mainHeader_->value(), false));
     t_F49LB2ColorIndexes.assign(std::size_t(mainList_->count()), 0);
@@ -264,7 +265,7 @@ std::optional<QList<int>> ManualMatchingWindow::addData()
     const int mainIndex = mainList_->row(mainItem);
     addButton_->setEnabled(false);
     host().pump();
-    const std::optional<QList<int>> rows = copyMatchedRowIntoActiveSheet(model_, added_, s, mainTitle, addedTitle);
+    const std::optional<QList<int>> rows = copyMatchedRowIntoSheet(model_, main_, added_, s, mainTitle, addedTitle);
     addButton_->setEnabled(true);
     if (!rows)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/list_rows.h"
+
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -29,11 +31,12 @@ public:
     void setMapping(const QString& lines);
     // Left "Получить данные": the titles of the added table.
     void fillAddedTitles();
-    // Right "Получить данные": the titles of the main table.
+    // Right "Получить данные": the titles of the main table, the active sheet.
     void fillMainTitles();
     // A click on main title `index`: the added titles ranked against it.
     void rankFor(int index);
-    // "Добавить данные": the rows that received the data; std::nullopt when it did not run.
+    // "Добавить данные" into the sheet the main titles were taken from, whichever sheet is active: the
+    // rows that received the data; std::nullopt when it did not run.
     std::optional<QList<int>> addData();
     // t_F49LB2ColorIndexes: 1 for each main title marked done.
     const std::vector<int>& doneMarks() const { return t_F49LB2ColorIndexes; }
@@ -47,6 +50,7 @@ private:
 
     Sheets& model_;
     const StringGrid& added_;
+    ListRows main_;  // the sheet the main titles were taken from
     QSpinBox* addedColumn_;   // SpinEdit1
     QSpinBox* mainColumn_;    // SpinEdit2
     QSpinBox* addedHeader_;   // SpinEdit3

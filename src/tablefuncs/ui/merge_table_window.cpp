@@ -379,9 +379,23 @@ void MergeTableWindow::takeActiveSheet()
 
 void MergeTableWindow::refreshHeaderLists()
 {
-    const StringGrid* active = model_.GETActiveStringGrid();
-    fillList(mainList_, active ? columnHeaderNames(*active) : QStringList());
+    fillMainList();
     fillList(addedList_, columnHeaderNames(added_));
+    colourHeaderLists();
+}
+
+void MergeTableWindow::fillMainList()
+{
+    const StringGrid* active = model_.GETActiveStringGrid();
+    mainListSheet_ = active ? model_.GETActiveDataIndex() : -1;
+    fillList(mainList_, active ? columnHeaderNames(*active) : QStringList());
+}
+
+void MergeTableWindow::followActiveSheet()
+{
+    if (mainListSheet_ < 0 || mainListSheet_ == model_.GETActiveDataIndex())
+        return;
+    fillMainList();
     colourHeaderLists();
 }
 

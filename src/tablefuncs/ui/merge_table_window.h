@@ -60,6 +60,9 @@ public:
     void takeActiveSheet();
     // "Обновить данные": refills both header lists and their marks.
     void refreshHeaderLists();
+    // Another sheet became the active one: the main table's header list, once filled, lists its
+    // columns, as the merge and the mapping lines made from the list work on the active sheet.
+    void followActiveSheet();
     // Space in a list: the mapping line of the selected columns.
     void addSelectedMapping();
     // The header transfer window filled from both tables and shown.
@@ -70,6 +73,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fillMainList();
     void colourHeaderLists();
     void selectKeyColumn(bool main);
     void selectPlacedColumns();
@@ -106,6 +110,7 @@ private:
     QListWidget* addedList_;  // ListBox2
     std::vector<int> t_F41LB1Colors;
     std::vector<int> t_F41LB2Colors;
+    int mainListSheet_ = -1;  // the sheet the main header list shows; -1 before the first fill
     bool placed_ = false;
     bool running_ = false;
 };

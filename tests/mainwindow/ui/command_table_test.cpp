@@ -119,7 +119,7 @@ TEST_F(CommandTable, CaptionsAndHintsAsWritten)
         EXPECT_EQ(action(c.name)->toolTip(), QString::fromUtf8(c.hint)) << c.name;
     }
     EXPECT_TRUE(
-        action("ToolButton60")->toolTip().startsWith(u"Открыть справку по KORVEL\n\nПодсказки по управлению:\n"_qs));
+        action("ToolButton60")->toolTip().startsWith(u"Справка: у программы нет сайта и страниц справки\n\nПодсказки по управлению:\n"_qs));
     EXPECT_TRUE(action("ToolButton60")->toolTip().endsWith(u"нажимайте стрелки с зажатым Shift+Ctrl"_qs));
 }
 
