@@ -346,8 +346,9 @@ TEST_F(TableFunctions, SplitColumnFillsEmptyCellsAndGrowsTheGrid)
 
 TEST_F(TableFunctions, SplitColumnOfManyPartsTakesOnePass)
 {
-    // Eight times the parts of a cell cost about eight times the processor time: writing each part into
-    // the growing row would cost sixty-four times.
+    // Sixty-four times the parts of a cell cost some sixty-four times the processor time (up to three
+    // times that on a busy machine, whose cache misses and page faults weigh more on the larger row):
+    // writing each part into the growing row would cost thousands of times.
     auto cost = [this](int parts) {
         const StringGrid SG = makeGrid({{"h"}, {u"part, "_qs.repeated(parts), "f1"}}, 3);
         return leastProcessorNs([&] {
@@ -357,11 +358,11 @@ TEST_F(TableFunctions, SplitColumnOfManyPartsTakesOnePass)
             EXPECT_EQ(split.colCount(), parts + 3);  // the blank after the last separator is a part too
             EXPECT_EQ(row(split, 2, 3), (QStringList{"part", "f1", "part"}));
             EXPECT_EQ(split.cell(parts + 1, 2), u"part"_qs);
-        });
+        }, 5);
     };
-    const qint64 small = cost(4'000);
-    const qint64 large = cost(32'000);
-    EXPECT_LT(large, 24 * small) << small << " ns, then " << large << " ns";
+    const qint64 small = cost(1'000);
+    const qint64 large = cost(64'000);
+    EXPECT_LT(large, 640 * small) << small << " ns, then " << large << " ns";
 }
 
 TEST_F(TableFunctions, GenerateColumnNames)
