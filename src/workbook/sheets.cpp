@@ -80,10 +80,10 @@ SheetDataEntry& Sheets::data(int index)
     return validIndex(index) ? sheets_[std::size_t(index)].data : none;
 }
 
-std::vector<bool>& Sheets::t_SelectedRowsArray(int index)
+RowMarkSet& Sheets::t_SelectedRowsArray(int index)
 {
-    static std::vector<bool> none;
-    none.clear();
+    static RowMarkSet none;
+    none = RowMarkSet{};
     return validIndex(index) ? sheets_[std::size_t(index)].selectedRows : none;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // The open tables of the main window. Every sheet has a grid, a hidden twin grid holding the one-level
@@ -25,6 +26,14 @@ struct SheetDataEntry {
     QString HasSnapShot = QStringLiteral("0");
     QString IsOpen = QStringLiteral("1");
     QString HasColors = QStringLiteral("0");
+};
+
+// The row marks of one sheet: the identities (StringGrid::rowId) of its marked rows, so that a mark
+// goes with its row wherever rows are inserted, removed, moved, sorted or brought back by the undo;
+// `renewed` is the grid's rowsRenewed() when the marks were last written or checked.
+struct RowMarkSet {
+    std::unordered_set<std::uint64_t> rows;
+    std::uint64_t renewed = 0;
 };
 
 // The word of the gate when a run holds the sheet a command would change.
@@ -78,9 +87,8 @@ public:
     CellEditor* editor(int index) const;
     ColorOverlay& colors(int index);
     SheetDataEntry& data(int index);
-    // The row marks of sheet `index` (its element of t_SelectedRowsArray): entry r true marks grid row
-    // r; rows beyond its length read as unmarked. Marks stay at row positions when rows move.
-    std::vector<bool>& t_SelectedRowsArray(int index);
+    // The row marks of sheet `index` (its element of t_SelectedRowsArray).
+    RowMarkSet& t_SelectedRowsArray(int index);
     // The marks are shown and kept: true while the marking panel is open.
     bool t_DODrawSelectedRows() const { return drawSelectedRows_; }
     void setDODrawSelectedRows(bool on) { drawSelectedRows_ = on; }
@@ -200,7 +208,7 @@ private:
         SheetDataEntry data;
         int busy = 0;
         int changing = 0;  // the runs of changeActiveSheetIf among them
-        std::vector<bool> selectedRows;
+        RowMarkSet selectedRows;
     };
 
     // Ends a frame whose work ran out of memory: the sheet goes back to the undo copy when one was
