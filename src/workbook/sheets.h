@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -154,7 +155,8 @@ public:
     // The frame for a run that lets events through while it writes: the sheet is busy (its tab cannot
     // be closed) while `writes` runs, and it is marked changed only when `writes` returns true. Where
     // memory runs out in `writes`, the run ends there keeping the cells it wrote (marked changed, the
-    // undo copy holding them as they were), the user is told, and false is returned.
+    // undo copy holding them as they were), the user is told, and false is returned. A run that writes
+    // nothing leaves the undo copy and the undo button as they were before it.
     bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes);
     // The frame for a run that lets events through and only reads the active sheet: the editor is
     // disabled and the sheet busy while `reads` runs; no snapshot, no changed mark. Where memory runs
@@ -211,6 +213,13 @@ private:
         RowMarkSet selectedRows;
     };
 
+    // The undo copy of a sheet and whether it is offered, kept across a run that may write nothing.
+    struct UndoCopy {
+        StringGrid grid;
+        QString HasSnapShot;
+    };
+    std::optional<UndoCopy> keepUndoCopy(int index) const;
+    void restoreUndoCopy(int index, UndoCopy copy);
     // Ends a frame whose work ran out of memory: the sheet goes back to the undo copy when one was
     // taken for it and the work changed it (else it keeps what was written, marked changed), the
     // editor is reloaded and the user told which.
