@@ -398,14 +398,14 @@ void Sheets::endOutOfMemory(int index, std::uint64_t before, bool undoCopied)
     sayOutOfMemory(changed ? kRunNeedsMoreMemory : kCommandNeedsMoreMemory);
 }
 
-bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
+bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes, bool keepUndoIfNothingWritten)
 {
     StringGrid* active = GETActiveStringGrid();
     const int index = activeDataEntryIndex_;
     if (!active || !validIndex(index) || grid(index) != active || !mayChange(index))
         return false;
-    // A run that writes nothing leaves the undo as it was: the copy of an earlier change stays.
-    std::optional<UndoCopy> earlier = keepUndoCopy(index);
+    // The copy of an earlier change stays the one undone if the run writes nothing.
+    std::optional<UndoCopy> earlier = keepUndoIfNothingWritten ? keepUndoCopy(index) : std::nullopt;
     MakeSGSnapShot(*active, twin(index), index);
     disableeditcelltext(sheets_[std::size_t(index)].editor);
     const std::uint64_t before = active->editCount();

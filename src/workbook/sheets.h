@@ -155,9 +155,10 @@ public:
     // The frame for a run that lets events through while it writes: the sheet is busy (its tab cannot
     // be closed) while `writes` runs, and it is marked changed only when `writes` returns true. Where
     // memory runs out in `writes`, the run ends there keeping the cells it wrote (marked changed, the
-    // undo copy holding them as they were), the user is told, and false is returned. A run that writes
-    // nothing leaves the undo copy and the undo button as they were before it.
-    bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes);
+    // undo copy holding them as they were), the user is told, and false is returned. With
+    // `keepUndoIfNothingWritten`, a run that writes no cell leaves the undo copy and the undo button as
+    // they were before it (a run whose every answer may fail).
+    bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes, bool keepUndoIfNothingWritten = false);
     // The frame for a run that lets events through and only reads the active sheet: the editor is
     // disabled and the sheet busy while `reads` runs; no snapshot, no changed mark. Where memory runs
     // out in `reads`, the user is told and false is returned.

@@ -226,7 +226,8 @@ TEST_F(SheetModel, ChangeFrameAndUndo)
 }
 
 // A run that writes no cell (every request failed, every answer equal to its cell) leaves the undo as
-// it was: the earlier change stays the one undone, and without one the undo stays off.
+// it was where it asks for that: the earlier change stays the one undone, and without one the undo
+// stays off.
 TEST_F(SheetModel, ARunThatWritesNothingLeavesTheUndoAsItWas)
 {
     open(1);
@@ -236,12 +237,12 @@ TEST_F(SheetModel, ARunThatWritesNothingLeavesTheUndoAsItWas)
         g.setCell(1, 1, g.cell(1, 1));
         return false;
     };
-    ASSERT_TRUE(model.changeActiveSheetIf(sameText));
+    ASSERT_TRUE(model.changeActiveSheetIf(sameText, true));
     EXPECT_EQ(model.data(0).HasSnapShot, u"0");
     EXPECT_FALSE(window.undoEnabled);
 
     ASSERT_TRUE(model.changeActiveSheet([](StringGrid& g) { g.setCell(1, 1, u"second"_qs); }));
-    ASSERT_TRUE(model.changeActiveSheetIf(sameText));
+    ASSERT_TRUE(model.changeActiveSheetIf(sameText, true));
     EXPECT_TRUE(window.undoEnabled);
     ASSERT_TRUE(model.ToolButton14Click());
     EXPECT_EQ(grid.cell(1, 1), u"first");
