@@ -105,18 +105,37 @@ void HighlightSmallerValues(Sheets& model, int S)
     const StringGrid* SG = model.GETActiveStringGrid();
     if (!SG || !model.mayChange(model.GETActiveDataIndex()))
         return;
+    const ColorOverlay& fill = model.colors(model.GETActiveDataIndex());
+    const bool hadFill = std::any_of(fill.begin(), fill.end(), [](const std::vector<std::int32_t>& row) {
+        return std::any_of(row.begin(), row.end(), [](std::int32_t color) { return color != 0; });
+    });
     ClearAllFill(model);
-    if (S < 1)
+    const QString cleared = hadFill ? kFillCleared : QString();
+    if (S < 1) {
+        host().message(kNoColumnToCompare + cleared);
         return;
+    }
     const int lastRow = GETLastRow(*SG);
+    bool found = false;
     for (int row = 1; row <= lastRow; ++row) {
         const QString left = ClearStringTails(SG->cell(S, row));
         const QString right = ClearStringTails(SG->cell(S + 1, row));
         if (!hasDigit(left) || !hasDigit(right))
             continue;
-        if (MakeRealNumber(left) < MakeRealNumber(right))
+        if (MakeRealNumber(left) < MakeRealNumber(right)) {
             model.ColorizeSGCells(row, S, 3, false);
+            found = true;
+        }
     }
+    if (!found)
+        host().message(smallerValuesNotFound(S) + cleared);
+}
+
+QString smallerValuesNotFound(int S)
+{
+    return QStringLiteral("В столбце %1 нет чисел меньше, чем в той же строке столбца %2: подсвечивать нечего.")
+        .arg(S)
+        .arg(S + 1);
 }
 
 QStringList ColumnFillStatistics(const StringGrid& SG)

@@ -34,8 +34,17 @@ void ClearAllFill(Sheets& model);
 void FillEmptyCells(Sheets& model, int FirstColumn);
 // "Подсветка меньших значений": clears all fill, then colours (row, S) with 3 wherever the number in
 // column S is smaller than the one in S + 1 (rows 1 .. the last row; a row where either cell holds no
-// digit is skipped); nothing more when S is below 1. Marks the sheet changed.
+// digit is skipped); nothing more when S is below 1. Marks the sheet changed. With no column, or no
+// smaller number in it, it says so (kNoColumnToCompare, smallerValuesNotFound), and that the fill it
+// cleared is gone (kFillCleared) when there was any.
 void HighlightSmallerValues(Sheets& model, int S);
+
+inline const QString kNoColumnToCompare =
+    QStringLiteral("Подсветка меньших значений сравнивает числа текущего столбца с числами столбца справа от "
+                   "него: сначала выберите ячейку в нужном столбце.");
+inline const QString kFillCleared = QStringLiteral(" Прежняя заливка таблицы убрана.");
+// No number of column S is smaller than its neighbour in column S + 1.
+QString smallerValuesNotFound(int S);
 
 // The column fill statistics of SG: entry 0 the products (last row - 1), entry i (1 .. ColCount - 1)
 // "n / products header" with n the filled (trimmed) cells of rows 2 .. the last row of column i.

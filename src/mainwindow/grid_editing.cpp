@@ -232,6 +232,8 @@ void TransposeSG(StringGrid& SG, const StringGrid& source)
             cells << source.cellView(k, row).toString();
         SG.setRowCells(k, cells);
     }
+    // Each row now holds what was a column.
+    SG.renewRowIds(1, SG.rowCount() - 1);
     auto clipCol = [&](int c) { return std::min(c, SG.colCount() - 1); };
     auto clipRow = [&](int r) { return std::min(r, SG.rowCount() - 1); };
     if (anchorCol >= 0 && anchorRow >= 0) {

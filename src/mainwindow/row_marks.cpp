@@ -10,45 +10,41 @@ namespace korvel {
 
 namespace {
 
-std::vector<bool>& activeMarks(Sheets& model)
+RowMarkSet& activeMarks(Sheets& model)
 {
     return model.t_SelectedRowsArray(model.t_ActiveDataEntryIndex());
 }
 
-bool isMarked(const std::vector<bool>& marks, int row)
+bool isMarked(const RowMarkSet& marks, const StringGrid& grid, int row)
 {
-    return row >= 0 && std::size_t(row) < marks.size() && marks[std::size_t(row)];
+    return row >= 1 && !marks.rows.empty() && marks.rows.contains(grid.rowId(row));
 }
 
-void extendTo(std::vector<bool>& marks, int length)
+void setMark(RowMarkSet& marks, const StringGrid& grid, int row, bool mark)
 {
-    if (length > 0 && marks.size() < std::size_t(length))
-        marks.resize(std::size_t(length), false);
+    if (mark)
+        marks.rows.insert(grid.rowId(row));
+    else
+        marks.rows.erase(grid.rowId(row));
+    marks.renewed = grid.rowsRenewed();
+}
+
+// Marks of rows the grid no longer holds (deleted, or emptied) are kept: the undo may bring the
+// rows back.
+int countMarks(const RowMarkSet& marks, const StringGrid& grid)
+{
+    int count = 0;
+    for (int r = 1; r < grid.rowCount() && std::size_t(count) < marks.rows.size(); ++r)
+        count += isMarked(marks, grid, r) ? 1 : 0;
+    return count;
 }
 
 }  // namespace
 
-void CreateSelectedRowsArrayRange(Sheets& model)
-{
-    const StringGrid* grid = model.GETActiveStringGrid();
-    if (!model.t_DODrawSelectedRows() || !grid)
-        return;
-    std::vector<bool>& marks = activeMarks(model);
-    if (marks.empty())
-        marks.assign(std::size_t(grid->rowCount()), false);
-}
-
-void ExtendSelectedRowsArraysElementTo(Sheets& model, int ElementIndex, int ExtendToThisLength)
-{
-    extendTo(model.t_SelectedRowsArray(ElementIndex), ExtendToThisLength);
-}
-
 int countSelectedRows(Sheets& model)
 {
-    if (activeMarks(model).empty())
-        CreateSelectedRowsArrayRange(model);
-    const std::vector<bool>& marks = activeMarks(model);
-    return int(std::count(marks.begin(), marks.end(), true));
+    const StringGrid* grid = model.GETActiveStringGrid();
+    return grid ? countMarks(activeMarks(model), *grid) : 0;
 }
 
 QString selectedRowsCaption(int count)
@@ -59,7 +55,7 @@ QString selectedRowsCaption(int count)
 void DisableALLSGOnDrawCell(Sheets& model)
 {
     for (int i = 0; i < model.count(); ++i)
-        model.t_SelectedRowsArray(i).clear();
+        model.t_SelectedRowsArray(i) = RowMarkSet{};
 }
 
 void markSelectedRows(Sheets& model, bool mark)
@@ -68,45 +64,40 @@ void markSelectedRows(Sheets& model, bool mark)
     if (!grid || grid->selection().isEmpty())
         return;
     const GridRect selection = grid->selection();
-    CreateSelectedRowsArrayRange(model);
-    std::vector<bool>& marks = activeMarks(model);
-    extendTo(marks, selection.Bottom + 1);
     // The number row is never marked.
-    for (int r = std::max(selection.Top, 1); r <= selection.Bottom; ++r)
-        marks[std::size_t(r)] = mark;
+    for (int r = std::max(selection.Top, 1); r <= std::min(selection.Bottom, grid->rowCount() - 1); ++r)
+        setMark(activeMarks(model), *grid, r, mark);
 }
 
 void resetRowMarks(Sheets& model)
 {
-    std::vector<bool>& marks = activeMarks(model);
-    std::fill(marks.begin(), marks.end(), false);
+    activeMarks(model).rows.clear();
 }
 
 void toggleRowMark(Sheets& model, int row)
 {
-    if (row < 1 || !model.GETActiveStringGrid())
+    const StringGrid* grid = model.GETActiveStringGrid();
+    if (!grid || row < 1 || row >= grid->rowCount())
         return;
-    CreateSelectedRowsArrayRange(model);
-    std::vector<bool>& marks = activeMarks(model);
-    extendTo(marks, row + 1);
-    marks[std::size_t(row)] = !marks[std::size_t(row)];
+    RowMarkSet& marks = activeMarks(model);
+    setMark(marks, *grid, row, !isMarked(marks, *grid, row));
 }
 
 int nextMarkedRow(Sheets& model, bool forward)
 {
     const StringGrid* grid = model.GETActiveStringGrid();
-    const std::vector<bool>& marks = activeMarks(model);
-    if (!grid || marks.empty())
+    const RowMarkSet& marks = activeMarks(model);
+    if (!grid || marks.rows.empty())
         return -1;
     const int current = grid->row();
     if (forward) {
         for (int r = std::max(current + 1, 1); r < grid->rowCount(); ++r) {
-            if (isMarked(marks, r))
+            if (isMarked(marks, *grid, r))
                 return r;
         }
     } else {
         for (int r = std::min(current - 1, grid->rowCount() - 1); r >= 1; --r) {
-            if (isMarked(marks, r))
+            if (isMarked(marks, *grid, r))
                 return r;
         }
     }
@@ -115,7 +106,25 @@ int nextMarkedRow(Sheets& model, bool forward)
 
 bool isRowMarkShown(Sheets& model, int index, int row)
 {
-    return model.t_DODrawSelectedRows() && isMarked(model.t_SelectedRowsArray(index), row);
+    const StringGrid* grid = model.grid(index);
+    return model.t_DODrawSelectedRows() && grid && isMarked(model.t_SelectedRowsArray(index), *grid, row);
+}
+
+bool dropRenewedRowMarks(Sheets& model, int index)
+{
+    const StringGrid* grid = model.grid(index);
+    RowMarkSet& marks = model.t_SelectedRowsArray(index);
+    if (!grid || marks.renewed == grid->rowsRenewed())
+        return false;
+    marks.renewed = grid->rowsRenewed();
+    std::unordered_set<std::uint64_t> kept;
+    for (int r = 1; r < grid->rowCount() && kept.size() < marks.rows.size(); ++r) {
+        if (isMarked(marks, *grid, r))
+            kept.insert(grid->rowId(r));
+    }
+    const bool dropped = kept.size() < marks.rows.size();
+    marks.rows = std::move(kept);
+    return dropped;
 }
 
 MarkedRowsDeletion DeleteMarkedRows(Sheets& model, const RowCompaction& compact)
@@ -124,10 +133,7 @@ MarkedRowsDeletion DeleteMarkedRows(Sheets& model, const RowCompaction& compact)
     StringGrid* grid = model.GETActiveStringGrid();
     if (!grid)
         return deletion;
-    if (activeMarks(model).empty())
-        CreateSelectedRowsArrayRange(model);
-    const std::vector<bool>& marks = activeMarks(model);
-    if (std::find(marks.begin() + std::min<std::size_t>(1, marks.size()), marks.end(), true) == marks.end()) {
+    if (countSelectedRows(model) == 0) {
         host().message(kNoRowsMarked);
         return deletion;
     }
@@ -140,8 +146,10 @@ MarkedRowsDeletion DeleteMarkedRows(Sheets& model, const RowCompaction& compact)
     ClearSGSelection(*grid);
     std::optional<int> removed;
     deletion.ran = model.changeActiveSheet([&](StringGrid& SG) {
-        std::vector<bool>& drop = activeMarks(model);
-        extendTo(drop, last + 1);
+        // Which rows go is read before the first row moves.
+        std::vector<bool> drop(std::size_t(last + 1), false);
+        for (int r = 1; r <= last; ++r)
+            drop[std::size_t(r)] = isMarked(activeMarks(model), SG, r);
         removed = compact(SG, drop);
         redrawrows(SG);
     });

@@ -10,8 +10,10 @@
 
 // Row marks: any set of rows of a sheet picked by Ctrl+Click or from the selection, walked through and
 // deleted in one step. Marks are kept per sheet in the sheet model (Sheets::t_SelectedRowsArray), only
-// while the marking panel is open (Sheets::t_DODrawSelectedRows); they belong to row positions and are
-// never saved or part of the undo copy. Every function works on the active sheet of `model`.
+// while the marking panel is open (Sheets::t_DODrawSelectedRows); they belong to rows, not to row
+// positions: a mark goes with its row through inserted, deleted, moved and sorted rows and the undo,
+// and goes with it when the row goes. They are never saved. Every function works on the active sheet
+// of `model` unless it names a sheet.
 namespace korvel {
 
 class Sheets;
@@ -20,13 +22,11 @@ class StringGrid;
 inline const QString kNoRowsMarked =
     QStringLiteral("Сначала отметьте одну или несколько строк для удаления (через Ctrl+Click)!");
 inline const QString kMarkedTableEmpty = QStringLiteral("Табилца является пустой!");
+inline const QString kRowMarksRenewed =
+    QStringLiteral("Отметки со строк, которые команда заменила другими строками (объединение строк, "
+                   "транспонирование), сняты: эти строки больше не те, что были отмечены.");
 
-// Gives the active sheet a mark array as long as its grid, all unmarked, when it has none; nothing while
-// the marks are off or when the sheet already has marks.
-void CreateSelectedRowsArrayRange(Sheets& model);
-// Makes the mark array of sheet ElementIndex at least ExtendToThisLength long (new rows unmarked).
-void ExtendSelectedRowsArraysElementTo(Sheets& model, int ElementIndex, int ExtendToThisLength);
-// The number of marked rows of the active sheet (its mark array made first when missing).
+// The number of marked rows of the active sheet.
 int countSelectedRows(Sheets& model);
 // The counter's caption: "Строк отмечено: ", the count and " (Ctrl+Click по строке)".
 QString selectedRowsCaption(int count);
@@ -37,13 +37,16 @@ void DisableALLSGOnDrawCell(Sheets& model);
 void markSelectedRows(Sheets& model, bool mark);
 // Unmarks every row of the active sheet.
 void resetRowMarks(Sheets& model);
-// Flips the mark of grid row `row` (1 or more), extending the mark array to it first.
+// Flips the mark of grid row `row` (1 or more).
 void toggleRowMark(Sheets& model, int row);
-// The first marked row below (forward) or above the current row, within the grid and the mark array;
-// -1 when there is none. Changes nothing.
+// The first marked row below (forward) or above the current row; -1 when there is none. Changes nothing.
 int nextMarkedRow(Sheets& model, bool forward);
 // Whether the cell drawing shows sheet `index`'s row `row` as marked: marks on and the row marked.
 bool isRowMarkShown(Sheets& model, int index, int row);
+// After a change of sheet `index`'s rows: when a command gave rows new identities (StringGrid::
+// renewRowIds), the marks of rows no longer in the grid are dropped; true when any was, so that the
+// user is told (kRowMarksRenewed).
+bool dropRenewedRowMarks(Sheets& model, int index);
 
 struct MarkedRowsDeletion {
     bool ran = false;     // the table was rewritten (undo copy taken, sheet marked changed)
@@ -57,6 +60,7 @@ struct MarkedRowsDeletion {
 // last filled row in their order over the marked ones (the row count stays, the freed rows at the
 // bottom are emptied), renumbers column 0, then unmarks every row and reports "Удалено: " and the
 // count, or "Произошла ошибка! Отмените последнее действие!" when the compaction failed part-way.
+// A marked row below the last filled row passes the first check but is not counted.
 // `compact` closes up the rows; the multi-search deletion shares the default one.
 using RowCompaction = std::function<std::optional<int>(StringGrid&, const std::vector<bool>&)>;
 MarkedRowsDeletion DeleteMarkedRows(Sheets& model, const RowCompaction& compact = CompactGridRows);

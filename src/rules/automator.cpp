@@ -5,6 +5,7 @@
 #include "workbook/text_helpers.h"
 #include "workbook/user_file.h"
 
+#include <algorithm>
 
 namespace korvel {
 
@@ -48,6 +49,13 @@ AutomatorAction parseAutomatorAction(const QString& line)
         }
     }
     return action;
+}
+
+bool hasAutomatorAction(const QList<AutomatorLine>& queue)
+{
+    return std::any_of(queue.begin(), queue.end(), [](const AutomatorLine& line) {
+        return parseAutomatorAction(line.text).kind != AutomatorActionKind::None;
+    });
 }
 
 AutomatorStep PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services)

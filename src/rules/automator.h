@@ -51,6 +51,14 @@ enum class AutomatorStep { Done, Wait, Stop };
 // nothing and is done.
 AutomatorStep PROceedAutomatorAction(const AutomatorLine& line, const AutomatorServices& services);
 
+// A script none of whose lines is an action ("[OPENCSV] ", "[SAVECSV] " and a path, "[SR_SET1]" to
+// "[SR_SET5]") has nothing to run: the run button says so and starts nothing.
+inline const QString kNoAutomatorAction =
+    QStringLiteral("В сценарии нет ни одной строки действия, которую Автоматор может выполнить: «[OPENCSV] "
+                   "путь», «[SAVECSV] путь» или «[SR_SET1]»…«[SR_SET5]». Выполнять нечего.");
+// Whether some queued line of `queue` is one of those actions.
+bool hasAutomatorAction(const QList<AutomatorLine>& queue);
+
 // The run state: the queue built when the run starts and the index of the next line.
 class AutomatorRun {
 public:

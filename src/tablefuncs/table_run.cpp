@@ -137,6 +137,8 @@ void replaceRowsInRange(StringGrid& SG, int first, int last, const std::vector<Q
     }
     for (int i = 0; i < newCount; ++i)
         SG.setRowCells(first + i, QStringList{QString()} + rows[std::size_t(i)]);
+    // The rows of the range now hold the new rows, not those that stood there.
+    SG.renewRowIds(first, first + newCount - 1);
     for (int row = first; row < SG.rowCount(); ++row)
         SG.setCell(0, row, QString::number(row));
 }

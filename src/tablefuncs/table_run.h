@@ -81,7 +81,7 @@ QList<int> columnList(const QString& text, int lastColumn);
 void keepRowsInRange(StringGrid& SG, int first, int last, const std::vector<bool>& keep);
 // Rows first..last are replaced by `rows` (cells from column 1); the rows below `last` follow them
 // directly. The grid gains rows (and columns) when the new rows need them; rows freed at the end come
-// out empty. Column 0 is renumbered.
+// out empty. Column 0 is renumbered. The new rows are new to whoever kept rows (renewRowIds).
 void replaceRowsInRange(StringGrid& SG, int first, int last, const std::vector<QStringList>& rows);
 
 // "{br}" replaced by CR LF (case-sensitive, every occurrence).

@@ -91,7 +91,7 @@ PostProcessingSummary runPostProcessing(Sheets& model, const PostProcessingSetti
             }
         }
         return summary.changed > 0;
-    });
+    }, true);
     host().closeProgress();
     return summary;
 }

@@ -51,7 +51,7 @@ std::optional<QString> postCell(Transfer& transfer, const QString& url, const QS
 
 // Posts the cells of the column from the first row to its last non-empty cell, one request at a time,
 // and writes each answer into its cell, inside the change frame of the active sheet (undo snapshot;
-// marked changed when an answer changed a cell). A failed request keeps its cell and is counted.
+// marked changed when an answer changed a cell; the undo left as it was when none did). A failed request keeps its cell and is counted.
 // Shows the progress window; `stop`, t_MainGaugeStop (closing the progress window) end the run, also
 // in the middle of a request; window events run while a request waits. Never reports.
 PostProcessingSummary runPostProcessing(Sheets& model, const PostProcessingSettings& settings,

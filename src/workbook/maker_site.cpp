@@ -4,11 +4,6 @@
 
 namespace korvel {
 
-QString makerSiteAddress(const QString& path)
-{
-    return QStringLiteral("https://korvel.example/") + path;
-}
-
 void sayNoHelpPages()
 {
     host().message(kNoHelpPages);

@@ -80,10 +80,10 @@ SheetDataEntry& Sheets::data(int index)
     return validIndex(index) ? sheets_[std::size_t(index)].data : none;
 }
 
-std::vector<bool>& Sheets::t_SelectedRowsArray(int index)
+RowMarkSet& Sheets::t_SelectedRowsArray(int index)
 {
-    static std::vector<bool> none;
-    none.clear();
+    static RowMarkSet none;
+    none = RowMarkSet{};
     return validIndex(index) ? sheets_[std::size_t(index)].selectedRows : none;
 }
 
@@ -398,12 +398,14 @@ void Sheets::endOutOfMemory(int index, std::uint64_t before, bool undoCopied)
     sayOutOfMemory(changed ? kRunNeedsMoreMemory : kCommandNeedsMoreMemory);
 }
 
-bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
+bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes, bool keepUndoIfNothingWritten)
 {
     StringGrid* active = GETActiveStringGrid();
     const int index = activeDataEntryIndex_;
     if (!active || !validIndex(index) || grid(index) != active || !mayChange(index))
         return false;
+    // The copy of an earlier change stays the one undone if the run writes nothing.
+    std::optional<UndoCopy> earlier = keepUndoIfNothingWritten ? keepUndoCopy(index) : std::nullopt;
     MakeSGSnapShot(*active, twin(index), index);
     disableeditcelltext(sheets_[std::size_t(index)].editor);
     const std::uint64_t before = active->editCount();
@@ -421,9 +423,31 @@ bool Sheets::changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes)
     }
     // The editor is looked up again: the window may have rebuilt it while events ran.
     enableeditcelltext(sheets_[std::size_t(index)].editor, *active);
+    if (active->editCount() == before && earlier)
+        restoreUndoCopy(index, std::move(*earlier));
     if (changed)
         markChanged(index);
     return true;
+}
+
+std::optional<Sheets::UndoCopy> Sheets::keepUndoCopy(int index) const
+{
+    const Sheet& sheet = sheets_[std::size_t(index)];
+    try {
+        // Rows are shared with the twin until either side writes them.
+        return UndoCopy{sheet.twin ? *sheet.twin : StringGrid(), sheet.data.HasSnapShot};
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+void Sheets::restoreUndoCopy(int index, UndoCopy copy)
+{
+    Sheet& sheet = sheets_[std::size_t(index)];
+    if (sheet.twin)
+        *sheet.twin = std::move(copy.grid);
+    sheet.data.HasSnapShot = copy.HasSnapShot;
+    CheckUndoButtonEnability();
 }
 
 bool Sheets::readActiveSheet(const std::function<void(StringGrid&)>& reads)

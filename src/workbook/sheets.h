@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 // The open tables of the main window. Every sheet has a grid, a hidden twin grid holding the one-level
@@ -25,6 +27,14 @@ struct SheetDataEntry {
     QString HasSnapShot = QStringLiteral("0");
     QString IsOpen = QStringLiteral("1");
     QString HasColors = QStringLiteral("0");
+};
+
+// The row marks of one sheet: the identities (StringGrid::rowId) of its marked rows, so that a mark
+// goes with its row wherever rows are inserted, removed, moved, sorted or brought back by the undo;
+// `renewed` is the grid's rowsRenewed() when the marks were last written or checked.
+struct RowMarkSet {
+    std::unordered_set<std::uint64_t> rows;
+    std::uint64_t renewed = 0;
 };
 
 // The word of the gate when a run holds the sheet a command would change.
@@ -78,9 +88,8 @@ public:
     CellEditor* editor(int index) const;
     ColorOverlay& colors(int index);
     SheetDataEntry& data(int index);
-    // The row marks of sheet `index` (its element of t_SelectedRowsArray): entry r true marks grid row
-    // r; rows beyond its length read as unmarked. Marks stay at row positions when rows move.
-    std::vector<bool>& t_SelectedRowsArray(int index);
+    // The row marks of sheet `index` (its element of t_SelectedRowsArray).
+    RowMarkSet& t_SelectedRowsArray(int index);
     // The marks are shown and kept: true while the marking panel is open.
     bool t_DODrawSelectedRows() const { return drawSelectedRows_; }
     void setDODrawSelectedRows(bool on) { drawSelectedRows_ = on; }
@@ -146,8 +155,10 @@ public:
     // The frame for a run that lets events through while it writes: the sheet is busy (its tab cannot
     // be closed) while `writes` runs, and it is marked changed only when `writes` returns true. Where
     // memory runs out in `writes`, the run ends there keeping the cells it wrote (marked changed, the
-    // undo copy holding them as they were), the user is told, and false is returned.
-    bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes);
+    // undo copy holding them as they were), the user is told, and false is returned. With
+    // `keepUndoIfNothingWritten`, a run that writes no cell leaves the undo copy and the undo button as
+    // they were before it (a run whose every answer may fail).
+    bool changeActiveSheetIf(const std::function<bool(StringGrid&)>& writes, bool keepUndoIfNothingWritten = false);
     // The frame for a run that lets events through and only reads the active sheet: the editor is
     // disabled and the sheet busy while `reads` runs; no snapshot, no changed mark. Where memory runs
     // out in `reads`, the user is told and false is returned.
@@ -200,9 +211,16 @@ private:
         SheetDataEntry data;
         int busy = 0;
         int changing = 0;  // the runs of changeActiveSheetIf among them
-        std::vector<bool> selectedRows;
+        RowMarkSet selectedRows;
     };
 
+    // The undo copy of a sheet and whether it is offered, kept across a run that may write nothing.
+    struct UndoCopy {
+        StringGrid grid;
+        QString HasSnapShot;
+    };
+    std::optional<UndoCopy> keepUndoCopy(int index) const;
+    void restoreUndoCopy(int index, UndoCopy copy);
     // Ends a frame whose work ran out of memory: the sheet goes back to the undo copy when one was
     // taken for it and the work changed it (else it keeps what was written, marked changed), the
     // editor is reloaded and the user told which.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <string>
 
 namespace korvel {
@@ -316,13 +317,30 @@ void StringGrid::RowData::truncate(std::size_t count)
     block_->units = block_->ends()[count - 1];
 }
 
+std::uint64_t StringGrid::newRowIds(std::size_t count)
+{
+    // Shared by every grid, so that a row copied into the undo copy and back is never taken for
+    // another grid's row.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(count, std::memory_order_relaxed);
+}
+
+void StringGrid::addRowIds(std::size_t at, std::size_t count)
+{
+    const std::uint64_t first = newRowIds(count);
+    rowIds_.insert(rowIds_.begin() + std::ptrdiff_t(at), count, 0);
+    std::iota(rowIds_.begin() + std::ptrdiff_t(at), rowIds_.begin() + std::ptrdiff_t(at + count), first);
+}
+
 StringGrid::StringGrid(int colCount, int rowCount)
     : rows_(std::max(rowCount, 0)), colCount_(std::max(colCount, 0))
 {
+    addRowIds(0, rows_.size());
 }
 
 StringGrid::StringGrid(const StringGrid& other)
     : rows_(other.rows_),
+      rowIds_(other.rowIds_),
       colCount_(other.colCount_),
       anchorCol_(other.anchorCol_),
       anchorRow_(other.anchorRow_),
@@ -337,6 +355,7 @@ StringGrid& StringGrid::operator=(const StringGrid& other)
     if (this == &other)
         return *this;
     rows_ = other.rows_;
+    rowIds_ = other.rowIds_;
     colCount_ = other.colCount_;
     anchorCol_ = other.anchorCol_;
     anchorRow_ = other.anchorRow_;
@@ -369,7 +388,12 @@ void StringGrid::setRowCount(int count)
     if (count == rowCount())
         return;
     const bool shrinking = count < rowCount();
+    rowIds_.reserve(std::size_t(count));
     rows_.resize(std::size_t(count));
+    if (shrinking)
+        rowIds_.resize(std::size_t(count));
+    else
+        addRowIds(rowIds_.size(), std::size_t(count) - rowIds_.size());
     notifyChanged(shrinking);
 }
 
@@ -587,6 +611,8 @@ void StringGrid::clearRow(int row)
     if (row < 0 || row >= rowCount() || rows_[std::size_t(row)].cells() == 0)
         return;
     rows_[std::size_t(row)] = Row();
+    // The row's product is gone: an emptied row is a new one to whoever kept it.
+    rowIds_[std::size_t(row)] = newRowIds(1);
     notifyChanged();
 }
 
@@ -643,7 +669,9 @@ void StringGrid::insertRows(int at, int count)
     if (count <= 0 || at < 0 || at > rowCount())
         return;
     const bool appended = at == rowCount();
+    rowIds_.reserve(rowIds_.size() + std::size_t(count));
     rows_.insert(rows_.begin() + at, std::size_t(count), Row());
+    addRowIds(std::size_t(at), std::size_t(count));
     notifyChanged(!appended);
 }
 
@@ -653,7 +681,23 @@ void StringGrid::removeRows(int at, int count)
         return;
     const int last = std::min(rowCount(), at + count);
     rows_.erase(rows_.begin() + at, rows_.begin() + last);
+    rowIds_.erase(rowIds_.begin() + at, rowIds_.begin() + last);
     notifyChanged();
+}
+
+std::uint64_t StringGrid::rowId(int row) const
+{
+    return row >= 0 && row < rowCount() ? rowIds_[std::size_t(row)] : 0;
+}
+
+void StringGrid::renewRowIds(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last)
+        return;
+    std::iota(rowIds_.begin() + first, rowIds_.begin() + last + 1, newRowIds(std::size_t(last - first + 1)));
+    ++rowsRenewed_;
 }
 
 void StringGrid::moveColumn(int from, int to)
@@ -678,6 +722,9 @@ void StringGrid::moveRow(int from, int to)
     Row moved = std::move(rows_[std::size_t(from)]);
     rows_.erase(rows_.begin() + from);
     rows_.insert(rows_.begin() + to, std::move(moved));
+    const std::uint64_t id = rowIds_[std::size_t(from)];
+    rowIds_.erase(rowIds_.begin() + from);
+    rowIds_.insert(rowIds_.begin() + to, id);
     notifyChanged();
 }
 
@@ -695,9 +742,14 @@ bool StringGrid::reorderRows(int first, const std::vector<int>& sourceRows)
     }
     std::vector<Row> moved;
     moved.reserve(n);
-    for (int source : sourceRows)
+    std::vector<std::uint64_t> ids;
+    ids.reserve(n);
+    for (int source : sourceRows) {
         moved.push_back(std::move(rows_[std::size_t(source)]));
+        ids.push_back(rowIds_[std::size_t(source)]);
+    }
     std::move(moved.begin(), moved.end(), rows_.begin() + first);
+    std::copy(ids.begin(), ids.end(), rowIds_.begin() + first);
     notifyChanged();
     return true;
 }

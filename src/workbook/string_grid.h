@@ -220,6 +220,16 @@ public:
     void insertRows(int at, int count);
     void removeRows(int at, int count);
 
+    // Every row has an identity that goes with it wherever rows are inserted, removed, moved or
+    // reordered, and into a copy of the grid and back (the undo copy), so that what is kept of a row
+    // (a row mark) follows it. A new row, an emptied row (clearRow) and a renewed row get a new one;
+    // a row rewritten in place keeps its own. 0 outside the grid.
+    std::uint64_t rowId(int row) const;
+    // Rows first .. last now hold other products (rows merged, the table turned): they get new
+    // identities, and rowsRenewed() counts the call.
+    void renewRowIds(int first, int last);
+    std::uint64_t rowsRenewed() const { return rowsRenewed_; }
+
     // The whole column (cells) goes to `to`; the columns between shift by one. Likewise for rows.
     void moveColumn(int from, int to);
     void moveRow(int from, int to);
@@ -280,8 +290,13 @@ private:
     // false); inside a bulk update both wait for its end.
     void notifyChanged(bool moved = true);
     void notifySelection();
+    // The first of `count` identities no row of any grid has had.
+    static std::uint64_t newRowIds(std::size_t count);
+    // New identities for `count` rows inserted at `at` (room reserved by the caller).
+    void addRowIds(std::size_t at, std::size_t count);
 
     std::vector<Row> rows_;
+    std::vector<std::uint64_t> rowIds_;  // rowId() of each row
     int colCount_ = 0;
     int anchorCol_ = -1, anchorRow_ = -1;
     int currentCol_ = -1, currentRow_ = -1;
@@ -291,6 +306,7 @@ private:
     bool movedInUpdate_ = false;
     std::uint64_t changeCount_ = 0;
     std::uint64_t editCount_ = 0;
+    std::uint64_t rowsRenewed_ = 0;
     std::vector<GridObserver*> observers_;
 };
 

@@ -118,6 +118,7 @@ TEST_F(FillFixture, SmallerValuesAreHighlightedAfterAllFillIsCleared)
     EXPECT_EQ(color(6, 1), 3);
     EXPECT_EQ(color(2, 2), 0);
     EXPECT_EQ(model.data(0).HasChanges, u"1");
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
 }
 
 TEST_F(FillFixture, SmallerValuesWithoutACurrentColumnStillClearAllFill)
@@ -127,6 +128,7 @@ TEST_F(FillFixture, SmallerValuesWithoutACurrentColumnStillClearAllFill)
     HighlightSmallerValues(model, 0);
     EXPECT_TRUE(model.colors(0).empty());
     EXPECT_EQ(model.data(0).HasChanges, u"1");
+    EXPECT_EQ(host.messages, QStringList{kNoColumnToCompare + kFillCleared});
 }
 
 TEST(FillTools, ColumnFillStatisticsTexts)

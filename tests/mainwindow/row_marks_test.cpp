@@ -29,33 +29,20 @@ protected:
             grid->setCell(2, r, QString::number(r));
         }
         model.setDODrawSelectedRows(true);
-        CreateSelectedRowsArrayRange(model);
     }
-    std::vector<bool>& marks() { return model.t_SelectedRowsArray(model.t_ActiveDataEntryIndex()); }
 };
 
-TEST_F(RowMarks, ArraysFollowThePanel)
+TEST_F(RowMarks, ClosingThePanelDropsEverySheetsMarks)
 {
-    EXPECT_EQ(marks().size(), 33u);
     EXPECT_EQ(countSelectedRows(model), 0);
     EXPECT_EQ(selectedRowsCaption(3), u"Строк отмечено: 3 (Ctrl+Click по строке)");
-
-    // With the marks off nothing is made.
-    model.setDODrawSelectedRows(false);
     model.CreateBlankSheet();
-    CreateSelectedRowsArrayRange(model);
-    EXPECT_TRUE(marks().empty());
-    model.setDODrawSelectedRows(true);
-    CreateSelectedRowsArrayRange(model);
-    EXPECT_EQ(marks().size(), 33u);
-
-    // Closing the panel drops every sheet's marks.
     toggleRowMark(model, 2);
     model.PageControl1Change(0);
     toggleRowMark(model, 4);
     DisableALLSGOnDrawCell(model);
-    EXPECT_TRUE(model.t_SelectedRowsArray(0).empty());
-    EXPECT_TRUE(model.t_SelectedRowsArray(1).empty());
+    EXPECT_TRUE(model.t_SelectedRowsArray(0).rows.empty());
+    EXPECT_TRUE(model.t_SelectedRowsArray(1).rows.empty());
 }
 
 TEST_F(RowMarks, MarkUnmarkToggleAndReset)
@@ -69,15 +56,15 @@ TEST_F(RowMarks, MarkUnmarkToggleAndReset)
     EXPECT_TRUE(isRowMarkShown(model, 0, 3));
     EXPECT_FALSE(isRowMarkShown(model, 0, 4));
 
-    // A grid grown since its array was made: the mark extends the array.
+    // A row the grid grew by since the first mark.
     grid->setRowCount(50);
     toggleRowMark(model, 40);
-    EXPECT_EQ(marks().size(), 41u);
     EXPECT_TRUE(isRowMarkShown(model, 0, 40));
     toggleRowMark(model, 40);
     EXPECT_FALSE(isRowMarkShown(model, 0, 40));
     toggleRowMark(model, 0);  // the number row is never marked
-    EXPECT_FALSE(marks()[0]);
+    EXPECT_FALSE(isRowMarkShown(model, 0, 0));
+    EXPECT_EQ(countSelectedRows(model), 2);
 
     model.setDODrawSelectedRows(false);
     EXPECT_FALSE(isRowMarkShown(model, 0, 3));

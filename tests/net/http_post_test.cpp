@@ -233,6 +233,7 @@ TEST_F(PostServer, RunReplacesCellsTakesTheSnapshotAndMarksTheSheet)
     EXPECT_EQ(grid->cell(3, 5), u"ответ");
 }
 
+// A run whose every request failed changed nothing: the undo is left as it was, off here.
 TEST_F(PostServer, FailedRequestsKeepTheirCellsAndAreCounted)
 {
     grid->setCell(2, 2, u"one"_qs);
@@ -247,6 +248,7 @@ TEST_F(PostServer, FailedRequestsKeepTheirCellsAndAreCounted)
     EXPECT_EQ(grid->cell(2, 3), u"two");
     EXPECT_EQ(server.lines(u"REQ POST /status/500"_qs).size(), 4);  // two tries a row
     EXPECT_EQ(model.data(model.t_ActiveDataEntryIndex()).HasChanges, u"0");
+    EXPECT_EQ(model.data(model.t_ActiveDataEntryIndex()).HasSnapShot, u"0");
 
     settings.address = u"http://127.0.0.1:1/down"_qs;  // nobody listens
     EXPECT_EQ(runPostProcessing(model, settings, stop).failed, 2);

@@ -225,6 +225,29 @@ TEST_F(SheetModel, ChangeFrameAndUndo)
     EXPECT_EQ(grid.cell(1, 1), u"typed");
 }
 
+// A run that writes no cell (every request failed, every answer equal to its cell) leaves the undo as
+// it was where it asks for that: the earlier change stays the one undone, and without one the undo
+// stays off.
+TEST_F(SheetModel, ARunThatWritesNothingLeavesTheUndoAsItWas)
+{
+    open(1);
+    StringGrid& grid = *GETActiveStringGrid();
+    grid.setCell(1, 1, u"first"_qs);
+    const auto sameText = [](StringGrid& g) {
+        g.setCell(1, 1, g.cell(1, 1));
+        return false;
+    };
+    ASSERT_TRUE(model.changeActiveSheetIf(sameText, true));
+    EXPECT_EQ(model.data(0).HasSnapShot, u"0");
+    EXPECT_FALSE(window.undoEnabled);
+
+    ASSERT_TRUE(model.changeActiveSheet([](StringGrid& g) { g.setCell(1, 1, u"second"_qs); }));
+    ASSERT_TRUE(model.changeActiveSheetIf(sameText, true));
+    EXPECT_TRUE(window.undoEnabled);
+    ASSERT_TRUE(model.ToolButton14Click());
+    EXPECT_EQ(grid.cell(1, 1), u"first");
+}
+
 // While a run holds a sheet, every change to it is refused at one gate with one message: the frames of
 // the tools, the frame of a few cells, undo and another run; the run's own writes and a change to
 // another sheet go through. A change frame leaves the editor disabled where it leaves no current cell.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -56,6 +57,59 @@ TEST(StringGrid, InsertAndRemoveCellsShiftTheRow)
     EXPECT_EQ(g.rowCells(1), (QStringList{u"0"_qs, u"a"_qs, u""_qs, u"b"_qs}));  // "c" fell off
     g.removeCell(1, 1);
     EXPECT_EQ(g.rowCells(1), (QStringList{u"0"_qs, u""_qs, u"b"_qs}));
+}
+
+// Each row's identity goes with the row through every move of whole rows and into a copy and back;
+// new, emptied and renewed rows get identities no row had.
+TEST(StringGrid, RowIdentitiesFollowTheirRows)
+{
+    StringGrid g(2, 6);
+    for (int r = 1; r < 6; ++r)
+        g.setCell(1, r, QString::number(r));
+    // The identity of the row holding `text` in column 1.
+    const auto idOf = [&g](const QString& text) {
+        for (int r = 0; r < g.rowCount(); ++r) {
+            if (g.cell(1, r) == text)
+                return g.rowId(r);
+        }
+        return std::uint64_t(0);
+    };
+    const std::vector<std::uint64_t> before{idOf(u"1"_qs), idOf(u"2"_qs), idOf(u"3"_qs), idOf(u"4"_qs), idOf(u"5"_qs)};
+    const auto unchanged = [&] {
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(idOf(QString::number(i + 1)), before[std::size_t(i)]) << "row holding " << i + 1;
+    };
+    g.insertRows(2, 2);
+    g.removeRows(2, 1);
+    g.moveRow(1, 5);
+    ASSERT_TRUE(g.reorderRows(1, {6, 5, 4, 3, 2, 1}));
+    g.setRowCount(9);
+    g.setRowCells(3, {u""_qs, g.cell(1, 3)});
+    unchanged();
+    const StringGrid copy = g;
+    g.setRowCount(3);
+    g = copy;
+    unchanged();
+    EXPECT_EQ(g.rowId(g.rowCount()), 0u);
+
+    std::vector<std::uint64_t> seen;
+    for (int r = 0; r < g.rowCount(); ++r)
+        seen.push_back(g.rowId(r));
+    const int row2 = [&] {
+        for (int r = 0; r < g.rowCount(); ++r) {
+            if (g.cell(1, r) == u"2")
+                return r;
+        }
+        return -1;
+    }();
+    const std::uint64_t renewals = g.rowsRenewed();
+    g.clearRow(row2);
+    g.renewRowIds(1, 2);
+    EXPECT_EQ(g.rowsRenewed(), renewals + 1);
+    for (int r : {row2, 1, 2}) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), g.rowId(r)), 0) << "row " << r;
+        EXPECT_NE(g.rowId(r), 0u);
+    }
 }
 
 TEST(StringGrid, CopyKeepsDataButNotObservers)

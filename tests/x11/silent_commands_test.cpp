@@ -1,11 +1,17 @@
+#include "mainwindow/fill_tools.h"
 #include "mainwindow/ui/command_registry.h"
+#include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_session.h"
+#include "mainwindow/ui/sheet_view.h"
+#include "rules/automator.h"
 #include "storage/project_file.h"
 #include "workbook/maker_site.h"
+#include "workbook/string_grid.h"
 #include "workbook/ui/own_child.h"
 
 #include "desktop.h"
+#include "grid_cells.h"
 #include "main_window_fixture.h"
 #include "user_steps.h"
 
@@ -14,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <functional>
 #include <ostream>
@@ -33,6 +41,8 @@ struct SilentCommand {
     std::function<QString(const SilentCommands&)> word;
     // Only in a run without the browser tools (the test `x11_browser_keys_without_the_browser`).
     bool withoutBrowser = false;
+    // Only in a run that offers them.
+    bool withBrowser = false;
 };
 
 void PrintTo(const SilentCommand& c, std::ostream* out)
@@ -64,6 +74,27 @@ public:
         rec.openFiles = {config.writeFile(u"p.cproj"_qs, "\xEF\xBB\xBF<F1_FILELIST>" + listed.toUtf8()
                                                              + "</F1_FILELIST>\r\n<F1_ACTIVETAB>0</F1_ACTIVETAB>\r\n")};
         runByUser("N43");
+    }
+    // «Выполнить» of the Automator on `script`.
+    void runAutomatorScript(const QString& script)
+    {
+        QWidget* form14 = openByUser(*window, {command("N42")}, "Form14");
+        ASSERT_TRUE(form14);
+        auto* editor = ownChild<QsciScintilla>(*form14, u"SynEdit1"_qs);
+        ASSERT_TRUE(editor);
+        editor->setText(script);
+        clickWidget(ownChild<QWidget>(*form14, u"Button1"_qs));
+    }
+    // «Подсветка меньших значений» on the current cell (col, row) of a sheet whose row 2 holds `left`
+    // and `right` in columns 1 and 2.
+    void highlightSmallerValues(int col, int row, const QString& left, const QString& right)
+    {
+        StringGrid& grid = window->activeSheetView()->grid();
+        grid.setCell(1, 2, left);
+        grid.setCell(2, 2, right);
+        clickCell(*window, col, row);
+        ASSERT_EQ(grid.col(), col);
+        runByUser("N118");
     }
     void loadDamagedProject()
     {
@@ -106,6 +137,18 @@ const SilentCommand kSilentCommands[] = {
     {"F2WithoutBrowser", [](SilentCommands&) { typeKeys(u"F2"_qs); }, browserOff, true},
     {"F6WithoutBrowser", [](SilentCommands&) { typeKeys(u"F6"_qs); }, browserOff, true},
     {"F7WithoutBrowser", [](SilentCommands&) { typeKeys(u"F7"_qs); }, browserOff, true},
+    {"F2WithThePreviewClosed", [](SilentCommands&) { typeKeys(u"F2"_qs); },
+     [](const SilentCommands&) { return kF2NeedsThePreview; }, false, true},
+    {"F6WithThePreviewClosed", [](SilentCommands&) { typeKeys(u"F6"_qs); },
+     [](const SilentCommands&) { return kF6NeedsThePreview; }, false, true},
+    {"F7WithTheHelperClosed", [](SilentCommands&) { typeKeys(u"F7"_qs); },
+     [](const SilentCommands&) { return kF7NeedsTheHelper; }, false, true},
+    {"PostProcessingTestScript", [](SilentCommands& t) { t.clickIn("ToolButton23", "Form25", "Button18"); },
+     [](const SilentCommands&) { return kNoTestScript; }},
+    {"AutomatorWithoutAction", [](SilentCommands& t) { t.runAutomatorScript(u"[SR_SET7]\nhello\n"_qs); },
+     [](const SilentCommands&) { return kNoAutomatorAction; }},
+    {"SmallerValuesNotFound", [](SilentCommands& t) { t.highlightSmallerValues(1, 2, u"5"_qs, u"3"_qs); },
+     [](const SilentCommands&) { return smallerValuesNotFound(1); }},
 };
 
 // Each says in a word why it does nothing, once, and changes no table.
@@ -114,6 +157,8 @@ TEST_P(SilentCommands, SayWhy)
     const SilentCommand& c = GetParam();
     if (c.withoutBrowser && t_ChromiumModuleIsOnline())
         GTEST_SKIP() << "the browser tools are offered in this run";
+    if (c.withBrowser && !t_ChromiumModuleIsOnline())
+        GTEST_SKIP() << "the browser tools are off in this run";
     const int tabs = window->pageControl()->count();
     c.ask(*this);
     ASSERT_FALSE(HasFatalFailure());

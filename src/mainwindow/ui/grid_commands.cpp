@@ -144,21 +144,26 @@ void GridCommands::buildWindowKeys()
             mainGridHooks().F3_F37Execute();
     });
     auto previewShown = [] { return mainGridHooks().isF30Visible && mainGridHooks().isF30Visible(); };
-    bindCommand(QStringLiteral("ActionF2"), browserKey([previewShown] {
-        if (previewShown() && mainGridHooks().F30Action2Execute)
-            mainGridHooks().F30Action2Execute();
-    }));
-    bindCommand(QStringLiteral("Action3"), browserKey([previewShown] {
-        if (previewShown() && mainGridHooks().F30Action6Execute)
-            mainGridHooks().F30Action6Execute();
-    }));
+    // A key of the preview runs there while the preview is shown, else says where it works.
+    auto previewKey = [previewShown](std::function<void()> MainGridHooks::*action, const QString& word) {
+        return [previewShown, action, word] {
+            if (!previewShown())
+                host().message(word);
+            else if (mainGridHooks().*action)
+                (mainGridHooks().*action)();
+        };
+    };
+    bindCommand(QStringLiteral("ActionF2"), browserKey(previewKey(&MainGridHooks::F30Action2Execute, kF2NeedsThePreview)));
+    bindCommand(QStringLiteral("Action3"), browserKey(previewKey(&MainGridHooks::F30Action6Execute, kF6NeedsThePreview)));
     bindCommand(QStringLiteral("Action1"), browserKey([previewShown] {
         if (previewShown() && mainGridHooks().F30Action3Execute)
             mainGridHooks().F30Action3Execute();
     }));
     // The characteristics helper is shown from the web preview alone.
     bindCommand(QStringLiteral("Action2"), browserKey([] {
-        if (mainGridState().t_UseEmptyPropsAfterBurner && mainGridHooks().SelectMostPreferedRow)
+        if (!mainGridState().t_UseEmptyPropsAfterBurner)
+            host().message(kF7NeedsTheHelper);
+        else if (mainGridHooks().SelectMostPreferedRow)
             mainGridHooks().SelectMostPreferedRow(true);
     }));
 }

@@ -17,6 +17,17 @@ class SetTextWindow;
 class SheetView;
 class StringGrid;
 
+// F2, F6 and F7 with the browser tools on but their window closed: the window they work in.
+inline const QString kF2NeedsThePreview =
+    QStringLiteral("F2 работает в окне «Webpage Preview»: откройте его кнопкой «Webpage Preview» на панели "
+                   "инструментов, наведите курсор на элемент страницы и нажмите F2.");
+inline const QString kF6NeedsThePreview =
+    QStringLiteral("F6 работает в окне «Webpage Preview»: откройте его кнопкой «Webpage Preview» на панели "
+                   "инструментов, наведите курсор на изображение на странице и нажмите F6.");
+inline const QString kF7NeedsTheHelper =
+    QStringLiteral("F7 работает в окне «Props Afterburner»: откройте его кнопкой «Afterburner» окна "
+                   "«Webpage Preview».");
+
 // The main window's grid commands: the editing commands and the selection commands on the active
 // sheet, as actions named like the menu items and tool buttons that run them ("N11", "ToolButton42"
 // ...), the grid's pop-up menu "PopupMenu2", the second tool bar "ToolBar2", the window keys F1, F2,

@@ -8,6 +8,8 @@
 #include "mainwindow/ui/periphery_commands.h"
 #include "mainwindow/ui/sheet_view.h"
 #include "workbook/command_guard.h"
+#include "workbook/host.h"
+#include "workbook/ui/grid_model.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -83,6 +85,16 @@ RowMarkCommands::RowMarkCommands(MainWindow* window, QObject* parent)
     toolButton53_->setCheckable(true);
 
     connect(window, &MainWindow::sheetsChanged, this, &RowMarkCommands::sheetsChanged);
+    connect(window, &MainWindow::sheetViewCreated, this, &RowMarkCommands::watchRows);
+    for (int index : window->sheetModel().tabs()) {
+        if (SheetView* view = window->sheetView(index))
+            watchRows(index, view);
+    }
+}
+
+void RowMarkCommands::watchRows(int index, SheetView* view)
+{
+    connect(view->model(), &GridModel::changedInBulk, this, guarded([this, index] { rowsChanged(index); }));
 }
 
 bool RowMarkCommands::isPanelOpen() const
@@ -104,7 +116,6 @@ void RowMarkCommands::openPanel()
     dock_->show();
     toolButton53_->setChecked(true);
     model.setDODrawSelectedRows(true);
-    CreateSelectedRowsArrayRange(model);
     ReCountSelectedRows();
 }
 
@@ -147,7 +158,7 @@ void RowMarkCommands::markSelection(bool mark)
 void RowMarkCommands::reset()
 {
     Sheets& model = window_->sheetModel();
-    if (model.t_SelectedRowsArray(model.t_ActiveDataEntryIndex()).empty())
+    if (model.t_SelectedRowsArray(model.t_ActiveDataEntryIndex()).rows.empty())
         return;
     resetRowMarks(model);
     ReCountSelectedRows();
@@ -181,10 +192,20 @@ void RowMarkCommands::deleteMarked()
 
 void RowMarkCommands::sheetsChanged()
 {
+    if (isPanelOpen())
+        ReCountSelectedRows();
+}
+
+void RowMarkCommands::rowsChanged(int index)
+{
     if (!isPanelOpen())
         return;
-    CreateSelectedRowsArrayRange(window_->sheetModel());
-    ReCountSelectedRows();
+    Sheets& model = window_->sheetModel();
+    const bool dropped = dropRenewedRowMarks(model, index);
+    if (index == model.t_ActiveDataEntryIndex())
+        ReCountSelectedRows();
+    if (dropped)
+        host().message(kRowMarksRenewed);
 }
 
 void RowMarkCommands::repaintActiveGrid()

@@ -11,6 +11,7 @@ class QWidget;
 namespace korvel {
 
 class MainWindow;
+class SheetView;
 
 // Row marks: the marking panel "Panel5" at the bottom of the main window, the grid menu item "N59"
 // that opens and closes it, and the tool button "ToolButton53" that runs N59.
@@ -39,6 +40,10 @@ private:
     void stepTo(bool forward);
     void deleteMarked();
     void sheetsChanged();
+    // The rows of sheet `index` changed in bulk: marks of rows a command replaced go, with a word, and
+    // the count follows the rows (a deleted marked row, an undo that brings it back).
+    void rowsChanged(int index);
+    void watchRows(int index, SheetView* view);
     void repaintActiveGrid();
 
     MainWindow* window_;

@@ -182,9 +182,14 @@ void AutomatorWindow::Button1Click()
 {
     if (!runMayStart(running()))
         return;
+    AutomatorRun run(editor_->text());
+    if (!hasAutomatorAction(run.t_AutomatorActionList)) {
+        host().message(kNoAutomatorAction);
+        return;
+    }
     runButton_->setEnabled(false);
     host().pump();
-    run_ = AutomatorRun(editor_->text());
+    run_ = std::move(run);
     // Each action runs from the event loop, so the program stays usable between actions.
     timer_ = new QTimer(this);
     timer_->setInterval(0);

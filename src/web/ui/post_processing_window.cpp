@@ -79,10 +79,7 @@ PostProcessingWindow::PostProcessingWindow(Sheets& model, QWidget* parent) : QWi
     closeOnEscape(this, "Esc");
     connect(runButton_, &QPushButton::clicked, this, guarded(this, &PostProcessingWindow::run));
     connect(stopButton_, &QPushButton::clicked, this, &PostProcessingWindow::stop);
-    connect(testButton, &QPushButton::clicked, this, guarded([this] {
-        address_->setText(makerSiteAddress(QStringLiteral("test/post.php")));
-        fieldName_->setText(QStringLiteral("data"));
-    }));
+    connect(testButton, &QPushButton::clicked, this, [] { host().message(kNoTestScript); });
     connect(helpButton, &QPushButton::clicked, this, &sayNoHelpPages);
 }
 

@@ -1,6 +1,7 @@
 #include "workbook/grid_hooks.h"
 #include "mainwindow/ui/command_registry.h"
 #include "mainwindow/ui/command_table.h"
+#include "mainwindow/ui/grid_commands.h"
 #include "mainwindow/ui/program_session.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/main_window_commands.h"
@@ -333,8 +334,8 @@ TEST(CommandTableTimers, TimersOfTheMainWindow)
 
 namespace {
 
-// F2, F6 and F7 are taken by the main window: with their windows closed they do nothing (the grid does
-// not start editing on F2); with a shown window they run its action.
+// F2, F6 and F7 are taken by the main window: with their windows closed they say which window they work
+// in and change nothing (the grid does not start editing on F2); with a shown window they run its action.
 struct WindowKeys : CommandTable {
     void SetUp() override
     {
@@ -350,7 +351,7 @@ struct WindowKeys : CommandTable {
 
 }  // namespace
 
-TEST_F(WindowKeys, F2F6F7AreTakenAndInertWhileTheirWindowsAreClosed)
+TEST_F(WindowKeys, F2F6F7AreTakenAndSayWhereTheyWorkWhileTheirWindowsAreClosed)
 {
     const struct {
         Qt::Key key;
@@ -365,7 +366,7 @@ TEST_F(WindowKeys, F2F6F7AreTakenAndInertWhileTheirWindowsAreClosed)
     }
     EXPECT_EQ(window.activeSheetView()->grid().cell(1, 1), u"a");
     EXPECT_FALSE(window.sheetModel().data(0).HasChanges == u"1");
-    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(rec.messages, (QStringList{kF2NeedsThePreview, kF6NeedsThePreview, kF7NeedsTheHelper}));
 }
 
 TEST_F(WindowKeys, F2AndF6ReachTheWebPreviewWhileItIsShown)

@@ -97,7 +97,7 @@ TEST_F(RowMarksPanel, CtrlClickOpensThePanelAndMarksFollowTheSheet)
 
     // A new sheet gets its own marks; back on the first one its count shows again.
     QTest::mouseClick(ownChild<QToolButton>(window, u"ToolButton8"_qs), Qt::LeftButton);
-    EXPECT_EQ(model.t_SelectedRowsArray(1).size(), 33u);
+    EXPECT_TRUE(model.t_SelectedRowsArray(1).rows.empty());
     EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
     window.pageControl()->setCurrentIndex(0);
     EXPECT_EQ(counter(), u"Строк отмечено: 1 (Ctrl+Click по строке)");
@@ -120,6 +120,28 @@ TEST_F(RowMarksPanel, CtrlClickOpensThePanelAndMarksFollowTheSheet)
     EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
     press("Button5");
     EXPECT_FALSE(commands->isPanelOpen());
+}
+
+// A command that puts other rows where the marked ones stood (the table turned) takes their marks
+// away and says so; a deleted marked row only lowers the count, and the undo brings its mark back.
+TEST_F(RowMarksPanel, MarksOfReplacedRowsGoWithAWord)
+{
+    StringGrid* g = model.GETActiveStringGrid();
+    commands->toggleRowMark(4);
+    commands->toggleRowMark(6);
+    g->setCurrentCell(1, 4);
+    QTest::mouseClick(ownChild<QToolButton>(window, u"ToolButton50"_qs), Qt::LeftButton);
+    ASSERT_EQ(g->cell(1, 4), u"row 5");
+    EXPECT_EQ(counter(), u"Строк отмечено: 1 (Ctrl+Click по строке)");
+    EXPECT_TRUE(isRowMarkShown(model, 0, 5));
+    QTest::mouseClick(ownChild<QToolButton>(window, u"ToolButton14"_qs), Qt::LeftButton);
+    EXPECT_EQ(counter(), u"Строк отмечено: 2 (Ctrl+Click по строке)");
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
+
+    QTest::mouseClick(ownChild<QToolButton>(window, u"ToolButton12"_qs), Qt::LeftButton);
+    ASSERT_EQ(g->cell(4, 1), u"row 4") << "the table was not turned";
+    EXPECT_EQ(host.messages, QStringList{kRowMarksRenewed});
+    EXPECT_EQ(counter(), u"Строк отмечено: 0 (Ctrl+Click по строке)");
 }
 
 }  // namespace

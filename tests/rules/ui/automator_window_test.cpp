@@ -80,11 +80,19 @@ TEST_F(Automator, RunsTheScriptThroughTheSearchReplaceWindowAndLeavesItClosed)
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
-TEST_F(Automator, EmptyOrCommentedScriptEndsAtOnce)
+// A script without a line the Automator can run (empty, commented out, unknown tags) says so and
+// starts no run.
+TEST_F(Automator, AScriptWithNoActionSaysSoAndStartsNothing)
 {
-    runScript(QString());
-    runScript(u"|[OPENCSV] /nowhere.csv\r\n"_qs);
-    EXPECT_TRUE(host.messages.isEmpty());
+    for (const QString& script : {QString(), u"|[OPENCSV] /nowhere.csv\r\n"_qs, u"[SR_SET7]\r\nhello\r\n"_qs}) {
+        host.messages.clear();
+        editor->setText(script);
+        QSignalSpy finished(form14, &AutomatorWindow::runFinished);
+        QTest::mouseClick(runButton(), Qt::LeftButton);
+        EXPECT_EQ(host.messages, QStringList{kNoAutomatorAction}) << script.toStdString();
+        EXPECT_TRUE(runButton()->isEnabled());
+        EXPECT_EQ(finished.count(), 0);
+    }
     EXPECT_EQ(window.sheetModel().count(), 1);
 }
 
