@@ -54,19 +54,6 @@ void clickControl(const char* window, const char* name)
     clickWidget(c);
 }
 
-// Clicks, or double-clicks, the one item of `list` whose text ends with `text`, as clickListItem does,
-// without waiting for it to become the current item: a refused click may leave the highlight as it was.
-void pressListItem(QListWidget* list, const QString& text, bool twice)
-{
-    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchEndsWith);
-    ASSERT_EQ(items.size(), 1) << text.toStdString() << " is not one item of " << list->objectName().toStdString();
-    steadyRect([list] { return list->window()->frameGeometry(); });
-    list->scrollToItem(items.front());
-    clickWidgetAt(list->viewport(), list->visualItemRect(items.front()).center());
-    if (twice)
-        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
-}
-
 QStringList itemTexts(const QListWidget* list)
 {
     QStringList texts;

@@ -22,7 +22,7 @@
 
 namespace korvel::testing {
 
-void clickListItem(QListWidget* list, const QString& text, bool twice)
+void pressListItem(QListWidget* list, const QString& text, bool twice)
 {
     const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchEndsWith);
     ASSERT_EQ(items.size(), 1) << text.toStdString() << " is not one item of " << list->objectName().toStdString();
@@ -32,7 +32,13 @@ void clickListItem(QListWidget* list, const QString& text, bool twice)
     // Of the three quick clicks Qt makes one double click: it never takes the third for another one.
     if (twice)
         xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
-    ASSERT_TRUE(waitFor([list, &items] { return list->currentItem() == items.front(); }))
+}
+
+void clickListItem(QListWidget* list, const QString& text, bool twice)
+{
+    ASSERT_NO_FATAL_FAILURE(pressListItem(list, text, twice));
+    QListWidgetItem* item = list->findItems(text, Qt::MatchEndsWith).front();
+    ASSERT_TRUE(waitFor([list, item] { return list->currentItem() == item; }))
         << "the click on " << text.toStdString() << " did not arrive";
 }
 

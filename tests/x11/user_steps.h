@@ -70,7 +70,9 @@ void moveToScreenCorner(const QWidget* w);
 void minimiseByUser(const QWidget* w);
 
 // Clicks, or with `twice` double-clicks, the one item of `list` whose text ends with `text` once its
-// window has stopped moving, and waits until the click has made it the list's current item.
+// window has stopped moving; a click the window refuses may leave the highlight where it was.
+void pressListItem(QListWidget* list, const QString& text, bool twice = false);
+// The same, waiting until the click has made the item the list's current item.
 void clickListItem(QListWidget* list, const QString& text, bool twice = false);
 
 // Takes `steps` as the user does (a click only once its window has stopped moving) and returns the
